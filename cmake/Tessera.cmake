@@ -1,0 +1,26 @@
+# Helpers shared by every folder's CMakeLists: our warning set and the test-binary recipe.
+
+# Warnings as errors apply to our own code only; third-party headers come in as SYSTEM.
+add_library(tessera_warnings INTERFACE)
+target_compile_options(tessera_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+
+# Adds every immediate subfolder of the current folder that has a CMakeLists.txt, so a new
+# subsystem folder joins the build without touching its parent.
+function(tessera_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# tessera_test(NAME name SOURCES a.cpp b.cpp LIBS lib...): one GoogleTest binary whose
+# cases CTest lists one by one.
+function(tessera_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main tessera_warnings)
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

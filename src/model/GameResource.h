@@ -1,0 +1,27 @@
+// The level list: authored boards in level order, and past their end a generated board
+// accepted by the difficulty rule.
+#pragma once
+
+#include <vector>
+
+#include "model/GameData.h"
+
+class GameResource {
+ public:
+  std::vector<GameData> gameDatas;  // authored boards; level n plays entry n; faces are placeholders (1)
+
+  int32_t GameDataCount() const { return static_cast<int32_t>(gameDatas.size()); }
+
+  // A copy of the authored board for index, or a freshly generated one past the list's end.
+  GameData Get(int32_t index) const;
+
+  // A random board of 3 or 4 layers with undealt faces, accepted when its tile count divides
+  // by 3, at most 15 tiles are uncovered and at least 30 are covered.
+  static GameData GetData();
+
+  static constexpr int32_t MaxUncovered = 15;
+  static constexpr int32_t MinCovered = 30;
+
+  // Tries the last GetData call needed (for the benchmark and the board tool).
+  static inline int64_t lastTries = 0;
+};

@@ -1,0 +1,175 @@
+// Prints a board layer by layer as text: a generated one (seeded) or one read from a file.
+// It is how a person looks at what the generator makes and at the cover rule.
+//
+//   board_tool --generate [--seed N] [--level L] [--faces N]
+//   board_tool --board FILE      (layers separated by a line "---"; each line is one row cy,
+//                                 tokens per column cx: "." empty, "#" a tile, a number a face)
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/GameResource.h"
+#include "platform/Random.h"
+
+namespace {
+
+struct Options {
+  bool generate = false;
+  std::string boardFile;
+  uint64_t seed = 0;
+  bool seeded = false;
+  int level = 40;
+  int faces = 49;
+};
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: board_tool --generate [--seed N] [--level L] [--faces N]\n"
+               "       board_tool --board FILE\n");
+}
+
+bool ParseInt(const char* text, long long& out) {
+  char* end = nullptr;
+  out = std::strtoll(text, &end, 10);
+  return end != text && *end == '\0';
+}
+
+bool ReadBoard(const std::string& path, std::vector<BoardData>& layers) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "board_tool: cannot read %s\n", path.c_str());
+    return false;
+  }
+  std::vector<std::vector<std::vector<std::string>>> blocks(1);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("---", 0) == 0) {
+      blocks.emplace_back();
+      continue;
+    }
+    std::istringstream tokens(line);
+    std::vector<std::string> row;
+    for (std::string t; tokens >> t;) row.push_back(t);
+    if (!row.empty()) blocks.back().push_back(row);
+  }
+  for (const auto& rows : blocks) {
+    if (rows.empty()) continue;
+    const int ly = static_cast<int>(rows.size());
+    const int lx = static_cast<int>(rows.front().size());
+    IArray grid(lx, ly);
+    for (int cy = 0; cy < ly; ++cy) {
+      if (static_cast<int>(rows[cy].size()) != lx) {
+        std::fprintf(stderr, "board_tool: layer %zu row %d has %zu cells, expected %d\n", layers.size(), cy,
+                     rows[cy].size(), lx);
+        return false;
+      }
+      for (int cx = 0; cx < lx; ++cx) {
+        const std::string& t = rows[cy][cx];
+        Square& cell = *grid.At(cx, cy);
+        long long face = 0;
+        if (t == ".") continue;
+        if (t == "#") face = 1;
+        else if (!ParseInt(t.c_str(), face) || face <= 0 || face > 1000000) {
+          std::fprintf(stderr, "board_tool: bad cell \"%s\" in layer %zu\n", t.c_str(), layers.size());
+          return false;
+        }
+        cell.value = static_cast<int32_t>(face);
+        cell.type = Square::Type::Ruby;
+      }
+    }
+    layers.emplace_back(std::move(grid));
+  }
+  if (layers.empty()) {
+    std::fprintf(stderr, "board_tool: %s holds no layer\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+void Print(GameData& board) {
+  const bool colour = isatty(fileno(stdout));
+  const char* on = colour ? "\x1b[1;32m" : "";
+  const char* dim = colour ? "\x1b[2m" : "";
+  const char* off = colour ? "\x1b[0m" : "";
+  for (size_t i = 0; i < board.boardDatas.size(); ++i) {
+    const IArray& g = board.boardDatas[i].board;
+    std::printf("Layer %zu  (%d x %d)\n", i, g.LengthX(), g.LengthY());
+    std::printf("      ");
+    for (int cx = 0; cx < g.LengthX(); ++cx) std::printf(" %2d  ", cx);
+    std::printf("\n");
+    for (int cy = 0; cy < g.LengthY(); ++cy) {
+      std::printf("  %2d  ", cy);
+      for (int cx = 0; cx < g.LengthX(); ++cx) {
+        const Square& s = *g.At(cx, cy);
+        if (s.type != Square::Type::Ruby) std::printf("  .  ");
+        else if (s.Actived) std::printf("%s[%2d]%s ", on, s.value, off);
+        else std::printf("%s(%2d)%s ", dim, s.value, off);
+      }
+      std::printf("\n");
+    }
+    std::printf("\n");
+  }
+  std::map<int, int> faces;
+  for (auto& layer : board.boardDatas)
+    for (auto& s : layer.board.data)
+      if (s.type == Square::Type::Ruby) ++faces[s.value];
+  int notTriple = 0;
+  for (auto [face, n] : faces) notTriple += n % 3 != 0 ? 1 : 0;
+  std::printf("[nn] uncovered tile   (nn) covered tile   .  empty      nn = face id\n");
+  std::printf("tiles %d   uncovered %d   covered %d   faces %zu (%d not a multiple of 3)\n", board.SquareCount(),
+              board.ActiveCount(), board.DeactiveCount(), faces.size(), notTriple);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    long long n = 0;
+    auto next = [&](long long& out) { return i + 1 < argc && ParseInt(argv[++i], out); };
+    if (a == "--generate") o.generate = true;
+    else if (a == "--board" && i + 1 < argc) o.boardFile = argv[++i];
+    else if (a == "--seed" && next(n)) o.seed = static_cast<uint64_t>(n), o.seeded = true;
+    else if (a == "--level" && next(n) && n >= 0) o.level = static_cast<int>(n);
+    else if (a == "--faces" && next(n) && n >= 2 && n <= 100000) o.faces = static_cast<int>(n);
+    else {
+      Usage();
+      return 2;
+    }
+  }
+  if (o.generate == !o.boardFile.empty()) {
+    Usage();
+    return 2;
+  }
+
+  if (!o.boardFile.empty()) {
+    std::vector<BoardData> layers;
+    if (!ReadBoard(o.boardFile, layers)) return 1;
+    GameData board(std::move(layers));
+    board.UpdateActiveSquare();
+    std::printf("Board from %s: %zu layers\n\n", o.boardFile.c_str(), board.boardDatas.size());
+    Print(board);
+    return 0;
+  }
+
+  if (!o.seeded) o.seed = std::random_device{}();
+  Random::InitState(o.seed);
+  GameData board = GameResource::GetData();
+  const auto tries = GameResource::lastTries;
+  board.AddValues(o.level, o.faces);
+  board.UpdateActiveSquare();
+  std::printf("Generated board: seed %llu, level %d (shown as %d), %d face pictures, %zu layers, accepted after %lld tries\n\n",
+              static_cast<unsigned long long>(o.seed), o.level, o.level + 1, o.faces, board.boardDatas.size(),
+              static_cast<long long>(tries));
+  Print(board);
+  return 0;
+}
