@@ -1,0 +1,81 @@
+// The plain singleton, the random source's ranges and reproducibility, and log formatting.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "flow/Singleton.h"
+#include "platform/Debug.h"
+#include "platform/Random.h"
+
+namespace {
+
+class Counter : public Singleton<Counter> {
+ public:
+  static inline int initializeCalls = 0;
+  bool Initialized() const { return initialized; }
+
+ protected:
+  void Initialize() override {
+    Singleton<Counter>::Initialize();
+    ++initializeCalls;
+  }
+};
+
+TEST(SingletonTest, CreatedOnFirstRequestAndInitializedOnce) {
+  EXPECT_EQ(Counter::initializeCalls, 0);
+  Counter& first = Counter::Instance();
+  Counter& second = Counter::Instance();
+  EXPECT_EQ(&first, &second);
+  EXPECT_EQ(Counter::initializeCalls, 1);
+  EXPECT_TRUE(first.Initialized());
+}
+
+TEST(RandomTest, IntegerRangeIsHalfOpenAndCoversEveryValue) {
+  Random::InitState(1);
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    const int v = Random::Range(40, 90);
+    ASSERT_GE(v, 40);
+    ASSERT_LT(v, 90);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen.size(), 50u);
+  EXPECT_EQ(Random::Range(5, 5), 5);   // empty range answers its start
+  EXPECT_EQ(Random::Range(1, 2), 1);
+  EXPECT_GE(Random::Range(INT32_MIN, INT32_MAX), INT32_MIN);  // no overflow on the widest range
+}
+
+TEST(RandomTest, SameSeedSameSequence) {
+  Random::InitState(42);
+  std::vector<int> a;
+  for (int i = 0; i < 8; ++i) a.push_back(Random::Range(0, 1000));
+  Random::InitState(42);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Random::Range(0, 1000), a[static_cast<size_t>(i)]);
+  for (int i = 0; i < 1000; ++i) {
+    const float f = Random::Value();
+    ASSERT_GE(f, 0.0f);
+    ASSERT_LT(f, 1.0f);
+  }
+}
+
+TEST(DebugTest, FormatFillsNumberedPlaceholders) {
+  EXPECT_EQ(Debug::Format("[{0}] Wrong resources path: {1}!", {"Foo", "Prefabs/Foo/Foo"}),
+            "[Foo] Wrong resources path: Prefabs/Foo/Foo!");
+  EXPECT_EQ(Debug::Format("{1}{0}{2}", {"a", "b"}), "ba{2}");  // a missing argument stays visible
+  EXPECT_EQ(Debug::Format("{x} {", {"a"}), "{x} {");
+}
+
+TEST(DebugTest, CaptureSeesLevelsAndRestoresSink) {
+  ScopedLogCapture outer;
+  {
+    ScopedLogCapture inner;
+    Debug::LogWarning("careful");
+    Debug::LogError("broken");
+    EXPECT_EQ(inner.Texts(LogLevel::Warning), std::vector<std::string>{"careful"});
+    EXPECT_EQ(inner.Count(LogLevel::Error), 1u);
+  }
+  Debug::Log("after");
+  EXPECT_EQ(outer.Lines().size(), 1u);
+}
+
+}  // namespace

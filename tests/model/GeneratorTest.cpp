@@ -1,0 +1,265 @@
+// Generated levels: symmetric shapes, board acceptance, the face sequence and dealing, and a
+// golden board for a fixed seed so any change in the order of random draws shows at once.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "BoardText.h"
+#include "model/GameResource.h"
+#include "model/RandomLevel.h"
+#include "platform/Debug.h"
+#include "platform/Random.h"
+
+namespace {
+
+using ShapeFn = IArray (*)(int32_t, int32_t, int32_t);
+
+struct NamedShape {
+  const char* name;
+  ShapeFn make;
+};
+
+const NamedShape kShapes[] = {
+    {"Symmetry22", RandomLevel::Symmetry22},     {"Symmetry2020", RandomLevel::Symmetry2020},
+    {"Symmetry2222", RandomLevel::Symmetry2222}, {"Symmetry1010", RandomLevel::Symmetry1010},
+    {"Symmetry1212", RandomLevel::Symmetry1212},
+};
+
+int V(const IArray& g, int cx, int cy) { return g.At(cx, cy)->value; }
+
+// FNV-1a over every layer's size and every cell's face and tile flag.
+uint64_t BoardHash(const GameData& g) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xff;
+      h *= 1099511628211ull;
+    }
+  };
+  for (const auto& layer : g.boardDatas) {
+    mix(layer.board.LengthX());
+    mix(layer.board.LengthY());
+    for (const auto& c : layer.board.data) mix(c.value * 2 + static_cast<int>(c.type));
+  }
+  return h;
+}
+
+std::map<int, int> FaceCounts(const GameData& g) {
+  std::map<int, int> counts;
+  for (const auto& layer : g.boardDatas)
+    for (const auto& c : layer.board.data)
+      if (c.type == Square::Type::Ruby) ++counts[c.value];
+  return counts;
+}
+
+}  // namespace
+
+TEST(GeneratorTest, ShapesKeepTheirSymmetryAndTileFlags) {
+  Random::InitState(11);
+  for (const auto& shape : kShapes) {
+    for (int round = 0; round < 40; ++round) {
+      for (auto [x, y] : {std::pair{8, 8}, {8, 9}, {7, 8}, {6, 7}, {5, 5}}) {
+        const IArray g = shape.make(x, y, 0);
+        ASSERT_GT(g.GetSquareCount(Square::Type::Ruby), 0) << shape.name;  // never empty
+        for (const auto& c : g.data) ASSERT_EQ(c.value != 0, c.type == Square::Type::Ruby) << shape.name;
+        if (x % 2 == 1) {
+          for (int cy = 0; cy < y; ++cy) ASSERT_EQ(V(g, x / 2, cy), 0) << shape.name << " middle column";
+        }
+      }
+    }
+  }
+  // A shape function only promises its own symmetry when its first draw is not empty, so
+  // check the symmetry on Create's output, which says which shape it built through the data.
+  for (int round = 0; round < 200; ++round) {
+    const IArray g = RandomLevel::Create(8, 8, 9999);
+    bool mirror = true, halfTurn = true;
+    for (int cx = 0; cx < 8; ++cx)
+      for (int cy = 0; cy < 8; ++cy) {
+        mirror = mirror && V(g, cx, cy) == V(g, 7 - cx, cy);
+        halfTurn = halfTurn && V(g, cx, cy) == V(g, 7 - cx, 7 - cy);
+      }
+    ASSERT_TRUE(mirror || halfTurn) << "round " << round;
+  }
+}
+
+TEST(GeneratorTest, EvenShapesMirrorExactlyAsDrawn) {
+  // With a fixed seed the first draw of each shape is non-empty, so the result is that shape.
+  Random::InitState(5);
+  const IArray s22 = RandomLevel::Symmetry22(8, 9, 0);
+  const IArray s1212 = RandomLevel::Symmetry1212(8, 9, 0);
+  const IArray s2222 = RandomLevel::Symmetry2222(8, 8, 0);
+  for (int cx = 0; cx < 8; ++cx)
+    for (int cy = 0; cy < 9; ++cy) {
+      EXPECT_EQ(V(s22, cx, cy), V(s22, 7 - cx, cy));
+      EXPECT_EQ(V(s1212, cx, cy), V(s1212, 7 - cx, 8 - cy));
+      if (cy < 8) {
+        EXPECT_EQ(V(s2222, cx, cy), V(s2222, 7 - cx, cy));
+        EXPECT_EQ(V(s2222, cx, cy), V(s2222, cx, 7 - cy));
+      }
+    }
+}
+
+TEST(GeneratorTest, OddHeightMiddleRowAndEvenHeightRowK) {
+  Random::InitState(9);
+  for (int round = 0; round < 50; ++round) {
+    Random::InitState(static_cast<uint64_t>(100 + round));
+    const IArray s2020 = RandomLevel::Symmetry2020(8, 7, 0);
+    const IArray s1010 = RandomLevel::Symmetry1010(8, 8, 0);
+    for (int cx = 0; cx < 8; ++cx) {
+      EXPECT_EQ(V(s2020, cx, 3), 0);  // odd height: the middle row is never set
+    }
+    // Shape 1010 fills only two opposite quadrants; an even height leaves row k of the high
+    // columns empty, because its source row is not drawn.
+    bool is1010 = true;
+    for (int cx = 0; cx < 4 && is1010; ++cx)
+      for (int cy = 0; cy < 4; ++cy) is1010 = is1010 && V(s1010, cx, cy) == 0;
+    if (is1010) {
+      for (int cx = 4; cx < 8; ++cx) EXPECT_EQ(V(s1010, cx, 4), 0);
+    }
+  }
+}
+
+TEST(GeneratorTest, NarrowGridsCannotHoldAShapeAndDoNotHang) {
+  ScopedLogCapture log;
+  EXPECT_EQ(RandomLevel::Create(1, 5, 0).GetSquareCount(Square::Type::Ruby), 0);
+  EXPECT_EQ(RandomLevel::Symmetry22(1, 1, 0).Length(), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+}
+
+TEST(GeneratorTest, AcceptedBoardsMeetTheLimits) {
+  Random::InitState(77);
+  int seen3 = 0, seen4 = 0;
+  for (int i = 0; i < 30; ++i) {
+    GameData g = GameResource::GetData();
+    const auto layers = g.boardDatas.size();
+    ASSERT_TRUE(layers == 3 || layers == 4);
+    (layers == 3 ? seen3 : seen4)++;
+    const int bottomY = g.boardDatas[0].board.LengthY();
+    for (size_t l = 0; l < layers; ++l) {
+      EXPECT_EQ(g.boardDatas[l].board.LengthX(), 8 - static_cast<int>(l));
+      EXPECT_EQ(g.boardDatas[l].board.LengthY(), bottomY - static_cast<int>(l));
+    }
+    EXPECT_EQ(g.SquareCount() % 3, 0);
+    EXPECT_LE(g.ActiveCount(), 15);
+    EXPECT_GE(g.DeactiveCount(), 30);
+    EXPECT_EQ(g.squares.size(), 0u);
+    EXPECT_EQ(g.Time(), 100.0f);
+  }
+  EXPECT_GT(seen3, 0);
+  EXPECT_GT(seen4, 0);
+}
+
+TEST(GeneratorTest, GetDataDrawsExactlyLikeBuildingWholeBoards) {
+  // The same seed through the plain procedure (new board per try, all three checks) gives the
+  // same board and leaves the random source in the same state.
+  for (uint64_t seed : {1ull, 2ull, 3ull}) {
+    Random::InitState(seed);
+    const int32_t layers = Random::Range(3, 5);
+    GameData plain;
+    for (;;) {
+      GameData candidate(layers);
+      if (candidate.SquareCount() % 3 == 0 && candidate.ActiveCount() <= 15 && candidate.DeactiveCount() >= 30) {
+        plain = std::move(candidate);
+        break;
+      }
+    }
+    const int nextPlain = Random::Range(0, 1 << 30);
+
+    Random::InitState(seed);
+    GameData fast = GameResource::GetData();
+    EXPECT_EQ(BoardHash(fast), BoardHash(plain)) << "seed " << seed;
+    EXPECT_EQ(Random::Range(0, 1 << 30), nextPlain) << "seed " << seed;
+  }
+}
+
+TEST(GeneratorTest, GoldenBoardForAFixedSeed) {
+  Random::InitState(20261223);
+  GameData g = GameResource::GetData();
+  g.AddValues(40, 49);
+  const uint64_t expected = 0x9dcf10c59fe9fdc5ull;
+  const uint64_t actual = BoardHash(g);
+  EXPECT_EQ(actual, expected) << "golden board changed: actual hash 0x" << std::hex << actual
+                              << " (tries " << std::dec << GameResource::lastTries << ")";
+}
+
+TEST(GeneratorTest, FaceSequenceRepeatsByLevel) {
+  struct Row {
+    int level;
+    std::vector<int> pattern;  // equal numbers are equal faces
+  };
+  //  level  pattern of 4 entries (low levels repeat every face; 0-2 three times, 3-8 twice)
+  const Row rows[] = {{1, {0, 0, 0, 1}}, {5, {0, 0, 1, 1}}, {0, {0, 0, 0, 1}}, {8, {0, 0, 1, 1}}};
+  for (const auto& r : rows) {
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+      Random::InitState(seed);
+      const auto faces = GameData::GetRandoms(4, r.level, 49);
+      ASSERT_EQ(faces.size(), 4u);
+      for (size_t i = 0; i < 4; ++i)
+        for (size_t j = 0; j < 4; ++j)
+          ASSERT_EQ(faces[i] == faces[j], r.pattern[i] == r.pattern[j]) << "level " << r.level << " seed " << seed;
+      for (int f : faces) {
+        ASSERT_GE(f, 1);
+        ASSERT_LT(f, 49);
+      }
+    }
+  }
+}
+
+TEST(GeneratorTest, HighLevelsRarelyRepeatAndNeverPassTheCap) {
+  Random::InitState(3);
+  for (int level : {31, 120, 450}) {
+    const auto faces = GameData::GetRandoms(30, level, 49);
+    std::map<int, int> uses;
+    for (int f : faces) ++uses[f];
+    for (auto [f, n] : uses) EXPECT_LE(n, 2) << "level " << level;
+    EXPECT_GE(uses.size(), 20u) << "level " << level;
+  }
+}
+
+TEST(GeneratorTest, TooFewFacesEndsWithOneWarning) {
+  struct Row {
+    int level, faceCount, count;
+  };
+  // 4 faces (1..4) can fill at most 12 entries on level 1 and 8 on level 50; ask for more.
+  const Row rows[] = {{1, 5, 20}, {50, 5, 20}, {50, 1, 3}};
+  for (const auto& r : rows) {
+    Random::InitState(8);
+    ScopedLogCapture log;
+    const auto faces = GameData::GetRandoms(r.count, r.level, r.faceCount);
+    EXPECT_EQ(faces.size(), static_cast<size_t>(r.count));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u) << "level " << r.level;
+  }
+  // A skin that can finish gives no warning.
+  Random::InitState(8);
+  ScopedLogCapture log;
+  GameData::GetRandoms(12, 1, 5);
+  EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+TEST(GeneratorTest, DealingGivesEveryFaceAMultipleOfThree) {
+  Random::InitState(31);
+  for (int level : {0, 4, 10, 25, 70, 250, 500}) {
+    GameData g = GameResource::GetData();
+    const int tiles = g.SquareCount();
+    g.AddValues(level, 49);
+    int dealt = 0;
+    for (auto [face, n] : FaceCounts(g)) {
+      EXPECT_EQ(n % 3, 0) << "level " << level << " face " << face;
+      EXPECT_GE(face, 1);
+      EXPECT_LT(face, 49);
+      dealt += n;
+    }
+    EXPECT_EQ(dealt, tiles);
+    g.AddValues(level, 49);  // dealing again re-deals by tile, not by face
+    EXPECT_EQ(g.SquareCount(), tiles);
+  }
+}
+
+TEST(GeneratorTest, DealingABoardWithFacelessTilesStopsWithOneError) {
+  GameData g({Layer(3, 3, "AAAAAAAAA")});
+  for (int i = 0; i < 6; ++i) g.boardDatas[0].board.data[static_cast<size_t>(i)].value = 0;  // tiles without a face
+  Random::InitState(1);
+  ScopedLogCapture log;
+  g.AddValues(10, 49);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
