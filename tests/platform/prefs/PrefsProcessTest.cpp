@@ -1,0 +1,102 @@
+// The store across processes: a second process on the same directory sees every value, and a
+// writer killed with SIGKILL at random moments loses nothing it had reported as written.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "TempDir.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+
+// Runs body in a forked child and answers its exit code (-1 when it did not exit normally).
+template <class Body>
+int InChild(Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(PrefsProcess, ASecondProcessSeesEveryValueAndItsWritesComeBack) {
+  TempDir dir;
+  auto store = PrefsStore::Open(dir.Path());
+  store->SetInt("CURRENT_LEVEL", 41);
+  store->SetFloat("volume", 0.75f);
+  store->SetString("CURRENT_BOARD", "{\"CountLimit\":7}");
+
+  // The parent keeps its store open; the child opens its own connection on the same file.
+  const int code = InChild([&] {
+    auto child = PrefsStore::Open(dir.Path());
+    if (child.get() == store.get()) return 10;
+    if (child->GetInt("CURRENT_LEVEL") != 41) return 11;
+    if (child->GetFloat("volume") != 0.75f) return 12;
+    if (child->GetString("CURRENT_BOARD") != "{\"CountLimit\":7}") return 13;
+    if (!child->SetInt("from_child", 5)) return 14;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(store->GetInt("from_child"), 5);
+}
+
+TEST(PrefsProcess, WritesSurviveSigkillAtRandomMoments) {
+  TempDir dir;
+  std::mt19937 rng(20261223);  // fixed seed: the same kill moments on every run
+  std::map<int, int> lastReported;  // slot -> highest value the child said it had written
+  int highestCount = -1;
+  int counter = 0;
+
+  for (int round = 0; round < 6; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const int start = counter;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      auto store = PrefsStore::Open(dir.Path());
+      for (int i = start;; ++i) {
+        // Values only grow, so "at least the reported value" is the check afterwards.
+        if (!store->SetInt("slot" + std::to_string(i % 16), i)) _exit(2);
+        if (!store->SetString("text" + std::to_string(i % 4), std::to_string(i))) _exit(3);
+        if (!store->SetInt("count", i)) _exit(4);
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(5);
+      }
+    }
+    close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 120)(rng)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own with " << status;
+
+    int value = 0;
+    int reported = 0;
+    while (read(fds[0], &value, sizeof value) == sizeof value) {
+      lastReported[value % 16] = value;
+      highestCount = value;
+      counter = value + 1;
+      ++reported;
+    }
+    close(fds[0]);
+    ASSERT_GT(reported, 0) << "round " << round << " wrote nothing before the kill";
+
+    auto store = PrefsStore::Open(dir.Path());
+    ASSERT_TRUE(store->IntegrityCheck()) << "round " << round;
+    EXPECT_GE(store->GetInt("count", -1), highestCount) << "round " << round;
+    for (const auto& [slot, v] : lastReported) {
+      EXPECT_GE(store->GetInt("slot" + std::to_string(slot), -1), v) << "slot " << slot << " round " << round;
+    }
+    EXPECT_TRUE(store->HasKey("text" + std::to_string(highestCount % 4)));
+  }
+}
