@@ -5,31 +5,12 @@
 
 #include "flow/EventDispatcher.h"
 #include "model/RandomLevel.h"
+#include "model/ShapeFill.h"
 #include "platform/Debug.h"
 #include "platform/Random.h"
 
-namespace {
-
-// Floor division that rounds towards minus infinity for negative numerators too.
-int32_t FloorDiv2(int32_t n) { return n >= 0 ? n / 2 : -((-n + 1) / 2); }
-
-// Cells of a grid of length `to` whose centred position lies within half a cell of cell c of a
-// grid of length `from`. Centred positions are multiples of 0.5, so the work is done on doubled
-// integers: |(2q - to) - (2c - from)| <= 1. Answers [lo, hi], empty when lo > hi.
-struct Span {
-  int32_t lo;
-  int32_t hi;
-};
-
-Span NearCells(int32_t c, int32_t from, int32_t to) {
-  const int32_t d = 2 * c - from + to;  // 2q must lie in [d - 1, d + 1]
-  Span span{FloorDiv2(d), FloorDiv2(d + 1)};
-  if (span.lo < 0) span.lo = 0;
-  if (span.hi > to - 1) span.hi = to - 1;
-  return span;
-}
-
-}  // namespace
+using shape_fill::NearCells;
+using shape_fill::Span;
 
 GameData::GameData(int32_t maxLayer) {
   BuildRandomLayers(maxLayer);

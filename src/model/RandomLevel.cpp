@@ -3,29 +3,37 @@
 #include "model/RandomLevel.h"
 
 #include "model/BoardData.h"
+#include "model/ShapeFill.h"
 #include "platform/Debug.h"
 #include "platform/Random.h"
 
 namespace {
 
-void Draw(IArray& g, int32_t cx, int32_t cy) {
-  Square& cell = g.data[static_cast<size_t>(cx * g.LengthY() + cy)];
-  if (RandomLevel::GetRandomNumber(0) != 0) {
-    cell.value = 1;
-    cell.type = Square::Type::Ruby;
+// The full grid as the shape loops see it.
+struct GridWriter {
+  IArray& g;
+  int32_t LengthX() const { return g.LengthX(); }
+  int32_t LengthY() const { return g.LengthY(); }
+  void PutBits(int32_t cx, int32_t lo, int32_t hi, uint32_t bits) {
+    for (int32_t cy = lo; cy < hi; ++cy) {
+      if (((bits >> (cy - lo)) & 1u) == 0) continue;
+      Square& cell = g.data[static_cast<size_t>(cx * g.LengthY() + cy)];
+      cell.value = 1;
+      cell.type = Square::Type::Ruby;
+    }
   }
-}
-
-// Copies the face from the source cell; a tile is present exactly when the copied face is.
-void Copy(IArray& g, int32_t cx, int32_t cy, int32_t sx, int32_t sy) {
-  const int32_t ly = g.LengthY();
-  const int32_t value = g.data[static_cast<size_t>(sx * ly + sy)].value;
-  Square& cell = g.data[static_cast<size_t>(cx * ly + cy)];
-  cell.value = value;
-  cell.type = value != 0 ? Square::Type::Ruby : Square::Type::None;
-}
-
-bool CanFill(int32_t x, int32_t y) { return x >= 2 && y >= 1; }
+  // A tile is present exactly when the copied face is.
+  void CopyRows(int32_t cx, int32_t sx, int32_t lo, int32_t hi, bool flip) {
+    const int32_t ly = g.LengthY();
+    for (int32_t cy = lo; cy < hi; ++cy) {
+      const int32_t sy = flip ? ly - 1 - cy : cy;
+      const int32_t value = g.data[static_cast<size_t>(sx * ly + sy)].value;
+      Square& cell = g.data[static_cast<size_t>(cx * ly + cy)];
+      cell.value = value;
+      cell.type = value != 0 ? Square::Type::Ruby : Square::Type::None;
+    }
+  }
+};
 
 bool AnyFilled(const IArray& g) {
   for (const auto& cell : g.data)
@@ -38,54 +46,17 @@ bool AnyFilled(const IArray& g) {
 BoardData::BoardData(int32_t sizeX, int32_t sizeY) : board(RandomLevel::Create(sizeX, sizeY, 9999)) {}
 
 int32_t RandomLevel::GetRandomNumber(int32_t) {
-  const int u = Random::Range(0, 100);
-  const int t = Random::Range(40, 90);
-  return u > t ? 1 : 0;
+  RandomState source = Random::GetState();
+  const bool filled = shape_fill::DrawFilled(source);
+  Random::SetState(source);
+  return filled ? 1 : 0;
 }
 
 bool RandomLevel::Fill(IArray& g, Shape shape) {
-  const int32_t x = g.LengthX();
-  const int32_t y = g.LengthY();
-  const int32_t h = x / 2;
-  const int32_t k = y / 2;
-  switch (shape) {
-    case Shape::S22:
-      for (int32_t cx = 0; cx < h; ++cx)
-        for (int32_t cy = 0; cy < y; ++cy) Draw(g, cx, cy);
-      for (int32_t cx = h; cx < x; ++cx)
-        for (int32_t cy = 0; cy < y; ++cy) Copy(g, cx, cy, x - 1 - cx, cy);
-      break;
-    case Shape::S2020:
-      for (int32_t cx = 0; cx < h; ++cx)
-        for (int32_t cy = 0; cy < k; ++cy) Draw(g, cx, cy);
-      for (int32_t cx = h; cx < x; ++cx)
-        for (int32_t cy = k; cy < y; ++cy) Copy(g, cx, cy, x - 1 - cx, y - 1 - cy);
-      break;
-    case Shape::S2222:
-      for (int32_t cx = 0; cx < h; ++cx)
-        for (int32_t cy = 0; cy < k; ++cy) Draw(g, cx, cy);
-      for (int32_t cx = 0; cx < h; ++cx)
-        for (int32_t cy = k; cy < y; ++cy) Copy(g, cx, cy, cx, y - 1 - cy);
-      for (int32_t cx = h; cx < x; ++cx)
-        for (int32_t cy = k; cy < y; ++cy) Copy(g, cx, cy, x - 1 - cx, y - 1 - cy);
-      for (int32_t cx = h; cx < x; ++cx)
-        for (int32_t cy = 0; cy < k; ++cy) Copy(g, cx, cy, x - 1 - cx, cy);
-      break;
-    case Shape::S1010:
-      for (int32_t cx = 0; cx < h; ++cx)
-        for (int32_t cy = k; cy < y; ++cy) Draw(g, cx, cy);
-      for (int32_t cx = x - 1; cx >= h; --cx)
-        for (int32_t cy = 0; cy <= k && cy < y; ++cy) Copy(g, cx, cy, x - 1 - cx, y - 1 - cy);
-      break;
-    case Shape::S1212:
-      for (int32_t cx = 0; cx < h; ++cx)
-        for (int32_t cy = 0; cy < y; ++cy) Draw(g, cx, cy);
-      for (int32_t cx = h; cx < x; ++cx)
-        for (int32_t cy = k; cy < y; ++cy) Copy(g, cx, cy, x - 1 - cx, y - 1 - cy);
-      for (int32_t cx = x - 1; cx >= h; --cx)
-        for (int32_t cy = 0; cy < k; ++cy) Copy(g, cx, cy, x - 1 - cx, y - 1 - cy);
-      break;
-  }
+  GridWriter writer{g};
+  RandomState source = Random::GetState();
+  shape_fill::Fill(writer, source, shape);
+  Random::SetState(source);
   return AnyFilled(g);
 }
 
@@ -93,7 +64,7 @@ void RandomLevel::CreateInto(IArray& grid, int32_t x, int32_t y) {
   // A shape with no filled cell starts over with a new shape choice and new draws. Every shape
   // draws only in the low columns, so a grid narrower than 2 can never be filled: answer it
   // empty instead of trying for ever.
-  if (!CanFill(x, y)) {
+  if (!shape_fill::CanFill(x, y)) {
     Debug::LogError(Debug::Format("[RandomLevel] A {0}x{1} grid cannot hold a shape", {Debug::Str(x), Debug::Str(y)}));
     grid.Reshape(x, y);
     return;
@@ -113,7 +84,7 @@ IArray RandomLevel::Create(int32_t x, int32_t y, int32_t) {
 
 IArray RandomLevel::Build(int32_t x, int32_t y, Shape shape) {
   IArray grid(x, y);
-  if (CanFill(x, y) && Fill(grid, shape)) return grid;
+  if (shape_fill::CanFill(x, y) && Fill(grid, shape)) return grid;
   return Create(x, y, 0);
 }
 

@@ -2,17 +2,29 @@
 // The game never seeds it (it starts from the system's entropy); tests and tools call InitState.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-class Random {
- public:
-  // Restarts the sequence from a seed, so every later draw is reproducible.
-  static void InitState(uint64_t seed);
+// The generator itself (wyrand: a 64-bit counter through a multiply-fold mixer) as a plain value.
+// Its state moves by one addition per draw, so consecutive draws overlap in the processor; the
+// level generator draws about a hundred times per try and tries thousands of times per board.
+// The global source holds one; a hot loop may take a copy with Random::GetState, draw from it and
+// hand it back with Random::SetState, so the state stays in a register. The draws are the same as
+// drawing from the global source.
+struct RandomState {
+  __extension__ typedef unsigned __int128 Wide;  // GCC and Clang on every 64-bit target we ship
 
+  uint64_t counter = 0;  // any value is a valid state
+
+  static constexpr uint64_t Step = 0xa0761d6478bd642full;
+
+  // The next raw 32 bits.
+  uint32_t Next() {
+    counter += Step;
+    return Mix(counter);
+  }
   // A uniform integer from [minInclusive, maxExclusive). An empty range draws nothing and
   // answers minInclusive.
-  static int Range(int minInclusive, int maxExclusive) {
+  int Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const uint32_t n = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Lemire's multiply-and-shift: unbiased, and a division only on the rare rejection path.
@@ -29,31 +41,36 @@ class Random {
   }
 
   // A uniform float from [0, 1).
-  static float Value() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
+  float Value() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
 
+ private:
+  static uint32_t Mix(uint64_t c) {
+    const Wide product = static_cast<Wide>(c) * (c ^ 0xe7037ed1a0b428dbull);
+    const uint64_t folded = static_cast<uint64_t>(product >> 64) ^ static_cast<uint64_t>(product);
+    return static_cast<uint32_t>(folded >> 32);
+  }
+};
+
+class Random {
+ public:
+  // Restarts the sequence from a seed, so every later draw is reproducible.
+  static void InitState(uint64_t seed);
+
+  static int Range(int minInclusive, int maxExclusive) { return state.Range(minInclusive, maxExclusive); }
+  // A uniform float from [0, 1).
+  static float Value() { return state.Value(); }
   // A uniform float from [minInclusive, maxInclusive].
   static float Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
   }
+  static uint32_t Next() { return state.Next(); }
 
-  // The next raw 32 bits (xoshiro128**).
-  static uint32_t Next() {
-    const uint32_t result = Rotl(state[1] * 5u, 7) * 9u;
-    const uint32_t t = state[1] << 9;
-    state[2] ^= state[0];
-    state[3] ^= state[1];
-    state[1] ^= state[2];
-    state[0] ^= state[3];
-    state[2] ^= t;
-    state[3] = Rotl(state[3], 11);
-    return result;
-  }
+  static RandomState GetState() { return state; }
+  static void SetState(const RandomState& s) { state = s; }
 
  private:
-  static uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+  // A state from the system's entropy, taken once at start-up.
+  static RandomState EntropyState();
 
-  // Four words from the system's entropy, taken once at start-up.
-  static std::array<uint32_t, 4> EntropyState();
-
-  static inline std::array<uint32_t, 4> state = EntropyState();
+  static inline RandomState state = EntropyState();
 };

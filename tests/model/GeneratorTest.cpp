@@ -152,7 +152,7 @@ TEST(GeneratorTest, AcceptedBoardsMeetTheLimits) {
 TEST(GeneratorTest, GetDataDrawsExactlyLikeBuildingWholeBoards) {
   // The same seed through the plain procedure (new board per try, all three checks) gives the
   // same board and leaves the random source in the same state.
-  for (uint64_t seed : {1ull, 2ull, 3ull}) {
+  for (uint64_t seed = 1; seed <= 16; ++seed) {
     Random::InitState(seed);
     const int32_t layers = Random::Range(3, 5);
     GameData plain;
@@ -176,7 +176,7 @@ TEST(GeneratorTest, GoldenBoardForAFixedSeed) {
   Random::InitState(20261223);
   GameData g = GameResource::GetData();
   g.AddValues(40, 49);
-  const uint64_t expected = 0x9dcf10c59fe9fdc5ull;
+  const uint64_t expected = 0x9b7ffceac5f804e8ull;
   const uint64_t actual = BoardHash(g);
   EXPECT_EQ(actual, expected) << "golden board changed: actual hash 0x" << std::hex << actual
                               << " (tries " << std::dec << GameResource::lastTries << ")";
