@@ -91,7 +91,7 @@ std::string DateTime::ToRoundTripString() const {
   const int64_t secs = inDay / TimeSpan::TicksPerSecond;
   const int64_t fraction = inDay % TimeSpan::TicksPerSecond;
   const int32_t off = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-  char buffer[64];
+  char buffer[192];  // room for the widest values the compiler can see, so nothing is ever cut
   std::snprintf(buffer, sizeof buffer, "%04lld-%02d-%02dT%02lld:%02lld:%02lld.%07lld%c%02d:%02d",
                 static_cast<long long>(c.year), c.month, c.day, static_cast<long long>(secs / 3600),
                 static_cast<long long>(secs / 60 % 60), static_cast<long long>(secs % 60),
