@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "model/ShapeFill.h"
 #include "platform/Random.h"
@@ -89,7 +90,10 @@ struct TrialLayer {
 
 // Whether the trial boards can stand for real ones: every layer fillable, no side past MaxSide,
 // and each layer no larger than the one below (the cover spans are then plain offsets).
+constexpr int32_t MaxTrialLayers = 4;
+
 bool TrialFits(int32_t layers) {
+  if (layers < 1 || layers > MaxTrialLayers) return false;
   for (int32_t i = 0; i < layers; ++i)
     if (!shape_fill::CanFill(8 - i, 8 - i) || 9 - i > TrialLayer::MaxSide) return false;
   return true;
@@ -98,7 +102,7 @@ bool TrialFits(int32_t layers) {
 // Uncovered tiles. When the lower grid is D cells longer, NearCells(c) is [c + D/2 rounded down,
 // c + (D+1)/2 rounded down], inside the grid, so a whole column of the upper layer covers two
 // shifted copies of itself in two columns below.
-int32_t Uncovered(std::vector<TrialLayer>& t) {
+int32_t Uncovered(std::span<TrialLayer> t) {
   for (auto& layer : t) layer.covered.fill(0);
   for (size_t upper = 1; upper < t.size(); ++upper) {
     const TrialLayer& top = t[upper];
@@ -123,7 +127,7 @@ int32_t Uncovered(std::vector<TrialLayer>& t) {
   return count;
 }
 
-GameData FromTrial(const std::vector<TrialLayer>& t) {
+GameData FromTrial(std::span<const TrialLayer> t) {
   std::vector<BoardData> layers;
   layers.reserve(t.size());
   for (const auto& trial : t) {
@@ -159,13 +163,11 @@ GameData GetDataOnWholeBoards(int32_t layers) {
   }
 }
 
-}  // namespace
-
-GameData GameResource::GetData() {
-  const int32_t layers = Random::Range(3, 5);
-  if (!TrialFits(layers)) return GetDataOnWholeBoards(layers);
-  std::vector<TrialLayer> trial(static_cast<size_t>(layers));
-  // A local copy of the random source, handed back at the end: the same draws, kept in registers.
+// The acceptance loop on trial boards. A local copy of the random source, handed back at the end:
+// the same draws, kept in registers.
+GameData GetDataOnTrials(int32_t layers) {
+  std::array<TrialLayer, MaxTrialLayers> storage{};
+  const std::span<TrialLayer> trial(storage.data(), static_cast<size_t>(layers));
   RandomState source = Random::GetState();
   int64_t tries = 0;
   for (;;) {
@@ -179,9 +181,17 @@ GameData GameResource::GetData() {
     }
     if (total % GameData::CountPair != 0) continue;
     const int32_t uncovered = Uncovered(trial);
-    if (uncovered > MaxUncovered || total - uncovered < MinCovered) continue;
+    if (uncovered > GameResource::MaxUncovered || total - uncovered < GameResource::MinCovered) continue;
     Random::SetState(source);
-    lastTries = tries;
+    GameResource::lastTries = tries;
     return FromTrial(trial);
   }
+}
+
+}  // namespace
+
+GameData GameResource::GetData() {
+  const int32_t layers = Random::Range(3, 5);
+  if (!TrialFits(layers)) return GetDataOnWholeBoards(layers);
+  return GetDataOnTrials(layers);
 }

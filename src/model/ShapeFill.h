@@ -25,46 +25,63 @@ inline bool DrawFilled(RandomState& source) {
 //     cy from row (flip ? LengthY-1-cy : cy), one row after another in increasing cy.
 // Copies draw nothing, so a grid may do them a whole column at a time where that is the same.
 template <class Grid>
-void Fill(Grid& g, RandomState& source, RandomLevel::Shape shape) {
+void Fill(Grid& g, RandomState& state, RandomLevel::Shape shape) {
+  // Drawn from a copy that is handed back at the end, so the counter stays in a register
+  // instead of going through memory on every draw.
+  RandomState source = state;
   using Shape = RandomLevel::Shape;
   const int32_t x = g.LengthX();
   const int32_t y = g.LengthY();
   const int32_t h = x / 2;
   const int32_t k = y / 2;
-  // One filled test per row of column cx, rows lo .. hi-1.
-  const auto draw = [&](int32_t cx, int32_t lo, int32_t hi) {
-    for (int32_t start = lo; start < hi; start += 32) {
-      const int32_t end = hi - start > 32 ? start + 32 : hi;
-      uint32_t bits = 0;
-      for (int32_t cy = start; cy < end; ++cy) bits |= uint32_t{DrawFilled(source)} << (cy - start);
-      g.PutBits(cx, start, end, bits);
+  // One filled test per row of columns 0 .. columns-1, rows lo .. hi-1, column after column. When
+  // all of them fit one 64-bit word they are drawn in one flat loop: a single loop exit to
+  // predict instead of one per column, and the same draws in the same order.
+  const auto draw = [&](int32_t columns, int32_t lo, int32_t hi) {
+    const int32_t rows = hi - lo;
+    if (rows <= 0) return;
+    if (rows <= 32 && columns * rows <= 64) {
+      uint64_t bits = 0;
+      for (int32_t i = 0; i < columns * rows; ++i) bits |= uint64_t{DrawFilled(source)} << i;
+      const uint32_t mask = rows == 32 ? ~0u : (1u << rows) - 1u;
+      for (int32_t cx = 0; cx < columns; ++cx) g.PutBits(cx, lo, hi, static_cast<uint32_t>(bits >> (cx * rows)) & mask);
+      return;
+    }
+    for (int32_t cx = 0; cx < columns; ++cx) {
+      for (int32_t start = lo; start < hi; start += 32) {
+        const int32_t end = hi - start > 32 ? start + 32 : hi;
+        uint32_t part = 0;
+        for (int32_t cy = start; cy < end; ++cy) part |= uint32_t{DrawFilled(source)} << (cy - start);
+        g.PutBits(cx, start, end, part);
+      }
     }
   };
   switch (shape) {
     case Shape::S22:
-      for (int32_t cx = 0; cx < h; ++cx) draw(cx, 0, y);
+      draw(h, 0, y);
       for (int32_t cx = h; cx < x; ++cx) g.CopyRows(cx, x - 1 - cx, 0, y, false);
       break;
     case Shape::S2020:
-      for (int32_t cx = 0; cx < h; ++cx) draw(cx, 0, k);
+      draw(h, 0, k);
       for (int32_t cx = h; cx < x; ++cx) g.CopyRows(cx, x - 1 - cx, k, y, true);
       break;
     case Shape::S2222:
-      for (int32_t cx = 0; cx < h; ++cx) draw(cx, 0, k);
+      draw(h, 0, k);
       for (int32_t cx = 0; cx < h; ++cx) g.CopyRows(cx, cx, k, y, true);
       for (int32_t cx = h; cx < x; ++cx) g.CopyRows(cx, x - 1 - cx, k, y, true);
       for (int32_t cx = h; cx < x; ++cx) g.CopyRows(cx, x - 1 - cx, 0, k, false);
       break;
     case Shape::S1010:
-      for (int32_t cx = 0; cx < h; ++cx) draw(cx, k, y);
+      draw(h, k, y);
       for (int32_t cx = x - 1; cx >= h; --cx) g.CopyRows(cx, x - 1 - cx, 0, k + 1 < y ? k + 1 : y, true);
       break;
     case Shape::S1212:
-      for (int32_t cx = 0; cx < h; ++cx) draw(cx, 0, y);
+      draw(h, 0, y);
       for (int32_t cx = h; cx < x; ++cx) g.CopyRows(cx, x - 1 - cx, k, y, true);
       for (int32_t cx = x - 1; cx >= h; --cx) g.CopyRows(cx, x - 1 - cx, 0, k, true);
       break;
   }
+  state = source;
 }
 
 // Every shape draws only in the low columns, so a grid narrower than 2 can never be filled.
