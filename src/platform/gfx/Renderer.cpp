@@ -2,6 +2,7 @@
 // that every back-end reduces to one SpriteDraw.
 #include "platform/gfx/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -26,4 +27,22 @@ void IRenderer::DrawSprite(const Sprite& sprite, const Quad& quad, Color tint, f
   draw.tint = tint;
   draw.fillAmount = fillAmount;
   DrawSprite(draw);
+}
+
+int IRenderer::BestFitSize(std::string_view text, Vector2 box, int minSize, int maxSize, FontStyle style, bool wrap) {
+  minSize = std::max(1, minSize);
+  if (maxSize <= minSize) return minSize;
+  const auto fits = [&](int size) {
+    const Vector2 measured = MeasureText(text, static_cast<float>(size), style, wrap ? box.x : 0);
+    return measured.x <= box.x && measured.y <= box.y;
+  };
+  // Text grows with its size, so the largest fitting size is found by halving the range.
+  int lo = minSize;
+  int hi = maxSize;
+  if (fits(hi)) return hi;
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return lo;
 }

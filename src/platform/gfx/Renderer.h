@@ -99,10 +99,21 @@ class IRenderer {
   virtual void DrawRect(const Quad& quad, Color color) = 0;
   void DrawRect(const Rect& rect, Color color) { DrawRect(Quad::FromRect(rect), color); }
 
+  // Clipping for scroll views: later draws show only inside the intersection of every pushed
+  // rectangle (screen pixels). Pops must match pushes; BeginFrame starts with no clip. The
+  // defaults do nothing, so a recording renderer in a test need not care.
+  virtual void PushClip(const Rect& rect) { (void)rect; }
+  virtual void PopClip() {}
+
   virtual void DrawText(const TextDraw& text) = 0;
   // Size in pixels of text laid out at fontSize (unscaled). With wrapWidth > 0 lines break there.
   virtual Vector2 MeasureText(std::string_view text, float fontSize, FontStyle style = FontStyle::Normal,
                               float wrapWidth = 0) = 0;
+  // The largest whole pixel size from minSize up to maxSize at which the text fits inside
+  // `box` (wrapping at box.x when wrap is set); minSize when even that does not fit. This is the
+  // automatic size of a label with a maximum font size.
+  int BestFitSize(std::string_view text, Vector2 box, int minSize, int maxSize, FontStyle style = FontStyle::Normal,
+                  bool wrap = false);
 
   // Textures: an RGBA image becomes a texture (mipmapped, so small on-screen sizes stay smooth).
   // Answers 0 on failure (one error line).

@@ -1,0 +1,188 @@
+// Face atlas index reading and writing, and the painted fallback faces used when the build
+// could not bake the emoji atlas (no emoji font on the build machine).
+#include "platform/gfx/FaceAtlas.h"
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "platform/Debug.h"
+#include "platform/gfx/Painter.h"
+
+std::string FaceSpriteName(int id) { return "Face/" + std::to_string(id); }
+
+std::vector<Sprite> ParseFaceIndex(std::string_view text) {
+  std::vector<Sprite> faces;
+  float ppu = kFacePixelsPerUnit;
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first)) continue;
+    if (first == "ppu") {
+      float value = 0;
+      if (words >> value && value > 0) {
+        ppu = value;
+      } else {
+        Debug::LogWarning(Debug::Format("Face index line {0}: bad density", {std::to_string(number)}));
+      }
+      continue;
+    }
+    Sprite face;
+    int id = 0;
+    std::istringstream idWord(first);
+    if (!(idWord >> id) || id <= 0 || !(words >> face.rect.x >> face.rect.y >> face.rect.width >> face.rect.height) ||
+        face.rect.x < 0 || face.rect.y < 0 || face.rect.width <= 0 || face.rect.height <= 0) {
+      Debug::LogWarning(Debug::Format("Face index line {0} skipped: {1}", {std::to_string(number), line}));
+      continue;
+    }
+    face.name = FaceSpriteName(id);
+    face.pixelsPerUnit = ppu;
+    faces.push_back(std::move(face));
+  }
+  return faces;
+}
+
+std::vector<Sprite> ReadFaceIndex(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return {};
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseFaceIndex(text.str());
+}
+
+std::string WriteFaceIndex(const std::vector<Sprite>& faces, std::string_view header) {
+  std::ostringstream out;
+  out << "# " << header << "\n# id x y width height\n";
+  float ppu = -1;
+  for (const Sprite& face : faces) {
+    if (face.pixelsPerUnit != ppu) {
+      ppu = face.pixelsPerUnit;
+      out << "ppu " << ppu << '\n';
+    }
+    const std::string id = face.name.substr(face.name.find('/') + 1);
+    out << id << ' ' << face.rect.x << ' ' << face.rect.y << ' ' << face.rect.width << ' ' << face.rect.height << '\n';
+  }
+  return out.str();
+}
+
+int RegisterFaceAtlas(IRenderer& renderer, SpriteAtlas& atlas, const Image& image, std::vector<Sprite> faces) {
+  const TextureId texture = renderer.CreateTexture(image);
+  if (texture == 0) return 0;
+  int registered = 0;
+  for (Sprite& face : faces) {
+    if (face.rect.x + face.rect.width > image.width || face.rect.y + face.rect.height > image.height) {
+      Debug::LogWarning(Debug::Format("Face outside its atlas: {0}", {face.name}));
+      continue;
+    }
+    face.texture = texture;
+    const std::string name = face.name;
+    atlas.Add(name, std::move(face));
+    ++registered;
+  }
+  return registered;
+}
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+using Shape = float (*)(Vector2 p);  // distance in a 128 px cell, centre (64, 64)
+
+std::vector<Vector2> RegularPolygon(int sides, float radius, float turn) {
+  std::vector<Vector2> points;
+  for (int i = 0; i < sides; ++i) {
+    const float a = turn + 2 * kPi * i / sides;
+    points.push_back({64 + std::sin(a) * radius, 64 - std::cos(a) * radius});
+  }
+  return points;
+}
+
+const Shape kShapes[] = {
+    [](Vector2 p) { return Sdf::Circle(p, {64, 64}, 46); },
+    [](Vector2 p) { return Sdf::RoundBox(p, {64, 64}, {42, 42}, 10); },
+    [](Vector2 p) {
+      static const auto pts = RegularPolygon(3, 54, 0);
+      return Sdf::Polygon(p + Vector2{0, -8}, pts) - 4;
+    },
+    [](Vector2 p) {
+      static const auto pts = RegularPolygon(4, 52, 0);
+      return Sdf::Polygon(p, pts) - 3;
+    },
+    [](Vector2 p) {
+      static const auto pts = Sdf::StarPoints({64, 68}, 56, 24, 5);
+      return Sdf::Polygon(p, pts) - 3;
+    },
+    [](Vector2 p) {
+      // Two circles over a downward point.
+      static const std::vector<Vector2> tip{{24, 62}, {104, 62}, {64, 108}};
+      return Sdf::Union(Sdf::Union(Sdf::Circle(p, {44, 48}, 24), Sdf::Circle(p, {84, 48}, 24)), Sdf::Polygon(p, tip) - 2);
+    },
+    [](Vector2 p) {
+      static const auto pts = RegularPolygon(6, 50, kPi / 6);
+      return Sdf::Polygon(p, pts) - 3;
+    },
+    [](Vector2 p) {
+      return Sdf::Union(Sdf::RoundBox(p, {64, 64}, {46, 16}, 6), Sdf::RoundBox(p, {64, 64}, {16, 46}, 6));
+    },
+    [](Vector2 p) { return Sdf::Subtract(Sdf::Circle(p, {64, 64}, 46), Sdf::Circle(p, {84, 52}, 38)); },
+    [](Vector2 p) {
+      static const std::vector<Vector2> top{{64, 12}, {96, 76}, {32, 76}};
+      return Sdf::Union(Sdf::Circle(p, {64, 80}, 32), Sdf::Polygon(p, top) - 1);
+    },
+    [](Vector2 p) {
+      static const auto pts = RegularPolygon(5, 50, 0);
+      return Sdf::Polygon(p, pts) - 3;
+    },
+    [](Vector2 p) {
+      // A four-petal flower.
+      float d = Sdf::Circle(p, {64, 64}, 18);
+      for (Vector2 c : {Vector2{64, 36}, Vector2{92, 64}, Vector2{64, 92}, Vector2{36, 64}})
+        d = Sdf::Union(d, Sdf::Circle(p, c, 22));
+      return d;
+    },
+};
+
+// One bright hue per shape, spread round the colour wheel.
+const uint32_t kHues[] = {0xFF4D4D, 0x3D8BFF, 0x2ECC71, 0xFFB020, 0xB45CFF, 0xFF5FA8,
+                          0x18C5C5, 0xFF7A1A, 0x6A5CFF, 0x8BD22B, 0xE8C100, 0x00A86B};
+
+// The four inner marks that set apart faces of one shape.
+float Mark(int kind, Vector2 p) {
+  switch (kind) {
+    case 1: return Sdf::Circle(p, {64, 66}, 12);
+    case 2: return std::abs(Sdf::Circle(p, {64, 66}, 17)) - 5;
+    case 3: return Sdf::RoundBox(p, {64, 66}, {22, 6}, 5);
+    default: return 1e9f;
+  }
+}
+
+}  // namespace
+
+PackedAtlas PaintProceduralFaces(int count) {
+  std::vector<ArtPiece> pieces;
+  constexpr int kShapeCount = static_cast<int>(std::size(kShapes));
+  for (int i = 0; i < count; ++i) {
+    const int shapeIndex = i % kShapeCount;
+    const int mark = (i / kShapeCount) % 4;
+    const Shape shape = kShapes[shapeIndex];
+    const Color hue = Color::Hex(kHues[shapeIndex]);
+    Painter p(kFaceCell, kFaceCell);
+    p.Shadow([shape](Vector2 q) { return shape(q - Vector2{0, 4}); }, Color::Hex(0x000000, 0.25f), 4);
+    p.Fill(shape, VerticalGradient{Color::Lerp(hue, Color::white, 0.35f), Color::Lerp(hue, Color::black, 0.15f), 16, 112});
+    p.Fill([mark](Vector2 q) { return Mark(mark, q); }, Color::Hex(0xFFFFFF, 0.92f));
+    pieces.push_back({FaceSpriteName(i + 1), p.ToImage(), {0.5f, 0.5f}, kFacePixelsPerUnit, {}});
+  }
+  return PackAtlas(std::move(pieces));
+}
+
+int RegisterProceduralFaces(IRenderer& renderer, SpriteAtlas& atlas) {
+  static const PackedAtlas painted = PaintProceduralFaces();  // once per process
+  PackedAtlas packed = painted;
+  return RegisterFaceAtlas(renderer, atlas, packed.image, std::move(packed.sprites));
+}

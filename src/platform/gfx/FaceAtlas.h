@@ -1,0 +1,37 @@
+// The face pictures tiles carry: the atlas baked at build time ("faces.png" with its index
+// "faces.txt"), registered as "Face/1", "Face/2", ...; simple painted faces when it is missing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/ProceduralArt.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/Sprite.h"
+
+inline constexpr int kFaceCell = 128;  // atlas pixels of one face picture, square
+// A face covers 0.72 of a tile cell at scale 1: it sits inside the tile's top face with a margin.
+inline constexpr float kFacePixelsPerUnit = kFaceCell / 0.72f;
+// How many faces the painted fallback offers; the baked list holds more.
+inline constexpr int kProceduralFaceCount = 48;
+
+// The registry name of face id `id` (ids run from 1): "Face/7".
+std::string FaceSpriteName(int id);
+
+// The index text: '#' starts a comment; "ppu <float>" sets the density of the lines after it;
+// "<id> <x> <y> <width> <height>" places one face (anything after is ignored). Bad lines log one
+// warning each and are skipped. Sprites come back named by FaceSpriteName, texture 0.
+std::vector<Sprite> ParseFaceIndex(std::string_view text);
+// Reads and parses the index file; a missing file answers nothing (no log line: the caller decides).
+std::vector<Sprite> ReadFaceIndex(const std::string& path);
+// The index text for sprites laid out in an atlas, as the baker writes it.
+std::string WriteFaceIndex(const std::vector<Sprite>& faces, std::string_view header);
+
+// Uploads the atlas image and registers every face in it. Answers the number registered.
+int RegisterFaceAtlas(IRenderer& renderer, SpriteAtlas& atlas, const Image& image, std::vector<Sprite> faces);
+
+// Painted faces: 48 shape and colour pairs, each shape in its own colour, so that no two are
+// told apart by colour alone.
+PackedAtlas PaintProceduralFaces(int count = kProceduralFaceCount);
+int RegisterProceduralFaces(IRenderer& renderer, SpriteAtlas& atlas);

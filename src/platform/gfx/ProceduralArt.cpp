@@ -1,0 +1,475 @@
+// The built-in art. Every picture is a few distance-field shapes with a gradient, a rim and a
+// soft shadow; colours and sizes sit at the top so the look can be tuned in one place.
+#include "platform/gfx/ProceduralArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/Debug.h"
+#include "platform/gfx/Painter.h"
+
+namespace {
+
+using Sdf::Arc;
+using Sdf::Circle;
+using Sdf::Intersect;
+using Sdf::Polygon;
+using Sdf::RoundBox;
+using Sdf::Segment;
+using Sdf::Subtract;
+using Sdf::Union;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+Color C(uint32_t hex, float alpha = 1) { return Color::Hex(hex, alpha); }
+
+// ---- palette ---------------------------------------------------------------------------
+// Tile: ivory top face over a caramel edge, like a lacquered game piece.
+const Color kTileTopLight = C(0xFFFDF5);
+const Color kTileTopDark = C(0xF2E3C2);
+const Color kTileRim = C(0xCDAE7E);
+const Color kTileSideLight = C(0xD9A35F);
+const Color kTileSideDark = C(0xA8713A);
+const Color kTileSideRim = C(0x7E5128);
+const Color kShadow = C(0x1B1440, 0.38f);
+
+struct ButtonColors {
+  const char* name;
+  Color top;
+  Color bottom;
+  Color lip;
+};
+const ButtonColors kButtons[] = {
+    {"Green", C(0x8BE36B), C(0x3DB043), C(0x2A7F31)},   {"Blue", C(0x7CCBFF), C(0x2F86E6), C(0x1E5DAE)},
+    {"Orange", C(0xFFD35C), C(0xFF9512), C(0xC56A00)},  {"Red", C(0xFF8A80), C(0xE8423B), C(0xA82A25)},
+    {"Purple", C(0xC59BFF), C(0x8B55E8), C(0x5F33AE)}, {"Gray", C(0xE4E8F0), C(0xB4BCCB), C(0x7D8698)},
+};
+
+const Color kGoldLight = C(0xFFF07A);
+const Color kGoldDark = C(0xFFB000);
+const Color kGoldRim = C(0xC97A00);
+
+// ---- helpers ---------------------------------------------------------------------------
+
+ArtPiece Piece(std::string name, const Painter& painter, Vector2 pivot = {0.5f, 0.5f}, float ppu = 100,
+               SpriteBorder border = {}) {
+  return {std::move(name), painter.ToImage(), pivot, ppu, border};
+}
+
+template <class Shape>
+auto Shifted(const Shape& shape, Vector2 offset) {
+  return [shape, offset](Vector2 p) { return shape(p - offset); };
+}
+
+// The thin light crescent just inside the top edge of a shape: reads as a polished rim.
+template <class Shape>
+auto TopCrescent(const Shape& shape, float inset, float drop) {
+  return [shape, inset, drop](Vector2 p) {
+    return Subtract(shape(p) + inset, shape(p - Vector2{0, drop}) + inset);
+  };
+}
+
+// A white glyph with a soft drop shadow, the form of every icon.
+template <class Shape>
+ArtPiece Icon(std::string name, const Shape& glyph, int size = 96) {
+  Painter p(size, size);
+  p.Shadow(Shifted(glyph, {0, 3}), C(0x000000, 0.30f), 3);
+  p.Fill(glyph, Color::white);
+  return Piece(std::move(name), p);
+}
+
+// An arrowhead with its tip at `tip` pointing along unit `dir`.
+std::vector<Vector2> ArrowHead(Vector2 tip, Vector2 dir, float length, float halfWidth) {
+  const Vector2 n{-dir.y, dir.x};
+  const Vector2 base = tip - dir * length;
+  return {tip, base + n * halfWidth, base - n * halfWidth};
+}
+
+// ---- tiles -----------------------------------------------------------------------------
+
+constexpr int kTileCanvas = 176;
+const Vector2 kTileCenter{82, 80};   // centre of the top face, the sprite's pivot
+const Vector2 kTileHalf{70, 70};     // 140 px of a 160 px cell: a small gap between tiles
+constexpr float kTileRadius = 24;
+const Vector2 kTileDepth{5, 9};      // the edge shows below and to the right of the face
+const Vector2 kTilePivot{kTileCenter.x / kTileCanvas, 1 - kTileCenter.y / kTileCanvas};
+
+auto TileFace(float grow = 0) {
+  return [grow](Vector2 p) { return RoundBox(p, kTileCenter, kTileHalf + Vector2{grow, grow}, kTileRadius + grow); };
+}
+
+void PaintTiles(std::vector<ArtPiece>& out) {
+  const auto face = TileFace();
+  {
+    Painter p(kTileCanvas, kTileCanvas);
+    p.Shadow(Shifted(face, kTileDepth + Vector2{4, 5}), kShadow, 7);
+    p.Fill(Shifted(TileFace(1.5f), kTileDepth), kTileSideRim);
+    p.Fill(Shifted(face, kTileDepth),
+           VerticalGradient{kTileSideLight, kTileSideDark, kTileCenter.y - 40, kTileCenter.y + 80});
+    p.Fill(TileFace(1.5f), kTileRim);
+    p.Fill(face, VerticalGradient{kTileTopLight, kTileTopDark, kTileCenter.y - kTileHalf.y,
+                                  kTileCenter.y + kTileHalf.y});
+    p.Fill(TopCrescent(face, 2, 4), C(0xFFFFFF, 0.9f));
+    p.Fill(TopCrescent(Shifted(face, {0, 0}), 2, -5), C(0xB08850, 0.18f));
+    out.push_back(Piece("Square/Body", p, kTilePivot, kTilePixelsPerUnit));
+  }
+  {
+    Painter p(kTileCanvas, kTileCanvas);
+    p.Fill(TileFace(0.5f), C(0x1E1A3C, 0.42f));
+    out.push_back(Piece("Square/Shade", p, kTilePivot, kTilePixelsPerUnit));
+  }
+  {
+    Painter p(kTileCanvas, kTileCanvas);
+    const auto ring = [face](Vector2 q) { return std::abs(face(q) + 1) - 4; };
+    p.Shadow(ring, C(0xFFE35A, 0.8f), 5);
+    p.Fill(ring, C(0xFFF3A0));
+    out.push_back(Piece("Square/Highlight", p, kTilePivot, kTilePixelsPerUnit));
+  }
+}
+
+// ---- panels, buttons, tray, bars ---------------------------------------------------------
+
+void PaintPanels(std::vector<ArtPiece>& out) {
+  {
+    Painter p(128, 128);
+    const auto body = [](Vector2 q) { return RoundBox(q, {64, 62}, {46, 46}, 26); };
+    p.Shadow(Shifted(body, {0, 6}), C(0x1B1440, 0.30f), 10);
+    p.Fill(body, VerticalGradient{C(0xFFFFFF), C(0xF1EEFA), 16, 108});
+    p.Fill(TopCrescent(body, 1, 3), C(0xFFFFFF));
+    out.push_back(Piece("UI/Panel", p, {0.5f, 0.5f}, 100, {46, 46, 46, 46}));
+  }
+  {
+    Painter p(96, 96);
+    p.Fill([](Vector2 q) { return RoundBox(q, {48, 48}, {40, 40}, 24); }, Color::white);
+    out.push_back(Piece("UI/RoundedRect", p, {0.5f, 0.5f}, 100, {34, 34, 34, 34}));
+  }
+  {
+    Painter p(32, 32);
+    p.Fill([](Vector2) { return -100.0f; }, Color::white);
+    out.push_back(Piece("UI/White", p));
+  }
+  {
+    Painter p(128, 128);
+    p.Fill([](Vector2 q) { return Circle(q, {64, 64}, 60); }, Color::white);
+    out.push_back(Piece("UI/Circle", p));
+  }
+  {
+    Painter p(128, 128);
+    p.Shadow([](Vector2 q) { return Circle(q, {64, 64}, 20); }, C(0xFFFFFF, 1), 42);
+    out.push_back(Piece("FX/Glow", p));
+  }
+  {
+    Painter p(96, 96);
+    const auto sparkle = [](Vector2 q) {
+      const Vector2 d = q - Vector2{48, 48};
+      const float ax = std::abs(d.x);
+      const float ay = std::abs(d.y);
+      // A four-pointed star: thin where both offsets are large.
+      return std::sqrt(ax * ay) * 1.6f + std::max(ax, ay) * 0.35f - 16;
+    };
+    p.Shadow(sparkle, C(0xFFFFFF, 0.6f), 6);
+    p.Fill(sparkle, Color::white);
+    out.push_back(Piece("FX/Sparkle", p));
+  }
+  {
+    // A soft sky from light blue to indigo: stretched over the whole screen.
+    Painter p(16, 512);
+    p.Fill([](Vector2) { return -100.0f; }, VerticalGradient{C(0x7FD3F7), C(0x5B5FDB), 0, 512});
+    out.push_back(Piece("UI/Background", p));
+  }
+
+  for (const ButtonColors& b : kButtons) {
+    Painter p(128, 112);
+    const auto body = [](Vector2 q) { return RoundBox(q, {64, 46}, {56, 38}, 28); };
+    p.Shadow(Shifted(body, {0, 12}), C(0x1B1440, 0.28f), 6);
+    p.Fill(Shifted(body, {0, 7}), b.lip);
+    p.Fill(body, VerticalGradient{b.top, b.bottom, 8, 84});
+    p.Fill(TopCrescent(body, 2, 5), C(0xFFFFFF, 0.55f));
+    // Gloss on the upper half.
+    p.Fill([](Vector2 q) { return RoundBox(q, {64, 28}, {46, 14}, 14); }, C(0xFFFFFF, 0.16f));
+    out.push_back(Piece(std::string("Button/") + b.name, p, {0.5f, 0.5f}, 100, {40, 44, 40, 40}));
+
+    Painter r(128, 136);
+    const auto disc = [](Vector2 q) { return Circle(q, {64, 60}, 56); };
+    r.Shadow(Shifted(disc, {0, 12}), C(0x1B1440, 0.28f), 6);
+    r.Fill(Shifted(disc, {0, 7}), b.lip);
+    r.Fill(disc, VerticalGradient{b.top, b.bottom, 4, 116});
+    r.Fill(TopCrescent(disc, 2, 5), C(0xFFFFFF, 0.55f));
+    r.Fill([](Vector2 q) { return RoundBox(q, {64, 36}, {36, 16}, 16); }, C(0xFFFFFF, 0.16f));
+    out.push_back(Piece(std::string("Button/Round") + b.name, r, {0.5f, 1 - 60.0f / 136}));
+  }
+
+  {
+    Painter p(128, 128);
+    const auto body = [](Vector2 q) { return RoundBox(q, {64, 60}, {54, 50}, 30); };
+    p.Shadow(Shifted(body, {0, 8}), C(0x1B1440, 0.35f), 8);
+    p.Fill(Shifted(body, {0, 5}), C(0x2E3590));
+    p.Fill(body, VerticalGradient{C(0x7D8CF0), C(0x4A55C8), 10, 110});
+    p.Fill(TopCrescent(body, 2, 4), C(0xFFFFFF, 0.45f));
+    out.push_back(Piece("UI/Tray", p, {0.5f, 0.5f}, 100, {44, 44, 44, 44}));
+  }
+  {
+    Painter p(112, 112);
+    const auto slot = [](Vector2 q) { return RoundBox(q, {56, 56}, {48, 48}, 18); };
+    p.Fill(slot, C(0x262C7A, 0.55f));
+    // Inner shadow along the top edge: the slot reads as sunk into the tray.
+    p.Fill(TopCrescent(slot, 0, 6), C(0x0E1040, 0.35f));
+    p.Fill([slot](Vector2 q) { return Subtract(slot(q) + 0, slot(q + Vector2{0, 2}) + 0); }, C(0xFFFFFF, 0.18f));
+    out.push_back(Piece("UI/TraySlot", p, {0.5f, 0.5f}, 100, {28, 28, 28, 28}));
+  }
+  {
+    Painter p(128, 48);
+    const auto track = [](Vector2 q) { return RoundBox(q, {64, 24}, {60, 20}, 20); };
+    p.Fill(track, C(0x232857, 0.6f));
+    p.Fill(TopCrescent(track, 0, 5), C(0x000000, 0.25f));
+    out.push_back(Piece("UI/BarBack", p, {0.5f, 0.5f}, 100, {24, 22, 24, 22}));
+  }
+  {
+    Painter p(128, 48);
+    const auto bar = [](Vector2 q) { return RoundBox(q, {64, 24}, {58, 16}, 16); };
+    p.Fill(bar, VerticalGradient{C(0xC8F76A), C(0x38B54A), 8, 40});
+    p.Fill([](Vector2 q) { return RoundBox(q, {64, 17}, {50, 4}, 4); }, C(0xFFFFFF, 0.45f));
+    out.push_back(Piece("UI/BarFill", p, {0.5f, 0.5f}, 100, {24, 22, 24, 22}));
+  }
+  {
+    Painter p(48, 48);
+    p.Shadow([](Vector2 q) { return Circle(q, {24, 26}, 19); }, C(0x000000, 0.25f), 3);
+    p.Fill([](Vector2 q) { return Circle(q, {24, 24}, 21); }, Color::white);
+    p.Fill([](Vector2 q) { return Circle(q, {24, 24}, 17.5f); }, VerticalGradient{C(0xFF7A6E), C(0xE53935), 6, 42});
+    out.push_back(Piece("UI/Badge", p));
+  }
+}
+
+// ---- stars, coin, chest --------------------------------------------------------------------
+
+void PaintRewards(std::vector<ArtPiece>& out) {
+  const auto starPoints = Sdf::StarPoints({64, 66}, 54, 25, 5);
+  const auto star = [starPoints](Vector2 q) { return Polygon(q, starPoints) - 5; };
+  const auto inner = [starPoints](Vector2 q) { return Polygon(q, starPoints) + 3; };
+  {
+    Painter p(128, 128);
+    p.Shadow(Shifted(star, {0, 4}), C(0x5A3200, 0.35f), 4);
+    p.Fill(star, kGoldRim);
+    p.Fill(inner, VerticalGradient{kGoldLight, kGoldDark, 16, 112});
+    p.Fill([starPoints](Vector2 q) { return Subtract(Polygon(q, starPoints) + 3, Polygon(q - Vector2{0, 5}, starPoints) + 3); },
+           C(0xFFFFFF, 0.6f));
+    out.push_back(Piece("UI/Star", p));
+  }
+  {
+    Painter p(128, 128);
+    p.Fill(star, C(0x6B7591));
+    p.Fill(inner, VerticalGradient{C(0xC3CADB), C(0x939DB6), 16, 112});
+    out.push_back(Piece("UI/StarEmpty", p));
+  }
+  {
+    Painter p(96, 96);
+    const auto coin = [](Vector2 q) { return Circle(q, {48, 46}, 42); };
+    p.Shadow(Shifted(coin, {0, 5}), C(0x5A3200, 0.35f), 3);
+    p.Fill(Shifted(coin, {0, 3}), kGoldRim);
+    p.Fill(coin, VerticalGradient{kGoldLight, kGoldDark, 6, 88});
+    p.Fill([](Vector2 q) { return std::abs(Circle(q, {48, 46}, 31)) - 2.5f; }, C(0xD88A00, 0.8f));
+    const auto mark = Sdf::StarPoints({48, 47}, 20, 9, 5);
+    p.Fill([mark](Vector2 q) { return Polygon(q, mark) - 1.5f; }, C(0xE89A00));
+    p.Fill([mark](Vector2 q) { return Polygon(q - Vector2{0, -1.5f}, mark) - 1.5f; }, C(0xFFF4B0));
+    p.Fill(TopCrescent(coin, 2, 4), C(0xFFFFFF, 0.7f));
+    out.push_back(Piece("UI/Coin", p));
+  }
+  {
+    Painter p(160, 144);
+    const auto base = [](Vector2 q) { return RoundBox(q, {80, 96}, {64, 36}, 10); };
+    const auto lid = [](Vector2 q) {
+      return Union(RoundBox(q, {80, 56}, {66, 16}, 8), Intersect(Circle(q, {80, 90}, 72), RoundBox(q, {80, 40}, {66, 26}, 18)));
+    };
+    p.Shadow(Shifted(base, {0, 8}), C(0x2A1400, 0.35f), 6);
+    p.Fill(base, VerticalGradient{C(0xB86E34), C(0x7A3F17), 60, 132});
+    p.Fill(lid, VerticalGradient{C(0xD58A48), C(0x9A5220), 14, 72});
+    // Gold bands and the lock plate.
+    for (float x : {36.0f, 124.0f}) {
+      p.Fill([x](Vector2 q) { return RoundBox(q, {x, 84}, {8, 48}, 3); }, VerticalGradient{kGoldLight, kGoldDark, 30, 132});
+    }
+    p.Fill([](Vector2 q) { return RoundBox(q, {80, 72}, {66, 5}, 3); }, VerticalGradient{kGoldLight, kGoldDark, 66, 78});
+    p.Fill([](Vector2 q) { return RoundBox(q, {80, 82}, {13, 16}, 5); }, VerticalGradient{kGoldLight, kGoldDark, 66, 98});
+    p.Fill([](Vector2 q) { return Union(Circle(q, {80, 79}, 4), RoundBox(q, {80, 87}, {2, 6}, 1)); }, C(0x5A3200));
+    p.Fill(TopCrescent(lid, 2, 4), C(0xFFFFFF, 0.35f));
+    out.push_back(Piece("UI/Chest", p));
+  }
+}
+
+// ---- icons -------------------------------------------------------------------------------
+
+void PaintIcons(std::vector<ArtPiece>& out) {
+  out.push_back(Icon("Icon/Pause", [](Vector2 q) {
+    return Union(RoundBox(q, {35, 48}, {9, 28}, 5), RoundBox(q, {61, 48}, {9, 28}, 5));
+  }));
+  const std::vector<Vector2> play{{32, 20}, {32, 76}, {78, 48}};
+  out.push_back(Icon("Icon/Play", [play](Vector2 q) { return Polygon(q, play) - 4; }));
+  const std::vector<Vector2> ff1{{18, 24}, {18, 72}, {50, 48}};
+  const std::vector<Vector2> ff2{{46, 24}, {46, 72}, {78, 48}};
+  out.push_back(Icon("Icon/Skip", [ff1, ff2](Vector2 q) {
+    return Union(Union(Polygon(q, ff1) - 3, Polygon(q, ff2) - 3), RoundBox(q, {82, 48}, {4, 25}, 3));
+  }));
+  out.push_back(Icon("Icon/Close", [](Vector2 q) {
+    return Union(Segment(q, {28, 28}, {68, 68}, 8), Segment(q, {68, 28}, {28, 68}, 8));
+  }));
+  out.push_back(Icon("Icon/Plus", [](Vector2 q) {
+    return Union(RoundBox(q, {48, 48}, {30, 8}, 4), RoundBox(q, {48, 48}, {8, 30}, 4));
+  }));
+  out.push_back(Icon("Icon/Check", [](Vector2 q) {
+    return Union(Segment(q, {22, 50}, {40, 68}, 8), Segment(q, {40, 68}, {74, 28}, 8));
+  }));
+  out.push_back(Icon("Icon/Settings", [](Vector2 q) {
+    const Vector2 d = q - Vector2{48, 48};
+    const float step = 2 * kPi / 8;
+    const float angle = std::atan2(d.y, d.x);
+    const float sector = std::round(angle / step) * step;
+    const float cs = std::cos(-sector);
+    const float sn = std::sin(-sector);
+    const Vector2 r{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+    const float teeth = RoundBox(r, {30, 0}, {10, 8}, 3);
+    return Subtract(Union(Circle(d, {0, 0}, 28), teeth), Circle(d, {0, 0}, 11));
+  }));
+
+  const std::vector<Vector2> speaker{{18, 37}, {33, 37}, {52, 20}, {52, 76}, {33, 59}, {18, 59}};
+  const auto speakerShape = [speaker](Vector2 q) { return Polygon(q, speaker) - 3; };
+  out.push_back(Icon("Icon/Sound", [speakerShape](Vector2 q) {
+    return Union(speakerShape(q), Union(Arc(q, {54, 48}, 14, 4, -0.85f, 0.85f), Arc(q, {54, 48}, 27, 4, -0.85f, 0.85f)));
+  }));
+  out.push_back(Icon("Icon/SoundOff", [speakerShape](Vector2 q) {
+    return Union(speakerShape(q), Union(Segment(q, {62, 36}, {82, 60}, 5), Segment(q, {82, 36}, {62, 60}, 5)));
+  }));
+  const auto note = [](Vector2 q) {
+    const auto head = [q](Vector2 c) {
+      const Vector2 d = q - c;
+      return (Sdf::Length({d.x / 12, d.y / 9}) - 1) * 9;
+    };
+    const std::vector<Vector2> beam{{37, 14}, {80, 6}, {80, 18}, {37, 26}};
+    return Union(Union(head({31, 70}), head({68, 62})),
+                 Union(Union(RoundBox(q, {40, 44}, {3.5f, 28}, 2), RoundBox(q, {77, 36}, {3.5f, 28}, 2)),
+                       Polygon(q, beam)));
+  };
+  out.push_back(Icon("Icon/Music", note));
+  out.push_back(Icon("Icon/MusicOff", [note](Vector2 q) {
+    return Union(Subtract(note(q), Segment(q, {14, 14}, {82, 82}, 10)), Segment(q, {16, 16}, {80, 80}, 5));
+  }));
+
+  out.push_back(Icon("Icon/Hint", [](Vector2 q) {
+    float d = Union(Circle(q, {48, 40}, 23), RoundBox(q, {48, 62}, {12, 10}, 4));
+    d = Union(d, RoundBox(q, {48, 76}, {9, 5}, 4));
+    d = Subtract(d, RoundBox(q, {48, 66}, {14, 1.5f}, 1));
+    // A short ray on each side and above: the bulb is lit.
+    for (float a : {0.5f, 1.5707f, 2.64f}) {
+      const Vector2 dir{std::cos(a), -std::sin(a)};
+      d = Union(d, Segment(q, Vector2{48, 40} + dir * 31, Vector2{48, 40} + dir * 40, 3.5f));
+    }
+    return d;
+  }));
+  out.push_back(Icon("Icon/Shuffle", [](Vector2 q) {
+    const float a = Union(Union(Segment(q, {14, 32}, {32, 32}, 5), Segment(q, {32, 32}, {56, 64}, 5)),
+                          Segment(q, {56, 64}, {70, 64}, 5));
+    float b = Union(Union(Segment(q, {14, 64}, {32, 64}, 5), Segment(q, {32, 64}, {56, 32}, 5)),
+                    Segment(q, {56, 32}, {70, 32}, 5));
+    b = Subtract(b, Segment(q, {32, 32}, {56, 64}, 10));  // gap where the paths cross
+    const auto head1 = ArrowHead({86, 64}, {1, 0}, 20, 13);
+    const auto head2 = ArrowHead({86, 32}, {1, 0}, 20, 13);
+    return Union(Union(a, b), Union(Polygon(q, head1) - 2, Polygon(q, head2) - 2));
+  }));
+  out.push_back(Icon("Icon/Revert", [](Vector2 q) {
+    // An arc over the top from the right round to the left, ending in a head pointing down.
+    const Vector2 c{52, 54};
+    const float arc = Arc(q, c, 24, 6, -0.7f, kPi);
+    const auto head = ArrowHead({28, 76}, {0, 1}, 20, 15);
+    return Union(arc, Polygon(q, head) - 2);
+  }));
+  out.push_back(Icon("Icon/Replay", [](Vector2 q) {
+    const Vector2 c{48, 50};
+    const float a0 = 1.2f;
+    const float arc = Arc(q, c, 25, 6, a0, a0 + 5.0f);
+    const Vector2 end{c.x + std::cos(a0) * 25, c.y - std::sin(a0) * 25};
+    const Vector2 dir{std::sin(a0), std::cos(a0)};  // clockwise tangent on screen
+    const auto head = ArrowHead(end + dir * 14, dir, 22, 15);
+    return Union(arc, Polygon(q, head) - 2);
+  }));
+  const std::vector<Vector2> house{{48, 14}, {84, 46}, {74, 46}, {74, 80}, {22, 80}, {22, 46}, {12, 46}};
+  out.push_back(Icon("Icon/Home", [house](Vector2 q) {
+    return Subtract(Polygon(q, house) - 2, RoundBox(q, {48, 70}, {9, 12}, 3));
+  }));
+  const std::vector<Vector2> lens{{60, 48}, {84, 32}, {84, 64}};
+  out.push_back(Icon("Icon/Video", [lens](Vector2 q) {
+    return Union(RoundBox(q, {38, 48}, {26, 20}, 7), Polygon(q, lens) - 3);
+  }));
+  out.push_back(Icon("Icon/Lock", [](Vector2 q) {
+    const float shackle = Arc(q, {48, 40}, 17, 5, 0, kPi);
+    const float legs = Union(RoundBox(q, {31, 46}, {5, 8}, 2), RoundBox(q, {65, 46}, {5, 8}, 2));
+    const float body = RoundBox(q, {48, 64}, {25, 19}, 6);
+    return Union(Union(shackle, legs), Subtract(body, Union(Circle(q, {48, 60}, 5), RoundBox(q, {48, 68}, {2.5f, 7}, 1))));
+  }));
+}
+
+}  // namespace
+
+std::vector<ArtPiece> PaintBuiltinArt() {
+  std::vector<ArtPiece> pieces;
+  PaintTiles(pieces);
+  PaintPanels(pieces);
+  PaintRewards(pieces);
+  PaintIcons(pieces);
+  return pieces;
+}
+
+PackedAtlas PackAtlas(std::vector<ArtPiece> pieces, int padding) {
+  constexpr int kWidth = 1024;
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const ArtPiece& a, const ArtPiece& b) { return a.image.height > b.image.height; });
+  const auto roundUp = [padding](int v) { return (v + padding - 1) / padding * padding; };
+  PackedAtlas atlas;
+  std::vector<RectInt> places;
+  int x = padding;
+  int y = padding;
+  int shelf = 0;
+  for (const ArtPiece& piece : pieces) {
+    if (x + piece.image.width + padding > kWidth) {
+      x = padding;
+      y += roundUp(shelf) + padding;
+      shelf = 0;
+    }
+    places.push_back({x, y, piece.image.width, piece.image.height});
+    x += roundUp(piece.image.width) + padding;
+    shelf = std::max(shelf, piece.image.height);
+  }
+  atlas.image.width = kWidth;
+  atlas.image.height = roundUp(y + shelf + padding);
+  atlas.image.pixels.assign(static_cast<size_t>(atlas.image.width) * atlas.image.height, 0);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const ArtPiece& piece = pieces[i];
+    const RectInt& r = places[i];
+    for (int row = 0; row < r.height; ++row)
+      std::copy_n(&piece.image.pixels[static_cast<size_t>(row) * piece.image.width], piece.image.width,
+                  &atlas.image.pixels[static_cast<size_t>(r.y + row) * atlas.image.width + r.x]);
+    Sprite sprite;
+    sprite.name = piece.name;
+    sprite.rect = r;
+    sprite.pivot = piece.pivot;
+    sprite.pixelsPerUnit = piece.pixelsPerUnit;
+    sprite.border = piece.border;
+    atlas.sprites.push_back(std::move(sprite));
+  }
+  return atlas;
+}
+
+int RegisterBuiltinArt(IRenderer& renderer, SpriteAtlas& atlas) {
+  // Painted once per process: every back-end a test run makes gets the same pixels.
+  static const PackedAtlas painted = PackAtlas(PaintBuiltinArt());
+  PackedAtlas packed = painted;
+  const TextureId texture = renderer.CreateTexture(packed.image);
+  if (texture == 0) {
+    Debug::LogError("Built-in art could not be uploaded");
+    return 0;
+  }
+  for (Sprite& sprite : packed.sprites) {
+    sprite.texture = texture;
+    const std::string name = sprite.name;
+    atlas.Add(name, std::move(sprite));
+  }
+  return static_cast<int>(packed.sprites.size());
+}

@@ -1,0 +1,36 @@
+// The game's built-in art, painted at start-up so the build needs no picture files: tile
+// bodies, panels, buttons, the tray, the clock bar, stars, coins, a chest and the icons.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/Sprite.h"
+
+// One painted picture before packing.
+struct ArtPiece {
+  std::string name;            // registry name, e.g. "Square/Body"
+  Image image;                 // the pixels
+  Vector2 pivot{0.5f, 0.5f};   // normalised, (0, 0) bottom-left
+  float pixelsPerUnit = 100;   // atlas pixels per world unit
+  SpriteBorder border;         // 9-slice margins in pixels, zero for plain sprites
+};
+
+// An atlas image with the sprites placed in it (texture ids still 0).
+struct PackedAtlas {
+  Image image;
+  std::vector<Sprite> sprites;  // each with its name, rect, pivot, density and border
+};
+
+// The picture a tile cell occupies: one world unit is this many pixels of "Square/Body".
+inline constexpr float kTilePixelsPerUnit = 160;
+
+std::vector<ArtPiece> PaintBuiltinArt();
+
+// Shelf-packs pieces into one image; `padding` pixels (a multiple of the mip step, 16) between
+// pieces keep mip levels from bleeding into each other.
+PackedAtlas PackAtlas(std::vector<ArtPiece> pieces, int padding = 16);
+
+// Paints, packs, uploads and registers every built-in sprite. Answers the number registered.
+int RegisterBuiltinArt(IRenderer& renderer, SpriteAtlas& atlas);

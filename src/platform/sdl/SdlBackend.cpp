@@ -1,0 +1,283 @@
+// The SDL back-ends. Pointer positions leave here in output pixels with y up, whatever the
+// window's DPI, so the engine never sees window points or SDL's top-down coordinates.
+#include "platform/sdl/SdlBackend.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/AssetPath.h"
+#include "platform/Debug.h"
+#include "platform/gfx/FaceAtlas.h"
+#include "platform/gfx/ProceduralArt.h"
+#include "platform/sdl/SdlImage.h"
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+// Builds from the same sources can land in several places; the font folder sits in the assets.
+std::string FontFolder() { return AssetPath("fonts"); }
+
+}  // namespace
+
+std::unique_ptr<IBackend> CreateBackend(const BackendOptions& options) { return SdlBackend::Create(options); }
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
+  std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
+  if (!backend->Start()) return nullptr;
+  return backend;
+}
+
+SdlBackend::SdlBackend(const BackendOptions& options_) : options(options_) {
+  startTime = std::chrono::steady_clock::now();
+  nextFrame = startTime;
+}
+
+bool SdlBackend::Start() {
+  if (options.headless) {
+    // The dummy video driver needs no display; the hint is put back so that a window made
+    // later in the same process still finds the real one.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    videoStarted = SDL_InitSubSystem(kSubsystems) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!videoStarted) {
+      Debug::LogError(Debug::Format("Headless output could not start: {0}", {SDL_GetError()}));
+      return false;
+    }
+    offscreen = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (offscreen) sdlRenderer = SDL_CreateSoftwareRenderer(offscreen);
+    if (!sdlRenderer) {
+      Debug::LogError(Debug::Format("Headless renderer could not start: {0}", {SDL_GetError()}));
+      return false;
+    }
+  } else {
+    // Fingers are read as fingers and the mouse as the mouse: no synthesised copies either way.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    videoStarted = SDL_InitSubSystem(kSubsystems) == 0;
+    if (!videoStarted) {
+      Debug::LogError(Debug::Format("No display to open a window on ({0}); run with --headless", {SDL_GetError()}));
+      return false;
+    }
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      Debug::LogError(Debug::Format("Window could not open: {0}", {SDL_GetError()}));
+      return false;
+    }
+    if (!options.software) {
+      const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+      sdlRenderer = SDL_CreateRenderer(window, -1, flags);
+      if (!sdlRenderer)
+        Debug::LogWarning(Debug::Format("No accelerated renderer ({0}); drawing in software", {SDL_GetError()}));
+    }
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer) {
+      Debug::LogError(Debug::Format("Renderer could not start: {0}", {SDL_GetError()}));
+      return false;
+    }
+  }
+  renderer = std::make_unique<SdlRenderer>(sdlRenderer, FontFolder(), !options.headless);
+  audio = std::make_unique<SdlAudio>(options.headless || !options.audio);
+  LoadArt();
+  return true;
+}
+
+SdlBackend::~SdlBackend() {
+  audio.reset();
+  renderer.reset();  // its textures belong to sdlRenderer
+  if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+  if (offscreen) SDL_FreeSurface(offscreen);
+  if (window) SDL_DestroyWindow(window);
+  if (videoStarted) SDL_QuitSubSystem(kSubsystems);
+}
+
+void SdlBackend::LoadArt() {
+  if (options.proceduralSprites) RegisterBuiltinArt(*renderer, sprites);
+  if (!options.faceAtlas) return;
+  const std::string png = AssetPath("faces.png");
+  const std::string index = AssetPath("faces.txt");
+  const std::vector<Sprite> faces = ReadFaceIndex(index);
+  Image image = faces.empty() ? Image{} : LoadPng(png);
+  if (faces.empty() || image.pixels.empty()) {
+    Debug::LogWarning("Face atlas missing; painting simple faces instead");
+    RegisterProceduralFaces(*renderer, sprites);
+    return;
+  }
+  RegisterFaceAtlas(*renderer, sprites, image, faces);
+}
+
+float SdlBackend::PixelsPerPoint() const {
+  if (!window) return 1;
+  int points = 0;
+  int ignored = 0;
+  SDL_GetWindowSize(window, &points, &ignored);
+  return points > 0 ? renderer->ScreenSize().x / static_cast<float>(points) : 1;
+}
+
+Vector2 SdlBackend::WindowToOutput(float x, float y) const {
+  const Vector2 output = renderer->ScreenSize();
+  float sx = 1;
+  float sy = 1;
+  if (window) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w > 0 && h > 0) {
+      sx = output.x / static_cast<float>(w);
+      sy = output.y / static_cast<float>(h);
+    }
+  }
+  return {x * sx, output.y - y * sy};
+}
+
+int SdlBackend::FingerSlot(SDL_FingerID id, bool allocate) {
+  if (auto it = fingerSlots.find(id); it != fingerSlots.end()) return it->second;
+  if (!allocate) return -1;
+  // The smallest free id, so a lifted finger's number is handed to the next one down.
+  int slot = 1;
+  for (bool taken = true; taken; ++slot) {
+    taken = std::any_of(fingerSlots.begin(), fingerSlots.end(), [slot](const auto& e) { return e.second == slot; });
+    if (!taken) break;
+  }
+  fingerSlots.emplace(id, slot);
+  return slot;
+}
+
+void SdlBackend::Report(const RawPointer& pointer) {
+  if (callbacks.onPointer) callbacks.onPointer(pointer);
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      quitRequested = true;
+      if (callbacks.onQuit) callbacks.onQuit();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      if (callbacks.onFocus) callbacks.onFocus(false);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (callbacks.onFocus) callbacks.onFocus(true);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          renderer->RefreshOutputSize();
+          const Vector2 size = renderer->ScreenSize();
+          if (callbacks.onResize) callbacks.onResize(static_cast<int>(size.x), static_cast<int>(size.y));
+          if (callbacks.onExposed) callbacks.onExposed();
+          break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+          // The kept frame is shown again, so an unchanged scene still costs no drawing.
+          renderer->PresentAgain();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (callbacks.onFocus) callbacks.onFocus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A press cannot finish in a window that lost the pointer: the engine hears it end.
+          if (mouseHeld) Report({0, {}, RawPointer::Kind::Cancel, true});
+          mouseHeld = false;
+          for (const auto& [id, slot] : fingerSlots) Report({slot, {}, RawPointer::Kind::Cancel, false});
+          fingerSlots.clear();
+          if (callbacks.onFocus) callbacks.onFocus(false);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (!down && !mouseHeld) break;
+      mouseHeld = down;
+      Report({0, WindowToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+              down ? RawPointer::Kind::Down : RawPointer::Kind::Up, true});
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      const Vector2 p = WindowToOutput(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (mouseHeld) {
+        Report({0, p, RawPointer::Kind::Move, true});
+      } else if (callbacks.onMouseMove) {
+        callbacks.onMouseMove(p);
+      }
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const bool down = e.type == SDL_FINGERDOWN;
+      const int slot = FingerSlot(e.tfinger.fingerId, down);
+      if (slot < 0) break;  // motion or lift of a finger pressed before we started listening
+      const Vector2 output = renderer->ScreenSize();
+      const Vector2 p{e.tfinger.x * output.x, (1 - e.tfinger.y) * output.y};
+      const RawPointer::Kind kind = down                      ? RawPointer::Kind::Down
+                                    : e.type == SDL_FINGERUP ? RawPointer::Kind::Up
+                                                             : RawPointer::Kind::Move;
+      if (kind == RawPointer::Kind::Up) fingerSlots.erase(e.tfinger.fingerId);
+      Report({slot, p, kind, false});
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool SdlBackend::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  while (!injected.empty()) {
+    const RawPointer pointer = injected.front();
+    injected.pop_front();
+    Report(pointer);
+  }
+  return !quitRequested;
+}
+
+double SdlBackend::Now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
+}
+
+void SdlBackend::WaitForNextFrame(int targetFrameRate) {
+  if (options.headless || targetFrameRate <= 0) return;
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+  const auto now = Clock::now();
+  // Frames keep a steady cadence; after a long stall (a dragged window, a slow frame) the
+  // schedule restarts from now instead of rushing to catch up.
+  if (now - nextFrame > period) nextFrame = now;
+  nextFrame += period;
+  std::this_thread::sleep_until(nextFrame);
+}
+
+bool SdlBackend::SavePng(const std::string& path) {
+  const Image frame = renderer->ReadPixels();
+  if (frame.pixels.empty()) {
+    Debug::LogError(Debug::Format("Screenshot not taken: {0}", {path}));
+    return false;
+  }
+  return ::SavePng(frame, path);
+}
+
+void SdlBackend::OpenURL(const std::string& url) {
+  openedUrls.push_back(url);
+  if (options.headless) {
+    Debug::Log(Debug::Format("Open URL: {0}", {url}));
+    return;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) Debug::LogWarning(Debug::Format("Could not open {0}: {1}", {url, SDL_GetError()}));
+}
+
+std::string SdlBackend::RendererName() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(sdlRenderer, &info) != 0 || !info.name) return "unknown";
+  return info.name;
+}

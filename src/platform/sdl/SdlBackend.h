@@ -1,0 +1,73 @@
+// The SDL back-ends: a resizable high-DPI window with an accelerated renderer (software when
+// that fails), or headless drawing into an offscreen surface with SDL's dummy drivers.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/Backend.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlRenderer.h"
+
+class SdlBackend final : public IBackend {
+ public:
+  // Use CreateBackend; answers null (one error line) when SDL or the output cannot start.
+  static std::unique_ptr<SdlBackend> Create(const BackendOptions& options);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  bool IsHeadless() const override { return options.headless; }
+  IRenderer& Renderer() override { return *renderer; }
+  IAudio& Audio() override { return *audio; }
+  SpriteAtlas& Sprites() override { return sprites; }
+
+  void SetCallbacks(BackendCallbacks newCallbacks) override { callbacks = std::move(newCallbacks); }
+  bool PumpEvents() override;
+  void InjectPointer(const RawPointer& pointer) override { injected.push_back(pointer); }
+  float PixelsPerPoint() const override;
+
+  double Now() const override;
+  void WaitForNextFrame(int targetFrameRate) override;
+
+  bool SavePng(const std::string& path) override;
+  void OpenURL(const std::string& url) override;
+  const std::vector<std::string>& OpenedUrls() const override { return openedUrls; }
+
+  // Which SDL render driver draws ("software", "opengl", ...).
+  std::string RendererName() const;
+
+ private:
+  explicit SdlBackend(const BackendOptions& options);
+  bool Start();
+  void LoadArt();
+  void HandleEvent(const SDL_Event& event);
+  void Report(const RawPointer& pointer);
+  Vector2 WindowToOutput(float x, float y) const;
+  int FingerSlot(SDL_FingerID id, bool allocate);
+
+  BackendOptions options;
+  BackendCallbacks callbacks;
+  bool videoStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Surface* offscreen = nullptr;     // headless target
+  SDL_Renderer* sdlRenderer = nullptr;  // owned; destroyed after `renderer`
+  std::unique_ptr<SdlRenderer> renderer;
+  std::unique_ptr<SdlAudio> audio;
+  SpriteAtlas sprites;
+
+  bool quitRequested = false;
+  bool mouseHeld = false;
+  std::unordered_map<SDL_FingerID, int> fingerSlots;  // OS finger -> our small id (1 up)
+  std::deque<RawPointer> injected;
+  std::vector<std::string> openedUrls;
+
+  std::chrono::steady_clock::time_point startTime;
+  std::chrono::steady_clock::time_point nextFrame;  // when the next frame is due
+};

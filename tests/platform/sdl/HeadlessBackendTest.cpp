@@ -1,0 +1,162 @@
+// The headless back-end: it starts with no display, draws sprites, rectangles and clipped
+// quads where they are asked for, reports injected pointers and writes its frame as a PNG.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Debug.h"
+#include "platform/gfx/Backend.h"
+#include "platform/gfx/FaceAtlas.h"
+#include "platform/sdl/SdlImage.h"
+
+namespace {
+
+std::unique_ptr<IBackend> Headless(int width = 200, int height = 100) {
+  BackendOptions options;
+  options.headless = true;
+  options.width = width;
+  options.height = height;
+  return CreateBackend(options);
+}
+
+// The pixel at (x, y) with y counted from the bottom, as the renderer's coordinates are.
+uint32_t PixelAt(const Image& image, int x, int yUp) {
+  return image.pixels[static_cast<size_t>(image.height - 1 - yUp) * image.width + x];
+}
+
+Color ToColor(uint32_t p) {
+  return {(p & 0xFF) / 255.0f, (p >> 8 & 0xFF) / 255.0f, (p >> 16 & 0xFF) / 255.0f, (p >> 24) / 255.0f};
+}
+
+void ExpectColor(const Image& image, int x, int yUp, Color expected, float tolerance = 0.02f) {
+  const Color c = ToColor(PixelAt(image, x, yUp));
+  EXPECT_NEAR(c.r, expected.r, tolerance) << "at " << x << "," << yUp;
+  EXPECT_NEAR(c.g, expected.g, tolerance) << "at " << x << "," << yUp;
+  EXPECT_NEAR(c.b, expected.b, tolerance) << "at " << x << "," << yUp;
+}
+
+TEST(HeadlessBackend, StartsWithoutDisplayAndKnowsItsSize) {
+  auto backend = Headless(540, 960);
+  ASSERT_NE(backend, nullptr);
+  EXPECT_TRUE(backend->IsHeadless());
+  EXPECT_EQ(backend->Renderer().ScreenSize(), Vector2(540, 960));
+  EXPECT_EQ(backend->PixelsPerPoint(), 1.0f);
+  EXPECT_EQ(backend->Audio().DriverName(), "dummy");
+}
+
+TEST(HeadlessBackend, RectsLandBottomUpAndLaterDrawsCoverEarlierOnes) {
+  auto backend = Headless();
+  IRenderer& r = backend->Renderer();
+  r.BeginFrame(Color::black);
+  r.DrawRect(Rect{0, 0, 100, 50}, Color::red);    // bottom-left quarter
+  r.DrawRect(Rect{50, 0, 100, 50}, Color::blue);  // overlaps it on the right
+  r.DrawRect(Rect{0, 50, 200, 50}, Color::green.WithAlpha(0.5f));
+  r.EndFrame();
+  const Image frame = r.ReadPixels();
+  ASSERT_EQ(frame.width, 200);
+  ExpectColor(frame, 10, 10, Color::red);
+  ExpectColor(frame, 60, 10, Color::blue);
+  ExpectColor(frame, 140, 10, Color::blue);
+  ExpectColor(frame, 180, 10, Color::black);
+  ExpectColor(frame, 10, 90, {0, 0.5f, 0});  // half green over black
+}
+
+TEST(HeadlessBackend, ClipsNestAndPopBack) {
+  auto backend = Headless();
+  IRenderer& r = backend->Renderer();
+  r.BeginFrame(Color::black);
+  r.PushClip(Rect{20, 20, 100, 60});
+  r.PushClip(Rect{60, 0, 200, 100});  // intersected with the first: x 60..120, y 20..80
+  r.DrawRect(Rect{0, 0, 200, 100}, Color::red);
+  r.PopClip();
+  r.PopClip();
+  r.DrawRect(Rect{150, 0, 50, 10}, Color::blue);
+  r.EndFrame();
+  const Image frame = r.ReadPixels();
+  ExpectColor(frame, 70, 50, Color::red);
+  ExpectColor(frame, 40, 50, Color::black);   // outside the inner clip
+  ExpectColor(frame, 70, 90, Color::black);   // above the outer clip
+  ExpectColor(frame, 130, 50, Color::black);  // right of the outer clip
+  ExpectColor(frame, 170, 5, Color::blue);    // drawn after the pops: unclipped
+}
+
+TEST(HeadlessBackend, SpritesAreTintedTransformedAndFilled) {
+  auto backend = Headless();
+  IRenderer& r = backend->Renderer();
+  Image white{4, 4, std::vector<uint32_t>(16, 0xFFFFFFFFu)};
+  Sprite sprite;
+  sprite.texture = r.CreateTexture(white);
+  sprite.rect = {0, 0, 4, 4};
+  sprite.pixelsPerUnit = 4;  // one world unit
+  ASSERT_TRUE(sprite.IsValid());
+
+  r.BeginFrame(Color::black);
+  // Scaled to 40 px and centred at (50, 50), tinted red.
+  r.DrawSprite(sprite, Affine2D::TRS({50, 50}, 0, {40, 40}), Color::red);
+  // Rotated 45 degrees at (150, 50): the quad's corners point up, down, left and right.
+  r.DrawSprite(sprite, Affine2D::TRS({150, 50}, 45, {40, 40}), Color::green);
+  r.EndFrame();
+  Image frame = r.ReadPixels();
+  ExpectColor(frame, 50, 50, Color::red);
+  ExpectColor(frame, 33, 33, Color::red);
+  ExpectColor(frame, 25, 50, Color::black);
+  ExpectColor(frame, 150, 75, Color::green);   // the top corner reaches 28 px up
+  ExpectColor(frame, 131, 31, Color::black);   // where an unrotated square would have a corner
+
+  r.BeginFrame(Color::black);
+  r.DrawSprite(sprite, Quad::FromRect({0, 0, 200, 100}), Color::white, 0.25f);
+  r.EndFrame();
+  frame = r.ReadPixels();
+  ExpectColor(frame, 45, 50, Color::white);
+  ExpectColor(frame, 55, 50, Color::black);
+}
+
+TEST(HeadlessBackend, InjectedPointersArriveOnTheNextPump) {
+  auto backend = Headless();
+  std::vector<RawPointer> seen;
+  BackendCallbacks callbacks;
+  callbacks.onPointer = [&](const RawPointer& p) { seen.push_back(p); };
+  backend->SetCallbacks(callbacks);
+  backend->InjectPointer({1, {10, 20}, RawPointer::Kind::Down, false});
+  backend->InjectPointer({1, {12, 20}, RawPointer::Kind::Up, false});
+  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(backend->PumpEvents());
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].kind, RawPointer::Kind::Down);
+  EXPECT_EQ(seen[1].screenPos, Vector2(12, 20));
+}
+
+TEST(HeadlessBackend, WritesItsFrameAsPng) {
+  auto backend = Headless(64, 32);
+  IRenderer& r = backend->Renderer();
+  r.BeginFrame(Color::blue);
+  r.DrawRect(Rect{0, 0, 32, 32}, Color::yellow);
+  r.EndFrame();
+  const auto path = std::filesystem::temp_directory_path() / "tessera_headless_frame.png";
+  ASSERT_TRUE(backend->SavePng(path.string()));
+  const Image loaded = LoadPng(path.string());
+  ASSERT_EQ(loaded.width, 64);
+  ASSERT_EQ(loaded.height, 32);
+  ExpectColor(loaded, 5, 5, Color::yellow);
+  ExpectColor(loaded, 60, 5, Color::blue);
+  std::filesystem::remove(path);
+}
+
+TEST(HeadlessBackend, RegistersTileArtAndFaces) {
+  auto backend = Headless();
+  SpriteAtlas& sprites = backend->Sprites();
+  for (const char* name : {"Square/Body", "Square/Shade", "UI/TraySlot", "Button/Green", "Icon/Pause"})
+    EXPECT_TRUE(sprites.Contains(name)) << name;
+  for (int id = 1; id <= 48; ++id) EXPECT_TRUE(sprites.Contains(FaceSpriteName(id))) << id;
+}
+
+TEST(HeadlessBackend, OpenUrlIsRecordedNotLaunched) {
+  auto backend = Headless();
+  ScopedLogCapture log;
+  backend->OpenURL("https://example.org/privacy");
+  ASSERT_EQ(backend->OpenedUrls().size(), 1u);
+  EXPECT_EQ(backend->OpenedUrls()[0], "https://example.org/privacy");
+  EXPECT_EQ(log.Count(LogLevel::Info), 1u);
+}
+
+}  // namespace
