@@ -2,6 +2,8 @@
 // It is how a person looks at what the generator makes and at the cover rule.
 //
 //   board_tool --generate [--seed N] [--level L] [--faces N]
+//   board_tool --authored N [--levels FILE] [--seed N]   (level N of the authored list, dealt
+//                                 as the game deals it; FILE defaults to assets/GameResource.json)
 //   board_tool --board FILE      (layers separated by a line "---"; each line is one row cy,
 //                                 tokens per column cx: "." empty, "#" a tile, a number a face)
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/GameResourceLoader.h"
 #include "model/GameResource.h"
 #include "platform/Random.h"
 
@@ -24,6 +27,8 @@ namespace {
 struct Options {
   bool generate = false;
   std::string boardFile;
+  int authored = -1;
+  std::string levelsFile = "assets/GameResource.json";
   uint64_t seed = 0;
   bool seeded = false;
   int level = 40;
@@ -33,6 +38,7 @@ struct Options {
 void Usage() {
   std::fprintf(stderr,
                "usage: board_tool --generate [--seed N] [--level L] [--faces N]\n"
+               "       board_tool --authored N [--levels FILE] [--seed N]\n"
                "       board_tool --board FILE\n");
 }
 
@@ -138,6 +144,8 @@ int main(int argc, char** argv) {
     auto next = [&](long long& out) { return i + 1 < argc && ParseInt(argv[++i], out); };
     if (a == "--generate") o.generate = true;
     else if (a == "--board" && i + 1 < argc) o.boardFile = argv[++i];
+    else if (a == "--authored" && next(n) && n >= 0 && n < 100000) o.authored = static_cast<int>(n);
+    else if (a == "--levels" && i + 1 < argc) o.levelsFile = argv[++i];
     else if (a == "--seed" && next(n)) o.seed = static_cast<uint64_t>(n), o.seeded = true;
     else if (a == "--level" && next(n) && n >= 0) o.level = static_cast<int>(n);
     else if (a == "--faces" && next(n) && n >= 2 && n <= 100000) o.faces = static_cast<int>(n);
@@ -146,7 +154,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (o.generate == !o.boardFile.empty()) {
+  if (int{o.generate} + int{!o.boardFile.empty()} + int{o.authored >= 0} != 1) {
     Usage();
     return 2;
   }
@@ -163,6 +171,24 @@ int main(int argc, char** argv) {
 
   if (!o.seeded) o.seed = std::random_device{}();
   Random::InitState(o.seed);
+
+  if (o.authored >= 0) {
+    const GameResource list = GameResourceLoader::Load(o.levelsFile);
+    if (o.authored >= list.GameDataCount()) {
+      std::fprintf(stderr, "board_tool: %s holds %d levels; level %d would be generated\n", o.levelsFile.c_str(),
+                   list.GameDataCount(), o.authored);
+      return 1;
+    }
+    GameData board = list.Get(o.authored);
+    board.AddValues(o.authored, o.faces);
+    board.UpdateActiveSquare();
+    std::printf("Authored level %d (shown as %d) of %s, dealt with seed %llu: %zu layers\n\n", o.authored,
+                o.authored + 1, o.levelsFile.c_str(), static_cast<unsigned long long>(o.seed),
+                board.boardDatas.size());
+    Print(board);
+    return 0;
+  }
+
   GameData board = GameResource::GetData();
   const auto tries = GameResource::lastTries;
   board.AddValues(o.level, o.faces);

@@ -4,10 +4,37 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <span>
 
 #include "model/ShapeFill.h"
 #include "platform/Random.h"
+
+namespace {
+
+struct LoadedList {
+  std::function<GameResource()> source;
+  std::unique_ptr<GameResource> list;  // null until the first Instance after SetSource
+};
+
+LoadedList& Loaded() {
+  static LoadedList loaded;
+  return loaded;
+}
+
+}  // namespace
+
+const GameResource& GameResource::Instance() {
+  LoadedList& loaded = Loaded();
+  if (loaded.list == nullptr)
+    loaded.list = std::make_unique<GameResource>(loaded.source ? loaded.source() : GameResource{});
+  return *loaded.list;
+}
+
+void GameResource::SetSource(std::function<GameResource()> source) {
+  Loaded().source = std::move(source);
+  Loaded().list.reset();
+}
 
 GameData GameResource::Get(int32_t index) const {
   if (index >= 0 && index < GameDataCount()) return gameDatas[static_cast<size_t>(index)].Clone();

@@ -2,6 +2,7 @@
 // accepted by the difficulty rule.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "model/GameData.h"
@@ -11,6 +12,12 @@ class GameResource {
   std::vector<GameData> gameDatas;  // authored boards; level n plays entry n; faces are placeholders (1)
 
   int32_t GameDataCount() const { return static_cast<int32_t>(gameDatas.size()); }
+
+  // The authored list, loaded on first use through the source the game installs at start-up (the
+  // model reads no files); with no source the list is empty and every level is generated.
+  static const GameResource& Instance();
+  // Installs the loader of the list and drops a list loaded before, so the next Instance reads anew.
+  static void SetSource(std::function<GameResource()> source);
 
   // A copy of the authored board for index, or a freshly generated one past the list's end.
   GameData Get(int32_t index) const;
