@@ -12,9 +12,8 @@
 
 std::string FaceSpriteName(int id) { return "Face/" + std::to_string(id); }
 
-std::vector<Sprite> ParseFaceIndex(std::string_view text) {
-  std::vector<Sprite> faces;
-  float ppu = kFacePixelsPerUnit;
+std::vector<Sprite> ParseAtlasIndex(std::string_view text) {
+  std::vector<Sprite> sprites;
   std::istringstream lines{std::string(text)};
   std::string line;
   int number = 0;
@@ -22,67 +21,57 @@ std::vector<Sprite> ParseFaceIndex(std::string_view text) {
     ++number;
     if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);
-    std::string first;
-    if (!(words >> first)) continue;
-    if (first == "ppu") {
-      float value = 0;
-      if (words >> value && value > 0) {
-        ppu = value;
-      } else {
-        Debug::LogWarning(Debug::Format("Face index line {0}: bad density", {std::to_string(number)}));
-      }
+    Sprite sprite;
+    if (!(words >> sprite.name)) continue;
+    RectInt& r = sprite.rect;
+    const bool ok = static_cast<bool>(words >> r.x >> r.y >> r.width >> r.height >> sprite.pivot.x >> sprite.pivot.y >>
+                                      sprite.pixelsPerUnit) &&
+                    r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && sprite.pixelsPerUnit > 0;
+    if (!ok) {
+      Debug::LogWarning(Debug::Format("Atlas index line {0} skipped: {1}", {std::to_string(number), line}));
       continue;
     }
-    Sprite face;
-    int id = 0;
-    std::istringstream idWord(first);
-    if (!(idWord >> id) || id <= 0 || !(words >> face.rect.x >> face.rect.y >> face.rect.width >> face.rect.height) ||
-        face.rect.x < 0 || face.rect.y < 0 || face.rect.width <= 0 || face.rect.height <= 0) {
-      Debug::LogWarning(Debug::Format("Face index line {0} skipped: {1}", {std::to_string(number), line}));
-      continue;
-    }
-    face.name = FaceSpriteName(id);
-    face.pixelsPerUnit = ppu;
-    faces.push_back(std::move(face));
+    SpriteBorder& b = sprite.border;
+    if (!(words >> b.left >> b.bottom >> b.right >> b.top)) b = {};
+    sprites.push_back(std::move(sprite));
   }
-  return faces;
+  return sprites;
 }
 
-std::vector<Sprite> ReadFaceIndex(const std::string& path) {
+std::vector<Sprite> ReadAtlasIndex(const std::string& path) {
   std::ifstream in(path);
   if (!in) return {};
   std::stringstream text;
   text << in.rdbuf();
-  return ParseFaceIndex(text.str());
+  return ParseAtlasIndex(text.str());
 }
 
-std::string WriteFaceIndex(const std::vector<Sprite>& faces, std::string_view header) {
+std::string WriteAtlasIndex(const std::vector<Sprite>& sprites, std::string_view header) {
   std::ostringstream out;
-  out << "# " << header << "\n# id x y width height\n";
-  float ppu = -1;
-  for (const Sprite& face : faces) {
-    if (face.pixelsPerUnit != ppu) {
-      ppu = face.pixelsPerUnit;
-      out << "ppu " << ppu << '\n';
-    }
-    const std::string id = face.name.substr(face.name.find('/') + 1);
-    out << id << ' ' << face.rect.x << ' ' << face.rect.y << ' ' << face.rect.width << ' ' << face.rect.height << '\n';
+  out.precision(9);  // floats read back exactly
+  out << "# " << header << "\n# name x y width height pivotX pivotY pixelsPerUnit [left bottom right top]\n";
+  for (const Sprite& s : sprites) {
+    out << s.name << ' ' << s.rect.x << ' ' << s.rect.y << ' ' << s.rect.width << ' ' << s.rect.height << ' '
+        << s.pivot.x << ' ' << s.pivot.y << ' ' << s.pixelsPerUnit;
+    if (!s.border.IsZero())
+      out << ' ' << s.border.left << ' ' << s.border.bottom << ' ' << s.border.right << ' ' << s.border.top;
+    out << '\n';
   }
   return out.str();
 }
 
-int RegisterFaceAtlas(IRenderer& renderer, SpriteAtlas& atlas, const Image& image, std::vector<Sprite> faces) {
+int RegisterAtlas(IRenderer& renderer, SpriteAtlas& atlas, const Image& image, std::vector<Sprite> sprites) {
   const TextureId texture = renderer.CreateTexture(image);
   if (texture == 0) return 0;
   int registered = 0;
-  for (Sprite& face : faces) {
-    if (face.rect.x + face.rect.width > image.width || face.rect.y + face.rect.height > image.height) {
-      Debug::LogWarning(Debug::Format("Face outside its atlas: {0}", {face.name}));
+  for (Sprite& sprite : sprites) {
+    if (sprite.rect.x + sprite.rect.width > image.width || sprite.rect.y + sprite.rect.height > image.height) {
+      Debug::LogWarning(Debug::Format("Sprite outside its atlas: {0}", {sprite.name}));
       continue;
     }
-    face.texture = texture;
-    const std::string name = face.name;
-    atlas.Add(name, std::move(face));
+    sprite.texture = texture;
+    const std::string name = sprite.name;
+    atlas.Add(name, std::move(sprite));
     ++registered;
   }
   return registered;
@@ -184,5 +173,5 @@ PackedAtlas PaintProceduralFaces(int count) {
 int RegisterProceduralFaces(IRenderer& renderer, SpriteAtlas& atlas) {
   static const PackedAtlas painted = PaintProceduralFaces();  // once per process
   PackedAtlas packed = painted;
-  return RegisterFaceAtlas(renderer, atlas, packed.image, std::move(packed.sprites));
+  return RegisterAtlas(renderer, atlas, packed.image, std::move(packed.sprites));
 }

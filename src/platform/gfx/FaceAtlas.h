@@ -1,5 +1,5 @@
 // The face pictures tiles carry: the atlas baked at build time ("faces.png" with its index
-// "faces.txt"), registered as "Face/1", "Face/2", ...; simple painted faces when it is missing.
+// "faces.index"), registered as "Face/1", "Face/2", ...; simple painted faces when it is missing.
 #pragma once
 
 #include <string>
@@ -19,17 +19,18 @@ inline constexpr int kProceduralFaceCount = 48;
 // The registry name of face id `id` (ids run from 1): "Face/7".
 std::string FaceSpriteName(int id);
 
-// The index text: '#' starts a comment; "ppu <float>" sets the density of the lines after it;
-// "<id> <x> <y> <width> <height>" places one face (anything after is ignored). Bad lines log one
-// warning each and are skipped. Sprites come back named by FaceSpriteName, texture 0.
-std::vector<Sprite> ParseFaceIndex(std::string_view text);
-// Reads and parses the index file; a missing file answers nothing (no log line: the caller decides).
-std::vector<Sprite> ReadFaceIndex(const std::string& path);
+// An atlas index, one sprite a line: "<name> <x> <y> <width> <height> <pivotX> <pivotY> <ppu>
+// [<left> <bottom> <right> <top>]" (pixel rect from the top-left, normalised pivot, pixels per
+// unit, optional 9-slice border); '#' starts a comment. Bad lines log one warning each and are
+// skipped. Sprites come back with texture 0.
+std::vector<Sprite> ParseAtlasIndex(std::string_view text);
+// Reads and parses an index file; a missing file answers nothing (no log line: the caller decides).
+std::vector<Sprite> ReadAtlasIndex(const std::string& path);
 // The index text for sprites laid out in an atlas, as the baker writes it.
-std::string WriteFaceIndex(const std::vector<Sprite>& faces, std::string_view header);
+std::string WriteAtlasIndex(const std::vector<Sprite>& sprites, std::string_view header);
 
-// Uploads the atlas image and registers every face in it. Answers the number registered.
-int RegisterFaceAtlas(IRenderer& renderer, SpriteAtlas& atlas, const Image& image, std::vector<Sprite> faces);
+// Uploads an atlas image and registers every sprite of its index. Answers the number registered.
+int RegisterAtlas(IRenderer& renderer, SpriteAtlas& atlas, const Image& image, std::vector<Sprite> sprites);
 
 // Painted faces: 48 shape and colour pairs, each shape in its own colour, so that no two are
 // told apart by colour alone.

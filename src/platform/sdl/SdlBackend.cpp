@@ -93,19 +93,28 @@ SdlBackend::~SdlBackend() {
   if (videoStarted) SDL_QuitSubSystem(kSubsystems);
 }
 
+namespace {
+
+// An atlas the build baked: its picture and index, or nothing when either is missing or unreadable.
+bool LoadBaked(const std::string& name, IRenderer& renderer, SpriteAtlas& sprites) {
+  std::vector<Sprite> index = ReadAtlasIndex(AssetPath(name + ".index"));
+  if (index.empty()) return false;
+  const Image image = LoadPng(AssetPath(name + ".png"));
+  return !image.pixels.empty() && RegisterAtlas(renderer, sprites, image, std::move(index)) > 0;
+}
+
+}  // namespace
+
 void SdlBackend::LoadArt() {
-  if (options.proceduralSprites) RegisterBuiltinArt(*renderer, sprites);
-  if (!options.faceAtlas) return;
-  const std::string png = AssetPath("faces.png");
-  const std::string index = AssetPath("faces.txt");
-  const std::vector<Sprite> faces = ReadFaceIndex(index);
-  Image image = faces.empty() ? Image{} : LoadPng(png);
-  if (faces.empty() || image.pixels.empty()) {
+  // Baked at build time so start-up only uploads pictures; painting them is the fallback.
+  if (options.proceduralSprites && !LoadBaked("art", *renderer, sprites)) {
+    Debug::LogWarning("Built-in art not baked; painting it now");
+    RegisterBuiltinArt(*renderer, sprites);
+  }
+  if (options.faceAtlas && !LoadBaked("faces", *renderer, sprites)) {
     Debug::LogWarning("Face atlas missing; painting simple faces instead");
     RegisterProceduralFaces(*renderer, sprites);
-    return;
   }
-  RegisterFaceAtlas(*renderer, sprites, image, faces);
 }
 
 float SdlBackend::PixelsPerPoint() const {

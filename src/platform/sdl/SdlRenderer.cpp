@@ -6,81 +6,21 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "platform/Debug.h"
+#include "platform/gfx/ImageOps.h"
 
 namespace {
 
 SDL_Color ToSdlColor(Color c) { return {Color::Byte(c.r), Color::Byte(c.g), Color::Byte(c.b), Color::Byte(c.a)}; }
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Premultiplied RGBA in floats: averaging in this form keeps transparent texels from darkening
-// the edges of a shape when it is halved.
-struct Premul {
-  float r, g, b, a;
-};
-
-Premul Unpack(uint32_t p) {
-  const float a = ((p >> 24) & 0xFF) / 255.0f;
-  return {(p & 0xFF) / 255.0f * a, ((p >> 8) & 0xFF) / 255.0f * a, ((p >> 16) & 0xFF) / 255.0f * a, a};
-}
-
-uint32_t Pack(const Premul& q) {
-  if (q.a <= 0) return 0;
-  const auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  return byte(q.r / q.a) | byte(q.g / q.a) << 8 | byte(q.b / q.a) << 16 | byte(q.a) << 24;
-}
-
-Image Halve(const Image& src) {
-  Image dst;
-  dst.width = src.width / 2;
-  dst.height = src.height / 2;
-  dst.pixels.resize(static_cast<size_t>(dst.width) * dst.height);
-  for (int y = 0; y < dst.height; ++y) {
-    for (int x = 0; x < dst.width; ++x) {
-      Premul sum{0, 0, 0, 0};
-      for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx) {
-          const Premul q = Unpack(src.pixels[static_cast<size_t>(y * 2 + dy) * src.width + x * 2 + dx]);
-          sum = {sum.r + q.r, sum.g + q.g, sum.b + q.b, sum.a + q.a};
-        }
-      dst.pixels[static_cast<size_t>(y) * dst.width + x] = Pack({sum.r / 4, sum.g / 4, sum.b / 4, sum.a / 4});
-    }
-  }
-  return dst;
-}
-
-// Gives fully transparent texels the colour of an opaque neighbour, so linear filtering on the
-// accelerated renderer does not pull black into the anti-aliased edges.
-void BleedEdges(Image& image) {
-  const int w = image.width;
-  const int h = image.height;
-  std::vector<uint32_t> out = image.pixels;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const size_t i = static_cast<size_t>(y) * w + x;
-        if ((image.pixels[i] >> 24) != 0) continue;
-        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-          const int nx = x + dx;
-          const int ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-          const uint32_t n = image.pixels[static_cast<size_t>(ny) * w + nx];
-          if ((n >> 24) != 0 || (n & 0xFFFFFF) != 0) {
-            out[i] = n & 0xFFFFFF;
-            break;
-          }
-        }
-      }
-    }
-    image.pixels = out;
-  }
+  std::vector<unsigned char> bytes(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return in ? bytes : std::vector<unsigned char>{};
 }
 
 }  // namespace
@@ -425,14 +365,11 @@ TextureId SdlRenderer::CreateTexture(const Image& source) {
   }
   Texture texture;
   Image level = source;
-  BleedEdges(level);
+  BleedTransparentEdges(level);
+  std::vector<uint32_t> argb;
   // Halve while both sides stay even, so every level keeps the same normalised sprite rects.
   for (int i = 0; i < 5; ++i) {
-    std::vector<uint32_t> argb(level.pixels.size());
-    for (size_t p = 0; p < argb.size(); ++p) {
-      const uint32_t c = level.pixels[p];  // 0xAABBGGRR
-      argb[p] = (c & 0xFF00FF00u) | (c & 0xFF) << 16 | (c >> 16 & 0xFF);
-    }
+    ToArgb(level, argb);
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, level.width,
                                        level.height);
     if (!t) {
@@ -446,7 +383,7 @@ TextureId SdlRenderer::CreateTexture(const Image& source) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     texture.levels.push_back({t, level.width, level.height});
     if (level.width % 2 || level.height % 2 || level.width < 32 || level.height < 32) break;
-    level = Halve(level);
+    level = HalveImage(level);
   }
   const TextureId id = nextTexture++;
   textures.emplace(id, std::move(texture));

@@ -1,0 +1,65 @@
+// Pixel loops over whole atlases. Integer arithmetic throughout; the build compiles this file
+// optimised in every configuration, because a test run uploads atlases hundreds of times.
+#include "platform/gfx/ImageOps.h"
+
+Image HalveImage(const Image& src) {
+  Image dst;
+  dst.width = src.width / 2;
+  dst.height = src.height / 2;
+  dst.pixels.resize(static_cast<size_t>(dst.width) * dst.height);
+  const size_t stride = static_cast<size_t>(src.width);
+  for (int y = 0; y < dst.height; ++y) {
+    const uint32_t* row0 = &src.pixels[static_cast<size_t>(y) * 2 * stride];
+    const uint32_t* row1 = row0 + stride;
+    uint32_t* out = &dst.pixels[static_cast<size_t>(y) * dst.width];
+    for (int x = 0; x < dst.width; ++x) {
+      const uint32_t q[4] = {row0[2 * x], row0[2 * x + 1], row1[2 * x], row1[2 * x + 1]};
+      uint32_t r = 0, g = 0, b = 0, a = 0;
+      for (uint32_t p : q) {
+        const uint32_t pa = p >> 24;
+        r += (p & 0xFF) * pa;
+        g += (p >> 8 & 0xFF) * pa;
+        b += (p >> 16 & 0xFF) * pa;
+        a += pa;
+      }
+      if (a == 0) {
+        out[x] = 0;
+        continue;
+      }
+      // Premultiplied sums divided by the summed alpha give the straight colour back, rounded.
+      const uint32_t half = a / 2;
+      out[x] = (r + half) / a | ((g + half) / a) << 8 | ((b + half) / a) << 16 | ((a + 2) / 4) << 24;
+    }
+  }
+  return dst;
+}
+
+void BleedTransparentEdges(Image& image) {
+  const int w = image.width;
+  const int h = image.height;
+  std::vector<uint32_t> out = image.pixels;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const size_t i = static_cast<size_t>(y) * w + x;
+        if ((image.pixels[i] >> 24) != 0) continue;
+        // A neighbour that is visible, or was given a colour in the previous pass.
+        uint32_t n = 0;
+        if (x + 1 < w && image.pixels[i + 1] != 0) n = image.pixels[i + 1];
+        else if (x > 0 && image.pixels[i - 1] != 0) n = image.pixels[i - 1];
+        else if (y + 1 < h && image.pixels[i + w] != 0) n = image.pixels[i + w];
+        else if (y > 0 && image.pixels[i - w] != 0) n = image.pixels[i - w];
+        if (n != 0) out[i] = n & 0xFFFFFF;
+      }
+    }
+    image.pixels = out;
+  }
+}
+
+void ToArgb(const Image& image, std::vector<uint32_t>& out) {
+  out.resize(image.pixels.size());
+  for (size_t p = 0; p < out.size(); ++p) {
+    const uint32_t c = image.pixels[p];
+    out[p] = (c & 0xFF00FF00u) | (c & 0xFF) << 16 | (c >> 16 & 0xFF);
+  }
+}
