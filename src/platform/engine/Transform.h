@@ -1,0 +1,95 @@
+// Position, rotation and scale of a scene object, local to its parent and in the world, and the
+// parent/child tree itself (children in sibling order, which is also their draw order in a canvas).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/Vector.h"
+#include "platform/engine/Component.h"
+
+// A 3x4 affine matrix: columns are the images of the x, y, z axes, then the translation.
+struct Affine {
+  float m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+
+  static Affine TRS(Vector3 translation, Vector3 eulerDegrees, Vector3 scale);
+  Affine operator*(const Affine& o) const;
+  Affine Inverse() const;
+  Vector3 MultiplyPoint(Vector3 p) const {
+    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
+            m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+            m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
+  }
+  Vector3 MultiplyVector(Vector3 v) const {
+    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+  }
+  Vector3 Translation() const { return {m[0][3], m[1][3], m[2][3]}; }
+};
+
+class RectTransform;
+
+class Transform : public Component {
+ public:
+  Transform();
+  Transform(const Transform& other);  // copies the local values; the engine rebuilds the tree links
+  ~Transform() override = default;
+
+  // Local values, relative to the parent (the world when there is none).
+  Vector3 LocalPosition() const { return localPosition; }
+  void SetLocalPosition(Vector3 value);
+  Vector3 LocalEulerAngles() const { return localEuler; }  // degrees; z is the 2D rotation
+  void SetLocalEulerAngles(Vector3 degrees);
+  float LocalRotationZ() const { return localEuler.z; }
+  void SetLocalRotationZ(float degrees) { SetLocalEulerAngles({localEuler.x, localEuler.y, degrees}); }
+  Vector3 LocalScale() const { return localScale; }
+  void SetLocalScale(Vector3 value);
+
+  // World values. Euler angles add up the chain, which is exact for rotations about z (all the
+  // 2D game uses) and an approximation otherwise.
+  Vector3 Position() const { return LocalToWorld().Translation(); }
+  void SetPosition(Vector3 world);
+  Vector3 EulerAngles() const;
+  void SetEulerAngles(Vector3 degrees);
+  Vector3 LossyScale() const;
+
+  Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().MultiplyPoint(local); }
+  Vector3 InverseTransformPoint(Vector3 world) const { return LocalToWorld().Inverse().MultiplyPoint(world); }
+  Vector3 TransformVector(Vector3 local) const { return LocalToWorld().MultiplyVector(local); }
+  const Affine& LocalToWorld() const;
+
+  // The tree. SetParent keeps the world pose when worldPositionStays, else the local values.
+  Transform* parent() const { return parentLink; }
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  Transform* root() const;
+  int childCount() const { return static_cast<int>(children.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& Children() const { return children; }
+  // A descendant by name, or a path of names separated by '/', or null.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* other) const;  // true for itself too
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+  RectTransform* AsRect();  // this as a rectangle transform, or null for a plain one
+  const RectTransform* AsRect() const;
+
+ protected:
+  void MarkDirty();            // the world matrix of this subtree must be rebuilt
+  virtual void OnParentChanged() {}
+  bool isRect = false;         // set by RectTransform
+
+  Vector3 localPosition;           // default origin
+  Vector3 localEuler;              // degrees, default 0
+  Vector3 localScale{1, 1, 1};     // default 1
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  Transform* parentLink = nullptr;
+  std::vector<Transform*> children;  // sibling order
+  mutable Affine world;              // cached local-to-world
+  mutable bool worldDirty = true;
+};
