@@ -59,6 +59,8 @@ class GameData {
   bool IsLose() const { return static_cast<int32_t>(squares.size()) >= CountLimit; }
 
   float Time() const { return time; }
+  // Sets the clock without publishing TIME_CHANGED: restoring a stored board is not a clock change.
+  void RestoreTime(float value) { time = value; }
   void AddTime();                // +5 s while the clock shows at most 95
   void SpendTime(float value);   // runs the clock down while it is above 0
   int32_t GetReview() const;     // stars for the time left: 1 to 3
@@ -87,5 +89,5 @@ class GameData {
   int32_t PairFace() const;          // the face GetPair and Reload act on, or 0 when none
   static void ShuffleList(std::vector<Square*>& ts);
 
-  float time = TimeMax;  // the clock, in seconds; written only through SetTime
+  float time = TimeMax;  // the clock, in seconds; written only through SetTime and RestoreTime
 };
