@@ -30,4 +30,35 @@ TEST(Audio, ChannelsKeepVolumeAndMuteApart) {
   EXPECT_FALSE(audio.IsMuted(AudioChannel::Music));
 }
 
+// Every clip the game's sound list names is made by the build and loads.
+TEST(Audio, EveryBuiltClipLoadsWithItsLength) {
+  SdlAudio audio(true);
+  ScopedLogCapture log;
+  for (const char* name : {"buttonClick", "touchDown", "touchUp", "explosion", "cool", "good", "excellent", "die", "win",
+                           "collect", "tick", "boomExplosion", "collectStar", "bonus", "prizeWheel", "backgroundMusic"}) {
+    const ClipId clip = audio.LoadClip(name);
+    ASSERT_NE(clip, 0) << name;
+    EXPECT_EQ(audio.LoadClip(name), clip) << "loaded once";
+    EXPECT_GT(audio.ClipLength(clip), 0.01f) << name;
+    EXPECT_LT(audio.ClipLength(clip), name == std::string("backgroundMusic") ? 60.0f : 2.5f) << name;
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST(Audio, MusicReplacesItselfAndStops) {
+  SdlAudio audio(true);
+  const ClipId music = audio.LoadClip("backgroundMusic");
+  const ClipId click = audio.LoadClip("buttonClick");
+  audio.PlayMusic(click, false);
+  audio.PlayMusic(music, true);
+  EXPECT_EQ(audio.MusicClip(), music);
+  EXPECT_TRUE(audio.IsMusicPlaying());
+  audio.SetMute(AudioChannel::Music, true);  // muted music keeps running, silently
+  EXPECT_TRUE(audio.IsMusicPlaying());
+  audio.PlayOneShot(click);
+  audio.StopMusic();
+  EXPECT_FALSE(audio.IsMusicPlaying());
+  EXPECT_EQ(audio.MusicClip(), 0);
+}
+
 }  // namespace
