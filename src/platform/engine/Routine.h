@@ -3,6 +3,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -80,6 +81,8 @@ class Routine {
     WaitAwaiter await_transform(WaitUntil w);
     WaitAwaiter await_transform(WaitWhile w);
     WaitAwaiter await_transform(WaitForEndOfFrame);
+    // `co_yield nullptr;` reads as the engine idiom for "wait one frame".
+    WaitAwaiter yield_value(std::nullptr_t) { return await_transform(NextFrame{}); }
     Routine&& await_transform(Routine&& nested) { return std::move(nested); }
     Routine& await_transform(Routine& nested) { return nested; }
   };
