@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace UI {
+
 float CanvasScaling::ScaleFactor(Vector2 screen, Vector2 reference, float match) {
   if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
   match = std::clamp(match, 0.0f, 1.0f);
@@ -17,3 +19,5 @@ Vector2 CanvasScaling::CanvasSize(Vector2 screen, float scaleFactor) {
   if (scaleFactor <= 0) return screen;
   return {screen.x / scaleFactor, screen.y / scaleFactor};
 }
+
+}  // namespace UI

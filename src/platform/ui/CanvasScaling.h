@@ -4,6 +4,8 @@
 
 #include "platform/Vector.h"
 
+namespace UI {
+
 struct CanvasScaling {
   // Screen pixels per canvas unit for a screen of `screen` pixels and a layout authored at
   // `reference` units. match 0 follows the width, 1 the height; values between blend the two
@@ -13,3 +15,5 @@ struct CanvasScaling {
   // The canvas size in canvas units for that screen.
   static Vector2 CanvasSize(Vector2 screen, float scaleFactor);
 };
+
+}  // namespace UI

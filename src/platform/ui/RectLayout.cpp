@@ -1,6 +1,8 @@
 // The rectangle placement rule; RectTransform and the canvas draw pass share it.
 #include "platform/ui/RectLayout.h"
 
+namespace UI {
+
 namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 }  // namespace
@@ -47,3 +49,5 @@ RectLayout RectLayout::Stretch() {
   layout.sizeDelta = {0, 0};
   return layout;
 }
+
+}  // namespace UI

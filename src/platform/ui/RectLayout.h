@@ -5,6 +5,8 @@
 #include "platform/Vector.h"
 #include "platform/gfx/Rect.h"
 
+namespace UI {
+
 // How one UI rectangle sits in its parent. The anchors are two points of the parent rectangle
 // (normalised, (0, 0) its bottom-left); the element's corners are measured from them. When both
 // anchors coincide the element has a fixed size (sizeDelta); when they differ on an axis, it
@@ -34,3 +36,5 @@ struct RectLayout {
   // Stretch to fill the parent exactly (anchors at its corners, zero offsets).
   static RectLayout Stretch();
 };
+
+}  // namespace UI

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace UI {
+
 namespace {
 
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -143,3 +145,5 @@ Vector2 ScrollMotion::NormalizedPosition(const ScrollGeometry& geometry) {
   }
   return result;
 }
+
+}  // namespace UI

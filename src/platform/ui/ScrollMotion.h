@@ -5,6 +5,8 @@
 #include "platform/Vector.h"
 #include "platform/gfx/Rect.h"
 
+namespace UI {
+
 enum class MovementType {
   Unrestricted,  // the content goes wherever it is dragged or thrown
   Elastic,       // it may be pulled past the edges and springs back
@@ -64,3 +66,5 @@ class ScrollMotion {
   Vector2 previousPosition;  // content position at the previous step, for the throw speed
   bool hasPrevious = false;
 };
+
+}  // namespace UI

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace UI {
+
 int TextFit::BestFitSize(const std::function<Vector2(int size)>& measure, Vector2 box, int minSize, int maxSize) {
   minSize = std::max(minSize, 1);
   maxSize = std::max(maxSize, minSize);
@@ -26,3 +28,5 @@ int TextFit::BestFitSize(const std::function<Vector2(int size)>& measure, Vector
   }
   return low;
 }
+
+}  // namespace UI

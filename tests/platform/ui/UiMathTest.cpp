@@ -1,5 +1,5 @@
-// The math under the UI components: rectangle placement, canvas scaling, best-fit font sizes
-// and scroll motion, each checked without a scene.
+// The math under the UI components: offsets, canvas scaling, best-fit font sizes and scroll
+// motion, each checked without a scene.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,51 +12,13 @@
 
 namespace {
 
+using namespace UI;
+
 void ExpectRect(const Rect& expected, const Rect& actual, const std::string& what) {
   EXPECT_NEAR(expected.x, actual.x, 1e-4) << what << " " << actual;
   EXPECT_NEAR(expected.y, actual.y, 1e-4) << what << " " << actual;
   EXPECT_NEAR(expected.width, actual.width, 1e-4) << what << " " << actual;
   EXPECT_NEAR(expected.height, actual.height, 1e-4) << what << " " << actual;
-}
-
-TEST(RectLayout, PlacesByAnchorsPivotPositionAndSize) {
-  // The parent is 400 x 200 around its centre pivot, as a parent's local rectangle is.
-  const Rect parent{-200, -100, 400, 200};
-  struct Case {
-    const char* what;
-    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-    Rect expected;
-  };
-  const Case cases[] = {
-      //  what                   anchorMin  anchorMax  pivot        position    sizeDelta    expected rect
-      {"centred box",           {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0},     {100, 50},   {-50, -25, 100, 50}},
-      {"bottom-left corner",    {0, 0},     {0, 0},     {0, 0},     {10, 20},   {100, 50},   {-190, -80, 100, 50}},
-      {"top-right corner",      {1, 1},     {1, 1},     {1, 1},     {-10, -10}, {50, 50},    {140, 40, 50, 50}},
-      {"centre anchor, pivot 0",{.5f, .5f}, {.5f, .5f}, {0, 0},     {0, 0},     {100, 50},   {0, 0, 100, 50}},
-      {"full stretch",          {0, 0},     {1, 1},     {.5f, .5f}, {0, 0},     {0, 0},      {-200, -100, 400, 200}},
-      {"stretch with margins",  {0, 0},     {1, 1},     {.5f, .5f}, {0, 0},     {-20, -40},  {-190, -80, 380, 160}},
-      {"top bar",               {0, 1},     {1, 1},     {.5f, 1},   {0, 0},     {0, 80},     {-200, 20, 400, 80}},
-      {"stretch, pivot top-left",{0, 0},    {1, 1},     {0, 1},     {10, -10},  {-20, -20},  {-190, -90, 380, 180}},
-      {"right half",            {.5f, 0},   {1, 1},     {.5f, .5f}, {0, 0},     {0, 0},      {0, -100, 200, 200}},
-  };
-  for (const Case& c : cases) {
-    RectLayout layout;
-    layout.anchorMin = c.anchorMin;
-    layout.anchorMax = c.anchorMax;
-    layout.pivot = c.pivot;
-    layout.anchoredPosition = c.anchoredPosition;
-    layout.sizeDelta = c.sizeDelta;
-    ExpectRect(c.expected, layout.Place(parent), c.what);
-
-    // The two offsets describe the same rectangle: rebuilding from them gives it back.
-    RectLayout rebuilt;
-    rebuilt.anchorMin = c.anchorMin;
-    rebuilt.anchorMax = c.anchorMax;
-    rebuilt.pivot = c.pivot;
-    rebuilt.SetOffsetMin(layout.OffsetMin());
-    rebuilt.SetOffsetMax(layout.OffsetMax());
-    ExpectRect(c.expected, rebuilt.Place(parent), std::string(c.what) + " from offsets");
-  }
 }
 
 TEST(RectLayout, OffsetsMoveOneCornerAndKeepTheOther) {

@@ -1,0 +1,55 @@
+// The base of everything a canvas draws (images, raw images, labels): a colour, whether it
+// catches pointers, and a draw call made by the canvas in sibling order.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Renderer.h"
+
+namespace UI {
+
+class Canvas;
+
+// What a graphic needs while it draws: the renderer and the canvas that maps its rectangle to
+// the screen.
+struct UiDrawContext {
+  IRenderer& renderer;
+  const Canvas& canvas;
+};
+
+class Graphic : public Component {
+ public:
+  Graphic();
+  Graphic(const Graphic& other) = default;
+
+  Color color() const { return tint; }
+  void SetColor(Color value);
+  // Fades keep the colour and change its alpha.
+  void SetAlpha(float alpha) { SetColor(tint.WithAlpha(alpha)); }
+
+  bool raycastTarget = true;  // catches pointers (and so hides them from the board), default on
+
+  // The colour a button's state lays over this graphic (pressed tint); white leaves it as is.
+  void SetStateTint(Color value);
+  Color DrawColor() const { return tint * stateTint; }
+
+  // The canvas this graphic belongs to: the nearest one up the tree, itself included.
+  Canvas* canvas() const;
+  // True when the screen point lies on the graphic's rectangle (rotation and scale respected).
+  virtual bool Raycast(Vector2 screen, const Canvas& on) const;
+
+  // Draws itself; called by the canvas pass only for active, enabled graphics.
+  virtual void Draw(const UiDrawContext& context) = 0;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  // Anything that changes the look asks for the next frame to be drawn.
+  static void MarkDirty();
+
+ private:
+  Color tint = Color::white;        // colour, default opaque white
+  Color stateTint = Color::white;   // laid over by a button's state, default none
+};
+
+}  // namespace UI
