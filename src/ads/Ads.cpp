@@ -1,0 +1,204 @@
+// The placements. SDK events may arrive on the SDK's thread: they change only the placement's
+// own atomic retry state and hand everything else to the main thread.
+#include "ads/Ads.h"
+
+#include <exception>
+
+#include "platform/Debug.h"
+
+const char* TypeName(Ads::Type type) {
+  switch (type) {
+    case Ads::Type::Rewarded: return "Rewarded";
+    case Ads::Type::Interstitial: return "Interstitial";
+    case Ads::Type::Banner: return "Banner";
+    case Ads::Type::Native: return "Native";
+  }
+  return "Rewarded";
+}
+
+// ---- NetworkAd ----
+
+NetworkAd::NetworkAd(Type type_, std::string adUnitId, AdsSdk& sdk_, MainThreadPost post_)
+    : sdk(sdk_), post(std::move(post_)) {
+  type = type_;
+  AdUnitId = std::move(adUnitId);
+}
+
+double NetworkAd::GetRetryTime(int32_t retry) {
+  if (retry >= 0 && retry < static_cast<int32_t>(retryTimes.size())) return retryTimes[static_cast<size_t>(retry)];
+  return retryTimes.back();
+}
+
+void NetworkAd::Request() {
+  if (requesting.exchange(true)) return;
+  const double delay = GetRetryTime(retry.load());
+  post(
+      [this] {
+        try {
+          OnRequest();
+        } catch (...) {
+          requesting = false;  // the next Request starts over
+        }
+      },
+      delay);
+}
+
+void NetworkAd::Show(std::function<void()> complete, std::function<void()> fail) {
+  OnComplete = std::move(complete);
+  OnFail = std::move(fail);
+  if (IsLoaded()) OnShow();
+}
+
+void NetworkAd::Call(const std::function<void()>& callback, double) {
+  if (callback) post(callback, 0.0);
+}
+
+void NetworkAd::CallOnComplete() {
+  post(
+      [this] {
+        if (OnComplete) OnComplete();
+      },
+      0.0);
+}
+
+void NetworkAd::CallOnFail() {
+  post(
+      [this] {
+        if (OnFail) OnFail();
+      },
+      0.0);
+}
+
+void NetworkAd::HandleOnAdLoaded() {
+  retry = 0;
+  requesting = false;
+}
+
+void NetworkAd::HandleOnAdFailedToLoad(const std::string& message) {
+  ++retry;
+  requesting = false;
+  CallOnFail();
+  Request();
+  Debug::Log("[Ads] Failed to load: " + message);
+}
+
+void NetworkAd::HandleOnAdClosed() { Request(); }
+
+AdRequest NetworkAd::BuildRequest() const { return AdRequest{testDevice}; }
+
+// ---- RewardedNetworkAd ----
+
+RewardedNetworkAd::RewardedNetworkAd(std::string adUnitId, AdsSdk& sdk_, MainThreadPost post_)
+    : NetworkAd(Type::Rewarded, std::move(adUnitId), sdk_, std::move(post_)) {}
+
+void RewardedNetworkAd::Initialize() {
+  RewardBasedVideoAd& video = sdk.RewardBasedVideo();
+  video.OnAdLoaded = [this] { HandleOnAdLoaded(); };
+  video.OnAdFailedToLoad = [this](const std::string& message) { HandleOnAdFailedToLoad(message); };
+  video.OnAdOpening = [] {};
+  video.OnAdStarted = [] {};
+  video.OnAdRewarded = [this] { CallOnComplete(); };
+  video.OnAdClosed = [this] { HandleOnAdClosed(); };
+  video.OnAdLeavingApplication = [] {};
+  Request();
+}
+
+void RewardedNetworkAd::OnRequest() {
+  request = BuildRequest();
+  sdk.RewardBasedVideo().LoadAd(request, AdUnitId);
+}
+
+void RewardedNetworkAd::OnShow() { sdk.RewardBasedVideo().Show(); }
+
+bool RewardedNetworkAd::IsLoaded() { return sdk.RewardBasedVideo().IsLoaded(); }
+
+// ---- InterstitialNetworkAd ----
+
+InterstitialNetworkAd::InterstitialNetworkAd(std::string adUnitId, AdsSdk& sdk_, MainThreadPost post_)
+    : NetworkAd(Type::Interstitial, std::move(adUnitId), sdk_, std::move(post_)) {}
+
+void InterstitialNetworkAd::OnRequest() {
+  if (interstitial) interstitial->Destroy();
+  interstitial = sdk.CreateAd(AdUnitId);
+  interstitial->OnAdLoaded = [this] { HandleOnAdLoaded(); };
+  interstitial->OnAdFailedToLoad = [this](const std::string& message) { HandleOnAdFailedToLoad(message); };
+  interstitial->OnAdOpening = [this] { HandleOnAdOpened(); };
+  interstitial->OnAdClosed = [this] { HandleOnAdClosed(); };
+  interstitial->OnAdLeavingApplication = [this] { HandleOnAdLeavingApplication(); };
+  interstitial->LoadAd(BuildRequest());
+}
+
+void InterstitialNetworkAd::OnShow() {
+  if (interstitial) interstitial->Show();
+}
+
+bool InterstitialNetworkAd::IsLoaded() { return interstitial != nullptr && interstitial->IsLoaded(); }
+
+void InterstitialNetworkAd::Destroy() {
+  if (interstitial) interstitial->Destroy();
+}
+
+// ---- BannerNetworkAd ----
+
+BannerNetworkAd::BannerNetworkAd(std::string adUnitId, AdsSdk& sdk_, MainThreadPost post_)
+    : NetworkAd(Type::Banner, std::move(adUnitId), sdk_, std::move(post_)) {}
+
+void BannerNetworkAd::Initialize() {
+  bannerView = sdk.CreateAd(AdUnitId);
+  bannerView->OnAdLoaded = [this] { HandleOnAdLoaded(); };
+  bannerView->OnAdFailedToLoad = [this](const std::string& message) { HandleOnAdFailedToLoad(message); };
+  bannerView->OnAdOpening = [this] { HandleOnAdOpened(); };
+  bannerView->OnAdClosed = [this] { HandleOnAdClosed(); };
+  bannerView->OnAdLeavingApplication = [this] { HandleOnAdLeavingApplication(); };
+  Request();
+}
+
+void BannerNetworkAd::OnRequest() { request = BuildRequest(); }
+
+void BannerNetworkAd::OnShow() {
+  if (!bannerView) return;
+  bannerView->LoadAd(request);
+  bannerView->Show();
+}
+
+void BannerNetworkAd::Destroy() {
+  if (!bannerView) return;
+  bannerView->Hide();
+  bannerView->Destroy();
+}
+
+// ---- NativeNetworkAd ----
+
+NativeNetworkAd::NativeNetworkAd(std::string adUnitId, AdsSdk& sdk_, MainThreadPost post_)
+    : NetworkAd(Type::Native, std::move(adUnitId), sdk_, std::move(post_)) {}
+
+void NativeNetworkAd::RequestNative() {
+  std::shared_ptr<SilentAd> loader = sdk.CreateAd(AdUnitId);
+  std::weak_ptr<SilentAd> weak = loader;
+  loader->OnAdLoaded = [this, weak] {
+    retry = 0;
+    requesting = false;
+    unifiedNativeAdLoaded = true;
+    // The ad itself is kept on the main thread, where Destroy reads it.
+    post(
+        [this, weak] {
+          if (auto ad = weak.lock()) nativeAd = ad;
+        },
+        0.0);
+    Debug::Log("[Ads] Native ad loaded");
+  };
+  loader->OnAdFailedToLoad = [this](const std::string& message) {
+    ++retry;
+    requesting = false;
+    CallOnFail();
+    Request();
+    Debug::Log("[Ads] Native ad failed to load: " + message);
+  };
+  loader->OnAdClosed = [this] { HandleOnAdClosed(); };
+  loader->LoadAd(BuildRequest());
+  pendingLoaders.push_back(std::move(loader));
+}
+
+void NativeNetworkAd::Destroy() {
+  if (nativeAd) nativeAd->Destroy();
+}
