@@ -11,8 +11,8 @@
 #include "platform/gfx/Sprite.h"
 
 inline constexpr int kFaceCell = 128;  // atlas pixels of one face picture, square
-// A face covers 0.72 of a tile cell at scale 1: it sits inside the tile's top face with a margin.
-inline constexpr float kFacePixelsPerUnit = kFaceCell / 0.72f;
+// A face covers 0.78 of a tile cell at scale 1: it sits inside the tile's top face with a margin.
+inline constexpr float kFacePixelsPerUnit = kFaceCell / 0.78f;
 // How many faces the painted fallback offers; the baked list holds more.
 inline constexpr int kProceduralFaceCount = 48;
 

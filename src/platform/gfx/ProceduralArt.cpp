@@ -25,14 +25,14 @@ constexpr float kPi = std::numbers::pi_v<float>;
 Color C(uint32_t hex, float alpha = 1) { return Color::Hex(hex, alpha); }
 
 // ---- palette ---------------------------------------------------------------------------
-// Tile: ivory top face over a caramel edge, like a lacquered game piece.
-const Color kTileTopLight = C(0xFFFDF5);
-const Color kTileTopDark = C(0xF2E3C2);
-const Color kTileRim = C(0xCDAE7E);
-const Color kTileSideLight = C(0xD9A35F);
-const Color kTileSideDark = C(0xA8713A);
-const Color kTileSideRim = C(0x7E5128);
-const Color kShadow = C(0x1B1440, 0.38f);
+// Tile: a cream top face standing on a thick caramel edge, like a lacquered game piece.
+const Color kTileTopLight = C(0xFFFFFA);
+const Color kTileTopDark = C(0xF6EAD0);
+const Color kTileRim = C(0xE2C99C);
+const Color kTileSideLight = C(0xF0B262);
+const Color kTileSideDark = C(0xB86A2A);
+const Color kTileSideRim = C(0x7A4118);
+const Color kShadow = C(0x1B1440, 0.40f);
 
 struct ButtonColors {
   const char* name;
@@ -89,10 +89,10 @@ std::vector<Vector2> ArrowHead(Vector2 tip, Vector2 dir, float length, float hal
 // ---- tiles -----------------------------------------------------------------------------
 
 constexpr int kTileCanvas = 176;
-const Vector2 kTileCenter{82, 80};   // centre of the top face, the sprite's pivot
+const Vector2 kTileCenter{82, 78};   // centre of the top face, the sprite's pivot
 const Vector2 kTileHalf{70, 70};     // 140 px of a 160 px cell: a small gap between tiles
-constexpr float kTileRadius = 24;
-const Vector2 kTileDepth{5, 9};      // the edge shows below and to the right of the face
+constexpr float kTileRadius = 26;
+const Vector2 kTileDepth{3, 12};     // the edge shows below (and a little right of) the face
 const Vector2 kTilePivot{kTileCenter.x / kTileCanvas, 1 - kTileCenter.y / kTileCanvas};
 
 auto TileFace(float grow = 0) {
@@ -101,22 +101,29 @@ auto TileFace(float grow = 0) {
 
 void PaintTiles(std::vector<ArtPiece>& out) {
   const auto face = TileFace();
+  // The edge: every offset between the face and its full depth, so the side is a solid slab.
+  const auto slab = [face](Vector2 p) {
+    float d = face(p);
+    for (float t = 0.25f; t <= 1.0f; t += 0.25f) d = Union(d, face(p - kTileDepth * t));
+    return d;
+  };
   {
     Painter p(kTileCanvas, kTileCanvas);
-    p.Shadow(Shifted(face, kTileDepth + Vector2{4, 5}), kShadow, 7);
-    p.Fill(Shifted(TileFace(1.5f), kTileDepth), kTileSideRim);
-    p.Fill(Shifted(face, kTileDepth),
-           VerticalGradient{kTileSideLight, kTileSideDark, kTileCenter.y - 40, kTileCenter.y + 80});
+    p.Shadow(Shifted(face, kTileDepth + Vector2{2, 3}), kShadow, 6);
+    p.Fill([slab](Vector2 q) { return slab(q) - 1.5f; }, kTileSideRim);
+    p.Fill(slab, VerticalGradient{kTileSideLight, kTileSideDark, kTileCenter.y + 30, kTileCenter.y + kTileHalf.y + 12});
+    // A light line where the face meets the edge, then the face with a soft top-to-bottom shade.
     p.Fill(TileFace(1.5f), kTileRim);
     p.Fill(face, VerticalGradient{kTileTopLight, kTileTopDark, kTileCenter.y - kTileHalf.y,
                                   kTileCenter.y + kTileHalf.y});
-    p.Fill(TopCrescent(face, 2, 4), C(0xFFFFFF, 0.9f));
-    p.Fill(TopCrescent(Shifted(face, {0, 0}), 2, -5), C(0xB08850, 0.18f));
+    // Bevel: bright just inside the upper edge, a faint warm shade inside the lower one.
+    p.Fill(TopCrescent(face, 2, 5), C(0xFFFFFF, 0.95f));
+    p.Fill(TopCrescent(face, 2, -6), C(0xC89A5A, 0.22f));
     out.push_back(Piece("Square/Body", p, kTilePivot, kTilePixelsPerUnit));
   }
   {
     Painter p(kTileCanvas, kTileCanvas);
-    p.Fill(TileFace(0.5f), C(0x1E1A3C, 0.42f));
+    p.Fill([slab](Vector2 q) { return slab(q) - 1.5f; }, C(0x1E1A3C, 0.42f));
     out.push_back(Piece("Square/Shade", p, kTilePivot, kTilePixelsPerUnit));
   }
   {
