@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -180,6 +181,32 @@ TEST(CanvasLayout, ScalesTheReferenceLayoutToTwoWindowSizes) {
     ExpectRect({1080 * f - 120 * wide, 960 * f - 70 * wide, 100 * wide, 50 * wide}, ui.DrawnBox(badge),
                "badge on the wide window");
   }
+}
+
+TEST(CanvasLayout, ACameraCanvasCoversTheCameraView) {
+  // The flying stars and coins move UI items in world units, so a camera canvas places its
+  // objects in the world the camera shows: 960 canvas units span the camera's 10 world units.
+  UiScene ui;
+  GameObject* eye = GameObject::Create("Main Camera");
+  eye->tag = "MainCamera";
+  eye->transform->SetPosition({3, 1, -10});
+  Camera* camera = eye->AddComponent<Camera>();
+  ui.canvas->SetRenderMode(UI::RenderMode::ScreenSpaceCamera);
+  const Color badge{1, 0, 0};
+  Image* image = ui.Box("Badge", ui.Root(), {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 240}, {96, 96}, badge);
+  ui.harness.Step();
+  const Vector3 world = image->transform->Position();
+  EXPECT_NEAR(world.x, 3, 1e-4);
+  EXPECT_NEAR(world.y, 1 + 2.5f, 1e-4);
+  ExpectRect({222, 672, 96, 96}, ui.DrawnBox(badge), "badge on screen");
+  EXPECT_TRUE(EventSystem::current()->RaycastTop({270, 720}).isValid());
+
+  // The camera zooms out (a larger board): the canvas still fills the screen, its items keep
+  // their screen place and grow in world units.
+  camera->orthographicSize = 10;
+  ui.harness.Step();
+  EXPECT_NEAR(image->transform->Position().y, 1 + 5, 1e-4);
+  ExpectRect({222, 672, 96, 96}, ui.DrawnBox(badge), "badge after the zoom");
 }
 
 // Stands in for the board's touch handler: late in each frame it notes, per touch, whether the

@@ -1,0 +1,172 @@
+// The UI drawn by the real headless renderer: best-fit labels measured with the real font, and a
+// small screen (panel, title, meter bar, button with its label) captured as a PNG to look at.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/TestHarness.h"
+#include "platform/gfx/Backend.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using UI::Button;
+using UI::Canvas;
+using UI::CanvasScaler;
+using UI::EventSystem;
+using UI::GraphicRaycaster;
+using UI::Text;
+
+struct HeadlessUi {
+  TestHarness harness;
+  Canvas* canvas = nullptr;
+
+  HeadlessUi() : harness(MakeBackend(), TestHarness::Options{}) {
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject* root = GameObject::CreateUI("Canvas");
+    canvas = root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>();
+    root->AddComponent<GraphicRaycaster>();
+  }
+  static std::unique_ptr<IBackend> MakeBackend() {
+    BackendOptions o;
+    o.headless = true;
+    o.audio = false;
+    o.faceAtlas = false;
+    return CreateBackend(o);
+  }
+  const Sprite* Art(const char* name) { return harness.backend()->Sprites().Find(name); }
+
+  GameObject* Element(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    GameObject* go = GameObject::CreateUI(name, parent);
+    RectTransform* rt = go->transform->AsRect();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return go;
+  }
+  UI::Image* Picture(const char* name, Transform* parent, const char* sprite, Vector2 position, Vector2 size) {
+    UI::Image* image = Element(name, parent, {.5f, .5f}, position, size)->AddComponent<UI::Image>();
+    image->SetSprite(Art(sprite));
+    image->SetType(UI::Image::Type::Sliced);
+    return image;
+  }
+  Text* Label(const char* name, Transform* parent, const char* text, Vector2 size, int maxSize) {
+    Text* label = Element(name, parent, {.5f, .5f}, {0, 0}, size)->AddComponent<Text>();
+    label->SetText(text);
+    label->SetResizeTextForBestFit(true);
+    label->SetResizeTextMaxSize(maxSize);
+    return label;
+  }
+};
+
+TEST(TextBestFit, TakesTheLargestSizeTheRealFontFits) {
+  HeadlessUi ui;
+  ASSERT_NE(ui.harness.backend(), nullptr);
+  IRenderer& renderer = ui.harness.backend()->Renderer();
+  struct Case {
+    const char* text;
+    Vector2 box;
+    int maxSize;
+    bool expectMax;  // the maximum fits, so it is taken
+  };
+  const Case cases[] = {
+      //  text              box          max  takes the max
+      {"+",                {80, 70},    50,  true},   // an empty booster stock
+      {"12",               {80, 70},    23,  true},   // a stock number
+      {"Ads not load!",    {120, 40},   40,  false},  // a popup title squeezed into a small box
+      {"100000",           {60, 40},    50,  false},
+  };
+  for (const Case& c : cases) {
+    Text* label = ui.Label(c.text, ui.canvas->transform, c.text, c.box, c.maxSize);
+    const int size = label->DrawnFontSize(renderer);
+    const Vector2 at = renderer.MeasureText(c.text, static_cast<float>(size));
+    EXPECT_LE(at.x, c.box.x) << c.text << " at " << size;
+    EXPECT_LE(at.y, c.box.y) << c.text << " at " << size;
+    if (c.expectMax) {
+      EXPECT_EQ(size, c.maxSize) << c.text;
+    } else {
+      ASSERT_LT(size, c.maxSize) << c.text;
+      const Vector2 larger = renderer.MeasureText(c.text, static_cast<float>(size + 1));
+      EXPECT_TRUE(larger.x > c.box.x || larger.y > c.box.y) << c.text << ": " << size + 1 << " would fit too";
+    }
+  }
+}
+
+// Mean colour of a screen rectangle (pixels, origin bottom-left) of a captured frame.
+Color Mean(const Image& frame, int x0, int y0, int w, int h) {
+  double sum[3] = {0, 0, 0};
+  for (int y = y0; y < y0 + h; ++y) {
+    for (int x = x0; x < x0 + w; ++x) {
+      const uint32_t px = frame.pixels[static_cast<size_t>((frame.height - 1 - y) * frame.width + x)];
+      sum[0] += px & 0xFF;
+      sum[1] += (px >> 8) & 0xFF;
+      sum[2] += (px >> 16) & 0xFF;
+    }
+  }
+  const double n = 255.0 * w * h;
+  return {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n), static_cast<float>(sum[2] / n)};
+}
+
+TEST(UiPicture, ASmallScreenDrawsTidily) {
+  HeadlessUi ui;
+  ASSERT_NE(ui.harness.backend(), nullptr);
+  Transform* root = ui.canvas->transform;
+  UI::Image* backdrop = ui.Element("Backdrop", root, {.5f, .5f}, {0, 0}, {540, 960})->AddComponent<UI::Image>();
+  backdrop->SetSprite(ui.Art("UI/Background"));
+  UI::Image* panel = ui.Picture("Panel", root, "UI/Panel", {0, 0}, {440, 400});
+  Text* title = ui.Label("Title", panel->transform, "Level 12", {360, 70}, 48);
+  title->rectTransform()->SetAnchoredPosition({0, 130});
+  title->SetFontStyle(FontStyle::Bold);
+  title->SetColor(Color::Hex(0x5A3A1A));
+  UI::Image* barBack = ui.Picture("BarBack", panel->transform, "UI/BarBack", {0, 30}, {360, 44});
+  UI::Image* barFill = ui.Picture("BarFill", barBack->transform, "UI/BarFill", {0, 0}, {360, 44});
+  barFill->SetFillAmount(0.65f);
+  Text* meter = ui.Label("Meter", panel->transform, "13/20", {200, 36}, 28);
+  meter->rectTransform()->SetAnchoredPosition({0, -20});
+  meter->SetColor(Color::Hex(0x5A3A1A));
+  UI::Image* face = ui.Picture("Next", panel->transform, "Button/Green", {0, -120}, {240, 90});
+  face->gameObject->AddComponent<Button>();
+  Text* label = ui.Label("Label", face->transform, "Next", {200, 60}, 40);
+  label->SetFontStyle(FontStyle::Bold);
+  label->rectTransform()->SetAnchoredPosition({0, 4});
+
+  ui.harness.Step();
+  const char* dir = std::getenv("TESSERA_PNG_DIR");
+  const std::string path = std::string(dir != nullptr ? dir : ".") + "/ui_small_screen.png";
+  ASSERT_TRUE(ui.harness.backend()->SavePng(path)) << path;
+  const Image frame = ui.harness.backend()->Renderer().ReadPixels();
+  ASSERT_EQ(frame.width, 540);
+  ASSERT_EQ(frame.height, 960);
+
+  // The bar: filled left of 65 % of its width, empty right of it. Screen x of the bar: 90..450,
+  // y 488..532 (panel centre 480, bar 30 up).
+  const Color filled = Mean(frame, 120, 505, 40, 10);
+  const Color empty = Mean(frame, 400, 505, 30, 10);
+  EXPECT_GT(std::abs(filled.r - empty.r) + std::abs(filled.g - empty.g) + std::abs(filled.b - empty.b), 0.3f)
+      << "filled " << filled << " empty " << empty;
+  // The button is green round its label, and the label is drawn (light pixels in its middle).
+  const Color button = Mean(frame, 175, 350, 20, 20);
+  EXPECT_GT(button.g, button.r);
+  EXPECT_GT(button.g, button.b);
+  const Color text = Mean(frame, 230, 352, 80, 16);
+  EXPECT_GT(text.r + text.g + text.b, button.r + button.g + button.b) << "the white label shows on the button";
+
+  // Pressed, the button darkens; nothing else changes.
+  ui.harness.Press({270, 360}, 1);
+  ui.harness.Step();
+  EXPECT_TRUE(face->GetComponent<Button>()->IsPressed());
+  const Color pressed = Mean(ui.harness.backend()->Renderer().ReadPixels(), 175, 350, 20, 20);
+  EXPECT_LT(pressed.g, button.g - 0.05f);
+}
+
+}  // namespace
