@@ -7,15 +7,19 @@
 #include <unordered_map>
 
 #include "platform/Debug.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/EngineHooks.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/ObjectClone.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Tween.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/Renderer.h"
 
 Engine::Engine(Settings settings)
-    : screenWidth(settings.screenWidth), screenHeight(settings.screenHeight), cache(std::make_unique<ResourceCache>()) {
+    : screenWidth(settings.screenWidth), screenHeight(settings.screenHeight), cache(std::make_unique<ResourceCache>()),
+      tweens(std::make_unique<TweenRunner>()) {
   if (current != nullptr) {
     std::fprintf(stderr, "Engine: a second engine was created while one runs\n");
     std::abort();
@@ -37,6 +41,7 @@ Engine::~Engine() {
   DestroyObjectNow(templateRoot);
   for (auto& record : routines) FinishRoutine(*record);
   routines.clear();
+  tweens->Clear();
   zombieComponents.clear();
   zombieObjects.clear();
   objects.clear();
@@ -69,6 +74,7 @@ void Engine::Step(double realDeltaSeconds) {
   RunStarts();
   RunUpdates(false);
   RunRoutines(false);
+  tweens->Update(scaled, realDeltaSeconds, Time::frameCount);
   RunUpdates(true);
   Draw();
   RunRoutines(true);
@@ -127,11 +133,58 @@ void Engine::RemoveFromList(std::vector<Component*>& list, int& slot) {
 
 void Engine::Draw() {
   if (renderer == nullptr || !visualDirty) return;
-  renderer->BeginFrame(Color::black);
+  const Camera* camera = Camera::main();
+  renderer->BeginFrame(camera != nullptr ? camera->backgroundColor : Color::black);
+  if (camera != nullptr) DrawSprites(*camera);
   if (EngineHooks::overlayDraw) EngineHooks::overlayDraw(*renderer);
   renderer->EndFrame();
   visualDirty = false;
   ++drawCount;
+}
+
+void Engine::DrawSprites(const Camera& camera) {
+  drawOrder.assign(sprites.begin(), sprites.end());
+  // Sorting order first; equal orders draw far to near (larger z first), then in enable order.
+  std::sort(drawOrder.begin(), drawOrder.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+    const float za = a->transform->LocalToWorld().m[2][3];
+    const float zb = b->transform->LocalToWorld().m[2][3];
+    if (za != zb) return za > zb;
+    return a->drawSerial < b->drawSerial;
+  });
+  const Vector3 eye = camera.transform->Position();
+  const float k = static_cast<float>(screenHeight) / (2 * std::max(1e-6f, camera.orthographicSize));
+  const float cx = static_cast<float>(screenWidth) * 0.5f - eye.x * k;
+  const float cy = static_cast<float>(screenHeight) * 0.5f - eye.y * k;
+  for (const SpriteRenderer* r : drawOrder) {
+    const Sprite* sprite = r->sprite();
+    if (sprite == nullptr || !sprite->IsValid() || r->color().a <= 0) continue;
+    const Vector2 size = r->size();
+    float x0 = -sprite->pivot.x * size.x;
+    float y0 = -sprite->pivot.y * size.y;
+    float x1 = x0 + size.x;
+    float y1 = y0 + size.y;
+    // A flip mirrors the picture about its pivot: the texture's left edge lands on the right.
+    if (r->flipX()) {
+      x0 = -x0;
+      x1 = -x1;
+    }
+    if (r->flipY()) {
+      y0 = -y0;
+      y1 = -y1;
+    }
+    const Affine& m = r->transform->LocalToWorld();
+    auto toScreen = [&](float x, float y) {
+      const float wx = m.m[0][0] * x + m.m[0][1] * y + m.m[0][3];
+      const float wy = m.m[1][0] * x + m.m[1][1] * y + m.m[1][3];
+      return Vector2{wx * k + cx, wy * k + cy};
+    };
+    SpriteDraw draw;
+    draw.sprite = sprite;
+    draw.quad.corners = {toScreen(x0, y0), toScreen(x1, y0), toScreen(x1, y1), toScreen(x0, y1)};
+    draw.tint = r->color();
+    renderer->DrawSprite(draw);
+  }
 }
 
 void Engine::SetRenderer(IRenderer* value) {

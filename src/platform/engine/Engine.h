@@ -40,6 +40,7 @@ class Camera;
 class Canvas;
 class Collider2D;
 class SpriteRenderer;
+class TweenRunner;
 
 // One started routine, owned by the engine.
 struct RoutineRecord {
@@ -131,6 +132,8 @@ class Engine {
   bool RoutineRunning(uint64_t id) const;
   RoutineRecord* RecordFor(uint64_t id) const;
 
+  TweenRunner& Tweens() { return *tweens; }
+  int NextDrawSerial() { return ++drawSerial; }
   std::vector<Camera*> cameras;            // enabled cameras, in enable order
   std::vector<Canvas*> canvases;           // enabled canvases
   std::vector<Collider2D*> colliders;      // enabled colliders
@@ -144,6 +147,7 @@ class Engine {
   void FinishRoutine(RoutineRecord& record);
   void RunDestroys();
   void Draw();
+  void DrawSprites(const Camera& camera);
   GameObject* MakeObject(std::string_view name, bool rect);
   void ActivateTree(GameObject* object);
   void DeactivateTree(GameObject* object);
@@ -166,6 +170,8 @@ class Engine {
   IBackend* backend = nullptr;
   int drawCount = 0;
   int buildingTemplates = 0;
+  int drawSerial = 0;
+  std::vector<SpriteRenderer*> drawOrder;  // scratch list of the draw pass, kept to avoid reallocation
 
   std::vector<std::unique_ptr<GameObject>> objects;  // every live object, templates included
   std::vector<Transform*> roots;                     // roots of the scene, in sibling order
@@ -197,6 +203,7 @@ class Engine {
   int pendingScene = -1;
 
   std::unique_ptr<ResourceCache> cache;
+  std::unique_ptr<TweenRunner> tweens;
 };
 
 // A scene query: the first active, enabled component of type T (kept objects included), or null.

@@ -40,6 +40,10 @@ class RectTransform : public Transform {
   // True when the world point lies inside the rectangle (tested in local space, so rotation counts).
   bool ContainsWorldPoint(Vector2 world) const;
 
+  // Tweens of the anchored position and size (killed with the transform).
+  Tween DOAnchorPos(Vector2 to, float duration, bool snapping = false);
+  Tween DOSizeDelta(Vector2 to, float duration);
+
   // Recomputes the local position from the anchors (after the parent's rectangle changed),
   // then re-places the children whose parent rectangle this is.
   void Relayout();

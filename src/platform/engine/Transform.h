@@ -7,6 +7,7 @@
 
 #include "platform/Vector.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Tween.h"
 
 // A 3x4 affine matrix: columns are the images of the x, y, z axes, then the translation.
 struct Affine {
@@ -75,6 +76,32 @@ class Transform : public Component {
 
   RectTransform* AsRect();  // this as a rectangle transform, or null for a plain one
   const RectTransform* AsRect() const;
+
+  // Tweens of this transform (see Tween.h); each starts from the value at the end of its delay
+  // and dies with the transform. Snapping rounds positions to whole units.
+  Tween DOMove(Vector3 to, float duration, bool snapping = false);
+  Tween DOMoveX(float to, float duration, bool snapping = false);
+  Tween DOMoveY(float to, float duration, bool snapping = false);
+  Tween DOLocalMove(Vector3 to, float duration, bool snapping = false);
+  Tween DOLocalMoveX(float to, float duration, bool snapping = false);
+  Tween DOLocalMoveY(float to, float duration, bool snapping = false);
+  Tween DOScale(float to, float duration);  // uniform
+  Tween DOScale(Vector3 to, float duration);
+  Tween DORotate(Vector3 toDegrees, float duration);       // world euler angles
+  Tween DOLocalRotate(Vector3 toDegrees, float duration);  // local euler angles
+  // Shakes around the value at the start and ends exactly there. vibrato: shakes per second;
+  // randomness: degrees by which each shake's direction may stray from the opposite of the
+  // previous one; fadeOut: the strength falls to zero over the duration.
+  Tween DOShakePosition(float duration, float strength = 1, int vibrato = 10, float randomness = 90,
+                        bool snapping = false, bool fadeOut = true);
+  // The 2D rotation shake: strength in degrees about z. The Vector3 form shakes each axis.
+  Tween DOShakeRotation(float duration, float strength = 90, int vibrato = 10, float randomness = 90,
+                        bool fadeOut = true);
+  Tween DOShakeRotation(float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
+                        bool fadeOut = true);
+  Tween DOShakeScale(float duration, float strength = 1, int vibrato = 10, float randomness = 90, bool fadeOut = true);
+  // Kills every tween bound to this transform; answers how many.
+  int DOKill(bool complete = false);
 
  protected:
   void MarkDirty();            // the world matrix of this subtree must be rebuilt
