@@ -1,0 +1,68 @@
+// The manager of managers: holds the ordered manager list of the scene, owns the global game
+// state, and broadcasts each phase to every manager in list order before announcing it on the
+// event bus and changing the state.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "flow/EventDispatcher.h"
+#include "flow/GameState.h"
+#include "flow/Manager.h"
+#include "platform/engine/Handle.h"
+
+class GameManager final : public Manager {
+ public:
+  using ActionManager = std::function<void(Manager*)>;
+
+  static inline GameState gameState = GameState::None;  // the global state; None at start
+
+  // Filled by the scene builder, in broadcast order; this component itself is never in it.
+  std::vector<Handle<Manager>> managers;
+
+  // The registered manager of managers: found in the scene and initialised on first request.
+  static GameManager* Instance();
+  const std::vector<Handle<Manager>>& Managers() const { return managers; }
+
+  // The first manager of the list that is a T; null when there is none.
+  template <class T>
+  T* GetManager() const {
+    for (const auto& m : managers)
+      if (auto* hit = dynamic_cast<T*>(m.Get())) return hit;
+    return nullptr;
+  }
+
+  void Init() override;       // broadcast Init, then MANAGER_INIT
+  void StartGame() override;  // broadcast, MANAGER_STARTGAME, state Playing
+  void Win() override;        // broadcast, MANAGER_WIN, state Win
+  void Lose() override;       // broadcast, MANAGER_LOSE, state Lose
+  void RePlay() override;     // broadcast, MANAGER_REPLAY, state Playing
+  void Next() override;       // broadcast, MANAGER_NEXT, state Playing
+  // State None, then the active scene is built anew.
+  void Reload();
+  void SendEvent(EventKey eventName, const Payload& data);
+
+  static void SetState(GameState state) { gameState = state; }
+  static bool IsState(GameState state) { return gameState == state; }
+
+  virtual void RunAllAction(const ActionManager& action);
+  virtual void AddThread(Manager* manager);     // appends and calls its Init
+  virtual void RemoveThread(Manager* manager);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static inline Handle<GameManager> instance;  // the registration; reads null once it is destroyed
+};
+
+// The cached lookup of a manager class through the game manager's list: a failed lookup leaves
+// the cache empty and is tried again on the next request.
+template <class T>
+T* CachedManager(Handle<T>& cache) {
+  if (cache.Get() == nullptr) {
+    if (GameManager* gm = GameManager::Instance()) cache = gm->GetManager<T>();
+  }
+  return cache.Get();
+}
