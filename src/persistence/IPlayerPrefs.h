@@ -12,6 +12,8 @@
 
 class IPlayerPrefs {
  public:
+  class FileData;  // the file store of binary object streams; see persistence/FileData.h
+
   // A missing key reads as defaultValue.
   static void SetInt(std::string_view key, int32_t value);
   static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
