@@ -1,8 +1,9 @@
-// The base of everything a canvas draws (images, raw images, labels): a colour, whether it
-// catches pointers, and a draw call made by the canvas in sibling order.
+// The base of everything a canvas draws (images, raw images, labels): a colour (which fade and
+// colour tweens drive), whether it catches pointers, and a draw call made by the canvas.
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Tween.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Renderer.h"
 
@@ -17,7 +18,7 @@ struct UiDrawContext {
   const Canvas& canvas;
 };
 
-class Graphic : public Component {
+class Graphic : public Component, public IColorTweenable {
  public:
   Graphic();
   Graphic(const Graphic& other) = default;
@@ -37,6 +38,10 @@ class Graphic : public Component {
   Canvas* canvas() const;
   // True when the screen point lies on the graphic's rectangle (rotation and scale respected).
   virtual bool Raycast(Vector2 screen, const Canvas& on) const;
+
+  // DOFade(graphic, ...) and DOColor(graphic, ...) go through these.
+  Color TweenColor() const override { return tint; }
+  void SetTweenColor(Color value) override { SetColor(value); }
 
   // Draws itself; called by the canvas pass only for active, enabled graphics.
   virtual void Draw(const UiDrawContext& context) = 0;

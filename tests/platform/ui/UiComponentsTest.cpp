@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/TestHarness.h"
+#include "platform/engine/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -207,6 +208,27 @@ TEST(CanvasLayout, ACameraCanvasCoversTheCameraView) {
   ui.harness.Step();
   EXPECT_NEAR(image->transform->Position().y, 1 + 5, 1e-4);
   ExpectRect({222, 672, 96, 96}, ui.DrawnBox(badge), "badge after the zoom");
+}
+
+TEST(Graphic, FadesAndColourTweensDriveUiGraphics) {
+  // The closing screens fade their backdrop out; a label can fade with it.
+  UiScene ui;
+  Image* backdrop = ui.Box("Backdrop", ui.Root(), {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, Color(0, 0, 0, 0.6f));
+  GameObject* labelObject = GameObject::CreateUI("Label", ui.Root());
+  Text* label = labelObject->AddComponent<Text>();
+  label->SetText("Paused");
+  bool done = false;
+  DOFade(backdrop, 0, 0.5f).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+  DOColor(label, Color(1, 0, 0, 1), 0.5f).SetEase(Ease::Linear);
+  ui.harness.Step(15);
+  EXPECT_NEAR(backdrop->color().a, 0.3f, 0.03f);
+  EXPECT_NEAR(label->color().g, 0.5f, 0.05f);
+  ui.harness.Step(15);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(backdrop->color(), Color(0, 0, 0, 0));
+  EXPECT_EQ(label->color(), Color(1, 0, 0, 1));
+  for (const auto& call : ui.harness.recorder()->calls)
+    EXPECT_NE(call.kind, RecordingRenderer::Call::Kind::Rect) << "a fully faded box is not drawn";
 }
 
 // Stands in for the board's touch handler: late in each frame it notes, per touch, whether the
