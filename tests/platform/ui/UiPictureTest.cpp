@@ -15,6 +15,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -167,6 +168,23 @@ TEST(UiPicture, ASmallScreenDrawsTidily) {
   EXPECT_TRUE(face->GetComponent<Button>()->IsPressed());
   const Color pressed = Mean(ui.harness.backend()->Renderer().ReadPixels(), 175, 350, 20, 20);
   EXPECT_LT(pressed.g, button.g - 0.05f);
+}
+
+TEST(UiPicture, AMaskedViewportClipsItsContent) {
+  // A list 400 units tall in a viewport 100 tall: only the viewport's band shows the rows.
+  HeadlessUi ui;
+  ASSERT_NE(ui.harness.backend(), nullptr);
+  GameObject* view = ui.Element("Viewport", ui.canvas->transform, {.5f, .5f}, {0, 0}, {200, 100});
+  view->AddComponent<UI::RectMask2D>();
+  GameObject* list = ui.Element("Content", view->transform, {.5f, .5f}, {0, 0}, {200, 400});
+  list->AddComponent<UI::Image>()->SetColor(Color::red);
+  ui.harness.Step();
+  const Image frame = ui.harness.backend()->Renderer().ReadPixels();
+  const Color inside = Mean(frame, 200, 450, 140, 60);    // the viewport spans y 430..530
+  const Color above = Mean(frame, 200, 560, 140, 60);     // still on the list, outside the view
+  EXPECT_GT(inside.r, 0.9f);
+  EXPECT_LT(inside.g, 0.1f);
+  EXPECT_LT(above.r, 0.1f) << "the list does not show outside its viewport";
 }
 
 }  // namespace
