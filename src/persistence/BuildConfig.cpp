@@ -1,0 +1,59 @@
+// Reading config.json: plain strings under fixed keys, checked without exceptions.
+#include "persistence/BuildConfig.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/AssetPath.h"
+#include "platform/Debug.h"
+
+namespace {
+
+std::optional<BuildConfig>& Installed() {
+  static std::optional<BuildConfig> config;
+  return config;
+}
+
+std::string Text(const nlohmann::json& j, const char* key) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+const BuildConfig& BuildConfig::Current() {
+  std::optional<BuildConfig>& config = Installed();
+  if (!config) config = Load(AssetPath("config.json"));
+  return *config;
+}
+
+void BuildConfig::Use(BuildConfig config) { Installed() = std::move(config); }
+
+BuildConfig BuildConfig::Parse(std::string_view json) {
+  const nlohmann::json j = nlohmann::json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+  if (!j.is_object()) {
+    Debug::LogError("config.json is not a JSON object; the build's settings are empty");
+    return {};
+  }
+  BuildConfig config;
+  config.applicationIdentifier = Text(j, "applicationIdentifier");
+  config.storePagePrefix = Text(j, "storePagePrefix");
+  config.privacyPolicyUrl = Text(j, "privacyPolicyUrl");
+  config.leaderboardLevel = Text(j, "leaderboardLevel");
+  config.leaderboardStars = Text(j, "leaderboardStars");
+  return config;
+}
+
+BuildConfig BuildConfig::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Debug::LogError("cannot read the build's settings " + path);
+    return {};
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str());
+}

@@ -1,0 +1,25 @@
+// The build's settings from config.json in the asset folder: the application's identifier, the
+// store-page prefix, the privacy-policy address and the leaderboard ids. Nothing here is secret.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct BuildConfig {
+  std::string applicationIdentifier;  // the app's id in the stores; "" when not configured
+  std::string storePagePrefix;        // the store page is this followed by the app's id
+  std::string privacyPolicyUrl;       // the page the consent popup opens
+  std::string leaderboardLevel;       // leaderboard ids; nothing posts to them yet
+  std::string leaderboardStars;
+
+  // The configuration in use: config.json of the asset folder, read on first use.
+  static const BuildConfig& Current();
+  // Replaces the configuration in use (tests, tools).
+  static void Use(BuildConfig config);
+
+  // The keys of a config.json text; a missing key is "", a text that is not a JSON object is an
+  // error (one line) and answers every key "".
+  static BuildConfig Parse(std::string_view json);
+  // Parse of the file; a file that cannot be read is an error (one line), every key "".
+  static BuildConfig Load(const std::string& path);
+};

@@ -1,0 +1,153 @@
+// Every settings property as one call to the preference facade, the stock events, and the
+// review, reset and rating operations.
+#include "persistence/Settings.h"
+
+#include "flow/EventDispatcher.h"
+#include "persistence/BuildConfig.h"
+#include "persistence/IPlayerPrefs.h"
+#include "persistence/StoredJson.h"
+#include "platform/Debug.h"
+
+namespace Zelto {
+
+namespace {
+
+std::function<void(const std::string&)>& UrlOpener() {
+  static std::function<void(const std::string&)> opener;
+  return opener;
+}
+
+void SetStock(const char* key, EventKey changed, int32_t value) {
+  IPlayerPrefs::SetInt(key, value);
+  EventDispatcher::Instance().Dispatch(changed, Payload(static_cast<int>(value)));
+}
+
+}  // namespace
+
+int32_t Settings::CurrentLevel() { return IPlayerPrefs::GetInt(CURRENT_LEVEL, 0); }
+void Settings::SetCurrentLevel(int32_t value) { IPlayerPrefs::SetInt(CURRENT_LEVEL, value); }
+int32_t Settings::LevelMax() { return IPlayerPrefs::GetInt(LEVEL_MAX, 0); }
+void Settings::SetLevelMax(int32_t value) { IPlayerPrefs::SetInt(LEVEL_MAX, value); }
+int32_t Settings::CacheLevel() { return IPlayerPrefs::GetInt(CACHE_LEVEL, 0); }
+void Settings::SetCacheLevel(int32_t value) { IPlayerPrefs::SetInt(CACHE_LEVEL, value); }
+int32_t Settings::WatchVideoCount() { return IPlayerPrefs::GetInt(WATCH_VIDEO_COUNT, 0); }
+void Settings::SetWatchVideoCount(int32_t value) { IPlayerPrefs::SetInt(WATCH_VIDEO_COUNT, value); }
+int32_t Settings::RemoveBlock() { return IPlayerPrefs::GetInt(REMOVE_BLOCK, 0); }
+void Settings::SetRemoveBlock(int32_t value) { IPlayerPrefs::SetInt(REMOVE_BLOCK, value); }
+int32_t Settings::WinReward() { return IPlayerPrefs::GetInt(WIN_REWARD, 0); }
+void Settings::SetWinReward(int32_t value) { IPlayerPrefs::SetInt(WIN_REWARD, value); }
+bool Settings::Rated() { return IPlayerPrefs::GetBool(RATED, false); }
+void Settings::SetRated(bool value) { IPlayerPrefs::SetBool(RATED, value); }
+bool Settings::Gdpr() { return IPlayerPrefs::GetBool(GDPR, false); }
+void Settings::SetGdpr(bool value) { IPlayerPrefs::SetBool(GDPR, value); }
+
+int32_t Settings::RewardMax() { return LevelMax() > 99 ? 30 : 15; }
+
+int32_t Settings::Hint() { return IPlayerPrefs::GetInt(HINT, StartingStock); }
+void Settings::SetHint(int32_t value) { SetStock(HINT, EventKey::HINT_CHANGED, value); }
+int32_t Settings::Revert() { return IPlayerPrefs::GetInt(REVERT, StartingStock); }
+void Settings::SetRevert(int32_t value) { SetStock(REVERT, EventKey::REVERT_CHANGED, value); }
+int32_t Settings::Shuffle() { return IPlayerPrefs::GetInt(SHUFFLE, StartingStock); }
+void Settings::SetShuffle(int32_t value) { SetStock(SHUFFLE, EventKey::SHUFFLE_CHANGED, value); }
+
+// Sums wrap like the stored 32-bit ints they are, never as signed overflow.
+static int32_t Plus(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+static int32_t Minus(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+void Settings::AddHint(int32_t value) { SetHint(Plus(Hint(), value)); }
+void Settings::AddRevert(int32_t value) { SetRevert(Plus(Revert(), value)); }
+void Settings::AddShuffle(int32_t value) { SetShuffle(Plus(Shuffle(), value)); }
+void Settings::AddRemoveBlock(int32_t value) { SetRemoveBlock(Plus(RemoveBlock(), value)); }
+void Settings::AddWinReward(int32_t value) { SetWinReward(Plus(WinReward(), value)); }
+
+bool Settings::SpendHint(int32_t value) {
+  const int32_t stock = Hint();
+  if (stock < value) return false;
+  SetHint(Minus(stock, value));
+  return true;
+}
+
+bool Settings::SpendRevert(int32_t value) {
+  const int32_t stock = Revert();
+  if (stock < value) return false;
+  SetRevert(Minus(stock, value));
+  return true;
+}
+
+bool Settings::SpendShuffle(int32_t value) {
+  const int32_t stock = Shuffle();
+  if (stock < value) return false;
+  SetShuffle(Minus(stock, value));
+  return true;
+}
+
+bool Settings::SpendRemoveBlock(int32_t value) {
+  const int32_t stock = RemoveBlock();
+  if (stock < value) return false;
+  SetRemoveBlock(Minus(stock, value));
+  return true;
+}
+
+bool Settings::CanHint(int32_t value) { return Hint() >= value; }
+bool Settings::CanRevert(int32_t value) { return Revert() >= value; }
+void Settings::SpendWinReward(int32_t value) { SetWinReward(Minus(WinReward(), value)); }
+
+std::optional<GameData> Settings::CurrentBoard() { return IPlayerPrefs::Get<GameData>(CURRENT_BOARD); }
+void Settings::SetCurrentBoard(const GameData* board) { IPlayerPrefs::Set(CURRENT_BOARD, board); }
+std::optional<GameData> Settings::CacheBoard() { return IPlayerPrefs::Get<GameData>(CACHE_BOARD); }
+void Settings::SetCacheBoard(const GameData* board) { IPlayerPrefs::Set(CACHE_BOARD, board); }
+std::optional<ReviewData> Settings::Review() { return IPlayerPrefs::Get<ReviewData>(REVIEW); }
+void Settings::SetReview(const ReviewData* review) { IPlayerPrefs::Set(REVIEW, review); }
+std::optional<::DataLevel> Settings::DataLevel() { return IPlayerPrefs::Get<::DataLevel>(DATA_LEVEL); }
+void Settings::SetDataLevel(const ::DataLevel* list) { IPlayerPrefs::Set(DATA_LEVEL, list); }
+
+void Settings::ResetData() {
+  IPlayerPrefs::DeleteKey(CURRENT_BOARD);
+  IPlayerPrefs::DeleteKey(CACHE_BOARD);
+  IPlayerPrefs::DeleteKey(CACHE_LEVEL);
+  IPlayerPrefs::Save();
+}
+
+void Settings::SetReview(int32_t level, int32_t value) {
+  ReviewData review = Review().value_or(ReviewData{});
+  if (review.ContainsKey(level) && review.Item(level) > value) return;
+  review.SetItem(level, value);
+  SetReview(review);
+}
+
+void Settings::AddLevel(const GameData& gameData) {
+  std::optional<::DataLevel> list = DataLevel();
+  if (!list) {
+    // There is nothing to append to; writing a new list here would be a guess at its meaning.
+    Debug::LogWarning("Settings.AddLevel: no DATA_LEVEL is stored; the board is not added");
+    return;
+  }
+  // A deep copy through the stored form: Clone would publish the copy's clock as a clock change.
+  GameData copy;
+  FromJson(ToJson(gameData), copy);
+  list->gameDatas.push_back(std::move(copy));
+  SetDataLevel(*list);
+}
+
+void Settings::SetUrlOpener(std::function<void(const std::string&)> opener) { UrlOpener() = std::move(opener); }
+
+std::string Settings::StorePage() {
+  const BuildConfig& config = BuildConfig::Current();
+  return config.storePagePrefix + config.applicationIdentifier;
+}
+
+void Settings::Rate() {
+  const std::string page = StorePage();
+  if (UrlOpener()) {
+    UrlOpener()(page);
+  } else {
+    Debug::Log("Rate: open " + page);
+  }
+  SetRated(true);
+}
+
+}  // namespace Zelto

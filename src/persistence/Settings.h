@@ -1,0 +1,118 @@
+// The player's persisted progress and counters: every property reads or writes one key of the
+// preference store when it is used, and nothing is kept in memory.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "model/GameData.h"
+#include "persistence/StoredObjects.h"
+
+namespace Zelto {
+
+// Static only; main thread only. Reads answer the default of a fresh install for a missing key;
+// object reads answer none for a missing, empty or unreadable text. The key strings are a stored
+// format: "ROTATION_BLOCK" holds the Hint stock and "COIN" the Shuffle stock.
+class Settings {
+ public:
+  static constexpr const char* CURRENT_LEVEL = "CURRENT_LEVEL";
+  static constexpr const char* LEVEL_MAX = "LEVEL_MAX";
+  static constexpr const char* HINT = "ROTATION_BLOCK";
+  static constexpr const char* REVERT = "REVERT";
+  static constexpr const char* SHUFFLE = "COIN";
+  static constexpr const char* REMOVE_BLOCK = "REMOVE_BLOCK";
+  static constexpr const char* WIN_REWARD = "WIN_REWARD";
+  static constexpr const char* WATCH_VIDEO_COUNT = "WATCH_VIDEO_COUNT";
+  static constexpr const char* RATED = "RATED";
+  static constexpr const char* GDPR = "GDPR";
+  static constexpr const char* CACHE_LEVEL = "CACHE_LEVEL";
+  static constexpr const char* CURRENT_BOARD = "CURRENT_BOARD";
+  static constexpr const char* CACHE_BOARD = "CACHE_BOARD";
+  static constexpr const char* REVIEW = "REVIEW";
+  static constexpr const char* DATA_LEVEL = "DATA_LEVEL";
+
+  static constexpr int32_t StartingStock = 3;  // Hint, Revert and Shuffle on a fresh install
+
+  // ---- plain properties ----
+  static int32_t CurrentLevel();  // 0-based index of the level being played; default 0
+  static void SetCurrentLevel(int32_t value);
+  static int32_t LevelMax();      // highest level index reached; default 0
+  static void SetLevelMax(int32_t value);
+  static int32_t CacheLevel();    // level index CacheBoard belongs to; default 0
+  static void SetCacheLevel(int32_t value);
+  static int32_t WatchVideoCount();  // videos watched at the prize wheel; default 0
+  static void SetWatchVideoCount(int32_t value);
+  static int32_t RemoveBlock();   // stock paid by the wheel's remove-block prize; default 0; no event
+  static void SetRemoveBlock(int32_t value);
+  static int32_t WinReward();     // stars towards the next reward popup; default 0; no event
+  static void SetWinReward(int32_t value);
+  static bool Rated();            // the player opened the store page; flag, default false
+  static void SetRated(bool value);
+  static bool Gdpr();             // the player closed the consent popup; flag, default false
+  static void SetGdpr(bool value);
+
+  // 30 from LevelMax 100 on, else 15: the stars at which the reward popup opens.
+  static int32_t RewardMax();
+
+  // ---- stocks that publish their new value (int) after the write ----
+  static int32_t Hint();     // HINT_CHANGED; default 3
+  static void SetHint(int32_t value);
+  static int32_t Revert();   // REVERT_CHANGED; default 3
+  static void SetRevert(int32_t value);
+  static int32_t Shuffle();  // SHUFFLE_CHANGED; default 3
+  static void SetShuffle(int32_t value);
+
+  // ---- stock operations: Add writes current + value through the setter (no bound, no sign
+  // check); Spend refuses (false, nothing written or published) when the stock is below value.
+  static void AddHint(int32_t value);
+  static void AddRevert(int32_t value);
+  static void AddShuffle(int32_t value);
+  static void AddRemoveBlock(int32_t value);
+  static void AddWinReward(int32_t value);
+  static bool SpendHint(int32_t value);
+  static bool SpendRevert(int32_t value);
+  static bool SpendShuffle(int32_t value);
+  static bool SpendRemoveBlock(int32_t value);
+  static bool CanHint(int32_t value);
+  static bool CanRevert(int32_t value);
+  // No check: the meter may go below zero.
+  static void SpendWinReward(int32_t value);
+
+  // ---- objects: each read is a new object parsed from the stored text ----
+  static std::optional<GameData> CurrentBoard();  // the board in progress
+  static void SetCurrentBoard(const GameData* board);  // nullptr stores "no board"
+  static void SetCurrentBoard(const GameData& board) { SetCurrentBoard(&board); }
+  static std::optional<GameData> CacheBoard();    // the layout of the last level taken, faces not dealt
+  static void SetCacheBoard(const GameData* board);
+  static void SetCacheBoard(const GameData& board) { SetCacheBoard(&board); }
+  static std::optional<ReviewData> Review();      // best stars per level
+  static void SetReview(const ReviewData* review);
+  static void SetReview(const ReviewData& review) { SetReview(&review); }
+  static std::optional<::DataLevel> DataLevel();  // a list of boards; nothing in the game writes it
+  static void SetDataLevel(const ::DataLevel* list);
+  static void SetDataLevel(const ::DataLevel& list) { SetDataLevel(&list); }
+
+  // ---- operations ----
+  // Removes "CURRENT_BOARD", "CACHE_BOARD" and "CACHE_LEVEL", in that order, then saves the store.
+  static void ResetData();
+  // Keeps the highest value ever reported for level (an equal value rewrites the key).
+  static void SetReview(int32_t level, int32_t value);
+  // Appends the board to the stored DataLevel; with none stored, nothing is written (one warning).
+  static void AddLevel(const GameData& gameData);
+  // Opens the store page (the configured prefix followed by the application's identifier), then
+  // sets Rated.
+  static void Rate();
+  // The leaderboards are not connected: both do nothing.
+  static void PostLeaderboard() {}
+  static void LoginLeaderboard() {}
+
+  // How Rate opens an address; the app installs its back-end's opener. Without one, the address
+  // is logged. An empty function restores that.
+  static void SetUrlOpener(std::function<void(const std::string&)> opener);
+  // The address Rate opens.
+  static std::string StorePage();
+};
+
+}  // namespace Zelto

@@ -1,0 +1,294 @@
+// The settings store on a real preference database: fresh-install defaults, stock events,
+// refused spends, the review map, reset, rating, and every value seen again after a restart.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+#include "TempDir.h"
+#include "flow/EventDispatcher.h"
+#include "persistence/BuildConfig.h"
+#include "persistence/IPlayerPrefs.h"
+#include "persistence/Settings.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+using Zelto::Settings;
+
+namespace {
+
+// Records every stock event with its payload and the stock the store holds at that moment.
+class StockEvents {
+ public:
+  StockEvents() {
+    for (EventKey key : Keys) EventDispatcher::Instance().AddListener(key, Callback());
+  }
+  ~StockEvents() {
+    for (EventKey key : Keys) EventDispatcher::Instance().RemoveListener(key, Callback());
+  }
+  StockEvents(const StockEvents&) = delete;
+  StockEvents& operator=(const StockEvents&) = delete;
+
+  struct Seen {
+    int payload;
+    int hint, revert, shuffle;  // the stocks in the store when the event arrived
+  };
+  std::vector<Seen> seen;
+
+ private:
+  static constexpr EventKey Keys[] = {EventKey::HINT_CHANGED, EventKey::REVERT_CHANGED, EventKey::SHUFFLE_CHANGED};
+  EventCallback Callback() { return EventCallback::Of<&StockEvents::On>(this); }
+  void On(const Payload& payload) {
+    seen.push_back({std::any_cast<int>(payload), Settings::Hint(), Settings::Revert(), Settings::Shuffle()});
+  }
+};
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlayerPrefs::Use(dir.Path());
+    BuildConfig config;
+    config.storePagePrefix = "https://store.test/app?id=";
+    config.applicationIdentifier = "org.tessera.test";
+    BuildConfig::Use(config);
+  }
+  void TearDown() override {
+    Settings::SetUrlOpener({});
+    PlayerPrefs::Close();
+  }
+  TempDir dir;
+};
+
+GameData Board(float time) {
+  GameData game(3);
+  game.RestoreTime(time);
+  return game;
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, AFreshInstallReadsTheDefaults) {
+  EXPECT_EQ(Settings::Hint(), 3);
+  EXPECT_EQ(Settings::Revert(), 3);
+  EXPECT_EQ(Settings::Shuffle(), 3);
+  for (int32_t value : {Settings::RemoveBlock(), Settings::WinReward(), Settings::WatchVideoCount(), Settings::CurrentLevel(),
+                        Settings::LevelMax(), Settings::CacheLevel()}) {
+    EXPECT_EQ(value, 0);
+  }
+  EXPECT_FALSE(Settings::Rated());
+  EXPECT_FALSE(Settings::Gdpr());
+  EXPECT_FALSE(Settings::CurrentBoard());
+  EXPECT_FALSE(Settings::CacheBoard());
+  EXPECT_FALSE(Settings::Review());
+  EXPECT_FALSE(Settings::DataLevel());
+}
+
+TEST_F(SettingsTest, EveryPropertyUsesItsOwnKey) {
+  //  setter                        key                  value
+  const struct {
+    void (*set)(int32_t);
+    const char* key;
+  } cases[] = {
+      {Settings::SetCurrentLevel, "CURRENT_LEVEL"}, {Settings::SetLevelMax, "LEVEL_MAX"},     {Settings::SetHint, "ROTATION_BLOCK"},
+      {Settings::SetRevert, "REVERT"},               {Settings::SetShuffle, "COIN"},           {Settings::SetRemoveBlock, "REMOVE_BLOCK"},
+      {Settings::SetWinReward, "WIN_REWARD"},        {Settings::SetWatchVideoCount, "WATCH_VIDEO_COUNT"},
+      {Settings::SetCacheLevel, "CACHE_LEVEL"},
+  };
+  int32_t value = 10;
+  for (const auto& c : cases) {
+    c.set(++value);
+    EXPECT_EQ(IPlayerPrefs::GetInt(c.key, -1), value) << c.key;
+  }
+  Settings::SetRated(true);
+  Settings::SetGdpr(true);
+  EXPECT_EQ(IPlayerPrefs::GetInt("RATED"), 1);
+  EXPECT_EQ(IPlayerPrefs::GetInt("GDPR"), 1);
+  Settings::SetCurrentBoard(Board(10));
+  Settings::SetCacheBoard(Board(20));
+  EXPECT_EQ(Settings::CurrentBoard()->Time(), 10.0f);
+  EXPECT_EQ(Settings::CacheBoard()->Time(), 20.0f);
+  EXPECT_NE(IPlayerPrefs::GetString("CACHE_BOARD").find("\"time\":20"), std::string::npos);
+}
+
+TEST_F(SettingsTest, StocksPublishTheirNewValueAfterTheWrite) {
+  StockEvents events;
+  Settings::AddShuffle(1);
+  EXPECT_EQ(IPlayerPrefs::GetInt("COIN"), 4);
+  ASSERT_EQ(events.seen.size(), 1u);
+  EXPECT_EQ(events.seen[0].payload, 4);
+  EXPECT_EQ(events.seen[0].shuffle, 4);  // a listener reading the stock sees the new value
+
+  EXPECT_TRUE(Settings::SpendHint(2));
+  EXPECT_EQ(Settings::Hint(), 1);
+  Settings::SetRevert(7);
+  ASSERT_EQ(events.seen.size(), 3u);
+  EXPECT_EQ(events.seen[1].payload, 1);
+  EXPECT_EQ(events.seen[1].hint, 1);
+  EXPECT_EQ(events.seen[2].payload, 7);
+  EXPECT_EQ(events.seen[2].revert, 7);
+
+  Settings::AddRemoveBlock(2);
+  Settings::AddWinReward(3);
+  EXPECT_TRUE(Settings::SpendRemoveBlock(1));
+  EXPECT_EQ(events.seen.size(), 3u);  // the wheel stock and the meter publish nothing
+  EXPECT_EQ(Settings::RemoveBlock(), 1);
+}
+
+TEST_F(SettingsTest, ASpendBeyondTheStockIsRefusedAndChangesNothing) {
+  Settings::SetHint(0);
+  StockEvents events;
+  EXPECT_FALSE(Settings::SpendHint(1));
+  EXPECT_EQ(IPlayerPrefs::GetInt("ROTATION_BLOCK", -1), 0);
+  EXPECT_FALSE(Settings::SpendRevert(4));
+  EXPECT_FALSE(Settings::SpendShuffle(4));
+  EXPECT_FALSE(Settings::SpendRemoveBlock(1));
+  EXPECT_TRUE(events.seen.empty());
+  EXPECT_FALSE(IPlayerPrefs::HasKey("REVERT"));
+  EXPECT_TRUE(Settings::CanRevert(3));
+  EXPECT_FALSE(Settings::CanRevert(4));
+  EXPECT_FALSE(Settings::CanHint(1));
+  EXPECT_TRUE(Settings::CanHint(0));
+}
+
+TEST_F(SettingsTest, TheMeterGoesBelowZeroAndSumsWrapLikeStoredInts) {
+  Settings::SetWinReward(10);
+  Settings::SpendWinReward(15);
+  EXPECT_EQ(IPlayerPrefs::GetInt("WIN_REWARD"), -5);
+  Settings::SetHint(INT_MAX);
+  Settings::AddHint(1);  // no bound and no check, but no undefined arithmetic either
+  EXPECT_EQ(Settings::Hint(), INT_MIN);
+}
+
+TEST_F(SettingsTest, FlagsAreTrueOnlyForOne) {
+  IPlayerPrefs::SetInt("RATED", 2);
+  EXPECT_FALSE(Settings::Rated());
+  IPlayerPrefs::SetInt("GDPR", 1);
+  EXPECT_TRUE(Settings::Gdpr());
+}
+
+TEST_F(SettingsTest, RewardMaxDoublesFromLevelOneHundred) {
+  Settings::SetLevelMax(99);
+  EXPECT_EQ(Settings::RewardMax(), 15);
+  Settings::SetLevelMax(100);
+  EXPECT_EQ(Settings::RewardMax(), 30);
+}
+
+TEST_F(SettingsTest, EachLevelKeepsItsBestReview) {
+  Settings::SetReview(7, 1);  // nothing stored yet: a map with one pair
+  ASSERT_TRUE(Settings::Review());
+  EXPECT_EQ(Settings::Review()->datas.size(), 1u);
+  EXPECT_EQ(Settings::Review()->Item(7), 1);
+
+  //  level  reported  kept afterwards
+  const int cases[][3] = {{5, 3, 3}, {5, 2, 3}, {5, 3, 3}, {5, 4, 4}, {7, 0, 1}, {7, 2, 2}};
+  for (const auto& c : cases) {
+    Settings::SetReview(c[0], c[1]);
+    EXPECT_EQ(Settings::Review()->Item(c[0]), c[2]) << c[0] << " " << c[1];
+  }
+  EXPECT_EQ(IPlayerPrefs::GetString("REVIEW"), "{\"datas\":[{\"value\":2,\"level\":7},{\"value\":4,\"level\":5}]}");
+  EXPECT_EQ(Settings::Review()->Item(99), -1);
+  EXPECT_FALSE(Settings::Review()->ContainsKey(99));
+}
+
+TEST_F(SettingsTest, ResetDataRemovesOnlyTheBoardsAndTheCacheLevel) {
+  Settings::SetCurrentLevel(4);
+  Settings::SetLevelMax(6);
+  Settings::SetHint(1);
+  Settings::SetCacheLevel(4);
+  Settings::SetCurrentBoard(Board(50));
+  Settings::SetCacheBoard(Board(100));
+  Settings::ResetData();
+  EXPECT_FALSE(IPlayerPrefs::HasKey("CURRENT_BOARD"));
+  EXPECT_FALSE(IPlayerPrefs::HasKey("CACHE_BOARD"));
+  EXPECT_FALSE(IPlayerPrefs::HasKey("CACHE_LEVEL"));
+  EXPECT_EQ(Settings::CurrentLevel(), 4);
+  EXPECT_EQ(Settings::LevelMax(), 6);
+  EXPECT_EQ(Settings::Hint(), 1);
+  EXPECT_EQ(Settings::Revert(), 3);
+}
+
+TEST_F(SettingsTest, AnUnreadableBoardIsNoneAndStaysStored) {
+  IPlayerPrefs::SetString("CURRENT_BOARD", "{\"boardDatas\":7}");
+  ScopedLogCapture log;
+  EXPECT_FALSE(Settings::CurrentBoard());
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+  EXPECT_EQ(IPlayerPrefs::GetString("CURRENT_BOARD"), "{\"boardDatas\":7}");
+}
+
+TEST_F(SettingsTest, AddLevelAppendsToAStoredListOnly) {
+  {
+    ScopedLogCapture log;
+    Settings::AddLevel(Board(30));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_FALSE(IPlayerPrefs::HasKey("DATA_LEVEL"));
+  }
+  Settings::SetDataLevel(DataLevel{});
+  Settings::AddLevel(Board(30));
+  Settings::AddLevel(Board(40));
+  ASSERT_TRUE(Settings::DataLevel());
+  ASSERT_EQ(Settings::DataLevel()->gameDatas.size(), 2u);
+  EXPECT_EQ(Settings::DataLevel()->gameDatas[1].Time(), 40.0f);
+}
+
+TEST_F(SettingsTest, RateOpensTheStorePageThenMarksRated) {
+  std::vector<std::string> opened;
+  Settings::SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    EXPECT_FALSE(Settings::Rated());  // opened first, marked afterwards
+  });
+  Settings::Rate();
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://store.test/app?id=org.tessera.test"}));
+  EXPECT_TRUE(Settings::Rated());
+  Settings::PostLeaderboard();
+  Settings::LoginLeaderboard();
+}
+
+TEST_F(SettingsTest, TheBuildsConfigNamesAStorePage) {
+  const BuildConfig shipped = BuildConfig::Load(TESSERA_SOURCE_ASSETS "/config.json");
+  EXPECT_FALSE(shipped.storePagePrefix.empty());
+  EXPECT_FALSE(shipped.applicationIdentifier.empty());
+  EXPECT_FALSE(shipped.privacyPolicyUrl.empty());
+  ScopedLogCapture log;
+  const BuildConfig broken = BuildConfig::Parse("[\"not\", \"an object\"]");
+  EXPECT_TRUE(broken.storePagePrefix.empty());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_EQ(BuildConfig::Parse("{\"storePagePrefix\":5}").storePagePrefix, "");
+}
+
+TEST_F(SettingsTest, ASecondStoreAndASecondProcessSeeEveryValue) {
+  Settings::SetCurrentLevel(12);
+  Settings::SetLevelMax(30);
+  Settings::AddShuffle(2);
+  Settings::SetGdpr(true);
+  Settings::SetReview(3, 2);
+  Settings::SetCurrentBoard(Board(77.5f));
+  const std::string board = IPlayerPrefs::GetString("CURRENT_BOARD");
+
+  // A restart of the game in this process: the store is let go and opened anew.
+  PlayerPrefs::Close();
+  PlayerPrefs::Use(dir.Path());
+  EXPECT_EQ(Settings::CurrentLevel(), 12);
+  EXPECT_EQ(Settings::Shuffle(), 5);
+  ASSERT_TRUE(Settings::CurrentBoard());
+  EXPECT_EQ(ToJson(*Settings::CurrentBoard()), board);
+
+  // Another process on the same directory.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    PlayerPrefs::Use(dir.Path());
+    int code = 0;
+    if (Settings::CurrentLevel() != 12) code = 1;
+    else if (Settings::LevelMax() != 30) code = 2;
+    else if (Settings::Shuffle() != 5) code = 3;
+    else if (!Settings::Gdpr()) code = 4;
+    else if (!Settings::Review() || Settings::Review()->Item(3) != 2) code = 5;
+    else if (!Settings::CurrentBoard() || ToJson(*Settings::CurrentBoard()) != board) code = 6;
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
