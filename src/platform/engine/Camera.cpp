@@ -53,7 +53,8 @@ Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
-  return {s.x / static_cast<float>(std::max(1, pixelWidth())), s.y / static_cast<float>(std::max(1, pixelHeight())), s.z};
+  return {s.x / static_cast<float>(std::max(1, pixelWidth())), s.y / static_cast<float>(std::max(1, pixelHeight())),
+          s.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {

@@ -13,10 +13,10 @@ class Camera final : public Component {
 
   static Camera* main();
 
-  float orthographicSize = 5;            // half the view height in world units, default 5
-  bool orthographic = true;              // only orthographic projection exists here
+  float orthographicSize = 5;                    // half the view height in world units, default 5
+  bool orthographic = true;                      // only orthographic projection exists here
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};  // what the screen is cleared to, default dark blue
-  int depth = 0;                         // cameras draw in depth order; the game has one
+  int depth = 0;                                 // cameras draw in depth order; the game has one
 
   // Width over height of the screen.
   float aspect() const;

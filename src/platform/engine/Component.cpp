@@ -12,7 +12,9 @@ void Component::SetEnabled(bool value) {
 
 RectTransform* Component::rectTransform() const { return transform != nullptr ? transform->AsRect() : nullptr; }
 
-Coroutine Component::StartCoroutine(Routine routine) { return Engine::Current().StartRoutine(this, std::move(routine)); }
+Coroutine Component::StartCoroutine(Routine routine) {
+  return Engine::Current().StartRoutine(this, std::move(routine));
+}
 
 void Component::StopCoroutine(Coroutine& coroutine) {
   if (coroutine.id == 0) return;

@@ -46,13 +46,13 @@ class Component : public Object {
 
  protected:
   // Lifecycle, in the order the engine calls them (see Engine.h for the frame order).
-  virtual void Awake() {}      // once, when the scene object is first active
-  virtual void OnEnable() {}   // each time the component becomes enabled on an active object
-  virtual void Start() {}      // once, before the first Update
+  virtual void Awake() {}       // once, when the scene object is first active
+  virtual void OnEnable() {}    // each time the component becomes enabled on an active object
+  virtual void Start() {}       // once, before the first Update
   virtual void Update() {}      // once per frame
   virtual void LateUpdate() {}  // once per frame, after routines and tweens
-  virtual void OnDisable() {}  // each time it stops being enabled and active (also before OnDestroy)
-  virtual void OnDestroy() {}  // once, when destroyed, if it ever woke
+  virtual void OnDisable() {}   // each time it stops being enabled and active (also before OnDestroy)
+  virtual void OnDestroy() {}   // once, when destroyed, if it ever woke
   virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }  // the window gained or lost focus
 
   // Engine parts without per-frame work (renderers, colliders, UI graphics) clear this in their
@@ -63,12 +63,12 @@ class Component : public Object {
   friend class Engine;
   friend class GameObject;
 
-  bool enabledSelf = true;       // the switch, copied by clones
-  bool awoken = false;           // Awake has run
-  bool started = false;          // Start has run
-  bool enableCalled = false;     // OnEnable ran and OnDisable has not
-  bool startQueued = false;      // waiting in the engine's start list
-  int updateSlot = -1;           // index in the engine's update list, -1 when not listed
-  int lateUpdateSlot = -1;       // index in the engine's late-update list
-  int routineCount = 0;          // routines running on this component
+  bool enabledSelf = true;    // the switch, copied by clones
+  bool awoken = false;        // Awake has run
+  bool started = false;       // Start has run
+  bool enableCalled = false;  // OnEnable ran and OnDisable has not
+  bool startQueued = false;   // waiting in the engine's start list
+  int updateSlot = -1;        // index in the engine's update list, -1 when not listed
+  int lateUpdateSlot = -1;    // index in the engine's late-update list
+  int routineCount = 0;       // routines running on this component
 };

@@ -7,9 +7,11 @@
 #include <unordered_map>
 
 #include "platform/Debug.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/EngineHooks.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/ObjectClone.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -18,7 +20,9 @@
 #include "platform/gfx/Renderer.h"
 
 Engine::Engine(Settings settings)
-    : screenWidth(settings.screenWidth), screenHeight(settings.screenHeight), cache(std::make_unique<ResourceCache>()),
+    : screenWidth(settings.screenWidth),
+      screenHeight(settings.screenHeight),
+      cache(std::make_unique<ResourceCache>()),
       tweens(std::make_unique<TweenRunner>()) {
   if (current != nullptr) {
     std::fprintf(stderr, "Engine: a second engine was created while one runs\n");
@@ -28,6 +32,7 @@ Engine::Engine(Settings settings)
   Time::Reset();
   Input::Reset();
   EngineHooks::Reset();
+  MainThreadDispatcher::Reset();
   visualDirty = true;
   templateRoot = MakeObject("Templates", false);
   templateRoot->activeFlag = false;
@@ -71,6 +76,7 @@ void Engine::Step(double realDeltaSeconds) {
   if (backend != nullptr) backend->PumpEvents();
   Input::BeginFrame();
   if (EngineHooks::pointerPhase) EngineHooks::pointerPhase();
+  MainThreadDispatcher::RunPending();
   RunStarts();
   RunUpdates(false);
   RunRoutines(false);
@@ -84,6 +90,19 @@ void Engine::Step(double realDeltaSeconds) {
     const int index = std::exchange(pendingScene, -1);
     LoadSceneNow(index);
   }
+}
+
+bool Engine::Tick() {
+  if (backend == nullptr) {
+    Debug::LogError("Engine.Tick needs a back-end");
+    return false;
+  }
+  const double now = backend->Now();
+  const double delta = lastTick < 0 ? 1.0 / std::max(1, Application::targetFrameRate) : now - lastTick;
+  lastTick = now;
+  Step(delta);
+  backend->WaitForNextFrame(Application::targetFrameRate);
+  return !quitRequested;
 }
 
 void Engine::RunStarts() {
@@ -215,7 +234,8 @@ void Engine::SetBackend(IBackend* value) {
 
 void Engine::SetScreenSize(int width, int height) {
   if (width <= 0 || height <= 0) {
-    Debug::LogError(Debug::Format("Engine: ignoring a screen size of {0} x {1}", {Debug::Str(width), Debug::Str(height)}));
+    Debug::LogError(
+        Debug::Format("Engine: ignoring a screen size of {0} x {1}", {Debug::Str(width), Debug::Str(height)}));
     return;
   }
   if (width == screenWidth && height == screenHeight) return;

@@ -44,13 +44,13 @@ class TweenRunner;
 
 // One started routine, owned by the engine.
 struct RoutineRecord {
-  uint64_t id = 0;                 // Coroutine id, never reused
-  Component* owner = nullptr;      // the routine stops when this is disabled or destroyed
-  std::coroutine_handle<> top;     // the started coroutine (owns the nested ones)
-  std::coroutine_handle<> leaf;    // the innermost suspended coroutine, resumed next
-  RoutineWait wait;                // what the leaf waits for
-  bool running = false;            // inside a resume right now
-  bool finished = false;           // ended or stopped; the record is dropped after the phase
+  uint64_t id = 0;               // Coroutine id, never reused
+  Component* owner = nullptr;    // the routine stops when this is disabled or destroyed
+  std::coroutine_handle<> top;   // the started coroutine (owns the nested ones)
+  std::coroutine_handle<> leaf;  // the innermost suspended coroutine, resumed next
+  RoutineWait wait;              // what the leaf waits for
+  bool running = false;          // inside a resume right now
+  bool finished = false;         // ended or stopped; the record is dropped after the phase
 };
 
 class Engine {
@@ -82,6 +82,12 @@ class Engine {
   // The window was closed or the back-end asked to quit; the app's loop ends.
   bool QuitRequested() const { return quitRequested; }
   void RequestQuit() { quitRequested = true; }
+  // One frame in real time on the back-end: pump, step by the time since the last frame, pace to
+  // Application::targetFrameRate. Answers false once a quit was requested.
+  bool Tick();
+  // Addresses opened while no back-end was attached (for tests).
+  void RecordOpenedUrl(std::string url) { openedUrls.push_back(std::move(url)); }
+  const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
 
   // Drawing goes through the back-end's renderer; without one the draw phase does nothing.
   void SetRenderer(IRenderer* value);
@@ -134,10 +140,10 @@ class Engine {
 
   TweenRunner& Tweens() { return *tweens; }
   int NextDrawSerial() { return ++drawSerial; }
-  std::vector<Camera*> cameras;            // enabled cameras, in enable order
-  std::vector<Canvas*> canvases;           // enabled canvases
-  std::vector<Collider2D*> colliders;      // enabled colliders
-  std::vector<SpriteRenderer*> sprites;    // enabled sprite renderers
+  std::vector<Camera*> cameras;          // enabled cameras, in enable order
+  std::vector<Canvas*> canvases;         // enabled canvases
+  std::vector<Collider2D*> colliders;    // enabled colliders
+  std::vector<SpriteRenderer*> sprites;  // enabled sprite renderers
 
  private:
   void RunStarts();
@@ -158,7 +164,8 @@ class Engine {
   void ReleaseObject(GameObject* object);
   void RemoveFromList(std::vector<Component*>& list, int& slot);
   void CompactList(std::vector<Component*>& list, bool late);
-  void CloneTree(const GameObject* source, Transform* parent, std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
+  void CloneTree(const GameObject* source, Transform* parent,
+                 std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
 
   static inline Engine* current = nullptr;
 
@@ -166,6 +173,8 @@ class Engine {
   int screenHeight = 960;
   bool focused = true;
   bool quitRequested = false;
+  double lastTick = -1;  // back-end clock at the previous Tick, seconds
+  std::vector<std::string> openedUrls;
   IRenderer* renderer = nullptr;
   IBackend* backend = nullptr;
   int drawCount = 0;
@@ -177,8 +186,8 @@ class Engine {
   std::vector<Transform*> roots;                     // roots of the scene, in sibling order
   GameObject* templateRoot = nullptr;                // inactive holder of templates
 
-  std::vector<Component*> updateList;       // Update order; null holes until compaction
-  std::vector<Component*> lateUpdateList;   // LateUpdate order
+  std::vector<Component*> updateList;      // Update order; null holes until compaction
+  std::vector<Component*> lateUpdateList;  // LateUpdate order
   bool updatesRunning = false;
   std::vector<Handle<Component>> startQueue;
 
@@ -190,7 +199,7 @@ class Engine {
     double at;  // game time at which it is due
   };
   std::vector<PendingDestroy> destroyQueue;
-  std::vector<std::unique_ptr<GameObject>> zombieObjects;   // destroyed, freed at the end of the frame
+  std::vector<std::unique_ptr<GameObject>> zombieObjects;  // destroyed, freed at the end of the frame
   std::vector<std::unique_ptr<Component>> zombieComponents;
 
   struct SceneEntry {
@@ -217,7 +226,8 @@ struct Scene {
           for (const auto& c : go->Components()) {
             if (c->IsDestroyed()) continue;
             if (auto* hit = dynamic_cast<T*>(c.get())) {
-              if (includeInactive || c->isActiveAndEnabled() || std::is_same_v<T, Transform> || std::is_base_of_v<Transform, T>) {
+              if (includeInactive || c->isActiveAndEnabled() || std::is_same_v<T, Transform> ||
+                  std::is_base_of_v<Transform, T>) {
                 found = hit;
                 return;
               }

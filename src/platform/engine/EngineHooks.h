@@ -8,9 +8,9 @@
 class IRenderer;
 
 struct EngineHooks {
-  static inline std::function<void()> pointerPhase;             // input phase, right after the touches are built
-  static inline std::function<void(IRenderer&)> overlayDraw;    // draw phase, after every sprite renderer
-  static inline std::function<void()> screenResized;            // after SetScreenSize changed the size
+  static inline std::function<void()> pointerPhase;               // input phase, right after the touches are built
+  static inline std::function<void(IRenderer&)> overlayDraw;      // draw phase, after every sprite renderer
+  static inline std::function<void()> screenResized;              // after SetScreenSize changed the size
   static inline std::function<bool(int fingerId)> pointerOverUI;  // finger (mouse 0) over a UI element
 
   static void Reset() {

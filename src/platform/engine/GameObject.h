@@ -35,8 +35,7 @@ class GameObject final : public Object {
   // Adds a component. On an active object it wakes and enables at once; its Start runs before its
   // first Update. Adding a RectTransform turns the transform into one (children kept).
   template <class T>
-    requires std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>
-  T* AddComponent();
+  requires std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> T* AddComponent();
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -64,12 +63,12 @@ class GameObject final : public Object {
   RectTransform* MakeRectTransform();
 
   std::vector<std::unique_ptr<Component>> components;  // [0] is the transform
-  std::vector<CloneFn> cloneFns;                        // parallel to components
+  std::vector<CloneFn> cloneFns;                       // parallel to components
   bool activeFlag = true;
   bool keepOnLoad = false;     // survives scene loads (set on roots)
   bool templateSpace = false;  // lives under the template store, never in a scene
   bool destroyQueued = false;
-  int poolIndex = -1;          // position in the engine's object list
+  int poolIndex = -1;  // position in the engine's object list
 };
 
 // ---- template definitions -------------------------------------------------------------------
@@ -88,8 +87,7 @@ void CollectInChildren(const Transform* t, bool includeInactive, std::vector<T*>
 }  // namespace engine_detail
 
 template <class T>
-  requires std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>
-T* GameObject::AddComponent() {
+requires std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> T* GameObject::AddComponent() {
   if constexpr (std::is_same_v<T, RectTransform>) {
     return MakeRectTransform();
   } else if constexpr (std::is_same_v<T, Transform>) {
@@ -178,8 +176,7 @@ T* Component::GetComponentInParent() const {
 }
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Object::Instantiate(const T* original, Transform* parent) {
+requires std::is_base_of_v<Component, T> T* Object::Instantiate(const T* original, Transform* parent) {
   if (original == nullptr) return static_cast<T*>(nullptr);
   const GameObject* source = original->gameObject;
   GameObject* copy = Instantiate(source, parent);

@@ -87,11 +87,11 @@ template <class T>
 class Handle : public HandleBase {
  public:
   Handle() = default;
-  Handle(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): reads like a null pointer
+  Handle(std::nullptr_t) {}           // NOLINT(google-explicit-constructor): reads like a null pointer
   Handle(T* object) { Set(object); }  // NOLINT(google-explicit-constructor)
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : HandleBase(other) {}  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+      : HandleBase(other) {}  // NOLINT(google-explicit-constructor)
 
   // The object, or null once it is destroyed.
   T* Get() const { return static_cast<T*>(GetObject()); }

@@ -39,7 +39,7 @@ class Object {
   static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
   // Clones the scene object of a component and answers the matching component of the clone.
   template <class T>
-    requires std::is_base_of_v<Component, T>
+  requires std::is_base_of_v<Component, T>
   static T* Instantiate(const T* original, Transform* parent = nullptr);
 
   // The first active, enabled component of type T in the loaded scenes (kept objects included), or null.
@@ -51,6 +51,6 @@ class Object {
  private:
   friend class Engine;
   friend class HandleBase;
-  uint32_t slotIndex;       // registry slot
-  bool destroyed = false;   // set when the engine destroys the object
+  uint32_t slotIndex;      // registry slot
+  bool destroyed = false;  // set when the engine destroys the object
 };

@@ -110,8 +110,8 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   const Rect r = rect();
   const Affine& m = LocalToWorld();
-  return {m.MultiplyPoint({r.x, r.y, 0}), m.MultiplyPoint({r.x, r.yMax(), 0}),
-          m.MultiplyPoint({r.xMax(), r.yMax(), 0}), m.MultiplyPoint({r.xMax(), r.y, 0})};
+  return {m.MultiplyPoint({r.x, r.y, 0}), m.MultiplyPoint({r.x, r.yMax(), 0}), m.MultiplyPoint({r.xMax(), r.yMax(), 0}),
+          m.MultiplyPoint({r.xMax(), r.y, 0})};
 }
 
 bool RectTransform::ContainsWorldPoint(Vector2 world) const {

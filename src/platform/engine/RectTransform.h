@@ -59,11 +59,11 @@ class RectTransform : public Transform {
   void SyncAnchoredFromLocal();     // after someone set the local position directly
   void AfterChange();               // own size or pivot may have changed: re-place self and children
 
-  Vector2 anchorMin{0.5f, 0.5f};         // normalised in the parent rectangle, default centre
-  Vector2 anchorMax{0.5f, 0.5f};         // normalised in the parent rectangle, default centre
-  Vector2 pivot{0.5f, 0.5f};             // normalised in own rectangle, default centre
-  Vector2 anchoredPosition;              // pivot position relative to the anchor reference, default 0
-  Vector2 sizeDelta{100, 100};           // size minus the anchors' span, default 100 x 100
-  Vector2 laidOutSize{-1, -1};           // size when the children were last placed
-  Vector2 laidOutPivot{-1, -1};          // pivot when the children were last placed
+  Vector2 anchorMin{0.5f, 0.5f};  // normalised in the parent rectangle, default centre
+  Vector2 anchorMax{0.5f, 0.5f};  // normalised in the parent rectangle, default centre
+  Vector2 pivot{0.5f, 0.5f};      // normalised in own rectangle, default centre
+  Vector2 anchoredPosition;       // pivot position relative to the anchor reference, default 0
+  Vector2 sizeDelta{100, 100};    // size minus the anchors' span, default 100 x 100
+  Vector2 laidOutSize{-1, -1};    // size when the children were last placed
+  Vector2 laidOutPivot{-1, -1};   // pivot when the children were last placed
 };

@@ -50,8 +50,8 @@ class Routine {
   using HandleType = std::coroutine_handle<promise_type>;
 
   struct promise_type {
-    RoutineRecord* record = nullptr;         // the running top-level routine this frame belongs to
-    std::coroutine_handle<> continuation;    // the routine that awaits this one, if nested
+    RoutineRecord* record = nullptr;       // the running top-level routine this frame belongs to
+    std::coroutine_handle<> continuation;  // the routine that awaits this one, if nested
 
     Routine get_return_object() { return Routine(HandleType::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -12,10 +12,13 @@ void RecordingRenderer::BeginFrame(Color clear) {
 }
 
 void RecordingRenderer::DrawSprite(const SpriteDraw& draw) {
-  calls.push_back({Call::Kind::Sprite, draw.sprite != nullptr ? draw.sprite->name : std::string(), draw.quad, draw.tint});
+  calls.push_back(
+      {Call::Kind::Sprite, draw.sprite != nullptr ? draw.sprite->name : std::string(), draw.quad, draw.tint});
 }
 
-void RecordingRenderer::DrawRect(const Quad& quad, Color color) { calls.push_back({Call::Kind::Rect, {}, quad, color}); }
+void RecordingRenderer::DrawRect(const Quad& quad, Color color) {
+  calls.push_back({Call::Kind::Rect, {}, quad, color});
+}
 
 void RecordingRenderer::DrawText(const TextDraw& text) {
   calls.push_back({Call::Kind::Text, std::string(text.text), Quad::FromRect(text.rect), text.color});

@@ -48,10 +48,10 @@ class RecordingRenderer final : public IRenderer {
 class TestHarness {
  public:
   struct Options {
-    int width = 540;                     // screen pixels
-    int height = 960;                    // screen pixels
-    double frameSeconds = 1.0 / 60.0;    // fixed real time of one frame
-    bool recordDraws = false;            // attach a RecordingRenderer
+    int width = 540;                   // screen pixels
+    int height = 960;                  // screen pixels
+    double frameSeconds = 1.0 / 60.0;  // fixed real time of one frame
+    bool recordDraws = false;          // attach a RecordingRenderer
   };
 
   TestHarness() : TestHarness(Options{}) {}

@@ -5,13 +5,13 @@
 #include <cstdint>
 
 struct Time {
-  static inline float deltaTime = 0;            // scaled seconds of this frame (unscaled x timeScale, capped)
-  static inline float unscaledDeltaTime = 0;    // real seconds of this frame
-  static inline float timeScale = 1;            // game-time speed; 0 pauses scaled time, default 1
-  static inline double time = 0;                // scaled seconds since start, at this frame
-  static inline double unscaledTime = 0;        // real seconds since start, at this frame
-  static inline double realtimeSinceStartup = 0;  // real seconds since start (same clock as unscaledTime)
-  static inline int64_t frameCount = 0;         // frames begun so far; the first frame is 1
+  static inline float deltaTime = 0;                   // scaled seconds of this frame (unscaled x timeScale, capped)
+  static inline float unscaledDeltaTime = 0;           // real seconds of this frame
+  static inline float timeScale = 1;                   // game-time speed; 0 pauses scaled time, default 1
+  static inline double time = 0;                       // scaled seconds since start, at this frame
+  static inline double unscaledTime = 0;               // real seconds since start, at this frame
+  static inline double realtimeSinceStartup = 0;       // real seconds since start (same clock as unscaledTime)
+  static inline int64_t frameCount = 0;                // frames begun so far; the first frame is 1
   static inline float maximumDeltaTime = 1.0f / 3.0f;  // cap on one frame's scaled time, default 1/3 s
 
   // Back to the state before the first frame (a new engine does this).

@@ -32,9 +32,18 @@ Affine Affine::TRS(Vector3 t, Vector3 e, Vector3 s) {
   const float r10 = cx * sz, r11 = cx * cz, r12 = -sx;
   const float r20 = -sy * cz + cy * sx * sz, r21 = sy * sz + cy * sx * cz, r22 = cy * cx;
   Affine a;
-  a.m[0][0] = r00 * s.x; a.m[0][1] = r01 * s.y; a.m[0][2] = r02 * s.z; a.m[0][3] = t.x;
-  a.m[1][0] = r10 * s.x; a.m[1][1] = r11 * s.y; a.m[1][2] = r12 * s.z; a.m[1][3] = t.y;
-  a.m[2][0] = r20 * s.x; a.m[2][1] = r21 * s.y; a.m[2][2] = r22 * s.z; a.m[2][3] = t.z;
+  a.m[0][0] = r00 * s.x;
+  a.m[0][1] = r01 * s.y;
+  a.m[0][2] = r02 * s.z;
+  a.m[0][3] = t.x;
+  a.m[1][0] = r10 * s.x;
+  a.m[1][1] = r11 * s.y;
+  a.m[1][2] = r12 * s.z;
+  a.m[1][3] = t.y;
+  a.m[2][0] = r20 * s.x;
+  a.m[2][1] = r21 * s.y;
+  a.m[2][2] = r22 * s.z;
+  a.m[2][3] = t.z;
   return a;
 }
 

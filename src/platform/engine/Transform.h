@@ -97,20 +97,19 @@ class Transform : public Component {
   // The 2D rotation shake: strength in degrees about z. The Vector3 form shakes each axis.
   Tween DOShakeRotation(float duration, float strength = 90, int vibrato = 10, float randomness = 90,
                         bool fadeOut = true);
-  Tween DOShakeRotation(float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
-                        bool fadeOut = true);
+  Tween DOShakeRotation(float duration, Vector3 strength, int vibrato = 10, float randomness = 90, bool fadeOut = true);
   Tween DOShakeScale(float duration, float strength = 1, int vibrato = 10, float randomness = 90, bool fadeOut = true);
   // Kills every tween bound to this transform; answers how many.
   int DOKill(bool complete = false);
 
  protected:
-  void MarkDirty();            // the world matrix of this subtree must be rebuilt
+  void MarkDirty();  // the world matrix of this subtree must be rebuilt
   virtual void OnParentChanged() {}
-  bool isRect = false;         // set by RectTransform
+  bool isRect = false;  // set by RectTransform
 
-  Vector3 localPosition;           // default origin
-  Vector3 localEuler;              // degrees, default 0
-  Vector3 localScale{1, 1, 1};     // default 1
+  Vector3 localPosition;        // default origin
+  Vector3 localEuler;           // degrees, default 0
+  Vector3 localScale{1, 1, 1};  // default 1
 
  private:
   friend class Engine;

@@ -49,8 +49,15 @@ class ShakeTrack final : public TweenTrack {
   using Set = void (*)(Transform&, Vector3);
   ShakeTrack(Transform* t_, Get get_, Set set_, Vector3 strength_, float duration_, int vibrato_, float randomness_,
              bool snap_, bool fadeOut_)
-      : t(t_), get(get_), set(set_), strength(strength_), duration(duration_), vibrato(vibrato_),
-        randomness(randomness_), snap(snap_), fadeOut(fadeOut_) {}
+      : t(t_),
+        get(get_),
+        set(set_),
+        strength(strength_),
+        duration(duration_),
+        vibrato(vibrato_),
+        randomness(randomness_),
+        snap(snap_),
+        fadeOut(fadeOut_) {}
 
   bool UsesEase() const override { return false; }
 
@@ -120,29 +127,34 @@ Tween StartTween(Transform* t, std::unique_ptr<TweenTrack> track, float duration
 }  // namespace
 
 Tween Transform::DOMove(Vector3 to, float duration, bool snapping) {
-  return StartTween(this, std::make_unique<Vector3Track>(this, TwGetPosition, TwSetPosition, to, snapping, 7), duration);
+  return StartTween(this, std::make_unique<Vector3Track>(this, TwGetPosition, TwSetPosition, to, snapping, 7),
+                    duration);
 }
 Tween Transform::DOMoveX(float to, float duration, bool snapping) {
-  return StartTween(this, std::make_unique<Vector3Track>(this, TwGetPosition, TwSetPosition, Vector3{to, 0, 0}, snapping, 1),
-               duration);
+  return StartTween(this,
+                    std::make_unique<Vector3Track>(this, TwGetPosition, TwSetPosition, Vector3{to, 0, 0}, snapping, 1),
+                    duration);
 }
 Tween Transform::DOMoveY(float to, float duration, bool snapping) {
-  return StartTween(this, std::make_unique<Vector3Track>(this, TwGetPosition, TwSetPosition, Vector3{0, to, 0}, snapping, 2),
-               duration);
+  return StartTween(this,
+                    std::make_unique<Vector3Track>(this, TwGetPosition, TwSetPosition, Vector3{0, to, 0}, snapping, 2),
+                    duration);
 }
 Tween Transform::DOLocalMove(Vector3 to, float duration, bool snapping) {
   return StartTween(this, std::make_unique<Vector3Track>(this, TwGetLocalPosition, TwSetLocalPosition, to, snapping, 7),
-               duration);
+                    duration);
 }
 Tween Transform::DOLocalMoveX(float to, float duration, bool snapping) {
-  return StartTween(this,
-               std::make_unique<Vector3Track>(this, TwGetLocalPosition, TwSetLocalPosition, Vector3{to, 0, 0}, snapping, 1),
-               duration);
+  return StartTween(
+      this,
+      std::make_unique<Vector3Track>(this, TwGetLocalPosition, TwSetLocalPosition, Vector3{to, 0, 0}, snapping, 1),
+      duration);
 }
 Tween Transform::DOLocalMoveY(float to, float duration, bool snapping) {
-  return StartTween(this,
-               std::make_unique<Vector3Track>(this, TwGetLocalPosition, TwSetLocalPosition, Vector3{0, to, 0}, snapping, 2),
-               duration);
+  return StartTween(
+      this,
+      std::make_unique<Vector3Track>(this, TwGetLocalPosition, TwSetLocalPosition, Vector3{0, to, 0}, snapping, 2),
+      duration);
 }
 Tween Transform::DOScale(float to, float duration) { return DOScale(Vector3{to, to, to}, duration); }
 Tween Transform::DOScale(Vector3 to, float duration) {
@@ -152,29 +164,31 @@ Tween Transform::DORotate(Vector3 to, float duration) {
   return StartTween(this, std::make_unique<Vector3Track>(this, TwGetEuler, TwSetEuler, to, false, 7), duration);
 }
 Tween Transform::DOLocalRotate(Vector3 to, float duration) {
-  return StartTween(this, std::make_unique<Vector3Track>(this, TwGetLocalEuler, TwSetLocalEuler, to, false, 7), duration);
+  return StartTween(this, std::make_unique<Vector3Track>(this, TwGetLocalEuler, TwSetLocalEuler, to, false, 7),
+                    duration);
 }
 Tween Transform::DOShakePosition(float duration, float strength, int vibrato, float randomness, bool snapping,
                                  bool fadeOut) {
-  return StartTween(this,
-               std::make_unique<ShakeTrack>(this, TwGetLocalPosition, TwSetLocalPosition, Vector3{strength, strength, 0},
-                                            duration, vibrato, randomness, snapping, fadeOut),
-               duration);
+  return StartTween(
+      this,
+      std::make_unique<ShakeTrack>(this, TwGetLocalPosition, TwSetLocalPosition, Vector3{strength, strength, 0},
+                                   duration, vibrato, randomness, snapping, fadeOut),
+      duration);
 }
 Tween Transform::DOShakeRotation(float duration, float strength, int vibrato, float randomness, bool fadeOut) {
   return DOShakeRotation(duration, Vector3{0, 0, strength}, vibrato, randomness, fadeOut);
 }
 Tween Transform::DOShakeRotation(float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
   return StartTween(this,
-               std::make_unique<ShakeTrack>(this, TwGetLocalEulerSigned, TwSetLocalEuler, strength, duration, vibrato,
-                                            randomness, false, fadeOut),
-               duration);
+                    std::make_unique<ShakeTrack>(this, TwGetLocalEulerSigned, TwSetLocalEuler, strength, duration,
+                                                 vibrato, randomness, false, fadeOut),
+                    duration);
 }
 Tween Transform::DOShakeScale(float duration, float strength, int vibrato, float randomness, bool fadeOut) {
   return StartTween(this,
-               std::make_unique<ShakeTrack>(this, TwGetScale, TwSetScale, Vector3{strength, strength, 0}, duration, vibrato,
-                                            randomness, false, fadeOut),
-               duration);
+                    std::make_unique<ShakeTrack>(this, TwGetScale, TwSetScale, Vector3{strength, strength, 0}, duration,
+                                                 vibrato, randomness, false, fadeOut),
+                    duration);
 }
 int Transform::DOKill(bool complete) { return DOTween::Kill(this, complete); }
 
@@ -192,11 +206,12 @@ void TwSetSizeDelta(Transform& t, Vector3 v) { t.AsRect()->SetSizeDelta({v.x, v.
 }  // namespace
 
 Tween RectTransform::DOAnchorPos(Vector2 to, float duration, bool snapping) {
-  return StartTween(this, std::make_unique<Vector3Track>(this, TwGetAnchored, TwSetAnchored, Vector3{to.x, to.y, 0}, snapping, 3),
-               duration);
+  return StartTween(
+      this, std::make_unique<Vector3Track>(this, TwGetAnchored, TwSetAnchored, Vector3{to.x, to.y, 0}, snapping, 3),
+      duration);
 }
 Tween RectTransform::DOSizeDelta(Vector2 to, float duration) {
-  return StartTween(this,
-               std::make_unique<Vector3Track>(this, TwGetSizeDelta, TwSetSizeDelta, Vector3{to.x, to.y, 0}, false, 3),
-               duration);
+  return StartTween(
+      this, std::make_unique<Vector3Track>(this, TwGetSizeDelta, TwSetSizeDelta, Vector3{to.x, to.y, 0}, false, 3),
+      duration);
 }

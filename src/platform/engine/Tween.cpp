@@ -10,22 +10,22 @@
 #include "platform/engine/Time.h"
 
 struct TweenRunner::Record {
-  uint32_t generation = 1;              // bumped when the tween ends; stale Tween handles read dead
+  uint32_t generation = 1;  // bumped when the tween ends; stale Tween handles read dead
   bool active = false;
   std::unique_ptr<TweenTrack> track;
-  HandleBase target;                    // the tween dies with it when bound
+  HandleBase target;  // the tween dies with it when bound
   bool bound = false;
-  float duration = 0;                   // seconds of one cycle
-  float delay = 0;                      // seconds before the first cycle
-  double waited = 0;                    // seconds of delay spent
-  double elapsed = 0;                   // seconds into the current cycle
+  float duration = 0;  // seconds of one cycle
+  float delay = 0;     // seconds before the first cycle
+  double waited = 0;   // seconds of delay spent
+  double elapsed = 0;  // seconds into the current cycle
   Ease ease = Ease::Unset;
-  int loops = 1;                        // cycles in all; -1 for ever
+  int loops = 1;  // cycles in all; -1 for ever
   LoopType loopType = LoopType::Restart;
-  int cycle = 0;                        // cycles completed
+  int cycle = 0;  // cycles completed
   bool unscaled = false;
-  bool begun = false;                   // the delay is over and Begin ran
-  int64_t createdFrame = 0;             // a tween starts moving in the frame after the one that made it
+  bool begun = false;        // the delay is over and Begin ran
+  int64_t createdFrame = 0;  // a tween starts moving in the frame after the one that made it
   std::function<void()> onComplete;
   std::function<void()> onUpdate;
 };
@@ -177,11 +177,12 @@ int TweenRunner::KillTarget(const Object* target, bool complete) {
       ++killed;
     }
   }
-  if (!updating) std::erase_if(live, [&](uint32_t slot) {
-    if (records[slot]->active) return false;
-    freeSlots.push_back(slot);
-    return true;
-  });
+  if (!updating)
+    std::erase_if(live, [&](uint32_t slot) {
+      if (records[slot]->active) return false;
+      freeSlots.push_back(slot);
+      return true;
+    });
   return killed;
 }
 
@@ -351,11 +352,9 @@ Tween DOFade(Component* target, float endAlpha, float duration) {
   }
   TweenRunner* runner = CurrentRunner();
   if (runner == nullptr) return {};
-  auto track = std::make_unique<ValueTrack<float>>([colored] { return colored->TweenColor().a; },
-                                                   [colored](float a) {
-                                                     colored->SetTweenColor(colored->TweenColor().WithAlpha(a));
-                                                   },
-                                                   endAlpha);
+  auto track = std::make_unique<ValueTrack<float>>(
+      [colored] { return colored->TweenColor().a; },
+      [colored](float a) { colored->SetTweenColor(colored->TweenColor().WithAlpha(a)); }, endAlpha);
   return runner->Add(std::move(track), duration, target);
 }
 

@@ -49,22 +49,22 @@ class Tween {
  public:
   Tween() = default;
 
-  Tween& SetDelay(float seconds);             // wait before starting, seconds (the tween's clock), default 0
-  Tween& SetEase(Ease ease);                  // default OutQuad
+  Tween& SetDelay(float seconds);  // wait before starting, seconds (the tween's clock), default 0
+  Tween& SetEase(Ease ease);       // default OutQuad
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // cycles; -1 repeats for ever; default 1
-  Tween& SetUpdate(bool unscaledTime);        // true: runs on real time (ignores time scale); default false
+  Tween& SetUpdate(bool unscaledTime);              // true: runs on real time (ignores time scale); default false
   Tween& OnComplete(std::function<void()> action);  // after the last cycle (never for endless loops)
   Tween& OnUpdate(std::function<void()> action);    // after every step that moved the value
-  Tween& SetTarget(const Object* target);     // dies with this object (the DO calls set it)
+  Tween& SetTarget(const Object* target);           // dies with this object (the DO calls set it)
 
   // Stops the tween where it is; with complete true it first jumps to the end and completes.
   void Kill(bool complete = false);
   // Jumps to the end value of the last cycle and runs the completion callback.
   void Complete() { Kill(true); }
-  bool IsActive() const;       // not yet ended or killed
-  bool IsPlaying() const;      // active and past its delay
-  float Elapsed() const;       // seconds into the current cycle (after the delay)
-  float Duration() const;      // seconds of one cycle
+  bool IsActive() const;   // not yet ended or killed
+  bool IsPlaying() const;  // active and past its delay
+  float Elapsed() const;   // seconds into the current cycle (after the delay)
+  float Duration() const;  // seconds of one cycle
 
  private:
   friend class TweenRunner;

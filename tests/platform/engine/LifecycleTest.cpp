@@ -130,8 +130,8 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyMarkedRoots) {
   EXPECT_EQ(builds, 2);
   EXPECT_TRUE(keeperHandle);
   EXPECT_EQ(keeper->transform->childCount(), 1);
-  const Calls expected{"level.update", "keeper.update", "level.late", "keeper.late", "level.disable",
-                       "level.destroy", "level.awake", "level.enable"};
+  const Calls expected{"level.update",  "keeper.update", "level.late",  "keeper.late",
+                       "level.disable", "level.destroy", "level.awake", "level.enable"};
   EXPECT_EQ(Recorder::calls, expected);
 
   ScopedLogCapture log;

@@ -18,11 +18,21 @@ struct Host : Component {};
 Routine Timeline(std::vector<std::string>* out, std::string label, int kind, float amount) {
   out->push_back(label + ">" + std::to_string(Time::frameCount));
   switch (kind) {
-    case 0: co_await WaitForSeconds{amount}; break;
-    case 1: co_await WaitForSecondsRealtime{amount}; break;
-    case 2: co_await WaitFrames{static_cast<int>(amount)}; break;
-    case 3: co_yield nullptr; break;
-    default: co_await WaitForEndOfFrame{}; break;
+    case 0:
+      co_await WaitForSeconds{amount};
+      break;
+    case 1:
+      co_await WaitForSecondsRealtime{amount};
+      break;
+    case 2:
+      co_await WaitFrames{static_cast<int>(amount)};
+      break;
+    case 3:
+      co_yield nullptr;
+      break;
+    default:
+      co_await WaitForEndOfFrame{};
+      break;
   }
   out->push_back(label + "@" + std::to_string(Time::frameCount));
 }
@@ -41,14 +51,17 @@ class RoutineTest : public ::testing::Test {
 
 TEST_F(RoutineTest, WaitsLastWholeFrames) {
   //   kind  amount  label   resumes in frame (started between frames 1 and 2)
-  struct Row { int kind; float amount; const char* label; int frame; };
+  struct Row {
+    int kind;
+    float amount;
+    const char* label;
+    int frame;
+  };
   const Row rows[] = {
-      {0, 0.5f, "half", 31},      // 0.5 s at 60 fps: 30 frames after frame 1
-      {0, 0.0f, "zero", 2},       // a zero wait still yields to the next frame
-      {0, 1.0f / 60, "one", 2},   // one frame's worth
-      {1, 0.25f, "real", 16},
-      {2, 3, "frames3", 4},
-      {3, 0, "null", 2},
+      {0, 0.5f, "half", 31},     // 0.5 s at 60 fps: 30 frames after frame 1
+      {0, 0.0f, "zero", 2},      // a zero wait still yields to the next frame
+      {0, 1.0f / 60, "one", 2},  // one frame's worth
+      {1, 0.25f, "real", 16},   {2, 3, "frames3", 4}, {3, 0, "null", 2},
   };
   for (const Row& r : rows) host->StartCoroutine(Timeline(&out, r.label, r.kind, r.amount));
   h.Step(40);

@@ -77,12 +77,15 @@ TEST_F(TransformTest, RectanglesArePlacedByAnchorsPivotAndOffsets) {
   RectTransform* panel = GameObject::CreateUI("panel", root)->transform->AsRect();
 
   // anchorMin    anchorMax    pivot       anchoredPos  sizeDelta     rect size     local position
-  struct Row { Vector2 amin, amax, pivot, pos, size, wantSize; Vector3 wantLocal; };
+  struct Row {
+    Vector2 amin, amax, pivot, pos, size, wantSize;
+    Vector3 wantLocal;
+  };
   const Row rows[] = {
       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {100, 50}, {0, 0, 0}},
-      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -60}, {500, 900}, {0, 0, 0}},          // stretched, inset
-      {{0, 1}, {0, 1}, {0, 1}, {20, -30}, {100, 100}, {100, 100}, {-250, 450, 0}},         // top-left corner
-      {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 80}, {540, 80}, {0, -470, 0}},              // bottom bar
+      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -60}, {500, 900}, {0, 0, 0}},    // stretched, inset
+      {{0, 1}, {0, 1}, {0, 1}, {20, -30}, {100, 100}, {100, 100}, {-250, 450, 0}},  // top-left corner
+      {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 80}, {540, 80}, {0, -470, 0}},       // bottom bar
   };
   for (const Row& r : rows) {
     panel->SetAnchors(r.amin, r.amax);

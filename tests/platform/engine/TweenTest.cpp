@@ -30,14 +30,14 @@ class TweenTest : public ::testing::Test {
 
 TEST_F(TweenTest, CompletesOnTheFrameItsTimeRunsOutWithTheEndValue) {
   //  duration  delay  time scale  unscaled  frames (60 fps)
-  struct Row { float duration, delay, scale; bool unscaled; int frames; };
+  struct Row {
+    float duration, delay, scale;
+    bool unscaled;
+    int frames;
+  };
   const Row rows[] = {
-      {0.5f, 0, 1, false, 30},
-      {0.15f, 0, 1, false, 9},
-      {0.5f, 0.1f, 1, false, 36},
-      {0.5f, 0, 2, false, 15},
-      {0.5f, 0, 0.5f, false, 60},
-      {0.5f, 0, 0, true, 30},  // real time runs while the game is paused
+      {0.5f, 0, 1, false, 30},    {0.15f, 0, 1, false, 9}, {0.5f, 0.1f, 1, false, 36}, {0.5f, 0, 2, false, 15},
+      {0.5f, 0, 0.5f, false, 60}, {0.5f, 0, 0, true, 30},  // real time runs while the game is paused
       {0, 0, 1, false, 1},
   };
   for (const Row& r : rows) {
@@ -59,8 +59,8 @@ TEST_F(TweenTest, CompletesOnTheFrameItsTimeRunsOutWithTheEndValue) {
 }
 
 TEST_F(TweenTest, EasesShapeTheWayButNotTheEnds) {
-  for (Ease e : {Ease::Unset, Ease::Linear, Ease::OutQuad, Ease::OutBack, Ease::InBack, Ease::OutQuint,
-                 Ease::InOutSine, Ease::OutBounce, Ease::OutElastic}) {
+  for (Ease e : {Ease::Unset, Ease::Linear, Ease::OutQuad, Ease::OutBack, Ease::InBack, Ease::OutQuint, Ease::InOutSine,
+                 Ease::OutBounce, Ease::OutElastic}) {
     EXPECT_FLOAT_EQ(Evaluate(e, 0), 0);
     EXPECT_FLOAT_EQ(Evaluate(e, 1), 1);
   }
