@@ -136,12 +136,23 @@ void EventSystem::Process() {
       ++it;
     }
   }
-  // The mouse pointer itself: hover only; its presses arrive as touch 0.
+  // The mouse pointer itself. Its presses normally arrive as touch 0, so here it only hovers;
+  // when the mouse is not simulated as a touch, its button drives this pointer instead.
   PointerEventData& mouse = pointers[-1];
   mouse.pointerId = -1;
-  mouse.position = MousePoint();
-  mouse.pointerCurrentRaycast = RaycastTop(mouse.position);
+  const Vector2 at = MousePoint();
+  mouse.delta = at - mouse.position;
+  mouse.position = at;
+  mouse.pointerCurrentRaycast = RaycastTop(at);
   over[-1] = mouse.pointerCurrentRaycast.isValid();
+  if (!Input::simulateMouseWithTouches) {
+    if (Input::GetMouseButtonDown(0)) Press(mouse);
+    if (Input::GetMouseButton(0)) Move(mouse);
+    if (Input::GetMouseButtonUp(0)) {
+      Move(mouse);
+      Release(mouse, true);
+    }
+  }
 }
 
 void EventSystem::Press(PointerEventData& p) {

@@ -297,6 +297,11 @@ TEST(EventSystem, ATapOnAButtonReachesOnlyTheButton) {
   ui.harness.Tap({270, 480}, 0);
   EXPECT_EQ(clicks, 2);
   EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(-1));
+
+  // With the mouse kept apart from the touches, its own button clicks.
+  Input::simulateMouseWithTouches = false;
+  ui.harness.Tap({270, 480}, 0);
+  EXPECT_EQ(clicks, 3);
 }
 
 // A level list: a viewport 300 units tall clipping a content 1000 tall whose top edge sits at
