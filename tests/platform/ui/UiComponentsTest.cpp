@@ -6,9 +6,11 @@
 #include <string>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Physics2D.h"
 #include "platform/engine/TestHarness.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/Button.h"
@@ -244,12 +246,18 @@ class BoardProbe : public Component {
       if (t.phase != TouchPhase::Ended) continue;
       const bool overUI = EventSystem::current()->IsPointerOverGameObject(t.fingerId);
       EXPECT_EQ(overUI, Input::IsPointerOverUI(t.fingerId)) << "the engine's answer is the event system's";
-      seen.push_back(std::to_string(t.fingerId) + (overUI ? " ended over UI" : " ended on board"));
+      std::string what = std::to_string(t.fingerId) + (overUI ? " ended over UI" : " ended on board");
+      if (!overUI) {
+        // As the touch handler does: the world point under the finger, then the tile collider there.
+        const Vector3 world = Camera::main()->ScreenToWorldPoint({t.position.x, t.position.y, 10});
+        if (Physics2D::OverlapPoint({world.x, world.y}) != nullptr) what += ", tile taken";
+      }
+      seen.push_back(what);
     }
   }
 };
 
-TEST(EventSystem, ATapOnAButtonReachesOnlyTheButton) {
+TEST(EventSystem, ATapOnAButtonReachesOnlyTheButtonNotTheBoardBelow) {
   UiScene ui;
   Image* panel = ui.Box("Panel", ui.Root(), {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {300, 200}, Color::gray);
   Image* face = ui.Box("Button", panel->transform, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {160, 60}, Color::white);
@@ -260,6 +268,12 @@ TEST(EventSystem, ATapOnAButtonReachesOnlyTheButton) {
   GameObject* effects = GameObject::CreateUI("Effects");
   effects->AddComponent<Canvas>()->SetSortingOrder(100);
   ui.Box("Sparkle", effects->transform, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {540, 960}, Color::yellow);
+  // The board under it all: a main camera and a tile collider covering the whole view.
+  GameObject* eye = GameObject::Create("Main Camera");
+  eye->tag = "MainCamera";
+  eye->transform->SetPosition({0, 0, -10});
+  eye->AddComponent<Camera>();
+  GameObject::Create("Tile")->AddComponent<BoxCollider2D>()->size = {20, 20};
   BoardProbe* board = GameObject::Create("Board")->AddComponent<BoardProbe>();
   int clicks = 0;
   button->onClick.AddListener([&] { ++clicks; });
@@ -276,7 +290,8 @@ TEST(EventSystem, ATapOnAButtonReachesOnlyTheButton) {
   ui.harness.Tap({270, 560}, 2);    // on the panel, beside the button: over UI, no click
   ui.harness.Tap({270, 100}, 3);    // on nothing but the effects canvas: the board's
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(board->seen, (std::vector<std::string>{"1 ended over UI", "2 ended over UI", "3 ended on board"}));
+  EXPECT_EQ(board->seen,
+            (std::vector<std::string>{"1 ended over UI", "2 ended over UI", "3 ended on board, tile taken"}));
 
   // Pressed on the button but lifted off it: no click. Not interactable: no click, still UI.
   ui.harness.Press({270, 480}, 4);
