@@ -6,7 +6,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/TextFit.h"
 
 namespace UI {
 
@@ -68,10 +67,8 @@ int Text::DrawnFontSize(IRenderer& renderer) {
   const Vector2 box = rt->rect().size();
   if (fit.text != content || fit.box != box || fit.minSize != minSize || fit.maxSize != maxSize ||
       fit.style != style || fit.wrap != wrapLines) {
-    const auto measure = [&](int candidate) {
-      return renderer.MeasureText(content, static_cast<float>(candidate), style, wrapLines ? box.x : 0);
-    };
-    fit = {content, box, minSize, maxSize, style, wrapLines, TextFit::BestFitSize(measure, box, minSize, maxSize)};
+    fit = {content, box, minSize, maxSize, style, wrapLines,
+           renderer.BestFitSize(content, box, minSize, maxSize, style, wrapLines)};
   }
   return fit.result;
 }

@@ -1,5 +1,5 @@
-// The math under the UI components: offsets, canvas scaling, best-fit font sizes and scroll
-// motion, each checked without a scene.
+// The math under the UI components: offsets, canvas scaling and scroll motion, each checked
+// without a scene.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +8,6 @@
 #include "platform/ui/CanvasScaling.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/ScrollMotion.h"
-#include "platform/ui/TextFit.h"
 
 namespace {
 
@@ -59,42 +58,6 @@ TEST(CanvasScaling, ScalesTheReferenceLayoutToTheScreen) {
   const float wide = CanvasScaling::ScaleFactor({1080, 1440}, reference, 1);
   EXPECT_NEAR(CanvasScaling::CanvasSize({1080, 1440}, wide).x, 720, 1e-3);
   EXPECT_NEAR(CanvasScaling::CanvasSize({1080, 1440}, wide).y, 960, 1e-3);
-}
-
-// A stand-in font: every glyph is half as wide as the size, lines 1.2 sizes tall, lines broken
-// at a width (words of one glyph each, like a monospace label).
-Vector2 Monospace(const std::string& text, int size, float wrapWidth) {
-  const float glyph = size * 0.5f;
-  const float line = size * 1.2f;
-  const float width = text.size() * glyph;
-  if (wrapWidth <= 0 || width <= wrapWidth) return {width, line};
-  const int perLine = std::max(1, static_cast<int>(wrapWidth / glyph));
-  const int lines = (static_cast<int>(text.size()) + perLine - 1) / perLine;
-  return {std::min(width, perLine * glyph), lines * line};
-}
-
-TEST(TextFit, PicksTheLargestSizeThatFits) {
-  struct Case {
-    const char* text;
-    Vector2 box;
-    int minSize, maxSize;
-    bool wrap;
-    int expected;
-  };
-  const Case cases[] = {
-      //  text          box          min  max  wrap   size
-      {"+",            {100, 60},   10,  50,  false, 50},   // the empty-stock "+" at its maximum
-      {"3",            {100, 30},   10,  23,  false, 23},   // a stock number capped at 23
-      {"12345678",     {100, 60},   10,  50,  false, 25},   // width-bound: 8 x 12.5 = 100
-      {"1234567890",   {100, 60},   10,  50,  false, 20},
-      {"1234567890",   {100, 60},   10,  50,  true,  25},   // two lines of 8 and 2 glyphs, 60 tall
-      {"far too long", {20, 10},    10,  50,  false, 10},   // nothing fits: the minimum
-      {"x",            {100, 60},   30,  20,  false, 30},   // min above max counts as min
-  };
-  for (const Case& c : cases) {
-    const auto measure = [&](int size) { return Monospace(c.text, size, c.wrap ? c.box.x : 0); };
-    EXPECT_EQ(c.expected, TextFit::BestFitSize(measure, c.box, c.minSize, c.maxSize)) << c.text;
-  }
 }
 
 // A vertical list: a viewport 300 tall, content 1000 tall whose top edge is at the viewport's top
