@@ -87,7 +87,8 @@ TEST(AdsTest, FailedLoadsBackOffOnTheTableAndOneSuccessResetsIt) {
 }
 
 TEST(AdsTest, AWatchedVideoRewardsOnceAndAFailedReloadRunsTheEarlierOnFail) {
-  AdsSdk sdk(Instant(1.0));
+  auto owned = std::make_unique<AdsSdk>(Instant(1.0));
+  AdsSdk& sdk = *owned;
   MainQueue main;
   Media::ResetForTests();
   Media::Initialize(sdk, main.Post(), AdIds{});
@@ -107,11 +108,13 @@ TEST(AdsTest, AWatchedVideoRewardsOnceAndAFailedReloadRunsTheEarlierOnFail) {
 
   main.Run(sdk, 3.0);  // the next attempt after the back-off fills again
   EXPECT_TRUE(Media::RewardedLoaded());
+  owned.reset();  // the SDK thread is joined before the placements it calls go
   Media::ResetForTests();
 }
 
 TEST(AdsTest, NothingLoadedShowsNothingAndKeepsTheCallbacks) {
-  AdsSdk sdk(Instant(0.0));
+  auto owned = std::make_unique<AdsSdk>(Instant(0.0));
+  AdsSdk& sdk = *owned;
   MainQueue main;
   Media::ResetForTests();
   Media::Initialize(sdk, main.Post(), AdIds{});
@@ -125,6 +128,7 @@ TEST(AdsTest, NothingLoadedShowsNothingAndKeepsTheCallbacks) {
   main.Run(sdk, 10.0);  // further failed loads run the callback the placement kept
   EXPECT_EQ(calls, 0);
   EXPECT_GT(kept, 0);
+  owned.reset();  // the SDK thread is joined before the placements it calls go
   Media::ResetForTests();
 }
 

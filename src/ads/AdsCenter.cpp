@@ -1,0 +1,40 @@
+// The placements are made on the first centre's wake-up with the build's ids and the SDK that
+// the app configured, and hand their callbacks to the engine's dispatcher.
+#include "ads/AdsCenter.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "ads/Media.h"
+#include "platform/AssetPath.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MainThreadDispatcher.h"
+
+void AdsCenter::PostToMainThread(std::function<void()> action, double delaySeconds) {
+  if (delaySeconds <= 0) MainThreadDispatcher::Enqueue(std::move(action));
+  else MainThreadDispatcher::Enqueue(std::move(action), static_cast<float>(delaySeconds));
+}
+
+void AdsCenter::Awake() {
+  Object::DontDestroyOnLoad(gameObject);
+  if (Instance.Get() == nullptr) {
+    Instance = this;
+    std::ifstream in(AssetPath("config.json"), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    Media::Initialize(TheAdsSdk(), &AdsCenter::PostToMainThread, Media::IdsFromConfig(text.str()));
+    return;
+  }
+  if (Instance.Get() != this) Object::Destroy(gameObject);
+}
+
+void AdsCenter::Start() {
+  // The interstitial spacing timer exists for a format the game never shows; it is kept out of
+  // the store until something reads it.
+}
+
+void NativeAdsView::OnEnable() { gameObject->SetActive(false); }
+
+void NativeAdsView::OnDestroy() {
+  if (NativeNetworkAd* ad = Media::NativeAd()) ad->Request();
+}
