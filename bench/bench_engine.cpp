@@ -80,7 +80,8 @@ void BuildLevel(const Sprite& body, const Sprite& face) {
     const int x = i % 60 % 8;
     const int y = i % 60 / 8;
     GameObject* tile = GameObject::Create("Square", board->transform);
-    tile->transform->SetLocalPosition({static_cast<float>(x) - 4 + 0.5f * layer, static_cast<float>(y) - 4, -1.0f * layer});
+    tile->transform->SetLocalPosition(
+        {static_cast<float>(x) - 4 + 0.5f * layer, static_cast<float>(y) - 4, -1.0f * layer});
     tile->AddComponent<BoxCollider2D>();
     auto* view = tile->AddComponent<TileView>();
     view->order = layer * 100 + x - y;
@@ -112,10 +113,18 @@ void BuildLevel(const Sprite& body, const Sprite& face) {
   for (int i = 0; i < Tweens; ++i) {
     Transform* t = kids[static_cast<size_t>(i)];
     switch (i % 4) {
-      case 0: t->DOLocalMove(t->LocalPosition() + Vector3{0, 0.5f, 0}, 0.4f).SetLoops(-1, LoopType::Yoyo); break;
-      case 1: t->DOScale(1.2f, 0.15f).SetLoops(-1, LoopType::Yoyo); break;
-      case 2: t->DOShakeRotation(1, 10, 90, 90, false).SetLoops(-1); break;
-      default: t->DOMoveX(t->Position().x + 1, 0.5f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo); break;
+      case 0:
+        t->DOLocalMove(t->LocalPosition() + Vector3{0, 0.5f, 0}, 0.4f).SetLoops(-1, LoopType::Yoyo);
+        break;
+      case 1:
+        t->DOScale(1.2f, 0.15f).SetLoops(-1, LoopType::Yoyo);
+        break;
+      case 2:
+        t->DOShakeRotation(1, 10, 90, 90, false).SetLoops(-1);
+        break;
+      default:
+        t->DOMoveX(t->Position().x + 1, 0.5f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
+        break;
     }
   }
   for (int i = 0; i < 5; ++i) {
