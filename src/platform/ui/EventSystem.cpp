@@ -53,9 +53,13 @@ void EventSystem::OnEnable() {
 }
 
 void EventSystem::OnDisable() {
-  // Pointers held now are let go without a click, so no button stays pressed.
-  for (auto& [id, p] : pointers) Release(p, false);
-  pointers.clear();
+  // Pointers held now are let go without a click, so no button stays pressed; when a handler
+  // of this frame's pass disabled it, once the pass is over.
+  if (processing) {
+    releasePending = true;
+  } else {
+    ReleaseAll();
+  }
   std::erase_if(Registry(), [this](const Handle<EventSystem>& h) { return !h || h.Get() == this; });
 }
 
@@ -86,6 +90,22 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 void EventSystem::Process() {
+  processing = true;
+  ProcessPointers();
+  processing = false;
+  if (releasePending) {
+    releasePending = false;
+    ReleaseAll();
+  }
+}
+
+void EventSystem::ReleaseAll() {
+  for (auto& [id, p] : pointers) Release(p, false);
+  pointers.clear();
+  over.clear();
+}
+
+void EventSystem::ProcessPointers() {
   // Touches that ended last frame are done; their answers go with them.
   for (auto it = pointers.begin(); it != pointers.end();) {
     if (it->second.ended) {
@@ -119,9 +139,10 @@ void EventSystem::Process() {
         break;
       case TouchPhase::Ended:
       case TouchPhase::Canceled:
-        if (fresh) break;  // never pressed here, nothing to release
-        Move(p);
-        Release(p, touch.phase == TouchPhase::Ended);
+        if (!fresh) {  // a touch never pressed here has nothing to release
+          Move(p);
+          Release(p, touch.phase == TouchPhase::Ended);
+        }
         p.ended = true;
         break;
     }

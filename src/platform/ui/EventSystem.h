@@ -37,6 +37,8 @@ class EventSystem : public Component {
   void OnDisable() override;
 
  private:
+  void ProcessPointers();
+  void ReleaseAll();
   void Press(PointerEventData& p);
   void Release(PointerEventData& p, bool allowClick);
   void Move(PointerEventData& p);
@@ -44,6 +46,8 @@ class EventSystem : public Component {
 
   std::map<int, PointerEventData> pointers;  // by finger id; -1 is the mouse pointer's hover
   std::map<int, bool> over;                  // by pointer id: over a UI element in this frame's raycast
+  bool processing = false;                   // inside Process (handlers may disable this system)
+  bool releasePending = false;               // disabled during Process: let go of pointers after it
 };
 
 }  // namespace UI

@@ -244,7 +244,8 @@ class BoardProbe : public Component {
     for (int i = 0; i < Input::touchCount(); ++i) {
       const Touch t = Input::GetTouch(i);
       if (t.phase != TouchPhase::Ended) continue;
-      const bool overUI = EventSystem::current()->IsPointerOverGameObject(t.fingerId);
+      const EventSystem* events = EventSystem::current();
+      const bool overUI = events != nullptr && events->IsPointerOverGameObject(t.fingerId);
       EXPECT_EQ(overUI, Input::IsPointerOverUI(t.fingerId)) << "the engine's answer is the event system's";
       std::string what = std::to_string(t.fingerId) + (overUI ? " ended over UI" : " ended on board");
       if (!overUI) {
@@ -317,6 +318,19 @@ TEST(EventSystem, ATapOnAButtonReachesOnlyTheButtonNotTheBoardBelow) {
   Input::simulateMouseWithTouches = false;
   ui.harness.Tap({270, 480}, 0);
   EXPECT_EQ(clicks, 3);
+  Input::simulateMouseWithTouches = true;
+
+  // A click that switches the event system off (a scene going away) ends the pass cleanly; a
+  // finger held meanwhile is let go without a click.
+  GameObject* events = EventSystem::current()->gameObject;
+  button->onClick.AddListener([&] { events->SetActive(false); });
+  ui.harness.Press({270, 480}, 7);
+  ui.harness.Step();
+  ui.harness.Release({270, 480}, 7);
+  ui.harness.Step();
+  EXPECT_EQ(clicks, 4);
+  EXPECT_EQ(EventSystem::current(), nullptr);
+  EXPECT_FALSE(button->IsPressed());
 }
 
 // A level list: a viewport 300 units tall clipping a content 1000 tall whose top edge sits at
