@@ -389,8 +389,10 @@ TEST(ScrollRect, AThrownListCoastsAndSettlesWithinItsRange) {
   ASSERT_FALSE(list.changes.empty());
   EXPECT_NEAR(list.changes.back().y, 1 - rest / 700, 1e-4) << "the last change reports where it rests";
   const size_t changeCount = list.changes.size();
+  const int draws = list.harness.engine().DrawCount();
   list.harness.Step(5);
   EXPECT_EQ(list.changes.size(), changeCount) << "a list at rest reports nothing";
+  EXPECT_EQ(list.harness.engine().DrawCount(), draws) << "and a still screen is not drawn again";
 
   // Thrown hard past the end, it springs back to the end; a plain tap on a row still clicks.
   list.Drag(600, 3);
