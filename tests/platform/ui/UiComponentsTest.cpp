@@ -333,6 +333,46 @@ TEST(EventSystem, ATapOnAButtonReachesOnlyTheButtonNotTheBoardBelow) {
   EXPECT_FALSE(button->IsPressed());
 }
 
+// A screen with one public operation, as scenes bind buttons to them.
+class CountingScreen : public Component {
+ public:
+  int closes = 0;
+  void OnCloseButtonClicked() { ++closes; }
+};
+
+TEST(Button, AClonedScreenKeepsItsBindingsToItsOwnParts) {
+  UiScene ui;
+  GameObject* screen = GameObject::CreateUI("Screen", ui.Root());
+  Place(screen, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+  CountingScreen* original = screen->AddComponent<CountingScreen>();
+  Image* face = ui.Box("Close", screen->transform, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 200}, {100, 100}, Color::red);
+  Button* close = face->gameObject->AddComponent<Button>();
+  close->onClick.AddListener(original, &CountingScreen::OnCloseButtonClicked);
+  int plain = 0;
+  close->onClick.AddListener([&] { ++plain; });
+
+  GameObject* copy = Object::Instantiate(screen, ui.Root());
+  copy->transform->Find("Close")->AsRect()->SetAnchoredPosition({0, -200});
+  auto* cloned = copy->GetComponent<CountingScreen>();
+  ui.harness.Step();
+  ui.harness.Tap({270, 280});  // the clone's close button, 200 below the centre
+  EXPECT_EQ(cloned->closes, 1);
+  EXPECT_EQ(original->closes, 0);
+  EXPECT_EQ(plain, 0) << "plain callbacks stay with the button they were added to";
+  ui.harness.Tap({270, 680});  // the original's
+  EXPECT_EQ(original->closes, 1);
+  EXPECT_EQ(plain, 1);
+
+  // A listener whose component is destroyed is dropped, never called on freed memory.
+  GameObject* other = GameObject::Create("Other");
+  close->onClick.AddListener(other->AddComponent<CountingScreen>(), &CountingScreen::OnCloseButtonClicked);
+  Object::Destroy(other);
+  ui.harness.Step();
+  close->Press();
+  EXPECT_EQ(original->closes, 2);
+  EXPECT_EQ(close->onClick.ListenerCount(), 2);
+}
+
 // A level list: a viewport 300 units tall clipping a content 1000 tall whose top edge sits at
 // the viewport's top at position 0; a button on the first row.
 struct ListScene : UiScene {
