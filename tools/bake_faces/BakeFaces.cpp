@@ -3,7 +3,7 @@
 //
 //   bake_faces --list assets/faces.txt --font NotoColorEmoji.ttf --out build/assets
 //
-// Writes faces.png + faces.index and art.png + art.index into --out. A missing font or glyph
+// Writes faces.{png,rgba,index} and art.{png,rgba,index} into --out. A missing font or glyph
 // only warns: the build always gets a complete face set.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/gfx/FaceAtlas.h"
+#include "platform/gfx/ImageOps.h"
 #include "platform/gfx/ProceduralArt.h"
 #include "platform/sdl/SdlImage.h"
 
@@ -178,7 +179,9 @@ std::vector<ArtPiece> BakeEmoji(const std::vector<FaceEntry>& list, const std::s
 }
 
 bool WriteAtlas(const PackedAtlas& atlas, const std::string& dir, const std::string& name, const std::string& header) {
-  if (!SavePng(atlas.image, dir + "/" + name + ".png")) return false;
+  // The PNG is for people and for the fallback; the game starts from the raw copy.
+  if (!SavePng(atlas.image, dir + "/" + name + ".png") || !SaveRawImage(atlas.image, dir + "/" + name + ".rgba"))
+    return false;
   std::ofstream index(dir + "/" + name + ".index");
   index << WriteAtlasIndex(atlas.sprites, header);
   return static_cast<bool>(index);

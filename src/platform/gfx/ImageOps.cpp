@@ -2,6 +2,10 @@
 // optimised in every configuration, because a test run uploads atlases hundreds of times.
 #include "platform/gfx/ImageOps.h"
 
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
 Image HalveImage(const Image& src) {
   Image dst;
   dst.width = src.width / 2;
@@ -62,4 +66,56 @@ void ToArgb(const Image& image, std::vector<uint32_t>& out) {
     const uint32_t c = image.pixels[p];
     out[p] = (c & 0xFF00FF00u) | (c & 0xFF) << 16 | (c >> 16 & 0xFF);
   }
+}
+
+namespace {
+
+constexpr char kRawMagic[4] = {'T', 'S', 'R', 'A'};
+constexpr uint32_t kRawMaxSide = 16384;
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+void PutU32(unsigned char* out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+uint32_t GetU32(const unsigned char* in) {
+  return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 | static_cast<uint32_t>(in[2]) << 16 |
+         static_cast<uint32_t>(in[3]) << 24;
+}
+
+}  // namespace
+
+bool SaveRawImage(const Image& image, const std::string& path) {
+  if (image.width <= 0 || image.height <= 0 || image.pixels.size() != static_cast<size_t>(image.width) * image.height)
+    return false;
+  File f(std::fopen(path.c_str(), "wb"));
+  if (!f) return false;
+  unsigned char header[12];
+  std::memcpy(header, kRawMagic, 4);
+  PutU32(header + 4, static_cast<uint32_t>(image.width));
+  PutU32(header + 8, static_cast<uint32_t>(image.height));
+  // Pixels are 0xAABBGGRR words: on a little-endian machine their bytes are R, G, B, A already.
+  std::vector<unsigned char> bytes(image.pixels.size() * 4);
+  for (size_t i = 0; i < image.pixels.size(); ++i) PutU32(&bytes[i * 4], image.pixels[i]);
+  return std::fwrite(header, 1, sizeof header, f.get()) == sizeof header &&
+         std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+}
+
+Image LoadRawImage(const std::string& path) {
+  File f(std::fopen(path.c_str(), "rb"));
+  if (!f) return {};
+  unsigned char header[12];
+  if (std::fread(header, 1, sizeof header, f.get()) != sizeof header || std::memcmp(header, kRawMagic, 4) != 0)
+    return {};
+  const uint32_t w = GetU32(header + 4);
+  const uint32_t h = GetU32(header + 8);
+  if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide) return {};
+  Image image{static_cast<int>(w), static_cast<int>(h), std::vector<uint32_t>(static_cast<size_t>(w) * h)};
+  std::vector<unsigned char> bytes(image.pixels.size() * 4);
+  if (std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return {};
+  for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = GetU32(&bytes[i * 4]);
+  return image;
 }

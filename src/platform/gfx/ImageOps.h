@@ -1,8 +1,9 @@
-// Whole-image pixel work done when pictures are uploaded: mip halving, edge bleeding and the
-// byte order SDL textures take. Kept in one file that is optimised even in debug builds.
+// Whole-image pixel work done when pictures are uploaded: mip halving, edge bleeding, the byte
+// order SDL textures take, and the raw atlas files the game starts from. Optimised in every build.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/Renderer.h"
@@ -15,3 +16,9 @@ Image HalveImage(const Image& source);
 void BleedTransparentEdges(Image& image);
 // RGBA bytes (0xAABBGGRR words) to 0xAARRGGBB words.
 void ToArgb(const Image& image, std::vector<uint32_t>& out);
+
+// The build's atlases are also written raw ("TSRA", width, height as 32-bit little-endian, then
+// RGBA rows), which loads with one read instead of a PNG decode: start-up time. A missing or
+// malformed file answers an empty image, silently (the caller falls back to the PNG).
+bool SaveRawImage(const Image& image, const std::string& path);
+Image LoadRawImage(const std::string& path);

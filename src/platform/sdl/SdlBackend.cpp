@@ -3,13 +3,17 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "platform/AssetPath.h"
 #include "platform/Debug.h"
 #include "platform/gfx/FaceAtlas.h"
+#include "platform/gfx/ImageOps.h"
 #include "platform/gfx/ProceduralArt.h"
 #include "platform/sdl/SdlImage.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SoftwareRenderer.h"
 
 namespace {
 
@@ -17,6 +21,18 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
 // Builds from the same sources can land in several places; the font folder sits in the assets.
 std::string FontFolder() { return AssetPath("fonts"); }
+
+// Whether an accelerated renderer can be hardware. On a Linux desktop a GPU shows as a DRM
+// device; without one OpenGL is a software rasteriser that costs a tenth of a second to start
+// and draws no faster than ours.
+bool HasGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code error;
+  return std::filesystem::exists("/dev/dri", error);
+#else
+  return true;
+#endif
+}
 
 }  // namespace
 
@@ -33,7 +49,19 @@ SdlBackend::SdlBackend(const BackendOptions& options_) : options(options_) {
   nextFrame = startTime;
 }
 
+SdlBackend::BakedAtlas SdlBackend::ReadBaked(const std::string& name) {
+  BakedAtlas atlas;
+  atlas.sprites = ReadAtlasIndex(AssetPath(name + ".index"));
+  if (atlas.sprites.empty()) return atlas;
+  atlas.image = LoadRawImage(AssetPath(name + ".rgba"));
+  if (atlas.image.pixels.empty()) atlas.image = LoadPng(AssetPath(name + ".png"));
+  return atlas;
+}
+
 bool SdlBackend::Start() {
+  // The atlases are read while SDL and the window start: the two take about as long.
+  if (options.proceduralSprites) artLoad = std::async(std::launch::async, &SdlBackend::ReadBaked, "art");
+  if (options.faceAtlas) facesLoad = std::async(std::launch::async, &SdlBackend::ReadBaked, "faces");
   if (options.headless) {
     // The dummy video driver needs no display; the hint is put back so that a window made
     // later in the same process still finds the real one.
@@ -44,12 +72,9 @@ bool SdlBackend::Start() {
       Debug::LogError(Debug::Format("Headless output could not start: {0}", {SDL_GetError()}));
       return false;
     }
-    offscreen = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (offscreen) sdlRenderer = SDL_CreateSoftwareRenderer(offscreen);
-    if (!sdlRenderer) {
-      Debug::LogError(Debug::Format("Headless renderer could not start: {0}", {SDL_GetError()}));
-      return false;
-    }
+    auto software = std::make_unique<SoftwareRenderer>(options.width, options.height, FontFolder());
+    if (!software->Ok()) return false;
+    renderer = std::move(software);
   } else {
     // Fingers are read as fingers and the mouse as the mouse: no synthesised copies either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -66,19 +91,24 @@ bool SdlBackend::Start() {
       Debug::LogError(Debug::Format("Window could not open: {0}", {SDL_GetError()}));
       return false;
     }
+    if (!options.software && !HasGpu()) {
+      Debug::Log("No GPU found; drawing in software");
+      options.software = true;
+    }
     if (!options.software) {
       const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
       sdlRenderer = SDL_CreateRenderer(window, -1, flags);
       if (!sdlRenderer)
         Debug::LogWarning(Debug::Format("No accelerated renderer ({0}); drawing in software", {SDL_GetError()}));
     }
-    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdlRenderer) {
-      Debug::LogError(Debug::Format("Renderer could not start: {0}", {SDL_GetError()}));
-      return false;
+    if (sdlRenderer) {
+      renderer = std::make_unique<SdlRenderer>(sdlRenderer, FontFolder(), true);
+    } else {
+      auto software = std::make_unique<SoftwareRenderer>(options.width, options.height, FontFolder(), window);
+      if (!software->Ok()) return false;
+      renderer = std::move(software);
     }
   }
-  renderer = std::make_unique<SdlRenderer>(sdlRenderer, FontFolder(), !options.headless);
   audio = std::make_unique<SdlAudio>(options.headless || !options.audio);
   LoadArt();
   return true;
@@ -88,32 +118,25 @@ SdlBackend::~SdlBackend() {
   audio.reset();
   renderer.reset();  // its textures belong to sdlRenderer
   if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
-  if (offscreen) SDL_FreeSurface(offscreen);
   if (window) SDL_DestroyWindow(window);
   if (videoStarted) SDL_QuitSubSystem(kSubsystems);
 }
 
-namespace {
-
-// An atlas the build baked: its picture and index, or nothing when either is missing or unreadable.
-bool LoadBaked(const std::string& name, IRenderer& renderer, SpriteAtlas& sprites) {
-  std::vector<Sprite> index = ReadAtlasIndex(AssetPath(name + ".index"));
-  if (index.empty()) return false;
-  const Image image = LoadPng(AssetPath(name + ".png"));
-  return !image.pixels.empty() && RegisterAtlas(renderer, sprites, image, std::move(index)) > 0;
-}
-
-}  // namespace
-
 void SdlBackend::LoadArt() {
   // Baked at build time so start-up only uploads pictures; painting them is the fallback.
-  if (options.proceduralSprites && !LoadBaked("art", *renderer, sprites)) {
-    Debug::LogWarning("Built-in art not baked; painting it now");
-    RegisterBuiltinArt(*renderer, sprites);
+  if (options.proceduralSprites) {
+    BakedAtlas art = artLoad.get();
+    if (art.image.pixels.empty() || RegisterAtlas(*renderer, sprites, art.image, std::move(art.sprites)) == 0) {
+      Debug::LogWarning("Built-in art not baked; painting it now");
+      RegisterBuiltinArt(*renderer, sprites);
+    }
   }
-  if (options.faceAtlas && !LoadBaked("faces", *renderer, sprites)) {
-    Debug::LogWarning("Face atlas missing; painting simple faces instead");
-    RegisterProceduralFaces(*renderer, sprites);
+  if (options.faceAtlas) {
+    BakedAtlas faces = facesLoad.get();
+    if (faces.image.pixels.empty() || RegisterAtlas(*renderer, sprites, faces.image, std::move(faces.sprites)) == 0) {
+      Debug::LogWarning("Face atlas missing; painting simple faces instead");
+      RegisterProceduralFaces(*renderer, sprites);
+    }
   }
 }
 
@@ -286,6 +309,7 @@ void SdlBackend::OpenURL(const std::string& url) {
 }
 
 std::string SdlBackend::RendererName() const {
+  if (!sdlRenderer) return "software";
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdlRenderer, &info) != 0 || !info.name) return "unknown";
   return info.name;

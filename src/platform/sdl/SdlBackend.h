@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,7 +14,7 @@
 
 #include "platform/gfx/Backend.h"
 #include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlOutput.h"
 
 class SdlBackend final : public IBackend {
  public:
@@ -40,12 +41,17 @@ class SdlBackend final : public IBackend {
   void OpenURL(const std::string& url) override;
   const std::vector<std::string>& OpenedUrls() const override { return openedUrls; }
 
-  // Which SDL render driver draws ("software", "opengl", ...).
+  // What draws: an SDL render driver ("opengl", ...) or "software" (our rasteriser).
   std::string RendererName() const;
 
  private:
   explicit SdlBackend(const BackendOptions& options);
   bool Start();
+  struct BakedAtlas {
+    std::vector<Sprite> sprites;  // from "<name>.index"
+    Image image;                  // from "<name>.rgba", else "<name>.png"
+  };
+  static BakedAtlas ReadBaked(const std::string& name);
   void LoadArt();
   void HandleEvent(const SDL_Event& event);
   void Report(const RawPointer& pointer);
@@ -56,11 +62,12 @@ class SdlBackend final : public IBackend {
   BackendCallbacks callbacks;
   bool videoStarted = false;
   SDL_Window* window = nullptr;
-  SDL_Surface* offscreen = nullptr;     // headless target
-  SDL_Renderer* sdlRenderer = nullptr;  // owned; destroyed after `renderer`
-  std::unique_ptr<SdlRenderer> renderer;
+  SDL_Renderer* sdlRenderer = nullptr;  // the accelerated window's; owned, destroyed after `renderer`
+  std::unique_ptr<SdlOutput> renderer;
   std::unique_ptr<SdlAudio> audio;
   SpriteAtlas sprites;
+  std::future<BakedAtlas> artLoad;    // started first thing, taken by LoadArt
+  std::future<BakedAtlas> facesLoad;
 
   bool quitRequested = false;
   bool mouseHeld = false;

@@ -1,0 +1,222 @@
+// The software rasteriser. Pixels are sampled at their centres; blending works on two 8-bit
+// channels per 32-bit multiply. The build compiles this file optimised in every configuration.
+#include "platform/gfx/SoftwareCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// x * (255 - alpha) / 255 for the two channels held in bits 0-7 and 16-23 of `pair`.
+inline uint32_t ScalePair(uint32_t pair, uint32_t keep) {
+  uint32_t x = pair * keep;
+  x = (x + 0x00800080u + ((x >> 8) & 0x00FF00FFu)) >> 8;
+  return x & 0x00FF00FFu;
+}
+
+// Source-over of a premultiplied colour onto a pixel.
+inline uint32_t Over(uint32_t src, uint32_t dst) {
+  const uint32_t keep = 255 - (src >> 24);
+  if (keep == 0) return src;
+  return src + (ScalePair(dst & 0x00FF00FFu, keep) | ScalePair((dst >> 8) & 0x00FF00FFu, keep) << 8);
+}
+
+// A premultiplied tint as 0..256 factors per channel.
+struct Tint {
+  uint32_t r, g, b, a;
+  bool identity;
+};
+
+Tint MakeTint(Color c) {
+  const auto f = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256)); };
+  const float a = std::clamp(c.a, 0.0f, 1.0f);
+  Tint t{f(c.r * a), f(c.g * a), f(c.b * a), f(a), false};
+  t.identity = t.r == 256 && t.g == 256 && t.b == 256 && t.a == 256;
+  return t;
+}
+
+// Each colour factor is at most the alpha factor and each premultiplied channel at most its
+// alpha, so the result stays a valid premultiplied colour without clamping.
+inline uint32_t Apply(const Tint& t, uint32_t p) {
+  const uint32_t a = ((p >> 24) * t.a) >> 8;
+  const uint32_t r = ((p >> 16 & 0xFF) * t.r) >> 8;
+  const uint32_t g = ((p >> 8 & 0xFF) * t.g) >> 8;
+  const uint32_t b = ((p & 0xFF) * t.b) >> 8;
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+uint32_t Premultiplied(Color c) {
+  const float a = std::clamp(c.a, 0.0f, 1.0f);
+  return static_cast<uint32_t>(Color::Byte(a)) << 24 | static_cast<uint32_t>(Color::Byte(c.r * a)) << 16 |
+         static_cast<uint32_t>(Color::Byte(c.g * a)) << 8 | Color::Byte(c.b * a);
+}
+
+// Pixel index range [first, last) whose centres fall in [from, to).
+inline void Span(float from, float to, int lo, int hi, int& first, int& last) {
+  first = std::max(lo, static_cast<int>(std::ceil(from - 0.5f)));
+  last = std::min(hi, static_cast<int>(std::ceil(to - 0.5f)));
+}
+
+}  // namespace
+
+SoftTexture MakeSoftTexture(const Image& image) {
+  SoftTexture t{image.width, image.height, std::vector<uint32_t>(image.pixels.size())};
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    const uint32_t p = image.pixels[i];  // 0xAABBGGRR
+    const uint32_t a = p >> 24;
+    const uint32_t r = ((p & 0xFF) * a + 127) / 255;
+    const uint32_t g = ((p >> 8 & 0xFF) * a + 127) / 255;
+    const uint32_t b = ((p >> 16 & 0xFF) * a + 127) / 255;
+    t.pixels[i] = a << 24 | r << 16 | g << 8 | b;
+  }
+  return t;
+}
+
+void SoftwareCanvas::Target(uint32_t* pixels_, int width_, int height_, int pitch_) {
+  pixels = pixels_;
+  width = width_;
+  height = height_;
+  pitch = pitch_;
+  ClearClip();
+}
+
+void SoftwareCanvas::SetClip(int x0, int y0, int x1, int y1) {
+  clipX0 = std::clamp(x0, 0, width);
+  clipY0 = std::clamp(y0, 0, height);
+  clipX1 = std::clamp(x1, clipX0, width);
+  clipY1 = std::clamp(y1, clipY0, height);
+}
+
+void SoftwareCanvas::Clear(Color color) {
+  const uint32_t c = Premultiplied(color.WithAlpha(1));
+  for (int y = 0; y < height; ++y) std::fill_n(pixels + static_cast<size_t>(y) * pitch, width, c);
+}
+
+void SoftwareCanvas::DrawTexture(const SoftTexture& texture, float u0, float v0, float u1, float v1, Vector2 origin,
+                                 Vector2 ex, Vector2 ey, Color tint) {
+  if (!pixels || texture.width <= 0 || texture.height <= 0 || tint.a <= 0) return;
+  const Tint t = MakeTint(tint);
+  const float tw = static_cast<float>(texture.width);
+  const float th = static_cast<float>(texture.height);
+  const uint32_t* tex = texture.pixels.data();
+  const auto plot = [&](uint32_t* dst, uint32_t s) {
+    if (s == 0) return;
+    if (!t.identity) s = Apply(t, s);
+    *dst = Over(s, *dst);
+  };
+
+  const bool axisAligned = std::abs(ex.y) < 0.01f && std::abs(ey.x) < 0.01f && ex.x > 0 && ey.y > 0;
+  if (axisAligned) {
+    int x0, x1, y0, y1;
+    Span(origin.x, origin.x + ex.x, clipX0, clipX1, x0, x1);
+    Span(origin.y, origin.y + ey.y, clipY0, clipY1, y0, y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    // Texel columns for every pixel column, computed once per draw.
+    columns.resize(static_cast<size_t>(x1 - x0));
+    const float du = (u1 - u0) / ex.x;
+    for (int x = x0; x < x1; ++x) {
+      const float u = u0 + (x + 0.5f - origin.x) * du;
+      columns[static_cast<size_t>(x - x0)] = std::clamp(static_cast<int>(u * tw), 0, texture.width - 1);
+    }
+    const float dv = (v1 - v0) / ey.y;
+    for (int y = y0; y < y1; ++y) {
+      const float v = v0 + (y + 0.5f - origin.y) * dv;
+      const uint32_t* row = tex + static_cast<size_t>(std::clamp(static_cast<int>(v * th), 0, texture.height - 1)) *
+                                      texture.width;
+      uint32_t* dst = pixels + static_cast<size_t>(y) * pitch + x0;
+      const int* col = columns.data();
+      if (t.identity) {
+        for (int i = 0, n = x1 - x0; i < n; ++i) {
+          const uint32_t s = row[col[i]];
+          if (s == 0) continue;
+          dst[i] = (s >> 24) == 255 ? s : Over(s, dst[i]);
+        }
+      } else if (t.a == 256) {
+        // An opaque tint keeps opaque texels opaque: no blending inside a shape.
+        for (int i = 0, n = x1 - x0; i < n; ++i) {
+          const uint32_t s = row[col[i]];
+          if (s == 0) continue;
+          dst[i] = (s >> 24) == 255 ? Apply(t, s) : Over(Apply(t, s), dst[i]);
+        }
+      } else {
+        for (int i = 0, n = x1 - x0; i < n; ++i) plot(dst + i, row[col[i]]);
+      }
+    }
+    return;
+  }
+
+  // Any parallelogram: each pixel centre mapped back to (s, t) in the unit square.
+  const float det = ex.x * ey.y - ex.y * ey.x;
+  if (std::abs(det) < 1e-6f) return;
+  const Vector2 corners[4] = {origin, origin + ex, origin + ey, origin + ex + ey};
+  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+  for (const Vector2& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  int x0, x1, y0, y1;
+  Span(minX, maxX, clipX0, clipX1, x0, x1);
+  Span(minY, maxY, clipY0, clipY1, y0, y1);
+  const float isx = ey.y / det, isy = -ey.x / det;  // d s / d x, d s / d y
+  const float itx = -ex.y / det, ity = ex.x / det;  // d t / d x, d t / d y
+  for (int y = y0; y < y1; ++y) {
+    const float py = y + 0.5f - origin.y;
+    float s = (x0 + 0.5f - origin.x) * isx + py * isy;
+    float tt = (x0 + 0.5f - origin.x) * itx + py * ity;
+    uint32_t* dst = pixels + static_cast<size_t>(y) * pitch;
+    for (int x = x0; x < x1; ++x, s += isx, tt += itx) {
+      if (s < 0 || s >= 1 || tt < 0 || tt >= 1) continue;
+      const int tx = std::clamp(static_cast<int>((u0 + s * (u1 - u0)) * tw), 0, texture.width - 1);
+      const int ty = std::clamp(static_cast<int>((v0 + tt * (v1 - v0)) * th), 0, texture.height - 1);
+      plot(dst + x, tex[static_cast<size_t>(ty) * texture.width + tx]);
+    }
+  }
+}
+
+void SoftwareCanvas::FillParallelogram(Vector2 origin, Vector2 ex, Vector2 ey, Color color) {
+  if (!pixels || color.a <= 0) return;
+  const uint32_t c = Premultiplied(color);
+  const bool axisAligned = std::abs(ex.y) < 0.01f && std::abs(ey.x) < 0.01f;
+  if (axisAligned) {
+    // Either direction of the spans works for a plain rectangle.
+    const float left = std::min(origin.x, origin.x + ex.x), right = std::max(origin.x, origin.x + ex.x);
+    const float top = std::min(origin.y, origin.y + ey.y), bottom = std::max(origin.y, origin.y + ey.y);
+    int x0, x1, y0, y1;
+    Span(left, right, clipX0, clipX1, x0, x1);
+    Span(top, bottom, clipY0, clipY1, y0, y1);
+    for (int y = y0; y < y1; ++y) {
+      uint32_t* dst = pixels + static_cast<size_t>(y) * pitch;
+      if ((c >> 24) == 255) {
+        std::fill(dst + x0, dst + std::max(x0, x1), c);
+      } else {
+        for (int x = x0; x < x1; ++x) dst[x] = Over(c, dst[x]);
+      }
+    }
+    return;
+  }
+  const float det = ex.x * ey.y - ex.y * ey.x;
+  if (std::abs(det) < 1e-6f) return;
+  const Vector2 corners[4] = {origin, origin + ex, origin + ey, origin + ex + ey};
+  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+  for (const Vector2& p : corners) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  int x0, x1, y0, y1;
+  Span(minX, maxX, clipX0, clipX1, x0, x1);
+  Span(minY, maxY, clipY0, clipY1, y0, y1);
+  const float isx = ey.y / det, isy = -ey.x / det;
+  const float itx = -ex.y / det, ity = ex.x / det;
+  for (int y = y0; y < y1; ++y) {
+    const float py = y + 0.5f - origin.y;
+    float s = (x0 + 0.5f - origin.x) * isx + py * isy;
+    float t = (x0 + 0.5f - origin.x) * itx + py * ity;
+    uint32_t* dst = pixels + static_cast<size_t>(y) * pitch;
+    for (int x = x0; x < x1; ++x, s += isx, t += itx)
+      if (s >= 0 && s < 1 && t >= 0 && t < 1) dst[x] = Over(c, dst[x]);
+  }
+}

@@ -1,0 +1,48 @@
+// A small software rasteriser for 32-bit pixel buffers: tinted, clipped, nearest-sampled
+// textured parallelograms and filled ones, with source-over blending of premultiplied colour.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Vector.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Renderer.h"
+
+// A texture for the canvas: premultiplied 0xAARRGGBB words, rows top first.
+struct SoftTexture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+// From straight RGBA (Image's byte order) to premultiplied ARGB.
+SoftTexture MakeSoftTexture(const Image& image);
+
+class SoftwareCanvas {
+ public:
+  // Draws into `pixels` (not owned): 0xAARRGGBB words, `pitch` words per row, rows top first.
+  void Target(uint32_t* pixels, int width, int height, int pitch);
+  int Width() const { return width; }
+  int Height() const { return height; }
+
+  // Later draws touch only pixels with x0 <= x < x1, y0 <= y < y1 (top-down rows).
+  void SetClip(int x0, int y0, int x1, int y1);
+  void ClearClip() { SetClip(0, 0, width, height); }
+
+  void Clear(Color color);
+  // Texel rect (u0, v0)-(u1, v1) of `texture` (normalised) mapped onto the parallelogram at
+  // `origin` spanned by ex (along u) and ey (along v); top-down screen pixels.
+  void DrawTexture(const SoftTexture& texture, float u0, float v0, float u1, float v1, Vector2 origin, Vector2 ex,
+                   Vector2 ey, Color tint);
+  // The parallelogram at `origin` spanned by ex and ey, in one colour.
+  void FillParallelogram(Vector2 origin, Vector2 ex, Vector2 ey, Color color);
+
+ private:
+  uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;
+  int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+  std::vector<int> columns;  // texel column per pixel column of the current draw
+};

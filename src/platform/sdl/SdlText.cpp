@@ -1,0 +1,114 @@
+// Label rendering with SDL_ttf. Fonts are opened from memory once per style and size; labels
+// come out white so one rendered texture serves every colour and fade.
+#include "platform/sdl/SdlText.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "platform/Debug.h"
+
+namespace {
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::vector<unsigned char> bytes(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return in ? bytes : std::vector<unsigned char>{};
+}
+
+}  // namespace
+
+SdlText::SdlText(const std::string& fontDir) {
+  if (TTF_Init() == 0) {
+    ttfStarted = true;
+  } else {
+    Debug::LogError(Debug::Format("Text rendering unavailable: {0}", {TTF_GetError()}));
+  }
+  const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+  for (int i = 0; i < 2; ++i) {
+    fontData[i] = ReadFile(fontDir + "/" + files[i]);
+    if (fontData[i].empty()) Debug::LogError(Debug::Format("Font not found: {0}/{1}", {fontDir, files[i]}));
+  }
+}
+
+SdlText::~SdlText() {
+  for (auto& [key, font] : fonts)
+    if (font) TTF_CloseFont(font);
+  if (ttfStarted) TTF_Quit();
+}
+
+TTF_Font* SdlText::Font(FontStyle style, int pixelSize) {
+  const int s = style == FontStyle::Bold ? 1 : 0;
+  const auto key = std::pair{s, pixelSize};
+  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+  TTF_Font* font = nullptr;
+  if (ttfStarted && !fontData[s].empty()) {
+    SDL_RWops* rw = SDL_RWFromConstMem(fontData[s].data(), static_cast<int>(fontData[s].size()));
+    font = TTF_OpenFontRW(rw, 1, pixelSize);
+  }
+  fonts[key] = font;  // a failure is remembered too: no retry every frame
+  return font;
+}
+
+SDL_Surface* SdlText::Render(std::string_view text, int pixelSize, FontStyle style, int wrap, int column) {
+  TTF_Font* font = Font(style, pixelSize);
+  if (!font || text.empty()) return nullptr;
+  const std::string copy(text);
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* surface = nullptr;
+  if (wrap > 0 || text.find('\n') != std::string_view::npos) {
+    TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                  : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                : TTF_WRAPPED_ALIGN_RIGHT);
+    surface = TTF_RenderUTF8_Blended_Wrapped(font, copy.c_str(), white, static_cast<Uint32>(wrap));
+  } else {
+    surface = TTF_RenderUTF8_Blended(font, copy.c_str(), white);
+  }
+  if (!surface) return nullptr;
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = converted;
+  }
+  return surface;
+}
+
+Vector2 SdlText::Measure(std::string_view text, float fontSize, FontStyle style, float wrapWidth) {
+  if (text.empty()) return {0, 0};
+  const int pixelSize = static_cast<int>(std::lround(fontSize));
+  if (pixelSize < 1) return {0, 0};
+  TTF_Font* font = Font(style, pixelSize);
+  if (!font) return {0, 0};
+  if (wrapWidth > 0 || text.find('\n') != std::string_view::npos) {
+    // Wrapped layout is only known by laying it out; the size is what counts.
+    SDL_Surface* s = Render(text, pixelSize, style, wrapWidth > 0 ? static_cast<int>(wrapWidth) : 0, 1);
+    if (!s) return {0, 0};
+    const Vector2 size{static_cast<float>(s->w), static_cast<float>(s->h)};
+    SDL_FreeSurface(s);
+    return size;
+  }
+  int w = 0;
+  int h = 0;
+  const std::string copy(text);
+  if (TTF_SizeUTF8(font, copy.c_str(), &w, &h) != 0) return {0, 0};
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+int SdlText::PixelSize(const TextDraw& draw) {
+  if (draw.text.empty() || draw.color.a <= 0 || draw.scale <= 0) return 0;
+  const int size = static_cast<int>(std::lround(draw.fontSize * draw.scale));
+  return size < 2 ? 0 : size;
+}
+
+Vector2 SdlText::Place(const TextDraw& draw, float w, float h, float outputHeight) {
+  const int anchor = static_cast<int>(draw.alignment);
+  const int column = anchor % 3;
+  const int row = anchor / 3;
+  const Rect& r = draw.rect;
+  const float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.xMax() - w;
+  const float top = row == 0 ? r.yMax() : row == 1 ? r.y + (r.height + h) / 2 : r.y + h;
+  // Whole pixels keep glyph edges crisp.
+  return {std::round(x), std::round(outputHeight - top)};
+}

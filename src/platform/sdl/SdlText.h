@@ -1,0 +1,41 @@
+// DejaVu Sans labels through SDL_ttf, shared by both renderers: fonts per pixel size, measuring,
+// rendering a label to a white surface, and where a label sits inside its rectangle.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/Renderer.h"
+
+class SdlText {
+ public:
+  // Reads "DejaVuSans.ttf" and "DejaVuSans-Bold.ttf" from fontDir; a missing one logs one
+  // error line and its text draws and measures as nothing.
+  explicit SdlText(const std::string& fontDir);
+  ~SdlText();
+  SdlText(const SdlText&) = delete;
+  SdlText& operator=(const SdlText&) = delete;
+
+  // The label in white on transparent (ARGB8888), lines broken at `wrap` pixels when > 0 and
+  // at '\n', aligned by `column` (0 left, 1 centre, 2 right). Null when it cannot be drawn.
+  // The caller frees the surface.
+  SDL_Surface* Render(std::string_view text, int pixelSize, FontStyle style, int wrap, int column);
+  Vector2 Measure(std::string_view text, float fontSize, FontStyle style, float wrapWidth);
+
+  // Top-left corner (top-down screen pixels) of a w x h label placed in `draw.rect` by its anchor.
+  static Vector2 Place(const TextDraw& draw, float w, float h, float outputHeight);
+  // The pixel size a draw renders at, 0 when it draws nothing.
+  static int PixelSize(const TextDraw& draw);
+
+ private:
+  TTF_Font* Font(FontStyle style, int pixelSize);
+
+  std::vector<unsigned char> fontData[2];          // file bytes of the normal and bold faces
+  std::map<std::pair<int, int>, TTF_Font*> fonts;  // (style, pixel size) -> open font, or null
+  bool ttfStarted = false;
+};
