@@ -151,6 +151,20 @@ void Engine::RemoveFromList(std::vector<Component*>& list, int& slot) {
 }
 
 void Engine::Draw() {
+  if (!captures.empty()) {
+    visualDirty = true;  // a screenshot shows this frame even when nothing moved
+    std::vector<std::string> paths;
+    paths.swap(captures);
+    Draw();
+    for (const std::string& path : paths) {
+      if (backend == nullptr) {
+        Debug::LogError(Debug::Format("ScreenCapture: no back-end to capture {0}", {path}));
+      } else {
+        backend->SavePng(path);
+      }
+    }
+    return;
+  }
   if (renderer == nullptr || !visualDirty) return;
   const Camera* camera = Camera::main();
   renderer->BeginFrame(camera != nullptr ? camera->backgroundColor : Color::black);

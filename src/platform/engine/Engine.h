@@ -99,6 +99,8 @@ class Engine {
   // through frames in which it stays false.
   static inline bool visualDirty = true;
   int DrawCount() const { return drawCount; }  // frames actually drawn so far
+  // Saves this frame as a PNG right after it is drawn (see ScreenCapture).
+  void RequestCapture(std::string path) { captures.push_back(std::move(path)); }
 
   // Scenes: builders registered by index; LoadScene takes effect at the end of the frame.
   void RegisterScene(int index, std::string name, std::function<void()> build);
@@ -175,6 +177,7 @@ class Engine {
   bool quitRequested = false;
   double lastTick = -1;  // back-end clock at the previous Tick, seconds
   std::vector<std::string> openedUrls;
+  std::vector<std::string> captures;  // PNG paths to write after this frame's draw
   IRenderer* renderer = nullptr;
   IBackend* backend = nullptr;
   int drawCount = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
 
 void SpriteRenderer::SetSprite(const Sprite* value) {
   spriteRef = value;
@@ -33,6 +34,21 @@ Vector2 SpriteRenderer::size() const {
 void SpriteRenderer::SetSize(Vector2 value) {
   customSize = value;
   Engine::visualDirty = true;
+}
+
+SpriteRenderer::Bounds SpriteRenderer::bounds() const {
+  const Vector2 s = size();
+  const Vector2 pivot = spriteRef != nullptr ? spriteRef->pivot : Vector2{0.5f, 0.5f};
+  const float x0 = -pivot.x * s.x, y0 = -pivot.y * s.y;
+  const Vector3 corners[4] = {transform->TransformPoint({x0, y0, 0}), transform->TransformPoint({x0 + s.x, y0, 0}),
+                              transform->TransformPoint({x0 + s.x, y0 + s.y, 0}),
+                              transform->TransformPoint({x0, y0 + s.y, 0})};
+  Vector3 lo = corners[0], hi = corners[0];
+  for (const Vector3& c : corners) {
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+  }
+  return {(lo + hi) * 0.5f, hi - lo};
 }
 
 void SpriteRenderer::OnEnable() {

@@ -26,6 +26,12 @@ class SpriteRenderer final : public Component, public IColorTweenable {
   // The drawn size in world units at scale 1 (the sprite's own size unless set), default unset.
   Vector2 size() const;
   void SetSize(Vector2 value);
+  // The world-space box around the drawn picture (centre and size; z size 0).
+  struct Bounds {
+    Vector3 center;  // world units
+    Vector3 size;    // world units
+  };
+  Bounds bounds() const;
 
   Color TweenColor() const override { return tint; }
   void SetTweenColor(Color value) override { SetColor(value); }

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/TestHarness.h"
 
@@ -88,6 +89,18 @@ TEST_F(HeadlessDrawTest, SpritesCoverEachOtherBySortingOrder) {
   const auto png = std::filesystem::path(::testing::TempDir()) / "engine_sorting_order.png";
   EXPECT_TRUE(h->backend()->SavePng(png.string()));
   EXPECT_TRUE(std::filesystem::exists(png));
+}
+
+TEST_F(HeadlessDrawTest, ScreenshotsAreTakenEvenWhenNothingChanged) {
+  const Sprite red = MakeSprite(0xFF0000FFu, "red");
+  Place(red, {0, 0, 0}, 0);
+  h->Step(2);
+  const auto png = std::filesystem::path(::testing::TempDir()) / "engine_capture.png";
+  std::filesystem::remove(png);
+  ScreenCapture::CaptureScreenshot(png.string());
+  h->Step();
+  EXPECT_TRUE(std::filesystem::exists(png));
+  EXPECT_EQ(Screen::width(), 540);
 }
 
 TEST_F(HeadlessDrawTest, InjectedPointersArriveThroughThePump) {

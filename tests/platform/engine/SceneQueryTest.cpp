@@ -121,6 +121,11 @@ TEST_F(SceneQueryTest, SpritesDrawBySortingOrderThenTheOverlay) {
   EXPECT_NEAR(calls[1].quad.corners[0].x, 270 - 60 - 30, 1e-3f);
   EXPECT_NEAR(calls[1].quad.corners[0].y, 480 - 120 - 30, 1e-3f);
 
+  a->transform->SetLocalScale({2, 1, 1});
+  const SpriteRenderer::Bounds box = a->GetComponent<SpriteRenderer>()->bounds();
+  ExpectNear(box.size, {2, 1, 0});
+  ExpectNear(box.center, {0, 0, 0});
+  h.Step();
   const int drawn = h.recorder()->frames;
   h.Step(3);
   EXPECT_EQ(h.recorder()->frames, drawn) << "nothing changed, nothing drawn";
