@@ -87,10 +87,12 @@ void BuildGameplayCanvas(const SpriteAtlas* atlas) {
   for (int i = 0; i < 3; ++i) {
     UI::Image* b = Picture(atlas, boosters[i][0], t, "Button/Orange", {.5f, 0}, {(i - 1) * 150.0f, 40}, {120, 110});
     b->gameObject->AddComponent<UI::Button>();
-    Picture(atlas, "Icon", b->transform, boosters[i][1], {.5f, .5f}, {0, 5}, {64, 64})->SetType(UI::Image::Type::Simple);
+    Picture(atlas, "Icon", b->transform, boosters[i][1], {.5f, .5f}, {0, 5}, {64, 64})
+        ->SetType(UI::Image::Type::Simple);
     UI::Image* badge = Picture(atlas, "Badge", b->transform, "UI/Badge", {1, 1}, {10, 10}, {44, 44});
     badge->SetType(UI::Image::Type::Simple);
-    Label("Value", badge->transform, i == 0 ? "+" : std::to_string(i + 1), {.5f, .5f}, {0, 0}, {36, 36}, i == 0 ? 50 : 23);
+    Label("Value", badge->transform, i == 0 ? "+" : std::to_string(i + 1), {.5f, .5f}, {0, 0}, {36, 36},
+          i == 0 ? 50 : 23);
   }
   Picture(atlas, "Tray", t, "UI/Tray", {.5f, 0}, {0, 170}, {520, 90});
   Label("Hint", t, "Tap three alike", {.5f, 0}, {0, 270}, {400, 40}, 30);

@@ -14,9 +14,9 @@ namespace UI {
 
 // The tints a button lays over its target graphic in each state.
 struct ColorBlock {
-  Color normalColor = Color::white;                     // at rest, default white (no change)
-  Color pressedColor{0.78f, 0.78f, 0.78f, 1};           // held down, default a light grey
-  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};       // not interactable, default grey and half faded
+  Color normalColor = Color::white;                // at rest, default white (no change)
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};      // held down, default a light grey
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};  // not interactable, default grey and half faded
 };
 
 class Button : public Component,
@@ -56,10 +56,10 @@ class Button : public Component,
  private:
   void ApplyState();
 
-  bool canInteract = true;   // default interactable
-  Handle<Graphic> target;    // default the graphic on the button's own object
-  bool held = false;         // a pointer went down on it and has not come up
-  bool inside = false;       // the holding pointer is over it
+  bool canInteract = true;  // default interactable
+  Handle<Graphic> target;   // default the graphic on the button's own object
+  bool held = false;        // a pointer went down on it and has not come up
+  bool inside = false;      // the holding pointer is over it
 };
 
 }  // namespace UI

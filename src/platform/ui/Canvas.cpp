@@ -159,8 +159,8 @@ void Canvas::UpdateRootLayout() {
 
 Quad Canvas::ScreenQuad(const Transform& t, const Rect& local) const {
   const Affine& m = t.LocalToWorld();
-  const Vector3 corners[4] = {{local.x, local.y, 0}, {local.xMax(), local.y, 0}, {local.xMax(), local.yMax(), 0},
-                              {local.x, local.yMax(), 0}};
+  const Vector3 corners[4] = {
+      {local.x, local.y, 0}, {local.xMax(), local.y, 0}, {local.xMax(), local.yMax(), 0}, {local.x, local.yMax(), 0}};
   Quad q;
   for (int i = 0; i < 4; ++i) q.corners[static_cast<size_t>(i)] = WorldToScreen(m.MultiplyPoint(corners[i]));
   return q;

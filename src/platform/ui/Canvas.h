@@ -71,12 +71,12 @@ class Canvas : public Component {
   const Canvas* RootOf() const;
   void DrawTree(IRenderer& renderer, Transform* node, std::vector<Rect>& clips) const;
 
-  int order = 0;                       // sorting order, default 0
-  bool ownOrder = false;               // nested canvas uses its own order, default off
+  int order = 0;                                     // sorting order, default 0
+  bool ownOrder = false;                             // nested canvas uses its own order, default off
   RenderMode mode = RenderMode::ScreenSpaceOverlay;  // default overlay
-  Handle<Camera> cameraRef;            // camera of a camera-mode canvas, default the main camera
-  float scale = 1;                     // current screen pixels per canvas unit
-  uint64_t enableSerial = 0;           // when it was last enabled, for stable ties
+  Handle<Camera> cameraRef;                          // camera of a camera-mode canvas, default the main camera
+  float scale = 1;                                   // current screen pixels per canvas unit
+  uint64_t enableSerial = 0;                         // when it was last enabled, for stable ties
 };
 
 }  // namespace UI

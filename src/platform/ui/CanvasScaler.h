@@ -18,9 +18,9 @@ class CanvasScaler : public Component {
   CanvasScaler(const CanvasScaler& other) = default;
 
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;  // default: scale with the screen
-  Vector2 referenceResolution{540, 960};                    // canvas units the layout is authored in
-  float matchWidthOrHeight = 0.5f;                          // 0 match width, 1 height, default 0.5 (blend)
-  float scaleFactor = 1;                                    // pixels per unit in ConstantPixelSize, default 1
+  Vector2 referenceResolution{540, 960};                   // canvas units the layout is authored in
+  float matchWidthOrHeight = 0.5f;                         // 0 match width, 1 height, default 0.5 (blend)
+  float scaleFactor = 1;                                   // pixels per unit in ConstantPixelSize, default 1
 
   // Screen pixels per canvas unit on a screen of that many pixels.
   float ScaleFor(Vector2 screen) const;

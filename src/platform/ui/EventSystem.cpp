@@ -185,15 +185,16 @@ void EventSystem::Press(PointerEventData& p) {
   p.pressPosition = p.position;
   p.pointerPressRaycast = p.pointerCurrentRaycast;
   Enter(p, hit);
-  GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, p, &IPointerDownHandler::OnPointerDown);
+  GameObject* pressed =
+      ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, p, &IPointerDownHandler::OnPointerDown);
   // An element that only clicks still takes the press, so its release can click it.
   if (pressed == nullptr) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
   p.pointerPress = pressed;
   p.rawPointerPress = hit;
   p.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
   if (p.pointerDrag) {
-    ExecuteEvents::Execute<IInitializePotentialDragHandler>(p.pointerDrag, p,
-                                                             &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+    ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+        p.pointerDrag, p, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
   }
 }
 
@@ -202,7 +203,8 @@ void EventSystem::Move(PointerEventData& p) {
   GameObject* drag = p.pointerDrag.Get();
   if (drag == nullptr) return;
   if (!p.dragging) {
-    const bool past = !p.useDragThreshold || Length(p.position - p.pressPosition) >= static_cast<float>(pixelDragThreshold);
+    const bool past =
+        !p.useDragThreshold || Length(p.position - p.pressPosition) >= static_cast<float>(pixelDragThreshold);
     if (!past) return;
     ExecuteEvents::Execute<IBeginDragHandler>(drag, p, &IBeginDragHandler::OnBeginDrag);
     p.dragging = true;
@@ -223,12 +225,14 @@ void EventSystem::Move(PointerEventData& p) {
 void EventSystem::Release(PointerEventData& p, bool allowClick) {
   GameObject* pressed = p.pointerPress.Get();
   ExecuteEvents::Execute<IPointerUpHandler>(pressed, p, &IPointerUpHandler::OnPointerUp);
-  GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(p.pointerCurrentRaycast.gameObject.Get());
+  GameObject* clickHandler =
+      ExecuteEvents::GetEventHandler<IPointerClickHandler>(p.pointerCurrentRaycast.gameObject.Get());
   if (allowClick && pressed != nullptr && pressed == clickHandler && p.eligibleForClick) {
     ExecuteEvents::Execute<IPointerClickHandler>(pressed, p, &IPointerClickHandler::OnPointerClick);
   }
   if (p.dragging) {
-    if (GameObject* drag = p.pointerDrag.Get()) ExecuteEvents::Execute<IEndDragHandler>(drag, p, &IEndDragHandler::OnEndDrag);
+    if (GameObject* drag = p.pointerDrag.Get())
+      ExecuteEvents::Execute<IEndDragHandler>(drag, p, &IEndDragHandler::OnEndDrag);
   }
   p.eligibleForClick = false;
   p.pointerPress = nullptr;

@@ -53,8 +53,8 @@ class Graphic : public Component, public IColorTweenable {
   static void MarkDirty();
 
  private:
-  Color tint = Color::white;        // colour, default opaque white
-  Color stateTint = Color::white;   // laid over by a button's state, default none
+  Color tint = Color::white;       // colour, default opaque white
+  Color stateTint = Color::white;  // laid over by a button's state, default none
 };
 
 }  // namespace UI

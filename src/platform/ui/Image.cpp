@@ -94,7 +94,8 @@ void Image::Draw(const UiDrawContext& context) {
   if (draw.sliced) {
     // Screen pixels per canvas unit, measured on the quad's height so scale tweens count.
     const float pixelsPerUnit = Distance(quad.corners[0], quad.corners[3]) / std::max(local.height, 1e-6f);
-    draw.borderScale = pixelsPerUnit * kReferencePixelsPerUnit / std::max(picture->pixelsPerUnit, 0.01f) / borderDensity;
+    draw.borderScale =
+        pixelsPerUnit * kReferencePixelsPerUnit / std::max(picture->pixelsPerUnit, 0.01f) / borderDensity;
   }
   context.renderer.DrawSprite(draw);
 }

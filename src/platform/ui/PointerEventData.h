@@ -26,10 +26,10 @@ struct RaycastResult {
 
 class PointerEventData {
  public:
-  int pointerId = 0;             // the finger id of the touch; -1 for the mouse pointer itself
-  Vector2 position;              // screen pixels, origin bottom-left
-  Vector2 delta;                 // movement since the previous frame, pixels
-  Vector2 pressPosition;         // where the pointer went down
+  int pointerId = 0;                    // the finger id of the touch; -1 for the mouse pointer itself
+  Vector2 position;                     // screen pixels, origin bottom-left
+  Vector2 delta;                        // movement since the previous frame, pixels
+  Vector2 pressPosition;                // where the pointer went down
   RaycastResult pointerCurrentRaycast;  // the topmost UI element under the pointer this frame
   RaycastResult pointerPressRaycast;    // the topmost UI element when it went down
   Handle<GameObject> pointerEnter;      // the element the pointer is over (its hover chain's leaf)

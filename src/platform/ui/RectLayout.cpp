@@ -7,9 +7,7 @@ namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 }  // namespace
 
-Vector2 RectLayout::Size(Vector2 parentSize) const {
-  return Mul(parentSize, anchorMax - anchorMin) + sizeDelta;
-}
+Vector2 RectLayout::Size(Vector2 parentSize) const { return Mul(parentSize, anchorMax - anchorMin) + sizeDelta; }
 
 Vector2 RectLayout::PivotPoint(const Rect& parent) const {
   const Vector2 origin{parent.x, parent.y};

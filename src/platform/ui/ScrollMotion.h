@@ -16,20 +16,20 @@ enum class MovementType {
 // Content and viewport rectangles in one space (the viewport's local space), content at its
 // current position.
 struct ScrollGeometry {
-  Rect content;                     // the content rectangle where it is now
-  Rect view;                        // the viewport rectangle
-  Vector2 contentPivot{0.5f, 0.5f}; // the content's pivot: a content smaller than the view stays
-                                    // put at this point of the view
+  Rect content;                      // the content rectangle where it is now
+  Rect view;                         // the viewport rectangle
+  Vector2 contentPivot{0.5f, 0.5f};  // the content's pivot: a content smaller than the view stays
+                                     // put at this point of the view
 };
 
 class ScrollMotion {
  public:
-  bool horizontal = true;                            // the content moves along x, default on
-  bool vertical = true;                              // the content moves along y, default on
-  MovementType movementType = MovementType::Elastic; // bounds rule, default elastic
-  float elasticity = 0.1f;                           // seconds to spring back (elastic), default 0.1
-  bool inertia = true;                               // keeps moving after a drag, default on
-  float decelerationRate = 0.135f;                   // share of the speed kept after one second, default 0.135
+  bool horizontal = true;                             // the content moves along x, default on
+  bool vertical = true;                               // the content moves along y, default on
+  MovementType movementType = MovementType::Elastic;  // bounds rule, default elastic
+  float elasticity = 0.1f;                            // seconds to spring back (elastic), default 0.1
+  bool inertia = true;                                // keeps moving after a drag, default on
+  float decelerationRate = 0.135f;                    // share of the speed kept after one second, default 0.135
 
   Vector2 velocity;  // content units per second; set by drags, decays while coasting
 

@@ -111,7 +111,8 @@ void ScrollRect::LateUpdate() {
   SetContentPosition(motion.Step(list->AnchoredPosition(), Geometry(), Time::unscaledDeltaTime));
   const Vector2 position = list->AnchoredPosition();
   const Rect bounds = Geometry().content;
-  if (!hasLast || position != lastPosition || bounds.width != lastContent.width || bounds.height != lastContent.height) {
+  if (!hasLast || position != lastPosition || bounds.width != lastContent.width ||
+      bounds.height != lastContent.height) {
     const bool first = !hasLast;
     hasLast = true;
     lastPosition = position;

@@ -26,10 +26,10 @@ class ScrollRect : public Component,
   bool horizontal = true;          // drags move the content along x, default on
   bool vertical = true;            // drags move the content along y, default on
   MovementType movementType = MovementType::Elastic;  // bounds rule, default elastic
-  float elasticity = 0.1f;         // seconds to spring back to the bounds, default 0.1
-  bool inertia = true;             // coasts after a throw, default on
-  float decelerationRate = 0.135f; // share of the throw speed kept after one second, default 0.135
-  UiEvent<Vector2> onValueChanged; // the normalised position after each change
+  float elasticity = 0.1f;                            // seconds to spring back to the bounds, default 0.1
+  bool inertia = true;                                // coasts after a throw, default on
+  float decelerationRate = 0.135f;                    // share of the throw speed kept after one second, default 0.135
+  UiEvent<Vector2> onValueChanged;                    // the normalised position after each change
 
   Vector2 velocity() const { return motion.velocity; }
   void SetVelocity(Vector2 value) { motion.velocity = value; }
@@ -59,9 +59,9 @@ class ScrollRect : public Component,
 
   ScrollMotion motion;
   bool hasLast = false;
-  Vector2 lastPosition;      // content position at the last notification
-  Rect lastContent;          // content bounds at the last notification
-  int dragPointer = 0;       // the pointer that drags, while dragging
+  Vector2 lastPosition;  // content position at the last notification
+  Rect lastContent;      // content bounds at the last notification
+  int dragPointer = 0;   // the pointer that drags, while dragging
 };
 
 }  // namespace UI

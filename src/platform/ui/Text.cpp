@@ -65,9 +65,14 @@ int Text::DrawnFontSize(IRenderer& renderer) {
   const RectTransform* rt = rectTransform();
   if (rt == nullptr) return size;
   const Vector2 box = rt->rect().size();
-  if (fit.text != content || fit.box != box || fit.minSize != minSize || fit.maxSize != maxSize ||
-      fit.style != style || fit.wrap != wrapLines) {
-    fit = {content, box, minSize, maxSize, style, wrapLines,
+  if (fit.text != content || fit.box != box || fit.minSize != minSize || fit.maxSize != maxSize || fit.style != style ||
+      fit.wrap != wrapLines) {
+    fit = {content,
+           box,
+           minSize,
+           maxSize,
+           style,
+           wrapLines,
            renderer.BestFitSize(content, box, minSize, maxSize, style, wrapLines)};
   }
   return fit.result;

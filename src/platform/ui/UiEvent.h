@@ -36,7 +36,7 @@ class UiEvent {
   // Calls target->method(args...) on each Invoke while the target lives; answers an id for
   // RemoveListener. This is how scenes bind a button to a screen's public operation.
   template <class T>
-    requires std::is_base_of_v<Object, T>
+  requires std::is_base_of_v<Object, T>
   int AddListener(T* target, void (T::*method)(Args...)) {
     Listener l;
     l.id = nextId++;

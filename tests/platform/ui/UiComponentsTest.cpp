@@ -80,8 +80,8 @@ struct UiScene {
     root->AddComponent<GraphicRaycaster>();
   }
   Transform* Root() const { return canvas->transform; }
-  Image* Box(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-             Vector2 position, Vector2 size, Color color) {
+  Image* Box(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
+             Vector2 size, Color color) {
     GameObject* go = GameObject::CreateUI(name, parent);
     Place(go, anchorMin, anchorMax, pivot, position, size);
     Image* image = go->AddComponent<Image>();
@@ -113,6 +113,7 @@ TEST(RectTransformLayout, PlacesByAnchorsPivotPositionAndSize) {
     Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     Rect expected;
   };
+  // clang-format off
   const Case cases[] = {
       //  what                    anchorMin   anchorMax   pivot       position    sizeDelta   expected rect
       {"centred box",            {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0},     {100, 50},  {-50, -25, 100, 50}},
@@ -125,6 +126,7 @@ TEST(RectTransformLayout, PlacesByAnchorsPivotPositionAndSize) {
       {"stretch, pivot top-left",{0, 0},     {1, 1},     {0, 1},     {10, -10},  {-20, -20}, {-190, -90, 380, 180}},
       {"right half",             {.5f, 0},   {1, 1},     {.5f, .5f}, {0, 0},     {0, 0},     {0, -100, 200, 200}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     RectLayout layout;
     layout.anchorMin = c.anchorMin;
@@ -288,8 +290,8 @@ TEST(EventSystem, ATapOnAButtonReachesOnlyTheButtonNotTheBoardBelow) {
   ui.harness.Step();
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(button->IsPressed());
-  ui.harness.Tap({270, 560}, 2);    // on the panel, beside the button: over UI, no click
-  ui.harness.Tap({270, 100}, 3);    // on nothing but the effects canvas: the board's
+  ui.harness.Tap({270, 560}, 2);  // on the panel, beside the button: over UI, no click
+  ui.harness.Tap({270, 100}, 3);  // on nothing but the effects canvas: the board's
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(board->seen,
             (std::vector<std::string>{"1 ended over UI", "2 ended over UI", "3 ended on board, tile taken"}));
@@ -345,7 +347,8 @@ TEST(Button, AClonedScreenKeepsItsBindingsToItsOwnParts) {
   GameObject* screen = GameObject::CreateUI("Screen", ui.Root());
   Place(screen, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
   CountingScreen* original = screen->AddComponent<CountingScreen>();
-  Image* face = ui.Box("Close", screen->transform, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 200}, {100, 100}, Color::red);
+  Image* face =
+      ui.Box("Close", screen->transform, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 200}, {100, 100}, Color::red);
   Button* close = face->gameObject->AddComponent<Button>();
   close->onClick.AddListener(original, &CountingScreen::OnCloseButtonClicked);
   int plain = 0;
@@ -385,8 +388,8 @@ struct ListScene : UiScene {
     Image* view = Box("Viewport", Root(), {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {400, 300}, Color::gray);
     view->gameObject->AddComponent<RectMask2D>();
     scroll = view->gameObject->AddComponent<ScrollRect>();
-    content = Box("Content", view->transform, {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 1000}, Color::clear)
-                  ->rectTransform();
+    content =
+        Box("Content", view->transform, {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 1000}, Color::clear)->rectTransform();
     scroll->content = content;
     scroll->horizontal = false;
     row = Box("Row0", content, {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 100}, Color::white)

@@ -25,7 +25,7 @@ TEST(RectLayout, OffsetsMoveOneCornerAndKeepTheOther) {
   const Rect parent{0, 0, 540, 960};
   layout.SetOffsetMin({20, 100});  // lift the bottom edge, inset the left one
   ExpectRect({20, 100, 520, 860}, layout.Place(parent), "after offset min");
-  layout.SetOffsetMax({0, -50});   // the notch margin at the top
+  layout.SetOffsetMax({0, -50});  // the notch margin at the top
   ExpectRect({20, 100, 520, 810}, layout.Place(parent), "after offset max");
   EXPECT_EQ(layout.OffsetMin(), Vector2(20, 100));
   EXPECT_EQ(layout.OffsetMax(), Vector2(0, -50));
@@ -38,6 +38,7 @@ TEST(CanvasScaling, ScalesTheReferenceLayoutToTheScreen) {
     float match;
     float expected;
   };
+  // clang-format off
   const Case cases[] = {
       //  screen        match  factor
       {{540, 960},     0.5f,  1.0f},
@@ -49,6 +50,7 @@ TEST(CanvasScaling, ScalesTheReferenceLayoutToTheScreen) {
       {{720, 1600},    0.5f,  std::sqrt((720.0f / 540) * (1600.0f / 960))},
       {{0, 960},       0.5f,  1.0f},                 // a minimised window changes nothing
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_NEAR(c.expected, CanvasScaling::ScaleFactor(c.screen, reference, c.match), 1e-4)
         << c.screen << " match " << c.match;

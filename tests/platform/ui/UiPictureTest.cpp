@@ -80,6 +80,7 @@ TEST(TextBestFit, TakesTheLargestSizeTheRealFontFits) {
     int maxSize;
     bool expectMax;  // the maximum fits, so it is taken
   };
+  // clang-format off
   const Case cases[] = {
       //  text              box          max  takes the max
       {"+",                {80, 70},    50,  true},   // an empty booster stock
@@ -87,6 +88,7 @@ TEST(TextBestFit, TakesTheLargestSizeTheRealFontFits) {
       {"Ads not load!",    {120, 40},   40,  false},  // a popup title squeezed into a small box
       {"100000",           {60, 40},    50,  false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Text* label = ui.Label(c.text, ui.canvas->transform, c.text, c.box, c.maxSize);
     const int size = label->DrawnFontSize(renderer);
@@ -180,8 +182,8 @@ TEST(UiPicture, AMaskedViewportClipsItsContent) {
   list->AddComponent<UI::Image>()->SetColor(Color::red);
   ui.harness.Step();
   const Image frame = ui.harness.backend()->Renderer().ReadPixels();
-  const Color inside = Mean(frame, 200, 450, 140, 60);    // the viewport spans y 430..530
-  const Color above = Mean(frame, 200, 560, 140, 60);     // still on the list, outside the view
+  const Color inside = Mean(frame, 200, 450, 140, 60);  // the viewport spans y 430..530
+  const Color above = Mean(frame, 200, 560, 140, 60);   // still on the list, outside the view
   EXPECT_GT(inside.r, 0.9f);
   EXPECT_LT(inside.g, 0.1f);
   EXPECT_LT(above.r, 0.1f) << "the list does not show outside its viewport";
