@@ -668,7 +668,8 @@ void Engine::CloneTree(const GameObject* source, Transform* parent,
   }
 }
 
-GameObject* Engine::Clone(const GameObject* original, Transform* parent) {
+GameObject* Engine::Clone(const GameObject* original, Transform* parent, const Vector3* position,
+                          const Vector3* eulerDegrees) {
   if (original == nullptr || original->IsDestroyed()) {
     Debug::LogError("Instantiate: the object to clone is null or destroyed");
     return nullptr;
@@ -716,7 +717,14 @@ GameObject* Engine::Clone(const GameObject* original, Transform* parent) {
 
   GameObject* root = pairs.front().second;
   root->name = original->name + "(Clone)";
+  if (parent != nullptr && parent->IsDestroyed()) {
+    Debug::LogError(
+        Debug::Format("Instantiate: the parent of {0} is destroyed; the clone becomes a root", {root->name}));
+    parent = nullptr;
+  }
   Reparent(root->transform, parent);
+  if (position != nullptr) root->transform->SetPosition(*position);
+  if (eulerDegrees != nullptr) root->transform->SetEulerAngles(*eulerDegrees);
   OnActivationChanged(root, false);
   return root;
 }

@@ -37,7 +37,6 @@
 class IBackend;
 class IRenderer;
 class Camera;
-class Canvas;
 class Collider2D;
 class SpriteRenderer;
 class TweenRunner;
@@ -124,7 +123,10 @@ class Engine {
   void QueueDestroy(Object* object, float delay);
   void DestroyImmediate(Object* object);
   void KeepOnLoad(Object* object);
-  GameObject* Clone(const GameObject* original, Transform* parent);
+  // Clones original under parent; with a pose, the clone's world position and rotation are set
+  // before it wakes.
+  GameObject* Clone(const GameObject* original, Transform* parent, const Vector3* position = nullptr,
+                    const Vector3* eulerDegrees = nullptr);
   GameObject* TemplateRoot() const { return templateRoot; }
   // While a template is built, objects created without a parent go under the inactive template
   // holder, so nothing in a template wakes up.
@@ -143,7 +145,6 @@ class Engine {
   TweenRunner& Tweens() { return *tweens; }
   int NextDrawSerial() { return ++drawSerial; }
   std::vector<Camera*> cameras;          // enabled cameras, in enable order
-  std::vector<Canvas*> canvases;         // enabled canvases
   std::vector<Collider2D*> colliders;    // enabled colliders
   std::vector<SpriteRenderer*> sprites;  // enabled sprite renderers
 

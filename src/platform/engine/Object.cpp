@@ -70,3 +70,7 @@ void Object::DontDestroyOnLoad(Object* object) {
 GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
   return Engine::Current().Clone(original, parent);
 }
+
+GameObject* Object::Instantiate(const GameObject* original, Vector3 position, Vector3 eulerDegrees, Transform* parent) {
+  return Engine::Current().Clone(original, parent, &position, &eulerDegrees);
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vector.h"
 #include "platform/engine/Handle.h"
 
 class GameObject;
@@ -19,7 +20,7 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
-  std::string name;  // display and lookup name; default empty
+  std::string name;  // a scene object's display and lookup name; a component's own (use gameObject->name)
 
   int GetInstanceID() const { return static_cast<int>(slotIndex); }
   // True once the engine has destroyed the object (its handles read null from then on).
@@ -37,6 +38,9 @@ class Object {
   // Clones a scene object (usually a template from Resources) with all its children and
   // components, under parent (local values kept) or as a new root when parent is null.
   static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+  // The same, placed at a world position and rotation (euler degrees) before it wakes.
+  static GameObject* Instantiate(const GameObject* original, Vector3 position, Vector3 eulerDegrees,
+                                 Transform* parent = nullptr);
   // Clones the scene object of a component and answers the matching component of the clone.
   template <class T>
   requires std::is_base_of_v<Component, T>

@@ -180,6 +180,10 @@ TEST_F(LifecycleTest, ClonesShareNothingWithTheTemplate) {
   EXPECT_EQ(copy->transform->Position(), Vector3(10, 0, 0));
   EXPECT_EQ(copy->name, "Tile(Clone)");
 
+  GameObject* placed = Object::Instantiate(prefab, Vector3{1, 2, 0}, Vector3{0, 0, 90}, board->transform);
+  EXPECT_EQ(placed->transform->Position(), Vector3(1, 2, 0));
+  EXPECT_FLOAT_EQ(placed->transform->EulerAngles().z, 90);
+
   Object::Destroy(copy);
   h.Step();
   EXPECT_NE(templateHolder->inside.Get(), nullptr) << "destroying a clone leaves the template whole";
