@@ -2,10 +2,14 @@
 // refused spends, the review map, reset, rating, and every value seen again after a restart.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <vector>
 
 #include "TempDir.h"
@@ -291,4 +295,59 @@ TEST_F(SettingsTest, ASecondStoreAndASecondProcessSeeEveryValue) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(SettingsTest, BoardsWrittenBeforeASigkillAreWholeAfterIt) {
+  std::mt19937 rng(99);  // fixed: the same kill moments on every run
+  int reported = -1;
+  for (int round = 0; round < 3; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    PlayerPrefs::Close();  // the child opens its own connection
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      PlayerPrefs::Use(dir.Path());
+      for (int i = reported + 1;; ++i) {
+        Settings::SetCurrentBoard(Board(static_cast<float>(i % 100)));
+        Settings::SetLevelMax(i);
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(5);
+      }
+    }
+    close(fds[1]);
+    usleep(static_cast<useconds_t>(30000 + rng() % 90000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    int value = 0;
+    while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+    close(fds[0]);
+    ASSERT_GE(reported, 0) << "round " << round;
+
+    PlayerPrefs::Use(dir.Path());
+    EXPECT_TRUE(PlayerPrefs::Store().IntegrityCheck());
+    EXPECT_GE(Settings::LevelMax(), reported);
+    ScopedLogCapture log;
+    EXPECT_TRUE(Settings::CurrentBoard());  // never a torn text
+    EXPECT_EQ(log.Lines().size(), 0u);
+  }
+}
+
+TEST_F(SettingsTest, ADamagedDatabaseIsSetAsideAndPlayStartsFresh) {
+  Settings::SetLevelMax(40);
+  PlayerPrefs::Close();
+  std::ofstream(dir.Path() / PrefsStore::FileName, std::ios::binary | std::ios::trunc) << "this is not a database at all";
+  ScopedLogCapture log;
+  PlayerPrefs::Use(dir.Path());
+  EXPECT_EQ(Settings::LevelMax(), 0);
+  EXPECT_EQ(Settings::Hint(), 3);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  Settings::SetLevelMax(1);  // the fresh store takes writes
+  EXPECT_EQ(Settings::LevelMax(), 1);
+  size_t aside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    aside += entry.path().filename().string().starts_with("prefs.sqlite3.damaged-");
+  }
+  EXPECT_EQ(aside, 1u);  // kept, never deleted
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -197,4 +198,48 @@ TEST_F(StoredJsonTest, PassThroughDeleteAndSave) {
   IPlayerPrefs::DeleteAll();
   EXPECT_FALSE(IPlayerPrefs::HasKey("volume"));
   EXPECT_FALSE(IPlayerPrefs::HasKey("name"));
+}
+
+TEST_F(StoredJsonTest, ShortFuzzRunOfRandomAndMutatedTexts) {
+  std::mt19937 rng(777);  // fixed: the same inputs on every run
+  ReviewData review;
+  review.SetItem(3, 2);
+  DataLevel list;
+  list.gameDatas.push_back(SmallBoard());
+  // Small seeds: the run stays short under the sanitizers and every edit lands near structure.
+  const std::vector<std::string> seeds = {ToJson(review), ToJson(list), ToJson(SmallBoard()), ToJson(QuestProgress{3, 4})};
+  const std::string alphabet = "{}[]\",:0123456789.-+eE truenfalsx\\u";
+
+  size_t parsed = 0;
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    if (round % 8 == 0) {
+      text.resize(rng() % 120);
+      for (char& c : text) c = alphabet[rng() % alphabet.size()];
+    } else {
+      text = seeds[rng() % seeds.size()];
+      const int edits = 1 + static_cast<int>(rng() % 4);
+      for (int e = 0; e < edits && !text.empty(); ++e) {
+        const size_t at = rng() % text.size();
+        switch (rng() % 4) {
+          case 0: text[at] = alphabet[rng() % alphabet.size()]; break;
+          case 1: text.erase(at, 1 + rng() % 8); break;
+          case 2: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+          default: text.insert(at, text.substr(rng() % text.size(), rng() % 40)); break;  // a repeated slice
+        }
+      }
+    }
+    GameData game;
+    DataLevel levels;
+    ReviewData reviewOut;
+    QuestProgress quest;
+    parsed += FromJson(text, game) + FromJson(text, levels) + FromJson(text, reviewOut) + FromJson(text, quest);
+    // Whatever a reader accepts is a whole object: its own text reads back the same.
+    GameData again;
+    if (FromJson(text, game)) {
+      ASSERT_TRUE(FromJson(ToJson(game), again)) << text;
+      EXPECT_EQ(ToJson(again), ToJson(game));
+    }
+  }
+  EXPECT_GT(parsed, 0u);
 }
