@@ -18,7 +18,10 @@ class Component : public Object {
   // Copies the authored state (the enabled switch and, in subclasses, their fields); the copy
   // is attached by the engine and runs its own lifecycle.
   Component(const Component& other)
-      : Object(other), wantsFrameCalls(other.wantsFrameCalls), enabledSelf(other.enabledSelf) {}
+      : Object(other),
+        wantsFrameCalls(other.wantsFrameCalls),
+        wantsGUI(other.wantsGUI),
+        enabledSelf(other.enabledSelf) {}
   ~Component() override = default;
 
   GameObject* gameObject = nullptr;  // owner, set by the engine when attached
@@ -54,10 +57,14 @@ class Component : public Object {
   virtual void OnDisable() {}   // each time it stops being enabled and active (also before OnDestroy)
   virtual void OnDestroy() {}   // once, when destroyed, if it ever woke
   virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }  // the window gained or lost focus
+  // Immediate-mode overlay drawing (GUI::Label), on top of everything, every frame; only for
+  // components that set wantsGUI in their constructor. While one is enabled every frame is drawn.
+  virtual void OnGUI() {}
 
   // Engine parts without per-frame work (renderers, colliders, UI graphics) clear this in their
   // constructor so a scene of a few hundred tiles costs nothing per frame for them.
   bool wantsFrameCalls = true;
+  bool wantsGUI = false;  // OnGUI is called (developer overlays such as a frame-time display)
 
  private:
   friend class Engine;

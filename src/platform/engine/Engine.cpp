@@ -10,6 +10,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/EngineHooks.h"
+#include "platform/engine/GUI.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/ObjectClone.h"
@@ -165,11 +166,20 @@ void Engine::Draw() {
     }
     return;
   }
+  if (!guiComponents.empty()) visualDirty = true;  // immediate-mode overlays change every frame
   if (renderer == nullptr || !visualDirty) return;
   const Camera* camera = Camera::main();
   renderer->BeginFrame(camera != nullptr ? camera->backgroundColor : Color::black);
   if (camera != nullptr) DrawSprites(*camera);
   if (EngineHooks::overlayDraw) EngineHooks::overlayDraw(*renderer);
+  if (!guiComponents.empty()) {
+    GUI::target = renderer;
+    const std::vector<Component*> drawers = guiComponents;  // OnGUI may disable itself
+    for (Component* c : drawers) {
+      if (std::find(guiComponents.begin(), guiComponents.end(), c) != guiComponents.end()) c->OnGUI();
+    }
+    GUI::target = nullptr;
+  }
   renderer->EndFrame();
   visualDirty = false;
   ++drawCount;
@@ -471,6 +481,7 @@ void Engine::EnableComponent(Component* c) {
   } else {
     c->started = true;  // engine parts have no Start
   }
+  if (c->wantsGUI) guiComponents.push_back(c);
   c->OnEnable();
 }
 
@@ -478,6 +489,7 @@ void Engine::DisableComponent(Component* c) {
   c->enableCalled = false;
   RemoveFromList(updateList, c->updateSlot);
   RemoveFromList(lateUpdateList, c->lateUpdateSlot);
+  if (c->wantsGUI) std::erase(guiComponents, c);
   if (c->routineCount > 0) StopRoutines(c);
   c->OnDisable();
 }

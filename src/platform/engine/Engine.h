@@ -144,9 +144,10 @@ class Engine {
 
   TweenRunner& Tweens() { return *tweens; }
   int NextDrawSerial() { return ++drawSerial; }
-  std::vector<Camera*> cameras;          // enabled cameras, in enable order
-  std::vector<Collider2D*> colliders;    // enabled colliders
-  std::vector<SpriteRenderer*> sprites;  // enabled sprite renderers
+  std::vector<Camera*> cameras;           // enabled cameras, in enable order
+  std::vector<Collider2D*> colliders;     // enabled colliders
+  std::vector<SpriteRenderer*> sprites;   // enabled sprite renderers
+  std::vector<Component*> guiComponents;  // enabled components with wantsGUI, in enable order
 
  private:
   void RunStarts();

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/EngineHooks.h"
+#include "platform/engine/GUI.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -132,6 +133,32 @@ TEST_F(SceneQueryTest, SpritesDrawBySortingOrderThenTheOverlay) {
   b->transform->SetPosition({0, 1, 0});
   h.Step();
   EXPECT_EQ(h.recorder()->frames, drawn + 1);
+}
+
+struct FrameTime : Component {
+  FrameTime() { wantsGUI = true; }
+  void OnGUI() override { GUI::Label({0, 0, 540, 19}, "16.7 ms (60 fps)", 19, {0, 0, 0.5f, 1}); }
+};
+
+TEST_F(SceneQueryTest, GuiOverlaysDrawOnTopEveryFrame) {
+  Tile("a", {0, 0, 0}, 0);
+  GameObject* overlay = GameObject::Create("fps");
+  overlay->AddComponent<FrameTime>();
+  h.Step();
+  const auto& calls = h.recorder()->calls;
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].kind, RecordingRenderer::Call::Kind::Text);
+  EXPECT_EQ(calls[1].name, "16.7 ms (60 fps)");
+  EXPECT_EQ(calls[1].quad.corners[0].y, 960 - 19) << "top-left origin becomes bottom-left pixels";
+  const int frames = h.recorder()->frames;
+  h.Step(2);
+  EXPECT_EQ(h.recorder()->frames, frames + 2);
+  overlay->SetActive(false);
+  h.Step(2);
+  EXPECT_EQ(h.recorder()->frames, frames + 3);
+  h.log().Clear();
+  GUI::Label({0, 0, 1, 1}, "x", 10, Color::white);
+  EXPECT_EQ(h.log().Count(LogLevel::Error), 1u);
 }
 
 TEST_F(SceneQueryTest, TouchesFollowTheirFingersAndTheMouseIsTouchZero) {
