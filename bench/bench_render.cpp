@@ -203,12 +203,14 @@ std::unique_ptr<IBackend> Window() {
 
 // Child: open the window, draw the first frame, print the monotonic time at which it was shown.
 int StartupProbe() {
+  const double entered = MonotonicMs();
   auto backend = Window();
   if (!backend) return 1;
+  const double started = MonotonicMs();
   backend->PumpEvents();
   LevelFrame frame(*backend);
   frame.Draw();
-  std::printf("%.3f\n", MonotonicMs());
+  std::printf("%.3f %.3f %.3f\n", MonotonicMs(), entered, started);
   return 0;
 }
 
@@ -301,7 +303,7 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
     state.SkipWithError("no display and no Xvfb");
     return;
   }
-  std::vector<double> ms;
+  std::vector<double> ms, toMain, backendMs;
   for (auto _ : state) {
     std::string line;
     double started = 0;
@@ -309,9 +311,16 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
       state.SkipWithError("the window did not open");
       return;
     }
-    ms.push_back(std::atof(line.c_str()) - started);
+    double shown = 0, entered = 0, ready = 0;
+    std::sscanf(line.c_str(), "%lf %lf %lf", &shown, &entered, &ready);
+    ms.push_back(shown - started);
+    toMain.push_back(entered - started);
+    backendMs.push_back(ready - entered);
   }
   Report(state, ms);
+  // Where the time goes: loading the process, starting the back-end, then the first frame.
+  state.counters["p50_to_main_ms"] = Percentile(toMain, 0.5);
+  state.counters["p50_backend_ms"] = Percentile(backendMs, 0.5);
 }
 BENCHMARK(BM_WindowStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 

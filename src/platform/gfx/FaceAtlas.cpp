@@ -60,12 +60,11 @@ std::string WriteAtlasIndex(const std::vector<Sprite>& sprites, std::string_view
   return out.str();
 }
 
-int RegisterAtlas(IRenderer& renderer, SpriteAtlas& atlas, const Image& image, std::vector<Sprite> sprites) {
-  const TextureId texture = renderer.CreateTexture(image);
+int RegisterSprites(SpriteAtlas& atlas, TextureId texture, int width, int height, std::vector<Sprite> sprites) {
   if (texture == 0) return 0;
   int registered = 0;
   for (Sprite& sprite : sprites) {
-    if (sprite.rect.x + sprite.rect.width > image.width || sprite.rect.y + sprite.rect.height > image.height) {
+    if (sprite.rect.x + sprite.rect.width > width || sprite.rect.y + sprite.rect.height > height) {
       Debug::LogWarning(Debug::Format("Sprite outside its atlas: {0}", {sprite.name}));
       continue;
     }
@@ -75,6 +74,10 @@ int RegisterAtlas(IRenderer& renderer, SpriteAtlas& atlas, const Image& image, s
     ++registered;
   }
   return registered;
+}
+
+int RegisterAtlas(IRenderer& renderer, SpriteAtlas& atlas, const Image& image, std::vector<Sprite> sprites) {
+  return RegisterSprites(atlas, renderer.CreateTexture(image), image.width, image.height, std::move(sprites));
 }
 
 namespace {

@@ -31,6 +31,9 @@ std::string WriteAtlasIndex(const std::vector<Sprite>& sprites, std::string_view
 
 // Uploads an atlas image and registers every sprite of its index. Answers the number registered.
 int RegisterAtlas(IRenderer& renderer, SpriteAtlas& atlas, const Image& image, std::vector<Sprite> sprites);
+// Registers the sprites of an atlas already made into `texture` (width x height pixels); sprites
+// outside it are skipped with a warning each.
+int RegisterSprites(SpriteAtlas& atlas, TextureId texture, int width, int height, std::vector<Sprite> sprites);
 
 // Painted faces: 48 shape and colour pairs, each shape in its own colour, so that no two are
 // told apart by colour alone.

@@ -2,6 +2,7 @@
 // optimised in every configuration, because a test run uploads atlases hundreds of times.
 #include "platform/gfx/ImageOps.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -36,6 +37,17 @@ Image HalveImage(const Image& src) {
     }
   }
   return dst;
+}
+
+std::vector<Image> MipChain(Image base, int maxLevels) {
+  std::vector<Image> levels;
+  levels.push_back(std::move(base));
+  while (static_cast<int>(levels.size()) < maxLevels) {
+    const Image& last = levels.back();
+    if (last.width % 2 || last.height % 2 || last.width < 32 || last.height < 32) break;
+    levels.push_back(HalveImage(last));
+  }
+  return levels;
 }
 
 void BleedTransparentEdges(Image& image) {
@@ -114,8 +126,14 @@ Image LoadRawImage(const std::string& path) {
   const uint32_t h = GetU32(header + 8);
   if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide) return {};
   Image image{static_cast<int>(w), static_cast<int>(h), std::vector<uint32_t>(static_cast<size_t>(w) * h)};
-  std::vector<unsigned char> bytes(image.pixels.size() * 4);
-  if (std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return {};
-  for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = GetU32(&bytes[i * 4]);
+  const size_t size = image.pixels.size() * 4;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The file's bytes are the words' bytes: read straight into the pixels.
+    if (std::fread(image.pixels.data(), 1, size, f.get()) != size) return {};
+  } else {
+    std::vector<unsigned char> bytes(size);
+    if (std::fread(bytes.data(), 1, size, f.get()) != size) return {};
+    for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = GetU32(&bytes[i * 4]);
+  }
   return image;
 }

@@ -11,6 +11,9 @@
 // Half the size (odd last row or column dropped), averaged in premultiplied alpha so that
 // transparent texels do not darken a shape's edge.
 Image HalveImage(const Image& source);
+// The image and its halvings, up to `maxLevels` in all. Halving stops at an odd side or below
+// 32 pixels, so every level keeps the same normalised sprite rects.
+std::vector<Image> MipChain(Image base, int maxLevels = 5);
 // Gives fully transparent texels the colour of an opaque neighbour (two texels deep), so that
 // linear filtering does not pull black into anti-aliased edges. Alpha is unchanged.
 void BleedTransparentEdges(Image& image);

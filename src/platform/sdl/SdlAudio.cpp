@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/AssetPath.h"
 #include "platform/Debug.h"
@@ -22,6 +24,24 @@ bool OpenMixer() {
   return false;
 }
 
+// Whether this machine can have a sound output at all. Probing ALSA and PulseAudio on a machine
+// with neither takes a tenth of a second (PulseAudio even tries to start its server), so a
+// machine with no sound device node and no sound server goes straight to the dummy driver.
+bool MaySound() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::exists("/dev/snd", error) || std::getenv("PULSE_SERVER")) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    const fs::path dir(runtime);
+    if (fs::exists(dir / "pulse" / "native", error) || fs::exists(dir / "pipewire-0", error)) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
 int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -31,6 +51,11 @@ SdlAudio::SdlAudio(bool dummyOnly) {
   if (dummyOnly) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     open = OpenMixer();
+  } else if (!MaySound()) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    open = OpenMixer();
+    fellBack = true;
+    Debug::LogWarning("No sound device; audio plays silently");
   } else {
     open = OpenMixer();
     if (!open) {

@@ -49,19 +49,45 @@ SdlBackend::SdlBackend(const BackendOptions& options_) : options(options_) {
   nextFrame = startTime;
 }
 
-SdlBackend::BakedAtlas SdlBackend::ReadBaked(const std::string& name) {
+SdlBackend::BakedAtlas SdlBackend::ReadBaked(const std::string& name, bool software) {
   BakedAtlas atlas;
   atlas.sprites = ReadAtlasIndex(AssetPath(name + ".index"));
   if (atlas.sprites.empty()) return atlas;
-  atlas.image = LoadRawImage(AssetPath(name + ".rgba"));
-  if (atlas.image.pixels.empty()) atlas.image = LoadPng(AssetPath(name + ".png"));
+  Image image = LoadRawImage(AssetPath(name + ".rgba"));
+  if (image.pixels.empty()) image = LoadPng(AssetPath(name + ".png"));
+  if (image.pixels.empty()) return atlas;
+  atlas.width = image.width;
+  atlas.height = image.height;
+  if (software) {
+    atlas.soft = SoftwareRenderer::Prepare(image);
+  } else {
+    atlas.accelerated = SdlRenderer::Prepare(image);
+  }
   return atlas;
 }
 
+TextureId SdlBackend::Adopt(BakedAtlas& atlas) {
+  if (atlas.width == 0) return 0;
+  if (auto* software = dynamic_cast<SoftwareRenderer*>(renderer.get())) {
+    // Prepared for the accelerated renderer, which then failed to start: convert the levels.
+    if (atlas.soft.empty())
+      for (const Image& level : atlas.accelerated) atlas.soft.push_back(MakeSoftTexture(level));
+    return software->Adopt(std::move(atlas.soft));
+  }
+  auto* accelerated = dynamic_cast<SdlRenderer*>(renderer.get());
+  return accelerated ? accelerated->Adopt(atlas.accelerated) : 0;
+}
+
 bool SdlBackend::Start() {
-  // The atlases are read while SDL and the window start: the two take about as long.
-  if (options.proceduralSprites) artLoad = std::async(std::launch::async, &SdlBackend::ReadBaked, "art");
-  if (options.faceAtlas) facesLoad = std::async(std::launch::async, &SdlBackend::ReadBaked, "faces");
+  // Which renderer draws is known before anything starts, so the atlases can be read and
+  // prepared for it while SDL and the window start: the two take about as long.
+  if (!options.headless && !options.software && !HasGpu()) {
+    Debug::Log("No GPU found; drawing in software");
+    options.software = true;
+  }
+  const bool software = options.headless || options.software;
+  if (options.proceduralSprites) artLoad = std::async(std::launch::async, &SdlBackend::ReadBaked, "art", software);
+  if (options.faceAtlas) facesLoad = std::async(std::launch::async, &SdlBackend::ReadBaked, "faces", software);
   if (options.headless) {
     // The dummy video driver needs no display; the hint is put back so that a window made
     // later in the same process still finds the real one.
@@ -91,10 +117,6 @@ bool SdlBackend::Start() {
       Debug::LogError(Debug::Format("Window could not open: {0}", {SDL_GetError()}));
       return false;
     }
-    if (!options.software && !HasGpu()) {
-      Debug::Log("No GPU found; drawing in software");
-      options.software = true;
-    }
     if (!options.software) {
       const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
       sdlRenderer = SDL_CreateRenderer(window, -1, flags);
@@ -104,6 +126,8 @@ bool SdlBackend::Start() {
     if (sdlRenderer) {
       renderer = std::make_unique<SdlRenderer>(sdlRenderer, FontFolder(), true);
     } else {
+      // The window's own pixel buffer: SDL would otherwise put an OpenGL texture behind it.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       auto software = std::make_unique<SoftwareRenderer>(options.width, options.height, FontFolder(), window);
       if (!software->Ok()) return false;
       renderer = std::move(software);
@@ -123,17 +147,21 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::LoadArt() {
-  // Baked at build time so start-up only uploads pictures; painting them is the fallback.
+  // Baked at build time so start-up only takes pictures in; painting them is the fallback.
   if (options.proceduralSprites) {
     BakedAtlas art = artLoad.get();
-    if (art.image.pixels.empty() || RegisterAtlas(*renderer, sprites, art.image, std::move(art.sprites)) == 0) {
+    const int width = art.width;
+    const int height = art.height;
+    if (RegisterSprites(sprites, Adopt(art), width, height, std::move(art.sprites)) == 0) {
       Debug::LogWarning("Built-in art not baked; painting it now");
       RegisterBuiltinArt(*renderer, sprites);
     }
   }
   if (options.faceAtlas) {
     BakedAtlas faces = facesLoad.get();
-    if (faces.image.pixels.empty() || RegisterAtlas(*renderer, sprites, faces.image, std::move(faces.sprites)) == 0) {
+    const int width = faces.width;
+    const int height = faces.height;
+    if (RegisterSprites(sprites, Adopt(faces), width, height, std::move(faces.sprites)) == 0) {
       Debug::LogWarning("Face atlas missing; painting simple faces instead");
       RegisterProceduralFaces(*renderer, sprites);
     }

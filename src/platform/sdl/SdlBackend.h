@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gfx/Backend.h"
+#include "platform/gfx/SoftwareCanvas.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlOutput.h"
 
@@ -47,11 +48,16 @@ class SdlBackend final : public IBackend {
  private:
   explicit SdlBackend(const BackendOptions& options);
   bool Start();
+  // A baked atlas read and made ready for the renderer off the main thread.
   struct BakedAtlas {
-    std::vector<Sprite> sprites;  // from "<name>.index"
-    Image image;                  // from "<name>.rgba", else "<name>.png"
+    std::vector<Sprite> sprites;        // from "<name>.index"
+    int width = 0;                      // atlas size in pixels; 0 when nothing was read
+    int height = 0;
+    std::vector<SoftTexture> soft;      // prepared for the software renderer
+    std::vector<Image> accelerated;     // prepared for the accelerated one
   };
-  static BakedAtlas ReadBaked(const std::string& name);
+  static BakedAtlas ReadBaked(const std::string& name, bool software);
+  TextureId Adopt(BakedAtlas& atlas);
   void LoadArt();
   void HandleEvent(const SDL_Event& event);
   void Report(const RawPointer& pointer);

@@ -217,33 +217,36 @@ Vector2 SdlRenderer::MeasureText(std::string_view value, float fontSize, FontSty
   return text.Measure(value, fontSize, style, wrapWidth);
 }
 
+std::vector<Image> SdlRenderer::Prepare(const Image& source) {
+  Image base = source;
+  BleedTransparentEdges(base);
+  return MipChain(std::move(base));
+}
+
 TextureId SdlRenderer::CreateTexture(const Image& source) {
   if (source.width <= 0 || source.height <= 0 ||
       source.pixels.size() != static_cast<size_t>(source.width) * source.height) {
     Debug::LogError("CreateTexture: empty or malformed image");
     return 0;
   }
+  return Adopt(Prepare(source));
+}
+
+TextureId SdlRenderer::Adopt(const std::vector<Image>& prepared) {
   std::vector<MipLevel> levels;
-  Image level = source;
-  BleedTransparentEdges(level);
   std::vector<uint32_t> argb;
-  // Halve while both sides stay even, so every level keeps the same normalised sprite rects.
-  for (int i = 0; i < 5; ++i) {
-    ToArgb(level, argb);
+  for (const Image& level : prepared) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, level.width,
                                        level.height);
-    if (!t) {
-      if (i == 0) {
-        Debug::LogError(Debug::Format("CreateTexture failed: {0}", {SDL_GetError()}));
-        return 0;
-      }
-      break;
-    }
+    if (!t) break;
+    ToArgb(level, argb);
     SDL_UpdateTexture(t, nullptr, argb.data(), level.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     levels.push_back({t, level.width, level.height});
-    if (level.width % 2 || level.height % 2 || level.width < 32 || level.height < 32) break;
-    level = HalveImage(level);
+  }
+  if (levels.empty()) {
+    Debug::LogError(Debug::Format("CreateTexture failed: {0}", {SDL_GetError()}));
+    return 0;
   }
   const TextureId id = nextTexture++;
   textures.emplace(id, std::move(levels));

@@ -41,6 +41,10 @@ class SdlRenderer final : public SdlOutput {
   void DestroyTexture(TextureId id) override;
   Image ReadPixels() override;
 
+  // CreateTexture in two halves: the pixel work, safe on any thread, then the upload.
+  static std::vector<Image> Prepare(const Image& image);
+  TextureId Adopt(const std::vector<Image>& prepared);
+
   // Called by the back-end when the output changes size (window resize, DPI change).
   void RefreshOutputSize() override;
   // Shows the last finished frame again (a window uncovered while nothing changed).

@@ -153,23 +153,26 @@ Vector2 SoftwareRenderer::MeasureText(std::string_view value, float fontSize, Fo
   return text.Measure(value, fontSize, style, wrapWidth);
 }
 
+std::vector<SoftTexture> SoftwareRenderer::Prepare(const Image& source) {
+  // Halved copies stand in for the filtering a nearest-texel rasteriser lacks.
+  std::vector<SoftTexture> levels;
+  for (const Image& level : MipChain(source)) levels.push_back(MakeSoftTexture(level));
+  return levels;
+}
+
 TextureId SoftwareRenderer::CreateTexture(const Image& source) {
   if (source.width <= 0 || source.height <= 0 ||
       source.pixels.size() != static_cast<size_t>(source.width) * source.height) {
     Debug::LogError("CreateTexture: empty or malformed image");
     return 0;
   }
-  // Halved copies stand in for the filtering a nearest-texel rasteriser lacks. Halving stops
-  // at an odd side, so every level keeps the same normalised sprite rects.
-  std::vector<SoftTexture> levels;
-  Image level = source;
-  for (int i = 0; i < 5; ++i) {
-    levels.push_back(MakeSoftTexture(level));
-    if (level.width % 2 || level.height % 2 || level.width < 32 || level.height < 32) break;
-    level = HalveImage(level);
-  }
+  return Adopt(Prepare(source));
+}
+
+TextureId SoftwareRenderer::Adopt(std::vector<SoftTexture> prepared) {
+  if (prepared.empty()) return 0;
   const TextureId id = nextTexture++;
-  textures.emplace(id, std::move(levels));
+  textures.emplace(id, std::move(prepared));
   return id;
 }
 

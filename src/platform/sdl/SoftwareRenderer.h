@@ -41,6 +41,10 @@ class SoftwareRenderer final : public SdlOutput {
   void DestroyTexture(TextureId id) override;
   Image ReadPixels() override;
 
+  // CreateTexture in two halves: the pixel work, safe on any thread, then taking it in.
+  static std::vector<SoftTexture> Prepare(const Image& image);
+  TextureId Adopt(std::vector<SoftTexture> prepared);
+
   void RefreshOutputSize() override;
   void PresentAgain() override;
   size_t CachedTextCount() const { return labels.Size(); }
