@@ -1,0 +1,87 @@
+// Camera fitting: a tall board keeps 8 units of height for the tray and the controls, a wide
+// board fits its width plus a unit, with more margin on screens wider than 1 : 1.9.
+#include "board_view/CameraController.h"
+
+#include <algorithm>
+
+#include "board_view/SmoothViews.h"
+#include "flow/EventDispatcher.h"
+#include "model/GameData.h"
+#include "platform/Random.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+
+float CameraController::StartSize(float r) { return r >= 1.9f ? 9.3f : 8.0f; }
+
+float CameraController::FitSize(float maxX, float maxY, float r) {
+  float v = 0;
+  if (maxX < maxY) {
+    v = maxY + 8;
+    if (r > 1.9f) v += 5 * (r - 1.9f);
+  } else {
+    float width = maxX + 1;
+    if (r <= 1.9f) width += 6 * (1.9f - r);
+    v = width * r;
+  }
+  const float cap = 8.8f + 7 * std::clamp(r - 1.77f, 0.0f, 2.0f);
+  return std::clamp(v / 2, 0.0f, cap);
+}
+
+float CameraController::ScreenRatio() const {
+  const Engine& engine = Engine::Current();
+  return static_cast<float>(engine.ScreenHeight()) / static_cast<float>(std::max(1, engine.ScreenWidth()));
+}
+
+void CameraController::Awake() {
+  firstPosition = transform->Position();
+  ChangedSize();
+}
+
+void CameraController::OnEnable() {
+  EventDispatcher::Instance().AddListener(EventKey::LOAD_LEVEL, EventCallback::Of<&CameraController::LoadLevel>(this));
+}
+
+void CameraController::OnDisable() {
+  EventDispatcher::Instance().RemoveListener(EventKey::LOAD_LEVEL,
+                                             EventCallback::Of<&CameraController::LoadLevel>(this));
+}
+
+void CameraController::Start() { StartCoroutine(ResizeNextFrame()); }
+
+Routine CameraController::ResizeNextFrame() {
+  co_yield nullptr;
+  ReSize();
+}
+
+void CameraController::LoadLevel() { ReSize(); }
+
+void CameraController::ChangedSize() {
+  if (Camera* camera = GetComponent<Camera>()) camera->orthographicSize = StartSize(ScreenRatio());
+}
+
+void CameraController::ReSize() {
+  Camera* camera = GetComponent<Camera>();
+  SmoothViews* tray = SmoothViews::Instance();
+  const GameData* board = tray != nullptr ? tray->GameData() : nullptr;
+  if (camera == nullptr || board == nullptr || board->boardDatas.empty()) return;
+  const Vector2 size = board->BoardSizeMax();
+  camera->orthographicSize = FitSize(size.x, size.y, ScreenRatio());
+  Engine::visualDirty = true;
+}
+
+void CameraController::Shaking(float offset) { StartCoroutine(Shake(offset)); }
+
+Routine CameraController::Shake(float offset) {
+  co_yield nullptr;
+  for (int frame = 1; frame <= 10; ++frame) {
+    const Vector3 target = firstPosition + Vector3{Random::Range(-offset, offset), Random::Range(-offset, offset), 0};
+    transform->SetPosition(Vector3::MoveTowards(transform->Position(), target, Time::deltaTime * 10));
+    if (frame == 10) {
+      transform->SetPosition(firstPosition);
+      co_return;
+    }
+    co_yield nullptr;
+  }
+}

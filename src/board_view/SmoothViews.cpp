@@ -1,0 +1,177 @@
+// Tray view: take, slide, settle and rebuild, in the order the model's rules require (sets
+// are removed before the tray is judged full, and only once every item rests).
+#include "board_view/SmoothViews.h"
+
+#include <algorithm>
+
+#include "board_view/SquareView.h"
+#include "flow/EventDispatcher.h"
+#include "flow/Game.h"
+#include "flow/GameManager.h"
+#include "audio/SoundManager.h"
+#include "flow/SubGame.h"
+#include "model/GameData.h"
+#include "platform/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
+SmoothViews* SmoothViews::Instance() {
+  if (instance.Get() == nullptr) instance = Object::FindObjectOfType<SmoothViews>();
+  return instance.Get();
+}
+
+void SmoothViews::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+SubGame* SmoothViews::SubGame() const {
+  Game* game = Game::Instance();
+  return game != nullptr ? game->SubGame() : nullptr;
+}
+
+GameData* SmoothViews::GameData() const {
+  ::SubGame* sub = SubGame();
+  return sub != nullptr ? sub->GameData() : nullptr;
+}
+
+const std::vector<SquareRef>* SmoothViews::Datas() const {
+  ::GameData* data = GameData();
+  return data != nullptr ? &data->squares : nullptr;
+}
+
+void SmoothViews::Add(SquareView* squareView) {
+  ::GameData* data = GameData();
+  if (data == nullptr || squareView == nullptr || squareView->square == nullptr) return;
+  Square& square = *squareView->square;
+
+  SquareRef copy;
+  const int32_t index = data->AddSquare(square, copy);
+  if (index < 0) return;  // the tray is full: the tap has no effect
+
+  square.value = 0;
+  square.type = Square::Type::None;
+  const Vector3 from = squareView->transform->Position();
+  squareView->gameObject->SetActive(false);
+  EventDispatcher::Instance().Dispatch(EventKey::ADD_STACK);
+  if (::SubGame* sub = SubGame()) sub->Save();
+  UpdateSquare();
+
+  if (SmoothItem* item = NewItem(copy, index)) {
+    item->transform->SetPosition(from);
+    const auto at = items.begin() + std::min<ptrdiff_t>(index, static_cast<ptrdiff_t>(items.size()));
+    items.insert(at, Handle<SmoothItem>(item));
+  }
+  StartRePosition(true);
+}
+
+void SmoothViews::StartRePosition(bool settle) {
+  if (!isActiveAndEnabled()) return;
+  if (settle) {
+    StartCoroutine(RePosition([this] { Remove(nullptr); }));
+  } else {
+    StartCoroutine(RePosition(nullptr));
+  }
+}
+
+Routine SmoothViews::RePosition(std::function<void()> onComplete) {
+  const std::vector<SquareRef>* tray = Datas();
+  for (const Handle<SmoothItem>& handle : items) {
+    SmoothItem* item = handle.Get();
+    if (item == nullptr) continue;
+    const auto slot = tray != nullptr ? std::find(tray->begin(), tray->end(), item->Data()) : std::vector<SquareRef>::const_iterator{};
+    if (tray == nullptr || slot == tray->end()) {
+      // An item whose tile is no longer in the tray would otherwise keep the tray waiting.
+      item->Moving = false;
+      continue;
+    }
+    const int k = static_cast<int>(slot - tray->begin());
+    item->MoveTo({space * static_cast<float>(k), 0, 0}, Speed);
+    item->SetOrder(k);
+  }
+  co_await WaitUntil{[this] {
+    return std::none_of(items.begin(), items.end(), [](const Handle<SmoothItem>& h) {
+      const SmoothItem* item = h.Get();
+      return item != nullptr && item->Moving;
+    });
+  }};
+  if (onComplete) onComplete();
+}
+
+void SmoothViews::Remove(const SquareRef& data) {
+  (void)data;  // the settle looks at the whole tray, not at the tile just added
+  ::GameData* board = GameData();
+  if (board == nullptr) return;
+
+  for (const SquareRef& tile : board->GetPair()) {
+    const auto it = std::find_if(items.begin(), items.end(), [&](const Handle<SmoothItem>& h) {
+      return h.Get() != nullptr && h->Data() == tile;
+    });
+    if (it == items.end()) continue;
+    SmoothItem* item = it->Get();
+    items.erase(it);
+    item->Destroy();
+  }
+  if (board->Reload()) {
+    board->AddTime();
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayCollectSound();
+  }
+
+  if (board->IsWin() && GameManager::IsState(GameState::Playing)) {
+    if (GameManager* gm = GameManager::Instance()) gm->Win();
+    return;
+  }
+  if (board->IsLose() && GameManager::IsState(GameState::Playing)) {
+    if (GameManager* gm = GameManager::Instance()) gm->Lose();
+    return;
+  }
+  StartRePosition(false);
+}
+
+void SmoothViews::UpdateSquare() {
+  ::SubGame* sub = SubGame();
+  if (sub == nullptr) return;
+  sub->UpdateSquare();
+}
+
+void SmoothViews::Recheck() { StartRePosition(true); }
+
+void SmoothViews::Reset() {
+  for (const Handle<SmoothItem>& handle : items)
+    if (SmoothItem* item = handle.Get()) Object::Destroy(item->gameObject);
+  items.clear();
+}
+
+void SmoothViews::Gen() {
+  Reset();
+  ::GameData* board = GameData();
+  if (board == nullptr) return;
+  board->Reload();
+  for (size_t k = 0; k < board->squares.size(); ++k) {
+    const int slot = static_cast<int>(k);
+    if (SmoothItem* item = NewItem(board->squares[k], slot)) {
+      item->transform->SetLocalPosition({space * static_cast<float>(slot), 0, 0});
+      items.insert(items.begin() + std::min<ptrdiff_t>(slot, static_cast<ptrdiff_t>(items.size())),
+                   Handle<SmoothItem>(item));
+    }
+  }
+}
+
+SmoothItem* SmoothViews::NewItem(const SquareRef& data, int slot) {
+  const GameObject* original = itemTemplate.Get();
+  Transform* anchor = parent.Get() != nullptr ? parent.Get() : transform;
+  if (original == nullptr) {
+    Debug::LogError("SmoothViews: no tray item template; the tray shows nothing");
+    return nullptr;
+  }
+  GameObject* clone = Object::Instantiate(original, anchor);
+  clone->SetActive(true);
+  SmoothItem* item = clone->GetComponent<SmoothItem>();
+  if (item == nullptr) {
+    Debug::LogError("SmoothViews: the tray item template carries no SmoothItem");
+    Object::Destroy(clone);
+    return nullptr;
+  }
+  item->UpdateUI(this, data, slot);
+  return item;
+}

@@ -1,0 +1,199 @@
+// The level flow: start-up, the load routine, and the win, lose, skip, replay and reload rules.
+#include "flow/Game.h"
+
+#include "ads/Media.h"
+#include "analytics/Analytics.h"
+#include "board_view/SkinResource.h"
+#include "flow/EventDispatcher.h"
+#include "flow/GameManager.h"
+#include "audio/SoundManager.h"
+#include "flow/SubGame.h"
+#include "board_view/SmoothViews.h"
+#include "model/GameResource.h"
+#include "persistence/Settings.h"
+#include "persistence/TimeCountDown.h"
+#include "platform/Debug.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "screens/StackUI.h"
+
+using Zelto::Settings;
+
+namespace {
+
+constexpr const char* kRateTimerKey = "TIME_COUNT_RATE";
+constexpr int32_t kRateTimerSeconds = 86400;
+constexpr int32_t kDefaultFaceCount = 48;  // when the skin is missing, so a level can still be dealt
+
+float PlayTime() {
+  const Game* game = Game::Instance();
+  const SubGame* sub = game != nullptr ? game->SubGame() : nullptr;
+  return sub != nullptr ? sub->timeCount : 0.0f;
+}
+
+void LevelFinish(const char* result) {
+  Analytics::LogEvent("level_finish", {{"level", Settings::CurrentLevel()}, {"result", std::string(result)},
+                                       {"time", PlayTime()}});
+}
+
+int32_t FaceCount() {
+  const SkinResource* skin = SkinResource::Instance();
+  if (skin != nullptr && skin->FaceCount() > 1) return skin->FaceCount();
+  Debug::LogError("Game: the skin has no faces; dealing from the default count");
+  return kDefaultFaceCount;
+}
+
+}  // namespace
+
+Game* Game::Instance() { return CachedManager(instance); }
+
+void Game::Init() { Application::targetFrameRate = TargetFrameRate; }
+
+void Game::Start() {
+  timeCountRate = std::make_unique<TimeCountDown>(kRateTimerKey, kRateTimerSeconds, true);
+  if (GameManager* gm = GameManager::Instance()) gm->StartGame();
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayBackground();
+}
+
+void Game::StartGame() {
+  if (GameObject* old = subObject.Get()) {
+    old->SetActive(false);
+    Object::Destroy(old);
+  }
+  GameObject* holder = GameObject::Create("SubGame");
+  subObject = holder;
+  subGame = holder->AddComponent<::SubGame>();
+  StartLoad(Settings::CurrentLevel());
+}
+
+void Game::LoadLevel(int level) {
+  if (::SubGame* sub = SubGame()) sub->ResetSave();
+  StartLoad(level);
+}
+
+void Game::Next() { NextLevel(); }
+
+void Game::NextLevel() {
+  Settings::ResetData();
+  if (::SubGame* sub = SubGame()) sub->ResetSave();
+  StartLoad(Settings::CurrentLevel());
+  TransitionAnalytics("next_level");
+}
+
+void Game::ReplayGame() {
+  const int level = Settings::CurrentLevel() - 1;
+  if (level < 0) {
+    Debug::LogWarning("Game: no level before the first one to replay; replaying level 0");
+  } else {
+    Settings::SetCurrentLevel(level);
+  }
+  if (::SubGame* sub = SubGame()) sub->ResetSave();
+  Settings::ResetData();
+  StartLoad(Settings::CurrentLevel());
+}
+
+void Game::ReloadGame() {
+  if (::SubGame* sub = SubGame()) sub->ResetSave();
+  Settings::ResetData();
+  StartLoad(Settings::CurrentLevel());
+}
+
+void Game::Win() {
+  if (::SubGame* sub = SubGame()) sub->Win();
+  Settings::ResetData();
+  Settings::SetCurrentLevel(Settings::CurrentLevel() + 1);
+  if (Settings::LevelMax() < Settings::CurrentLevel()) {
+    Settings::SetLevelMax(Settings::CurrentLevel());
+    Settings::PostLeaderboard();
+  }
+  LevelFinish("win");
+  Analytics::LogEventString("Win", "Level", std::to_string(Settings::CurrentLevel()));
+  Analytics::Flush();
+}
+
+void Game::Lose() {
+  const int level = Settings::CurrentLevel();
+  Analytics::LogEventString("Lose", "Level", std::to_string(level));
+  LevelFinish("lose");
+  Analytics::Flush();
+
+  if (level >= GameResource::Instance().GameDataCount() && Settings::CacheLevel() == level) {
+    if (std::optional<GameData> cached = Settings::CacheBoard()) {
+      cached->AddValues(level, FaceCount());
+      Settings::SetCurrentBoard(*cached);
+      return;
+    }
+  }
+  Settings::ResetData();
+}
+
+void Game::Skip() {
+  LevelFinish("skip");
+  Analytics::Flush();
+  Settings::ResetData();
+  Settings::SetCurrentLevel(Settings::CurrentLevel() + 1);
+  if (Settings::LevelMax() < Settings::CurrentLevel()) {
+    Settings::SetLevelMax(Settings::CurrentLevel());
+    if ((Settings::LevelMax() + 1) % 5 == 0) {
+      Settings::AddHint(1);
+      Settings::AddRevert(1);
+      Settings::AddShuffle(1);
+    }
+  }
+  if (::SubGame* sub = SubGame()) sub->ResetSave();
+  StartLoad(Settings::CurrentLevel());
+  TransitionAnalytics("skip");
+}
+
+void Game::StartLoad(int level) {
+  // One load at a time: a second load started while the first waits for its frame would set
+  // its board on top of the first one's history.
+  StopCoroutine(loading);
+  loading = StartCoroutine(LoadRoutine(level));
+}
+
+Routine Game::LoadRoutine(int level) {
+  EventDispatcher::Instance().Dispatch(EventKey::LEVEL_LOADING);
+  const GameResource& levels = GameResource::Instance();
+  if (level >= levels.GameDataCount()) co_yield nullptr;  // the loading cover is drawn in this frame
+
+  GameManager::SetState(GameState::Playing);
+  if (level == 0) {
+    if (StackUI* stack = StackUI::Instance()) stack->Show("DemoUI");
+  }
+  ::SubGame* sub = SubGame();
+  if (sub == nullptr) {
+    Debug::LogError("Game: no play component to load the level into");
+    co_return;
+  }
+  sub->Reset();
+  if (SmoothViews* tray = SmoothViews::Instance()) tray->Reset();
+
+  std::optional<GameData> board = Settings::CurrentBoard();
+  if (!board) {
+    board = levels.Get(level);
+    Settings::SetCacheBoard(*board);
+    Settings::SetCacheLevel(level);
+    board->AddValues(Settings::CurrentLevel(), FaceCount());
+  }
+  board->UpdateActiveSquare();
+  sub->Set(this, std::move(*board), true);
+  EventDispatcher::Instance().Dispatch(EventKey::LOAD_LEVEL, sub->GameData());
+  Analytics::LogEvent("level_start", {{"level", Settings::CurrentLevel()}});
+  Analytics::Flush();
+}
+
+void Game::TransitionAnalytics(const std::string& placement) {
+  Media::Show(Ads::Type::Banner, nullptr, nullptr);
+  if (Application::internetReachability() == NetworkReachability::NotReachable) return;
+  const EventData started = {{"ad_type", std::string("Banner")},
+                             {"placement", placement},
+                             {"result", std::string("start")},
+                             {"connection", int32_t{1}}};
+  Analytics::LogEvent("video_ads_started", started);
+  const EventData watched = {{"ad_type", std::string("Banner")},
+                             {"placement", placement},
+                             {"result", std::string("watched")},
+                             {"connection", int32_t{1}}};
+  Analytics::LogEvent("video_ads_watch", watched);
+}

@@ -1,0 +1,150 @@
+// The level in play: clock, history, saving, stars and the three in-level boosters.
+#include "flow/SubGame.h"
+
+#include <string>
+
+#include "analytics/Analytics.h"
+#include "board_view/GameLoader.h"
+#include "board_view/SmoothViews.h"
+#include "board_view/SquareView.h"
+#include "flow/EventDispatcher.h"
+#include "flow/Game.h"
+#include "flow/GameManager.h"
+#include "persistence/Settings.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "screens/StackUI.h"
+
+using Zelto::Settings;
+
+namespace {
+void LogLevelEvent(const char* name) {
+  Analytics::LogEventString(name, "Level", std::to_string(Settings::CurrentLevel()));
+}
+}  // namespace
+
+::GameLoader* SubGame::GameLoader() const {
+  const Game* owner = game.Get();
+  return owner != nullptr ? owner->gameLoader.Get() : nullptr;
+}
+
+bool SubGame::CanHint() const {
+  if (!GameManager::IsState(GameState::Playing) || !gameData) return false;
+  return !gameData->GetHintSquares().empty();
+}
+
+void SubGame::Set(Game* game_, ::GameData board, bool effect) {
+  game = game_;
+  // The old views go first: they point into the board being replaced.
+  Reset();
+  gameData = std::make_unique<::GameData>(std::move(board));
+  timeCount = 0;
+  if (::GameLoader* loader = GameLoader()) {
+    for (SquareView* view : loader->CreateBoard(*gameData, transform, effect)) SquareViews.emplace_back(view);
+  }
+  UpdateSquare();
+  SmoothViews* tray = SmoothViews::Instance();
+  if (tray != nullptr) tray->Gen();
+  if (gameDatas.empty()) Save();
+  // A board stored between a take and its settle may already be cleared or hold a full tray;
+  // nothing else would ever decide it, so the tray settles it as after a take.
+  if (tray != nullptr && GameManager::IsState(GameState::Playing) && (gameData->IsWin() || gameData->IsLose()))
+    tray->Recheck();
+}
+
+void SubGame::Reset() {
+  for (const Handle<SquareView>& handle : SquareViews) {
+    if (SquareView* view = handle.Get()) {
+      view->gameObject->SetActive(false);
+      Object::Destroy(view->gameObject);
+    }
+  }
+  SquareViews.clear();
+  if (::GameLoader* loader = GameLoader()) loader->Reset();
+}
+
+void SubGame::ResetSave() { gameDatas.clear(); }
+
+void SubGame::Save() {
+  if (gameData) gameDatas.push_back(gameData->Clone());
+}
+
+void SubGame::SaveToDisk() {
+  if (gameData) Settings::SetCurrentBoard(gameData->Clone());
+}
+
+void SubGame::UpdateSquare() {
+  if (gameData) gameData->UpdateActiveSquare();
+  for (const Handle<SquareView>& handle : SquareViews)
+    if (SquareView* view = handle.Get()) view->CheckActive();
+}
+
+void SubGame::Win() {
+  if (!gameData) return;
+  const int stars = gameData->GetReview();
+  const int level = Settings::CurrentLevel();
+  const std::optional<ReviewData> reviews = Settings::Review();
+  if (reviews && reviews->ContainsKey(level)) {
+    const int previous = reviews->Item(level);
+    if (previous < stars) starOffset = stars - previous;
+  } else {
+    starOffset = stars;
+  }
+  Settings::SetReview(level, stars);
+}
+
+bool SubGame::Hint() {
+  if (!gameData) return false;
+  const std::vector<Square*> tiles = gameData->GetHintSquares();
+  if (tiles.empty()) return false;
+  for (Square* tile : tiles) {
+    for (const Handle<SquareView>& handle : SquareViews) {
+      SquareView* view = handle.Get();
+      if (view != nullptr && view->square == tile) {
+        view->AddStack();
+        break;
+      }
+    }
+  }
+  EventDispatcher::Instance().Dispatch(EventKey::ON_HINT);
+  LogLevelEvent("Hint");
+  return true;
+}
+
+bool SubGame::Revert() {
+  if (gameDatas.size() < 2) return false;
+  gameDatas.pop_back();
+  Set(game.Get(), gameDatas.back().Clone(), false);
+  EventDispatcher::Instance().Dispatch(EventKey::ON_REVERT);
+  SaveToDisk();
+  LogLevelEvent("Revert");
+  return true;
+}
+
+void SubGame::Shuffle() {
+  if (!gameData) return;
+  gameData->Shuffle();
+  gameData->UpdateActiveSquare();
+  for (const Handle<SquareView>& handle : SquareViews) {
+    SquareView* view = handle.Get();
+    if (view == nullptr || !view->gameObject->activeSelf()) continue;
+    view->UpdateRenderer();
+    view->CheckActive();
+  }
+  EventDispatcher::Instance().Dispatch(EventKey::ON_SHUFFLE);
+  Save();
+  LogLevelEvent("Shuffle");
+}
+
+void SubGame::Update() {
+  const StackUI* stack = StackUI::Instance();
+  if (stack != nullptr && stack->FrameCount() > 0) return;
+  if (!gameData) return;
+  gameData->SpendTime(Time::deltaTime);
+  timeCount += Time::deltaTime;
+}
+
+void SubGame::OnApplicationFocus(bool hasFocus) {
+  (void)hasFocus;  // gaining and losing focus both store the board
+  if (GameManager::IsState(GameState::Playing)) SaveToDisk();
+}

@@ -1,0 +1,67 @@
+// The level in play: the board, its tile views, the undo history of board snapshots and the
+// play-time counter. Runs the clock while no screen covers the board, saves the board when the
+// app's focus changes, rates a win in stars, and carries out Hint, Shuffle and Revert.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/GameData.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+class Game;
+class GameLoader;
+class SquareView;
+
+class SubGame : public Component {
+ public:
+  SubGame() = default;
+
+  Handle<Game> game;                           // the level flow that owns this component
+  std::unique_ptr<::GameData> gameData;        // the board in play; null before the first Set
+  std::vector<Handle<SquareView>> SquareViews; // the tile views of the board, in build order
+  std::vector<::GameData> gameDatas;           // undo history, oldest first; the last equals the current state
+  float timeCount = 0;                         // seconds of play in this level
+
+  // The board builder of the owning Game; null without one.
+  ::GameLoader* GameLoader() const;
+  ::GameData* GameData() const { return gameData.get(); }
+  // Stars gained on the last win beyond the level's previous best; the win screen clears it.
+  int StarOffset() const { return starOffset; }
+  void SetStarOffset(int value) { starOffset = value; }
+  // The state is Playing and the board has a hint to give.
+  bool CanHint() const;
+  // The history holds an earlier state to go back to.
+  bool CanRevert() const { return gameDatas.size() > 1; }
+
+  // Makes board the board in play: builds its views (effect plays the fly-in) and its tray, and
+  // records the first snapshot when the history is empty.
+  void Set(Game* game_, ::GameData board, bool effect);
+  // Destroys every tile view and resets the board builder; the board and history stay.
+  void Reset();
+  // Empties the undo history.
+  void ResetSave();
+  // Appends a copy of the board to the history.
+  virtual void Save();
+  // Stores a copy of the board as the saved board in progress.
+  void SaveToDisk();
+  // Recomputes the cover flags and re-tints every tile view.
+  void UpdateSquare();
+  // Rates the board's time in stars and records them for the current level.
+  virtual void Win();
+
+  // Moves the hint's tiles into the tray; false (nothing published) when there is none.
+  bool Hint();
+  // Goes back to the state before the last tile taken or shuffle; false when there is none.
+  bool Revert();
+  // Re-deals the faces of the tiles on the board.
+  void Shuffle();
+
+ protected:
+  void Update() override;
+  void OnApplicationFocus(bool hasFocus) override;
+
+ private:
+  int starOffset = 0;
+};
