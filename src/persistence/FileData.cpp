@@ -77,7 +77,9 @@ bool IPlayerPrefs::FileData::WriteStream(const Nrbf::Graph& graph, std::string_v
   std::error_code dirError;
   fs::create_directories(file.parent_path(), dirError);
   // The stream goes to a hidden neighbour first and replaces the file only once it is whole.
-  const fs::path aside = file.parent_path() / ("." + std::string(filename) + ".writing");
+  std::string asideName = ".";
+  asideName.append(filename).append(".writing");
+  const fs::path aside = file.parent_path() / asideName;
   std::string error;
   bool ok = WriteAll(aside, Nrbf::Write(graph), error);
   if (ok) {

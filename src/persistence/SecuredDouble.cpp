@@ -40,7 +40,11 @@ const std::vector<SecuredDouble::Unit>& SecuredDouble::Unit0() {
 const std::vector<SecuredDouble::Unit>& SecuredDouble::Unit1() {
   static const std::vector<Unit> units = [] {
     std::vector<Unit> u = CommonUnits();
-    for (int exponent = 15; exponent <= 313; ++exponent) u.push_back({exponent, "e" + std::to_string(exponent)});
+    for (int exponent = 15; exponent <= 313; ++exponent) {
+      std::string name = "e";  // appended, not "e" + ...: GCC 12 warns falsely on that form when optimising
+      name += std::to_string(exponent);
+      u.push_back({exponent, std::move(name)});
+    }
     return u;
   }();
   return units;

@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <chrono>
 #include <ctime>
 #include <map>
 #include <system_error>
@@ -23,6 +26,22 @@ struct RegistryEntry {
   pid_t process = 0;
   std::weak_ptr<PrefsStore> store;
 };
+
+// The process id, kept current across fork by an at-fork handler: getpid is a system call, and
+// every store access checks that the store belongs to this process.
+pid_t& CachedPid() {
+  static pid_t pid = [] {
+    pthread_atfork(nullptr, nullptr, [] { CachedPid() = getpid(); });
+    return getpid();
+  }();
+  return pid;
+}
+
+pid_t ThisProcess() { return CachedPid(); }
+
+int64_t MonotonicMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 std::map<std::string, RegistryEntry>& Registry() {
   static std::map<std::string, RegistryEntry> stores;
@@ -90,7 +109,7 @@ PrefsStore::~PrefsStore() { CloseDatabase(); }
 std::shared_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& directory) {
   const std::string key = RegistryKey(directory);
   auto& registry = Registry();
-  if (auto it = registry.find(key); it != registry.end() && it->second.process == getpid()) {
+  if (auto it = registry.find(key); it != registry.end() && it->second.process == ThisProcess()) {
     if (auto open = it->second.store.lock()) return open;
   }
 
@@ -113,7 +132,7 @@ std::shared_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& direct
                                     {directory.string(), retryError.empty() ? error : retryError}));
     }
   }
-  registry[key] = RegistryEntry{getpid(), store};
+  registry[key] = RegistryEntry{ThisProcess(), store};
   return store;
 }
 
@@ -155,6 +174,8 @@ bool PrefsStore::OpenDatabase(const std::filesystem::path& file, std::string& er
       {&exists, "SELECT 1 FROM prefs WHERE key = ?1"},
       {&remove, "DELETE FROM prefs WHERE key = ?1"},
       {&removeAll, "DELETE FROM prefs"},
+      {&begin, "BEGIN"},
+      {&commit, "COMMIT"},
   };
   for (const auto& s : statements) {
     if (sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, &s.statement->handle, nullptr) != SQLITE_OK) {
@@ -167,12 +188,39 @@ bool PrefsStore::OpenDatabase(const std::filesystem::path& file, std::string& er
 }
 
 void PrefsStore::CloseDatabase() {
-  for (Statement* s : {&select, &upsert, &exists, &remove, &removeAll}) {
+  EndRead();
+  for (Statement* s : {&select, &upsert, &exists, &remove, &removeAll, &begin, &commit}) {
     sqlite3_finalize(s->handle);
     s->handle = nullptr;
   }
   if (db != nullptr) sqlite3_close_v2(db);
   db = nullptr;
+}
+
+void PrefsStore::BeginRead() {
+  const int64_t now = MonotonicMicros();
+  if (reading && now - readSinceMicros < MaxSnapshotAgeMicros) return;
+  EndRead();
+  if (begin.handle == nullptr) return;
+  const int rc = sqlite3_step(begin.handle);
+  sqlite3_reset(begin.handle);
+  if (rc == SQLITE_DONE) {
+    reading = true;
+    readSinceMicros = now;
+  }
+}
+
+void PrefsStore::EndRead() {
+  if (!reading) return;
+  reading = false;
+  if (commit.handle == nullptr) return;
+  sqlite3_step(commit.handle);
+  sqlite3_reset(commit.handle);
+  // A read-only transaction always ends; should COMMIT fail anyway, leave no transaction behind.
+  if (db != nullptr && sqlite3_get_autocommit(db) == 0) {
+    std::string error;
+    Exec(db, "ROLLBACK", nullptr, error);
+  }
 }
 
 sqlite3_stmt* PrefsStore::BindKey(Statement& statement, std::string_view key) {
@@ -195,6 +243,7 @@ struct ResetOnExit {
 }  // namespace
 
 int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) {
+  BeginRead();
   sqlite3_stmt* s = BindKey(select, key);
   ResetOnExit reset{s};
   if (s == nullptr || sqlite3_step(s) != SQLITE_ROW || sqlite3_column_type(s, 0) != SQLITE_INTEGER) return defaultValue;
@@ -204,6 +253,7 @@ int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) {
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
+  BeginRead();
   sqlite3_stmt* s = BindKey(select, key);
   ResetOnExit reset{s};
   if (s == nullptr || sqlite3_step(s) != SQLITE_ROW || sqlite3_column_type(s, 0) != SQLITE_FLOAT) return defaultValue;
@@ -211,6 +261,7 @@ float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
+  BeginRead();
   sqlite3_stmt* s = BindKey(select, key);
   ResetOnExit reset{s};
   if (s == nullptr || sqlite3_step(s) != SQLITE_ROW || sqlite3_column_type(s, 0) != SQLITE_TEXT) {
@@ -221,6 +272,7 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
 }
 
 bool PrefsStore::Write(std::string_view key, Statement& statement, std::string_view what) {
+  EndRead();  // the write commits on its own, at once
   sqlite3_stmt* s = statement.handle;
   ResetOnExit reset{s};
   if (s == nullptr) return false;
@@ -250,6 +302,7 @@ bool PrefsStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool PrefsStore::HasKey(std::string_view key) {
+  BeginRead();
   sqlite3_stmt* s = BindKey(exists, key);
   ResetOnExit reset{s};
   return s != nullptr && sqlite3_step(s) == SQLITE_ROW;
@@ -263,6 +316,7 @@ bool PrefsStore::DeleteKey(std::string_view key) {
 bool PrefsStore::DeleteAll() { return Write("*", removeAll, "delete"); }
 
 bool PrefsStore::Save() {
+  EndRead();  // an open read would keep the checkpoint from finishing
   if (db == nullptr) return false;
   if (inMemory) return true;
   const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
@@ -273,6 +327,7 @@ bool PrefsStore::Save() {
 }
 
 bool PrefsStore::IntegrityCheck() {
+  EndRead();
   if (db == nullptr) return false;
   std::string result;
   std::string error;
@@ -280,6 +335,7 @@ bool PrefsStore::IntegrityCheck() {
 }
 
 void PrefsStore::SetMaxPageCount(int64_t pages) {
+  EndRead();
   if (db == nullptr) return;
   std::string error;
   const std::string sql = "PRAGMA max_page_count = " + std::to_string(pages);  // a number we format, not input
@@ -299,7 +355,7 @@ Current& CurrentStore() {
 
 // A forked child drops its parent's store without closing the parent's connection.
 void ForgetInheritedStore(Current& current) {
-  if (current.store && current.process != getpid()) {
+  if (current.store && current.process != ThisProcess()) {
     static std::vector<std::shared_ptr<PrefsStore>> inherited;  // kept alive on purpose, never closed here
     inherited.push_back(std::move(current.store));
     current.store.reset();
@@ -312,7 +368,7 @@ PrefsStore& PlayerPrefs::Store() {
   ForgetInheritedStore(current);
   if (!current.store) {
     current.store = PrefsStore::Open(DataDir::Ensure());
-    current.process = getpid();
+    current.process = ThisProcess();
   }
   return *current.store;
 }
@@ -321,7 +377,7 @@ void PlayerPrefs::Use(const std::filesystem::path& directory) {
   Current& current = CurrentStore();
   ForgetInheritedStore(current);
   current.store = PrefsStore::Open(directory);
-  current.process = getpid();
+  current.process = ThisProcess();
 }
 
 void PlayerPrefs::Close() {

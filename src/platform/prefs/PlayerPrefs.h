@@ -14,9 +14,15 @@ struct sqlite3_stmt;
 // One open preference database. There is at most one per data directory in a process: Open on a
 // directory that is already open answers the same store. Keys and values only ever reach SQL as
 // bound parameters. Main thread only.
+//
+// Reads share one read transaction until the next write, or for at most MaxSnapshotAge: opening
+// a transaction costs two file-lock system calls, which would otherwise be most of every read.
+// The store's own writes are seen at once (every write ends the shared read first); another
+// process's writes are seen within MaxSnapshotAge.
 class PrefsStore {
  public:
   static constexpr const char* FileName = "prefs.sqlite3";
+  static constexpr int64_t MaxSnapshotAgeMicros = 50000;  // how long reads may share one transaction
 
   // Opens (creating when missing) the store of directory. A file that cannot be opened or fails
   // its integrity check is moved aside as "prefs.sqlite3.damaged-<stamp>" (never deleted) and a
@@ -67,6 +73,10 @@ class PrefsStore {
 
   bool OpenDatabase(const std::filesystem::path& file, std::string& error);
   void CloseDatabase();
+  // Starts the shared read transaction unless a young enough one is open.
+  void BeginRead();
+  // Ends the shared read transaction, so a write commits on its own and a checkpoint can finish.
+  void EndRead();
   bool Write(std::string_view key, Statement& statement, std::string_view what);
   sqlite3_stmt* BindKey(Statement& statement, std::string_view key);
 
@@ -78,6 +88,10 @@ class PrefsStore {
   Statement exists;     // presence of one key
   Statement remove;     // delete one key
   Statement removeAll;  // delete every key
+  Statement begin;      // "BEGIN": the shared read transaction
+  Statement commit;     // "COMMIT": its end
+  bool reading = false;      // the shared read transaction is open
+  int64_t readSinceMicros = 0;  // when it was opened, on the monotonic clock
 };
 
 // The store of the data directory in force, opened on first use. The engine-style static face

@@ -100,3 +100,20 @@ TEST(PrefsProcess, WritesSurviveSigkillAtRandomMoments) {
     EXPECT_TRUE(store->HasKey("text" + std::to_string(highestCount % 4)));
   }
 }
+
+TEST(PrefsProcess, AnotherProcessesWriteIsSeenOnceTheSharedReadHasAged) {
+  TempDir dir;
+  auto store = PrefsStore::Open(dir.Path());
+  store->SetInt("LEVEL_MAX", 1);
+  EXPECT_EQ(store->GetInt("LEVEL_MAX"), 1);  // opens the shared read
+  const int code = InChild([&] {
+    auto child = PrefsStore::Open(dir.Path());
+    return child->SetInt("LEVEL_MAX", 2) ? 0 : 1;
+  });
+  ASSERT_EQ(code, 0);
+  std::this_thread::sleep_for(std::chrono::microseconds(PrefsStore::MaxSnapshotAgeMicros + 10000));
+  EXPECT_EQ(store->GetInt("LEVEL_MAX"), 2);
+  store->SetInt("LEVEL_MAX", 3);  // its own writes are seen at once
+  EXPECT_EQ(store->GetInt("LEVEL_MAX"), 3);
+  EXPECT_TRUE(store->IntegrityCheck());
+}
