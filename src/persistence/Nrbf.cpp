@@ -505,64 +505,28 @@ class Reader {
     return true;
   }
 
+  // One raw value of type R, stored in the graph as V.
+  template <class R, class V>
+  bool As(Value& out) {
+    R v{};
+    if (!Raw(v)) return false;
+    out = static_cast<V>(v);
+    return true;
+  }
+
   bool Primitive(PrimitiveType type, Value& out) {
     switch (type) {
-      case PrimitiveType::Boolean: {
-        uint8_t b = 0;
-        if (!U8(b)) return false;
-        out = b != 0;
-        return true;
-      }
-      case PrimitiveType::Byte: {
-        uint8_t b = 0;
-        if (!U8(b)) return false;
-        out = static_cast<int32_t>(b);
-        return true;
-      }
-      case PrimitiveType::SByte: {
-        int8_t b = 0;
-        if (!Raw(b)) return false;
-        out = static_cast<int32_t>(b);
-        return true;
-      }
-      case PrimitiveType::Int16: {
-        int16_t v = 0;
-        if (!Raw(v)) return false;
-        out = static_cast<int32_t>(v);
-        return true;
-      }
-      case PrimitiveType::UInt16: {
-        uint16_t v = 0;
-        if (!Raw(v)) return false;
-        out = static_cast<int32_t>(v);
-        return true;
-      }
-      case PrimitiveType::Int32: {
-        int32_t v = 0;
-        if (!Raw(v)) return false;
-        out = v;
-        return true;
-      }
-      case PrimitiveType::UInt32: {
-        uint32_t v = 0;
-        if (!Raw(v)) return false;
-        out = static_cast<int64_t>(v);
-        return true;
-      }
+      case PrimitiveType::Boolean: return As<uint8_t, bool>(out);
+      case PrimitiveType::Byte: return As<uint8_t, int32_t>(out);
+      case PrimitiveType::SByte: return As<int8_t, int32_t>(out);
+      case PrimitiveType::Int16: return As<int16_t, int32_t>(out);
+      case PrimitiveType::UInt16: return As<uint16_t, int32_t>(out);
+      case PrimitiveType::Int32: return As<int32_t, int32_t>(out);
+      case PrimitiveType::UInt32: return As<uint32_t, int64_t>(out);
       case PrimitiveType::Int64:
       case PrimitiveType::TimeSpan:
-      case PrimitiveType::DateTime: {
-        int64_t v = 0;
-        if (!Raw(v)) return false;
-        out = v;
-        return true;
-      }
-      case PrimitiveType::UInt64: {
-        uint64_t v = 0;
-        if (!Raw(v)) return false;
-        out = v;
-        return true;
-      }
+      case PrimitiveType::DateTime: return As<int64_t, int64_t>(out);
+      case PrimitiveType::UInt64: return As<uint64_t, uint64_t>(out);
       case PrimitiveType::Single: {
         uint32_t v = 0;
         if (!Raw(v)) return false;

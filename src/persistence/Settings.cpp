@@ -58,39 +58,24 @@ static int32_t Minus(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
+// A spend reads the stock once and writes through the setter only when the stock covers it.
+static bool Spend(int32_t (*stock)(), void (*set)(int32_t), int32_t value) {
+  const int32_t current = stock();
+  if (current < value) return false;
+  set(Minus(current, value));
+  return true;
+}
+
 void Settings::AddHint(int32_t value) { SetHint(Plus(Hint(), value)); }
 void Settings::AddRevert(int32_t value) { SetRevert(Plus(Revert(), value)); }
 void Settings::AddShuffle(int32_t value) { SetShuffle(Plus(Shuffle(), value)); }
 void Settings::AddRemoveBlock(int32_t value) { SetRemoveBlock(Plus(RemoveBlock(), value)); }
 void Settings::AddWinReward(int32_t value) { SetWinReward(Plus(WinReward(), value)); }
 
-bool Settings::SpendHint(int32_t value) {
-  const int32_t stock = Hint();
-  if (stock < value) return false;
-  SetHint(Minus(stock, value));
-  return true;
-}
-
-bool Settings::SpendRevert(int32_t value) {
-  const int32_t stock = Revert();
-  if (stock < value) return false;
-  SetRevert(Minus(stock, value));
-  return true;
-}
-
-bool Settings::SpendShuffle(int32_t value) {
-  const int32_t stock = Shuffle();
-  if (stock < value) return false;
-  SetShuffle(Minus(stock, value));
-  return true;
-}
-
-bool Settings::SpendRemoveBlock(int32_t value) {
-  const int32_t stock = RemoveBlock();
-  if (stock < value) return false;
-  SetRemoveBlock(Minus(stock, value));
-  return true;
-}
+bool Settings::SpendHint(int32_t value) { return Spend(Hint, SetHint, value); }
+bool Settings::SpendRevert(int32_t value) { return Spend(Revert, SetRevert, value); }
+bool Settings::SpendShuffle(int32_t value) { return Spend(Shuffle, SetShuffle, value); }
+bool Settings::SpendRemoveBlock(int32_t value) { return Spend(RemoveBlock, SetRemoveBlock, value); }
 
 bool Settings::CanHint(int32_t value) { return Hint() >= value; }
 bool Settings::CanRevert(int32_t value) { return Revert() >= value; }
