@@ -450,9 +450,20 @@ PackedAtlas PackAtlas(std::vector<ArtPiece> pieces, int padding) {
   for (size_t i = 0; i < pieces.size(); ++i) {
     const ArtPiece& piece = pieces[i];
     const RectInt& r = places[i];
-    for (int row = 0; row < r.height; ++row)
-      std::copy_n(&piece.image.pixels[static_cast<size_t>(row) * piece.image.width], piece.image.width,
-                  &atlas.image.pixels[static_cast<size_t>(r.y + row) * atlas.image.width + r.x]);
+    // The picture, with its edge pixels repeated a few pixels into the padding: a filtering
+    // renderer sampling at the very edge of a stretched sprite (a full-screen background) then
+    // blends the edge with itself instead of fading it out.
+    constexpr int kExtrude = 4;
+    const int w = piece.image.width;
+    const int h = piece.image.height;
+    for (int row = -kExtrude; row < h + kExtrude; ++row) {
+      const int sy = std::clamp(row, 0, h - 1);
+      for (int col = -kExtrude; col < w + kExtrude; ++col) {
+        const int sx = std::clamp(col, 0, w - 1);
+        atlas.image.pixels[static_cast<size_t>(r.y + row) * atlas.image.width + r.x + col] =
+            piece.image.pixels[static_cast<size_t>(sy) * w + sx];
+      }
+    }
     Sprite sprite;
     sprite.name = piece.name;
     sprite.rect = r;

@@ -28,8 +28,9 @@ inline constexpr float kTilePixelsPerUnit = 160;
 
 std::vector<ArtPiece> PaintBuiltinArt();
 
-// Shelf-packs pieces into one image; `padding` pixels (a multiple of the mip step, 16) between
-// pieces keep mip levels from bleeding into each other.
+// Shelf-packs pieces into one image; `padding` pixels (a multiple of the mip step, 16, and at
+// least 8) between pieces keep mip levels from bleeding into each other. Each piece's edge
+// pixels are repeated 4 pixels outwards.
 PackedAtlas PackAtlas(std::vector<ArtPiece> pieces, int padding = 16);
 
 // Paints, packs, uploads and registers every built-in sprite. Answers the number registered.

@@ -3,6 +3,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -81,7 +82,11 @@ TextureId SdlBackend::Adopt(BakedAtlas& atlas) {
 bool SdlBackend::Start() {
   // Which renderer draws is known before anything starts, so the atlases can be read and
   // prepared for it while SDL and the window start: the two take about as long.
-  if (!options.headless && !options.software && !HasGpu()) {
+  // TESSERA_RENDERER=accelerated or =software overrides the choice (to try either path anywhere).
+  const char* choice = std::getenv("TESSERA_RENDERER");
+  const std::string forced = choice ? choice : "";
+  if (forced == "software") options.software = true;
+  if (!options.headless && !options.software && forced != "accelerated" && !HasGpu()) {
     Debug::Log("No GPU found; drawing in software");
     options.software = true;
   }
@@ -311,6 +316,12 @@ void SdlBackend::WaitForNextFrame(int targetFrameRate) {
   using Clock = std::chrono::steady_clock;
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
   const auto now = Clock::now();
+  // A present that waited for the display's refresh may have used up this frame's time
+  // already; sleeping on top of it would miss the next refresh now and then.
+  if (renderer->TakePresented() && renderer->PresentWaitsForVsync() && now >= nextFrame + period * 9 / 10) {
+    nextFrame = now;
+    return;
+  }
   // Frames keep a steady cadence; after a long stall (a dragged window, a slow frame) the
   // schedule restarts from now instead of rushing to catch up.
   if (now - nextFrame > period) nextFrame = now;

@@ -2,10 +2,19 @@
 // size, and show the last finished frame again without drawing it.
 #pragma once
 
+#include <utility>
+
 #include "platform/gfx/Renderer.h"
 
 class SdlOutput : public IRenderer {
  public:
   virtual void RefreshOutputSize() = 0;
   virtual void PresentAgain() = 0;
+  // Whether a frame was shown since the last call, and whether showing one waits for the
+  // display's refresh (then that wait already paced the frame).
+  bool TakePresented() { return std::exchange(presented, false); }
+  virtual bool PresentWaitsForVsync() const { return false; }
+
+ protected:
+  bool presented = false;  // set by EndFrame
 };

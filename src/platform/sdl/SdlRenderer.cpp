@@ -70,7 +70,13 @@ void SdlRenderer::BeginFrame(Color clear) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
+bool SdlRenderer::PresentWaitsForVsync() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
 void SdlRenderer::EndFrame() {
+  presented = true;
   clips.clear();
   SDL_RenderSetClipRect(renderer, nullptr);
   if (offscreenFrame && frameTexture) {

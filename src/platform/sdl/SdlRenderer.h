@@ -49,6 +49,7 @@ class SdlRenderer final : public SdlOutput {
   void RefreshOutputSize() override;
   // Shows the last finished frame again (a window uncovered while nothing changed).
   void PresentAgain() override;
+  bool PresentWaitsForVsync() const override;
   size_t CachedTextCount() const { return labels.Size(); }
 
  private:

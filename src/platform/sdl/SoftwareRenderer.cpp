@@ -52,6 +52,7 @@ void SoftwareRenderer::BeginFrame(Color clear) {
 }
 
 void SoftwareRenderer::EndFrame() {
+  presented = true;
   clips.clear();
   canvas.ClearClip();
   frameReady = frame != nullptr;

@@ -1,13 +1,15 @@
-// The headless back-end: it starts with no display, draws sprites, rectangles and clipped
-// quads where they are asked for, reports injected pointers and writes its frame as a PNG.
+// The headless back-end: it starts with no display, draws sprites, rectangles, clipped quads and
+// labels where they are asked for, reports injected pointers and writes its frame as a PNG.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "platform/AssetPath.h"
 #include "platform/Debug.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/FaceAtlas.h"
 #include "platform/sdl/SdlImage.h"
+#include "platform/sdl/SoftwareRenderer.h"
 
 namespace {
 
@@ -148,6 +150,36 @@ TEST(HeadlessBackend, RegistersTileArtAndFaces) {
   for (const char* name : {"Square/Body", "Square/Shade", "UI/TraySlot", "Button/Green", "Icon/Pause"})
     EXPECT_TRUE(sprites.Contains(name)) << name;
   for (int id = 1; id <= 48; ++id) EXPECT_TRUE(sprites.Contains(FaceSpriteName(id))) << id;
+}
+
+// The automatic size of a label: the largest size that fits, the minimum when nothing fits.
+TEST(HeadlessBackend, BestFitSizeIsTheLargestThatFits) {
+  auto backend = Headless();
+  IRenderer& r = backend->Renderer();
+  const Vector2 box{120, 40};
+  const int size = r.BestFitSize("Shuffle", box, 8, 60);
+  const Vector2 at = r.MeasureText("Shuffle", static_cast<float>(size));
+  const Vector2 above = r.MeasureText("Shuffle", static_cast<float>(size + 1));
+  EXPECT_LE(at.x, box.x);
+  EXPECT_LE(at.y, box.y);
+  EXPECT_TRUE(above.x > box.x || above.y > box.y) << size;
+  EXPECT_EQ(r.BestFitSize("Hi", {500, 500}, 8, 30), 30);
+  EXPECT_EQ(r.BestFitSize("A very long label indeed", {10, 10}, 8, 30), 8);
+}
+
+// A label that does not change is rendered once; a changing one adds one entry per text, and
+// the cache stays bounded.
+TEST(SoftwareRenderer, StaticLabelsAreRenderedOnce) {
+  SoftwareRenderer r(200, 100, AssetPath("fonts"));
+  ASSERT_TRUE(r.Ok());
+  for (int frame = 0; frame < 3; ++frame) {
+    r.BeginFrame(Color::black);
+    r.DrawText({.text = "Level 3", .fontSize = 20, .rect = {0, 0, 200, 50}});
+    r.EndFrame();
+  }
+  EXPECT_EQ(r.CachedTextCount(), 1u);
+  for (int n = 0; n < 300; ++n) r.DrawText({.text = std::to_string(n), .fontSize = 20, .rect = {0, 0, 200, 50}});
+  EXPECT_LE(r.CachedTextCount(), 256u);
 }
 
 TEST(HeadlessBackend, OpenUrlIsRecordedNotLaunched) {
