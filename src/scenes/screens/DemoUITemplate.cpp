@@ -1,0 +1,140 @@
+// The how-to-play screen: three pictured steps a new player reads at a glance (tap a free
+// tile, match three in the tray, clear the board before the tray fills), then one PLAY button.
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/screens/ScreenKit.h"
+#include "scenes/screens/ScreenTemplates.h"
+#include "screens/DemoUI.h"
+#include "screens/RippleButton.h"
+
+namespace {
+
+using ScreenKit::Place;
+
+const Place kPanel{{0.5f, 0.5f}, {0, -10}, {480, 720}};
+const Place kRibbon{{0.5f, 1}, {0, -4}, {340, 84}};
+const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {290, 54}};
+const Place kClose{{1, 1}, {-18, -18}, {64, 64}};
+const Place kPlay{{0.5f, 0}, {0, 70}, {260, 92}};
+constexpr float kStepTop = -140;     // centre of the first step, from the panel's top
+constexpr float kStepSpacing = 166;  // centre to centre
+const Place kStepCard{{0.5f, 1}, {0, 0}, {432, 146}};
+const Place kStepNumber{{0, 0.5f}, {28, 0}, {40, 40}};
+const Place kStepPicture{{0, 0.5f}, {138, 0}, {170, 120}};
+const Place kStepText{{1, 0.5f}, {-96, 0}, {178, 120}};
+
+struct Step {
+  const char* text;
+};
+const Step kSteps[] = {
+    {"Tap a tile that nothing covers."},
+    {"It goes to the tray. Three alike vanish!"},
+    {"Clear the board before the 7 slots fill."},
+};
+
+constexpr int kFaceA = 5;   // the face being matched in the pictures
+constexpr int kFaceB = 18;  // a second face
+constexpr int kFaceC = 33;
+
+const Color kPanelTint = Color::white;
+const Color kCardTint = Color::Hex(0xFFF1D9);
+const Color kRibbonTint = Color::Hex(0xFF8A3D);
+const Color kNumberTint = Color::Hex(0xFF8A3D);
+const Color kShade = Color::Hex(0xB4B0C8);  // a covered tile's tint
+const Color kRibbonShadow = Color::Hex(0x8A3A10, 0.6f);
+
+std::string FaceName(int face) { return "Face/" + std::to_string(face); }
+
+// A tile body with a face, centred at position in parent, size units tall.
+UI::Image* Tile(Transform* parent, Vector2 position, float size, int face, Color tint = Color::white) {
+  UI::Image* body = ScreenKit::Picture("Tile", parent, "Square/Body", {{0.5f, 0.5f}, position, {size, size * 1.1f}}, tint);
+  body->preserveAspect = true;
+  body->raycastTarget = false;
+  UI::Image* picture = ScreenKit::Picture("Face", body->transform, nullptr, {{0.5f, 0.5f}, {0, size * 0.05f}, {size * 0.64f, size * 0.64f}}, tint);
+  picture->SetSprite(ScreenKit::Art(FaceName(face).c_str()));
+  picture->preserveAspect = true;
+  picture->raycastTarget = false;
+  return body;
+}
+
+// Step 1: a free tile on top of a covered one, with a pointing hand (the press icon).
+void PictureTap(Transform* at) {
+  Tile(at, {-22, -10}, 62, kFaceB, kShade);
+  Tile(at, {26, -14}, 62, kFaceC, kShade);
+  Tile(at, {2, 14}, 66, kFaceA);
+  UI::Image* ring = ScreenKit::Picture("Ring", at, "Square/Highlight", {{0.5f, 0.5f}, {2, 16}, {86, 86}});
+  ring->preserveAspect = true;
+  ring->raycastTarget = false;
+}
+
+// Step 2: the tray with three alike side by side.
+void PictureMatch(Transform* at) {
+  UI::Image* tray = ScreenKit::Picture("Tray", at, "UI/Tray", {{0.5f, 0.5f}, {0, 0}, {170, 64}});
+  tray->raycastTarget = false;
+  for (int i = 0; i < 3; ++i) Tile(tray->transform, {-50.0f + 50.0f * static_cast<float>(i), 2}, 46, kFaceA);
+  UI::Image* sparkle = ScreenKit::Picture("Sparkle", at, "FX/Sparkle", {{0.5f, 0.5f}, {62, 34}, {40, 40}});
+  sparkle->raycastTarget = false;
+}
+
+// Step 3: seven slots, all but two taken, and a star for being quick.
+void PictureTray(Transform* at) {
+  UI::Image* tray = ScreenKit::Picture("Tray", at, "UI/Tray", {{0.5f, 0.5f}, {0, -14}, {170, 40}});
+  tray->raycastTarget = false;
+  const int faces[] = {kFaceB, kFaceB, kFaceC, kFaceA, kFaceA};
+  for (int i = 0; i < 7; ++i) {
+    const Vector2 slot{-69.0f + 23.0f * static_cast<float>(i), 0};
+    UI::Image* well = ScreenKit::Picture("Slot", tray->transform, "UI/TraySlot", {{0.5f, 0.5f}, slot, {21, 28}});
+    well->raycastTarget = false;
+    if (i < 5) Tile(tray->transform, slot, 22, faces[i]);
+  }
+  for (int i = 0; i < 3; ++i) {
+    UI::Image* star = ScreenKit::Picture("Star", at, "UI/Star", {{0.5f, 0.5f}, {-36.0f + 36.0f * static_cast<float>(i), 32}, {34, 34}});
+    star->preserveAspect = true;
+    star->raycastTarget = false;
+  }
+}
+
+}  // namespace
+
+GameObject* ScreenTemplates::BuildDemoUI() {
+  GameObject* root = ScreenKit::Fill("DemoUI", nullptr);
+  auto* screen = root->AddComponent<DemoUI>();
+  screen->bg = ScreenKit::Veil(root->transform);
+
+  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel, kPanelTint);
+  screen->main = panel->transform;
+  Transform* p = panel->transform;
+
+  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", kRibbon, Color::white);
+  ribbon->raycastTarget = false;
+  ScreenKit::ShadowLabel("Title", ribbon->transform, "HOW TO PLAY", kRibbonLabel, 40, ScreenKit::Palette::Title,
+                         kRibbonShadow);
+
+  RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 30);
+  close->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
+
+  void (*pictures[])(Transform*) = {&PictureTap, &PictureMatch, &PictureTray};
+  for (int i = 0; i < 3; ++i) {
+    Place card = kStepCard;
+    card.position.y = kStepTop - kStepSpacing * static_cast<float>(i);
+    UI::Image* cardImage = ScreenKit::Picture("Step", p, "UI/RoundedRect", card, kCardTint);
+    cardImage->raycastTarget = false;
+    Transform* c = cardImage->transform;
+    UI::Image* number = ScreenKit::Picture("Number", c, "UI/Circle", kStepNumber, kNumberTint);
+    number->raycastTarget = false;
+    ScreenKit::Label("Digit", number->transform, std::to_string(i + 1), {{0.5f, 0.5f}, {0, 1}, {30, 30}}, 26,
+                     ScreenKit::Palette::Light);
+    GameObject* art = ScreenKit::Node("Picture", c, kStepPicture);
+    pictures[i](art->transform);
+    UI::Text* text = ScreenKit::Label("Text", c, kSteps[i].text, kStepText, 26, ScreenKit::Palette::Ink, true,
+                                      TextAnchor::MiddleLeft);
+    text->SetWrap(true);
+  }
+
+  RippleButton* play = ScreenKit::TextButton("Play", p, "Button/Green", "PLAY", kPlay, 44);
+  play->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
+  return root;
+}

@@ -1,0 +1,92 @@
+// Template helpers: art looked up by name on the engine's back-end, rectangles, labels, buttons.
+#include "scenes/screens/ScreenKit.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/gfx/Backend.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/RippleButton.h"
+
+namespace ScreenKit {
+
+const Sprite* Art(const char* name) {
+  IBackend* backend = Engine::Current().GetBackend();
+  return backend != nullptr ? backend->Sprites().TryFind(name) : nullptr;
+}
+
+GameObject* Node(const char* name, Transform* parent, const Place& place) {
+  GameObject* go = GameObject::CreateUI(name, parent);
+  RectTransform* rt = go->transform->AsRect();
+  rt->SetAnchors(place.anchor, place.anchor);
+  rt->SetSizeDelta(place.size);
+  rt->SetAnchoredPosition(place.position);
+  return go;
+}
+
+GameObject* Fill(const char* name, Transform* parent, float inset) {
+  GameObject* go = GameObject::CreateUI(name, parent);
+  RectTransform* rt = go->transform->AsRect();
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->SetOffsetMin({inset, inset});
+  rt->SetOffsetMax({-inset, -inset});
+  return go;
+}
+
+UI::Image* Picture(const char* name, Transform* parent, const char* sprite, const Place& place, Color tint) {
+  auto* image = Node(name, parent, place)->AddComponent<UI::Image>();
+  const Sprite* art = sprite != nullptr ? Art(sprite) : nullptr;
+  image->SetSprite(art);
+  if (art != nullptr && !art->border.IsZero()) image->SetType(UI::Image::Type::Sliced);
+  image->SetColor(tint);
+  return image;
+}
+
+UI::Text* Label(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
+                Color color, bool bold, TextAnchor alignment) {
+  auto* label = Node(name, parent, place)->AddComponent<UI::Text>();
+  label->SetText(text);
+  label->SetResizeTextForBestFit(true);
+  label->SetResizeTextMinSize(10);
+  label->SetResizeTextMaxSize(maxSize);
+  label->SetFontStyle(bold ? FontStyle::Bold : FontStyle::Normal);
+  label->SetAlignment(alignment);
+  label->SetColor(color);
+  label->raycastTarget = false;
+  return label;
+}
+
+UI::Text* ShadowLabel(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
+                      Color color, Color shadow) {
+  Place below = place;
+  below.position.y -= 2;
+  Label("Shadow", parent, text, below, maxSize, shadow);
+  return Label(name, parent, text, place, maxSize, color);
+}
+
+RippleButton* TextButton(const char* name, Transform* parent, const char* sprite, const std::string& text,
+                         const Place& place, int maxSize) {
+  UI::Image* face = Picture(name, parent, sprite, place);
+  const Vector2 inner{place.size.x - 36, place.size.y * 0.62f};
+  ShadowLabel("Label", face->transform, text, {{0.5f, 0.5f}, {0, 3}, inner}, maxSize, Palette::Light,
+              {0, 0, 0, 0.22f});
+  return face->gameObject->AddComponent<RippleButton>();
+}
+
+RippleButton* IconButton(const char* name, Transform* parent, const char* sprite, const char* icon,
+                         const Place& place, float iconSize, Color iconTint) {
+  UI::Image* face = Picture(name, parent, sprite, place);
+  UI::Image* glyph = Picture("Icon", face->transform, icon, {{0.5f, 0.5f}, {0, 3}, {iconSize, iconSize}}, iconTint);
+  glyph->preserveAspect = true;
+  glyph->raycastTarget = false;
+  return face->gameObject->AddComponent<RippleButton>();
+}
+
+UI::Image* Veil(Transform* parent) {
+  auto* veil = Fill("Veil", parent)->AddComponent<UI::Image>();
+  veil->SetColor(Palette::Dim);
+  return veil;
+}
+
+}  // namespace ScreenKit

@@ -1,0 +1,64 @@
+// The building blocks the screen templates are made of: rectangles placed by anchor, pictures
+// from the art atlas, labels, round and long buttons with their press-to-grow behaviour.
+#pragma once
+
+#include <string>
+
+#include "platform/Vector.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Renderer.h"
+
+class GameObject;
+class Transform;
+class RippleButton;
+struct Sprite;
+namespace UI {
+class Image;
+class Text;
+}  // namespace UI
+
+namespace ScreenKit {
+
+// Where a rectangle sits in its parent: an anchor point (0..1 each way), the offset of its pivot
+// from that point and its size, all in canvas units (the reference screen is 540 x 960).
+struct Place {
+  Vector2 anchor{0.5f, 0.5f};  // point of the parent the offset is measured from, default centre
+  Vector2 position{0, 0};      // offset of the pivot from the anchor
+  Vector2 size{100, 100};      // width and height
+};
+
+// The colours every screen shares.
+struct Palette {
+  static constexpr Color Dim{0.05f, 0.04f, 0.12f, 0.62f};   // the veil behind a popup
+  static constexpr Color Ink{0.35f, 0.22f, 0.10f, 1};       // dark brown text on light panels
+  static constexpr Color SoftInk{0.55f, 0.40f, 0.25f, 1};   // secondary text on light panels
+  static constexpr Color Light{1, 1, 1, 1};                 // text on buttons
+  static constexpr Color Title{1, 0.97f, 0.88f, 1};         // titles on coloured ribbons
+};
+
+// The atlas sprite of that name, or null when the engine runs without art (plain boxes then).
+const Sprite* Art(const char* name);
+
+// A rectangle object under parent.
+GameObject* Node(const char* name, Transform* parent, const Place& place);
+// A rectangle stretched over its parent, inset by inset units on every side.
+GameObject* Fill(const char* name, Transform* parent, float inset = 0);
+// A picture; sliced when the art has a border. tint multiplies the picture.
+UI::Image* Picture(const char* name, Transform* parent, const char* sprite, const Place& place,
+                   Color tint = Color::white);
+// A best-fit label (largest size up to maxSize that fits the rectangle).
+UI::Text* Label(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
+                Color color, bool bold = true, TextAnchor alignment = TextAnchor::MiddleCenter);
+// A label with a soft darker copy one unit below it, for titles on coloured art.
+UI::Text* ShadowLabel(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
+                      Color color, Color shadow);
+// A pressable picture (press-to-grow, click sound) carrying a centred white label.
+RippleButton* TextButton(const char* name, Transform* parent, const char* sprite, const std::string& text,
+                         const Place& place, int maxSize = 40);
+// A pressable picture carrying a centred icon of iconSize units.
+RippleButton* IconButton(const char* name, Transform* parent, const char* sprite, const char* icon,
+                         const Place& place, float iconSize, Color iconTint = Color::white);
+// A full-screen veil that catches every tap behind a popup.
+UI::Image* Veil(Transform* parent);
+
+}  // namespace ScreenKit

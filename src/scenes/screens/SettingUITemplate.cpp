@@ -1,0 +1,103 @@
+// The settings screen: a panel with two switch rows, music and sound effects, and a DONE button.
+#include "audio/Toggle.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/screens/ScreenKit.h"
+#include "scenes/screens/ScreenTemplates.h"
+#include "screens/RippleButton.h"
+#include "screens/SettingUI.h"
+#include "screens/SlidingToggle.h"
+
+namespace {
+
+using ScreenKit::Place;
+
+const Place kPanel{{0.5f, 0.5f}, {0, 0}, {450, 440}};
+const Place kRibbon{{0.5f, 1}, {0, -4}, {320, 82}};
+const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {270, 52}};
+const Place kClose{{1, 1}, {-16, -16}, {60, 60}};
+constexpr float kRowTop = -128;      // centre of the first row, from the panel's top
+constexpr float kRowSpacing = 104;
+const Place kRow{{0.5f, 1}, {0, 0}, {390, 88}};
+const Place kRowIcon{{0, 0.5f}, {50, 0}, {60, 60}};
+const Place kRowLabel{{0, 0.5f}, {180, 0}, {180, 44}};
+const Place kSwitch{{1, 0.5f}, {-70, 0}, {108, 56}};
+constexpr float kKnobSize = 46;
+const Place kDone{{0.5f, 0}, {0, 68}, {230, 84}};
+
+const Color kRowTint = Color::Hex(0xFFF1D9);
+const Color kIconTint = Color::Hex(0x6C4BD8);
+const Color kRibbonShadow = Color::Hex(0x3B1F8A, 0.6f);
+
+struct Row {
+  const char* name;
+  const char* icon;
+  const char* label;
+};
+const Row kRows[] = {
+    {"Music", "Icon/Music", "Music"},
+    {"Sound", "Icon/Sound", "Sound"},
+};
+
+template <class T>
+SettingUI::SwitchRow AddRow(Transform* panel, const Row& row, float y) {
+  Place place = kRow;
+  place.position.y = y;
+  UI::Image* card = ScreenKit::Picture(row.name, panel, "UI/RoundedRect", place, kRowTint);
+  card->raycastTarget = false;
+  UI::Image* icon = ScreenKit::Picture("Icon", card->transform, "UI/Circle", kRowIcon, kIconTint);
+  icon->raycastTarget = false;
+  UI::Image* glyph = ScreenKit::Picture("Glyph", icon->transform, row.icon, {{0.5f, 0.5f}, {0, 1}, {36, 36}});
+  glyph->preserveAspect = true;
+  glyph->raycastTarget = false;
+  ScreenKit::Label("Label", card->transform, row.label, kRowLabel, 32, ScreenKit::Palette::Ink, true,
+                   TextAnchor::MiddleLeft);
+
+  UI::Image* pill = ScreenKit::Picture("Switch", card->transform, "Button/Gray", kSwitch);
+  auto* press = pill->gameObject->AddComponent<RippleButton>();
+  press->activeScale = 1.06f;
+  auto* toggle = pill->gameObject->AddComponent<T>();
+  toggle->image = pill;
+  toggle->on = ScreenKit::Art("Button/Green");
+  toggle->off = ScreenKit::Art("Button/Gray");
+  auto* slider = pill->gameObject->AddComponent<SlidingToggle>();
+  slider->background = pill;
+  slider->backgroundOn = toggle->on;
+  slider->backgroundOff = toggle->off;
+  auto* knob = ScreenKit::Picture("Knob", pill->transform, "UI/Circle", {{0, 0.5f}, {0, 0}, {kKnobSize, kKnobSize}});
+  knob->raycastTarget = false;
+  knob->rectTransform()->SetOffsetMin({0, 8});
+  knob->rectTransform()->SetOffsetMax({kKnobSize, -2});
+  slider->handle = knob->rectTransform();
+  slider->Apply();
+  press->onClick.AddListener(static_cast<Toggle*>(toggle), &Toggle::OnClick);
+  press->onClick.AddListener(slider, &SlidingToggle::OnClick);
+  return {toggle, slider};
+}
+
+}  // namespace
+
+GameObject* ScreenTemplates::BuildSettingUI() {
+  GameObject* root = ScreenKit::Fill("SettingUI", nullptr);
+  auto* screen = root->AddComponent<SettingUI>();
+  ScreenKit::Veil(root->transform);
+  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
+  Transform* p = panel->transform;
+  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Purple", kRibbon);
+  ribbon->raycastTarget = false;
+  ScreenKit::ShadowLabel("Title", ribbon->transform, "SETTINGS", kRibbonLabel, 40, ScreenKit::Palette::Title,
+                         kRibbonShadow);
+  RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
+  close->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
+
+  // The music row drives the music switch ("soundmode", SoundButton) and the sound row the
+  // effects switch ("sfxmode", MusicButton), as the sound buttons are wired.
+  screen->switches.push_back(AddRow<SoundButton>(p, kRows[0], kRowTop));
+  screen->switches.push_back(AddRow<MusicButton>(p, kRows[1], kRowTop - kRowSpacing));
+
+  RippleButton* done = ScreenKit::TextButton("Done", p, "Button/Green", "DONE", kDone, 40);
+  done->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
+  return root;
+}

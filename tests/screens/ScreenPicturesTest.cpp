@@ -1,0 +1,119 @@
+// Every screen drawn by the real headless renderer at 540 x 960 and saved as a PNG to look at,
+// with a few pixel checks on what a player must be able to see.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "flow/EventDispatcher.h"
+#include "persistence/Settings.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "screens/DemoUI.h"
+#include "screens/NotificationPopup.h"
+#include "screens/SettingUI.h"
+#include "screens/YesNoPopup.h"
+#include "ScreenScene.h"
+
+namespace {
+
+using namespace screens_test;
+
+std::string OutputPath(const std::string& name) {
+  const char* dir = std::getenv("TESSERA_PNG_DIR");
+  const std::string folder = dir != nullptr ? dir : TESSERA_TEST_OUTPUT;
+  fs::create_directories(folder);
+  return folder + "/" + name + ".png";
+}
+
+// Mean colour of a screen rectangle (pixels, origin bottom-left).
+Color Mean(const Image& frame, int x0, int y0, int w, int h) {
+  double sum[3] = {0, 0, 0};
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const uint32_t px = frame.pixels[static_cast<size_t>((frame.height - 1 - y) * frame.width + x)];
+      sum[0] += px & 0xFF;
+      sum[1] += (px >> 8) & 0xFF;
+      sum[2] += (px >> 16) & 0xFF;
+    }
+  const double n = 255.0 * w * h;
+  return {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n), static_cast<float>(sum[2] / n)};
+}
+
+class ScreenPictures : public ::testing::Test {
+ protected:
+  ScreenPictures() : scene(SceneOptions{.backend = true, .faces = true}) {}
+  void SetUp() override {
+    ASSERT_NE(scene.harness.backend(), nullptr);
+    // The game's backdrop, as the main scene lays it under every overlay.
+    GameObject* back = GameObject::CreateUI("Backdrop");
+    back->AddComponent<UI::Canvas>()->SetSortingOrder(0);
+    back->AddComponent<UI::CanvasScaler>();
+    auto* picture = ScreenKitFill(back);
+    picture->SetSprite(scene.harness.backend()->Sprites().TryFind("UI/Background"));
+  }
+  static UI::Image* ScreenKitFill(GameObject* parent) {
+    GameObject* go = GameObject::CreateUI("Picture", parent->transform);
+    go->transform->AsRect()->SetAnchors({0, 0}, {1, 1});
+    return go->AddComponent<UI::Image>();
+  }
+  Image Capture(const std::string& name) {
+    scene.harness.StepSeconds(0.6);  // pop-ins and fades are over
+    EXPECT_TRUE(scene.harness.backend()->SavePng(OutputPath(name)));
+    return scene.harness.backend()->Renderer().ReadPixels();
+  }
+
+  ScreenScene scene;
+};
+
+TEST_F(ScreenPictures, GameplayOverlay) {
+  Zelto::Settings::SetCurrentLevel(11);
+  Zelto::Settings::SetShuffle(0);
+  Zelto::Settings::SetRevert(12);
+  scene.Place("GamePlayUI/GamePlayUI");
+  scene.harness.Step();
+  EventDispatcher::Instance().Dispatch(EventKey::TIME_CHANGED, Payload(0.62f));
+  const Image frame = Capture("screens_gameplay");
+  // The clock bar's filled part differs from its empty part.
+  const Color filled = Mean(frame, 200, 840, 30, 8);
+  const Color empty = Mean(frame, 390, 840, 20, 8);
+  EXPECT_GT(std::abs(filled.r - empty.r) + std::abs(filled.g - empty.g) + std::abs(filled.b - empty.b), 0.25f);
+}
+
+TEST_F(ScreenPictures, HowToPlay) {
+  scene.stack->Show<DemoUI>();
+  Capture("screens_demo");
+}
+
+TEST_F(ScreenPictures, AdsNotLoadPopupOverTheGameplay) {
+  scene.Place("GamePlayUI/GamePlayUI");
+  scene.harness.Step();
+  YesNoPopup* popup = nullptr;
+  scene.stack->Show<YesNoPopup>(popup);
+  ASSERT_NE(popup, nullptr);
+  popup->SetContent("OK", std::nullopt, "Ads not load!", nullptr, nullptr);
+  const Image frame = Capture("screens_ads_not_load");
+  const Color veil = Mean(frame, 20, 300, 40, 40);
+  EXPECT_LT(veil.r + veil.g + veil.b, 1.2f) << "the board behind is dimmed";
+}
+
+TEST_F(ScreenPictures, Settings) {
+  scene.stack->Show<SettingUI>();
+  Capture("screens_settings");
+}
+
+TEST_F(ScreenPictures, Notification) {
+  NotificationPopup* popup = scene.stack->Show<NotificationPopup>();
+  ASSERT_NE(popup, nullptr);
+  popup->UpdateUI("REWARD", "You got 3 hints for coming back today!");
+  Capture("screens_notification");
+}
+
+TEST_F(ScreenPictures, LoadingCover) {
+  scene.Place("WaitUI/WaitUI");
+  Capture("screens_loading");
+}
+
+}  // namespace

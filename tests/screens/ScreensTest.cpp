@@ -1,0 +1,383 @@
+// The screens driven like a player: taps through the touch pipeline on the real templates, the
+// real preference store and analytics log in a temporary folder, and the real ads stand-in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/GameManager.h"
+#include "persistence/Settings.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Text.h"
+#include "screens/BoosterButton.h"
+#include "screens/DemoUI.h"
+#include "screens/GamePlayUI.h"
+#include "screens/PlayLink.h"
+#include "screens/RewardedVideo.h"
+#include "screens/RippleButton.h"
+#include "screens/SettingUI.h"
+#include "screens/SlidingToggle.h"
+#include "screens/TabManager.h"
+#include "screens/UIManager.h"
+#include "screens/WaitUI.h"
+#include "screens/YesNoPopup.h"
+#include "ScreenScene.h"
+
+namespace {
+
+using namespace screens_test;
+using Zelto::Settings;
+
+// Screen points of the gameplay overlay's buttons (the canvas is the 540 x 960 screen).
+constexpr Vector2 kHintAt{120, 96};
+constexpr Vector2 kShuffleAt{270, 96};
+constexpr Vector2 kRevertAt{420, 96};
+constexpr Vector2 kSkipAt{482, 900};
+constexpr Vector2 kPopupOkAt{270, 353};  // the OK button of the message popup
+
+// The level in play as the buttons see it: answers set by the test, calls counted.
+struct FakePlay final : PlayLink {
+  bool hintPossible = true;
+  bool revertPossible = true;
+  int hints = 0, shuffles = 0, reverts = 0, skips = 0;
+  bool Hint() override {
+    if (!hintPossible) return false;
+    ++hints;
+    return true;
+  }
+  void Shuffle() override { ++shuffles; }
+  bool Revert() override {
+    if (!revertPossible) return false;
+    ++reverts;
+    return true;
+  }
+  bool CanHint() override { return hintPossible; }
+  bool CanRevert() override { return revertPossible; }
+  void Skip() override {
+    ++skips;
+    Settings::SetCurrentLevel(Settings::CurrentLevel() + 1);
+  }
+};
+
+class ScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PlayLink::Install(&play); }
+  void TearDown() override { PlayLink::Install(nullptr); }
+
+  GameObject* PlaceGameplay() {
+    GameObject* overlay = scene.Place("GamePlayUI/GamePlayUI");
+    scene.harness.Step();
+    return overlay;
+  }
+  std::string Label(GameObject* overlay, const char* button) {
+    return overlay->transform->Find(std::string(button) + "/Badge/Value")->gameObject->GetComponent<UI::Text>()->text();
+  }
+  // The popup on top, when it is the "Ads not load!" notice.
+  bool AdsNotLoadOnTop() {
+    auto* popup = dynamic_cast<YesNoPopup*>(scene.stack->Current());
+    return popup != nullptr && popup->title.Get()->text() == "Ads not load!";
+  }
+
+  ScreenScene scene;
+  FakePlay play;
+};
+
+TEST(BoosterButtons, APressSpendsTheStockOrOffersAVideo) {
+  struct Case {
+    const char* name;
+    Vector2 at;
+    int stock;            // stored before the press
+    bool canAct;          // the booster can act on the board
+    double fill;          // ads stand-in fill: 1 a video is ready, 0 none
+    int stockAfter;
+    int acted;            // times the booster ran on the board
+    bool notice;          // the "Ads not load!" popup opened
+    std::vector<std::string> events;
+    const char* label;    // stock label after the press
+  };
+  const Case cases[] = {
+      //  button     where       stock can  fill after acted notice events                                                  label
+      {"Hint",    kHintAt,    2,  true,  0, 1, 1, false, {"boosters"},                                                   "1"},
+      {"Hint",    kHintAt,    1,  false, 1, 1, 0, false, {"boosters"},                                                   "1"},
+      {"Hint",    kHintAt,    0,  true,  0, 0, 0, true,  {"boosters", "video_ads_available"},                            "+"},
+      {"Hint",    kHintAt,    0,  true,  1, 0, 1, false, {"boosters", "video_ads_available", "video_ads_watch"},         "+"},
+      {"Shuffle", kShuffleAt, 3,  true,  0, 2, 1, false, {"boosters"},                                                   "2"},
+      {"Shuffle", kShuffleAt, 0,  true,  1, 0, 1, false, {"boosters", "video_ads_available", "video_ads_watch"},         "+"},
+      {"Shuffle", kShuffleAt, -4, true,  0, -4, 0, true, {"boosters", "video_ads_available"},                            "+"},
+      {"Revert",  kRevertAt,  3,  false, 1, 3, 0, false, {"boosters"},                                                   "3"},
+      {"Revert",  kRevertAt,  0,  true,  1, 0, 1, false,
+       {"boosters", "video_ads_available", "video_ads_started", "video_ads_watch"},                                      "+"},
+  };
+  for (const Case& c : cases) {
+    ScreenScene fresh;
+    FakePlay fake;
+    fake.hintPossible = fake.revertPossible = c.canAct;
+    PlayLink::Install(&fake);
+    const std::string name = c.name;
+    if (name == "Hint") Settings::SetHint(c.stock);
+    if (name == "Shuffle") Settings::SetShuffle(c.stock);
+    if (name == "Revert") Settings::SetRevert(c.stock);
+    fresh.StartAds(c.fill);
+    ASSERT_EQ(Media::RewardedLoaded(), c.fill > 0) << name;
+    GameObject* overlay = fresh.Place("GamePlayUI/GamePlayUI");
+    fresh.harness.Step();
+
+    fresh.harness.Tap(c.at);
+    fresh.Settle();
+    const std::string where = name + " stock " + std::to_string(c.stock) + " fill " + std::to_string(c.fill);
+    const int stock = name == "Hint" ? Settings::Hint() : name == "Shuffle" ? Settings::Shuffle() : Settings::Revert();
+    EXPECT_EQ(stock, c.stockAfter) << where;
+    EXPECT_EQ(name == "Hint" ? fake.hints : name == "Shuffle" ? fake.shuffles : fake.reverts, c.acted) << where;
+    auto* popup = dynamic_cast<YesNoPopup*>(fresh.stack->Current());
+    EXPECT_EQ(popup != nullptr && popup->title.Get()->text() == "Ads not load!", c.notice) << where;
+    EXPECT_EQ(overlay->transform->Find(name + "/Badge/Value")->gameObject->GetComponent<UI::Text>()->text(), c.label)
+        << where;
+
+    const std::vector<std::string>& expected = c.events;
+    const std::vector<Event> events = fresh.Events();
+    std::vector<std::string> names;
+    for (const Event& e : events) names.push_back(e.name);
+    ASSERT_EQ(names, expected) << where;
+
+    std::string lower = name;
+    lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+    EXPECT_EQ(events[0].parameters, nlohmann::json({{"type", lower}})) << where;
+    if (events.size() > 1) {
+      EXPECT_EQ(events[1].parameters, nlohmann::json::parse(R"({"ad_type":"Rewarded","placement":"click_button_)" + lower +
+                                                            R"(","result":")" + (c.fill > 0 ? "success" : "not_available") +
+                                                            R"(","connection":1})"))
+          << where;
+    }
+    if (name == "Revert" && events.size() > 2) {
+      EXPECT_EQ(events[2].parameters,
+                nlohmann::json::parse(R"({"ad_type":"Rewarded","placement":"revert","result":"start","connection":1})"));
+    }
+    if (expected.back() == "video_ads_watch") {
+      EXPECT_EQ(events.back().parameters, nlohmann::json::parse(R"({"ad_type":"Rewarded","placement":")" + lower +
+                                                                R"(","result":"Watched","connection":1})"))
+          << where;
+    }
+    PlayLink::Install(nullptr);
+  }
+}
+
+TEST_F(ScreensTest, SkipWithoutAVideoReportsOnlyThePressAndShowsTheNotice) {
+  scene.StartAds(0);
+  PlaceGameplay();
+  scene.harness.Tap(kSkipAt);
+  scene.Settle();
+  EXPECT_EQ(play.skips, 0);
+  EXPECT_TRUE(AdsNotLoadOnTop());
+  const std::vector<Event> events = scene.Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].name, "boosters");
+  EXPECT_EQ(events[0].parameters, nlohmann::json({{"type", "skip_level"}}));
+
+  // The notice's single OK button only closes it (after its slide-out).
+  YesNoPopup* popup = dynamic_cast<YesNoPopup*>(scene.stack->Current());
+  EXPECT_TRUE(popup->buttonYes.Get()->activeSelf());
+  EXPECT_FALSE(popup->buttonNo.Get()->activeSelf());
+  EXPECT_EQ(popup->yesText.Get()->text(), "OK");
+  scene.harness.Tap(kPopupOkAt);
+  EXPECT_EQ(scene.stack->FrameCount(), 1) << "still sliding out";
+  scene.harness.StepSeconds(0.5);
+  EXPECT_EQ(scene.stack->FrameCount(), 0);
+  EXPECT_EQ(scene.Events().size(), 1u) << "closing the notice reports nothing";
+}
+
+TEST_F(ScreensTest, SkipAfterAWatchedVideoMovesOnAndReportsTheNewLevel) {
+  Settings::SetCurrentLevel(4);
+  scene.StartAds(1);
+  GameObject* overlay = PlaceGameplay();
+  scene.harness.Tap(kSkipAt);
+  scene.Settle();
+  EXPECT_EQ(play.skips, 1);
+  EXPECT_EQ(scene.stack->FrameCount(), 0);
+  const std::vector<Event> events = scene.Events();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[1].name, "video_ads_available");
+  EXPECT_EQ(events[1].parameters["placement"], "click_button_skip");
+  EXPECT_EQ(events[1].parameters["result"], "success");
+  EXPECT_EQ(events[2].name, "Skip");
+  EXPECT_EQ(events[2].parameters, nlohmann::json({{"Level", "5"}}));
+  EXPECT_EQ(events[3].name, "video_ads_watch");
+  EXPECT_EQ(events[3].parameters["placement"], "skip");
+  EXPECT_EQ(events[3].parameters["result"], "Watched");
+  // The level label follows the next LOAD_LEVEL.
+  EventDispatcher::Instance().Dispatch(EventKey::LOAD_LEVEL);
+  EXPECT_EQ(overlay->transform->Find("LevelPlate/Level")->gameObject->GetComponent<UI::Text>()->text(), "LEVEL 6");
+}
+
+// The level clock as the play component runs it: frame time is spent only while the stack is empty.
+class ClockProbe final : public Component {
+ public:
+  float seconds = 0;
+
+ protected:
+  void Update() override {
+    if (StackUI::Instance()->FrameCount() == 0) seconds += Time::deltaTime;
+  }
+};
+
+TEST_F(ScreensTest, TheClockStandsStillWhileAnyScreenIsOpen) {
+  auto* clock = GameObject::Create("SubGame")->AddComponent<ClockProbe>();
+  scene.harness.StepSeconds(1.0);
+  EXPECT_NEAR(clock->seconds, 1.0f, 0.02f);
+
+  DemoUI* demo = scene.stack->Show<DemoUI>();
+  ASSERT_NE(demo, nullptr);
+  RewardedVideo::ShowAdsNotLoad();  // a popup over the how-to-play screen
+  EXPECT_EQ(scene.stack->FrameCount(), 2);
+  scene.harness.StepSeconds(2.0);
+  EXPECT_NEAR(clock->seconds, 1.0f, 0.02f);
+
+  scene.harness.Tap(kPopupOkAt);
+  scene.harness.StepSeconds(0.5);
+  EXPECT_EQ(scene.stack->Current(), demo) << "closing the popup uncovers the how-to-play screen";
+  EXPECT_NEAR(clock->seconds, 1.0f, 0.02f);
+
+  demo->OnCloseButtonClicked();
+  scene.harness.StepSeconds(0.5);
+  EXPECT_EQ(scene.stack->FrameCount(), 0);
+  const float resumed = clock->seconds;
+  scene.harness.StepSeconds(1.0);
+  EXPECT_NEAR(clock->seconds - resumed, 1.0f, 0.02f);
+}
+
+TEST_F(ScreensTest, TheSettingsSwitchesWriteTheSoundSwitches) {
+  SettingUI* settings = scene.stack->Show<SettingUI>();
+  ASSERT_NE(settings, nullptr);
+  scene.harness.Step();
+  ASSERT_EQ(settings->switches.size(), 2u);
+  SlidingToggle* music = settings->switches[0].slider.Get();
+  SlidingToggle* sound = settings->switches[1].slider.Get();
+  EXPECT_TRUE(music->Value() && sound->Value()) << "a fresh install plays both";
+
+  auto centre = [](SlidingToggle* slider) {
+    const auto corners = slider->rectTransform()->GetWorldCorners();
+    return Vector2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  };
+  scene.harness.Tap(centre(music));
+  EXPECT_EQ(PlayerPrefs::GetInt("soundmode", -1), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("sfxmode", -1), -1) << "the effects switch is untouched";
+  EXPECT_FALSE(music->Value());
+  EXPECT_EQ(music->handle.Get()->AnchorMin().x, 0) << "knob against the left edge";
+
+  scene.harness.Tap(centre(sound));
+  EXPECT_EQ(PlayerPrefs::GetInt("sfxmode", -1), 0);
+  EXPECT_FALSE(SoundController::SfxEnable());
+  scene.harness.Tap(centre(music));
+  EXPECT_EQ(PlayerPrefs::GetInt("soundmode", -1), 1);
+  EXPECT_TRUE(music->Value());
+  EXPECT_EQ(music->handle.Get()->AnchorMin().x, 1);
+
+  // Opened again, the sliders show what is stored.
+  settings->OnCloseButtonClicked();
+  scene.harness.Step();
+  SettingUI* again = scene.stack->Show<SettingUI>();
+  EXPECT_TRUE(again->switches[0].slider.Get()->Value());
+  EXPECT_FALSE(again->switches[1].slider.Get()->Value());
+}
+
+TEST_F(ScreensTest, MessagePopupRunsItsActionOnceAndItsCloseDropsThem) {
+  int yes = 0, no = 0;
+  YesNoPopup* popup = nullptr;
+  scene.stack->Show<YesNoPopup>(popup);
+  popup->SetContent("RETRY", "NO", "Try again?", [&] { ++yes; }, [&] { ++no; });
+  EXPECT_TRUE(popup->buttonNo.Get()->activeSelf());
+  popup->Yes();
+  popup->Yes();  // a second press while it slides away
+  scene.harness.StepSeconds(0.5);
+  EXPECT_EQ(yes, 1);
+  EXPECT_EQ(no, 0);
+  EXPECT_EQ(scene.stack->FrameCount(), 0);
+
+  scene.stack->Show<YesNoPopup>(popup);
+  popup->SetContent("RETRY", "NO", "Try again?", [&] { ++yes; }, [&] { ++no; });
+  popup->OnCloseButtonClicked();
+  EXPECT_FALSE(popup->actionYes || popup->actionNo);
+  scene.harness.StepSeconds(0.5);
+  EXPECT_EQ(yes + no, 1);
+}
+
+TEST_F(ScreensTest, SmallControls) {
+  // A ripple button that fires once until it is reset or re-enabled.
+  GameObject* go = GameObject::CreateUI("Ripple");
+  auto* ripple = go->AddComponent<RippleButton>();
+  ripple->invokeOnce = true;
+  int clicks = 0;
+  ripple->onClick.AddListener([&] { ++clicks; });
+  ripple->Click();
+  ripple->Click();
+  EXPECT_EQ(clicks, 1);
+  ripple->ResetInvokeState();
+  ripple->Click();
+  go->SetActive(false);
+  go->SetActive(true);
+  ripple->Click();
+  EXPECT_EQ(clicks, 3);
+  ripple->interactable = false;
+  ripple->ResetInvokeState();
+  ripple->Click();
+  EXPECT_EQ(clicks, 3);
+
+  // Tabs: an unknown id closes the open tab and opens none.
+  GameObject* tabsRoot = GameObject::Create("Tabs");
+  tabsRoot->SetActive(false);
+  auto* manager = tabsRoot->AddComponent<TabManager>();
+  std::vector<GameObject*> contents;
+  for (const char* id : {"coins", "skins"}) {
+    GameObject* content = GameObject::Create(std::string(id) + "View", tabsRoot->transform);
+    auto* view = content->AddComponent<StoreTabView>();
+    auto* tab = GameObject::Create(id, tabsRoot->transform)->AddComponent<Tab>();
+    tab->id = id;
+    tab->tabView = view;
+    manager->tabs.emplace_back(tab);
+    contents.push_back(content);
+  }
+  tabsRoot->SetActive(true);
+  EXPECT_EQ(manager->currentTab.Get()->id, "coins");
+  EXPECT_TRUE(contents[0]->activeSelf());
+  EXPECT_FALSE(contents[1]->activeSelf());
+  manager->tabs[1].Get()->OnClick();
+  EXPECT_FALSE(contents[0]->activeSelf());
+  EXPECT_TRUE(contents[1]->activeSelf());
+  manager->OpenTab("gems");
+  EXPECT_EQ(manager->currentTab.Get(), nullptr);
+  EXPECT_FALSE(contents[0]->activeSelf() || contents[1]->activeSelf());
+
+  // The loading cover follows the level load events.
+  GameObject* cover = scene.Place("WaitUI/WaitUI");
+  GameObject* main = cover->GetComponent<WaitUI>()->main.Get();
+  EventDispatcher::Instance().Dispatch(EventKey::LOAD_LEVEL);
+  EXPECT_FALSE(main->activeSelf());
+  EventDispatcher::Instance().Dispatch(EventKey::LEVEL_LOADING);
+  EXPECT_TRUE(main->activeSelf());
+}
+
+TEST_F(ScreensTest, TheScreenManagerOpensTheEndScreensByNameAndAsksForTheBanner) {
+  Settings::SetCurrentLevel(3);
+  GameObject* managers = GameObject::Create("Managers");
+  auto* gm = managers->AddComponent<GameManager>();
+  auto* ui = managers->AddComponent<UIManager>();
+  gm->managers.emplace_back(ui);
+  EXPECT_EQ(UIManager::Instance(), ui);
+
+  scene.harness.log().Clear();
+  gm->Win();
+  EXPECT_EQ(scene.stack->FrameCount(), 0);
+  EXPECT_EQ(scene.harness.log().Texts(LogLevel::Error), (std::vector<std::string>{"WinUI/WinUI not found!"}));
+
+  scene.harness.StepSeconds(1.9);
+  EXPECT_TRUE(scene.Events().empty());
+  scene.harness.StepSeconds(0.2);
+  const std::vector<Event> events = scene.Events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].name, "video_ads_started");
+  EXPECT_EQ(events[0].parameters, nlohmann::json::parse(
+                                      R"({"ad_type":"Banner","placement":"start_game","result":"start","connection":1})"));
+  EXPECT_EQ(events[1].name, "video_ads_watch");
+  EXPECT_EQ(events[1].parameters["result"], "watched");
+}
+
+}  // namespace
