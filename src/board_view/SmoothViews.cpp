@@ -3,6 +3,7 @@
 #include "board_view/SmoothViews.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board_view/SquareView.h"
 #include "flow/EventDispatcher.h"
@@ -59,6 +60,18 @@ void SmoothViews::Add(SquareView* squareView) {
 
   if (SmoothItem* item = NewItem(copy, index)) {
     item->transform->SetPosition(from);
+    // The tray may be drawn smaller or larger than the board (it keeps its size on screen while
+    // the camera fits the board): the tile leaves the board at its board size and takes the
+    // tray's size on the way.
+    const float trayScale = item->transform->parent() != nullptr ? item->transform->parent()->LossyScale().x : 1.0f;
+    const float boardScale = squareView->transform->LossyScale().x;
+    if (trayScale > 0 && std::abs(boardScale / trayScale - 1) > 0.01f) {
+      const Vector3 target{space * static_cast<float>(index), 0, 0};
+      const float flight = Vector3::Distance(item->transform->LocalPosition(), target) / Speed;
+      const float start = boardScale / trayScale;
+      item->transform->SetLocalScale({start, start, start});
+      item->transform->DOScale(1.0f, std::clamp(flight, 0.05f, 0.3f));
+    }
     const auto at = items.begin() + std::min<ptrdiff_t>(index, static_cast<ptrdiff_t>(items.size()));
     items.insert(at, Handle<SmoothItem>(item));
   }

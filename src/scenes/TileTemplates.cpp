@@ -3,6 +3,7 @@
 #include "scenes/TileTemplates.h"
 
 #include "board_view/GameLoader.h"
+#include "board_view/ScreenAnchor.h"
 #include "board_view/SkinResource.h"
 #include "board_view/SmoothItem.h"
 #include "board_view/SmoothViews.h"
@@ -23,9 +24,12 @@ constexpr const char* kBodySprite = "Square/Body";     // raised tile, pivot at 
 constexpr const char* kSlotSprite = "UI/TraySlot";     // one recessed slot of the tray
 constexpr Vector2 kTileCollider{0.92f, 0.92f};         // what a finger hits: the top face and its edge
 constexpr Color kCoveredTint{0.56f, 0.55f, 0.66f, 1};  // covered tiles: darker, a little cooler
-constexpr Vector3 kTrayAnchor{-3.9f, -6.1f, 0};        // slot 0's centre; slots run right by SmoothViews::space
-constexpr float kTraySpace = 1.3f;                     // between slot centres
+constexpr float kTraySpace = 1.3f;                     // between slot centres, tray units
 constexpr int kTraySlots = 7;                          // slot pictures drawn (the tray's normal limit)
+constexpr Vector2 kTrayViewport{0.5f, 0.205f};         // the tray's middle on screen: just above the booster row
+constexpr Vector3 kTrayOffset{-kTraySpace * (kTraySlots - 1) / 2, 0, 0};  // slot 0 left of the middle
+constexpr float kTrayReferenceSize = 8.65f;            // camera size at which a tray tile is one world unit (8 x 8 board)
+constexpr float kTrayReferenceWidth = 9.73f;           // view width at that size on a 9 : 16 screen
 constexpr Vector3 kSlotOffset{0, -0.04f, 0};           // the slot sits a little below the tile resting in it
 constexpr Vector3 kSlotScale{1.12f, 1.12f, 1};         // the slot picture a little wider than a tile
 constexpr int kSlotOrder = -100;                       // under every tile, flying ones included
@@ -80,7 +84,11 @@ Playfield BuildPlayfield(Transform* parent) {
 
   GameObject* tray = GameObject::Create("SmoothViews", parent);
   GameObject* anchor = GameObject::Create("Tray", tray->transform);
-  anchor->transform->SetPosition(kTrayAnchor);
+  auto* place = anchor->AddComponent<ScreenAnchor>();
+  place->viewport = kTrayViewport;
+  place->offset = kTrayOffset;
+  place->referenceSize = kTrayReferenceSize;
+  place->referenceWidth = kTrayReferenceWidth;
   for (int k = 0; k < kTraySlots; ++k) {
     SpriteRenderer* slot = Picture("Slot", anchor->transform, kSlotSprite);
     slot->transform->SetLocalPosition(Vector3{kTraySpace * static_cast<float>(k), 0, 0} + kSlotOffset);

@@ -126,6 +126,7 @@ class PlayScene {
     if (!options.startGame) game->SetEnabled(false);
     managers->SetActive(true);
     harness->Step();  // starts: the level flow starts and loads the current level
+    if (options.startGame) harness->StepSeconds(0.6);  // the layers fly in
   }
   ~PlayScene() {
     harness.reset();

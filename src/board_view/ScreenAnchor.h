@@ -1,0 +1,28 @@
+// Holds a scene object at a fixed place and size on screen whatever the camera shows: the tray
+// keeps its spot above the booster row and its width on screen when the camera zooms to a board.
+#pragma once
+
+#include "platform/Vector.h"
+#include "platform/engine/Component.h"
+
+class ScreenAnchor final : public Component {
+ public:
+  ScreenAnchor() = default;
+  ScreenAnchor(const ScreenAnchor&) = default;
+
+  Vector2 viewport{0.5f, 0.2f};  // where the anchor point sits, as a fraction of the camera's view
+  Vector3 offset;                // the object's origin relative to the anchor point, in its own units
+  float referenceSize = 8.65f;   // camera orthographic size at which the object has scale 1
+  float referenceWidth = 9.73f;  // view width (world units) at which the object has scale 1
+
+  // The uniform scale for a camera of that size and aspect: it follows the view's height, and
+  // shrinks further when the view is narrower than the reference.
+  static float ScaleFor(float orthographicSize, float aspect, float referenceSize, float referenceWidth);
+
+  // Places the object for the main camera now (it also follows every frame).
+  void Apply();
+
+ protected:
+  void LateUpdate() override { Apply(); }
+  void Start() override { Apply(); }
+};

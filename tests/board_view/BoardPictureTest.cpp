@@ -1,0 +1,80 @@
+// A level in play drawn by the real headless renderer: the board after its fly-in with covered
+// tiles shaded, and the tray holding the tiles just taken; written as PNGs to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../platform/prefs/TempDir.h"
+#include "PlayScene.h"
+#include "persistence/Settings.h"
+
+namespace {
+
+std::string OutputPath(const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path(TESSERA_TEST_OUTPUT) / "board_view";
+  std::filesystem::create_directories(dir);
+  return (dir / (name + ".png")).string();
+}
+
+// Mean brightness (0..255) of the pixels around a screen point (origin bottom-left).
+float Brightness(const Image& frame, Vector2 at, int radius = 6) {
+  float sum = 0;
+  int count = 0;
+  for (int dy = -radius; dy <= radius; ++dy) {
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const int x = static_cast<int>(at.x) + dx;
+      const int y = frame.height - 1 - (static_cast<int>(at.y) + dy);
+      if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
+      const uint32_t p = frame.pixels[static_cast<size_t>(y * frame.width + x)];
+      sum += static_cast<float>((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) / 3.0f;
+      ++count;
+    }
+  }
+  return count > 0 ? sum / static_cast<float>(count) : 0;
+}
+
+TEST(BoardPicture, AGeneratedLevelWithTilesInTheTray) {
+  TempDir dir;
+  PlayerPrefs::Use(dir.Path());
+  Zelto::Settings::SetCurrentLevel(30);
+  PlayScene scene(dir.Path(), {.headless = true, .seed = 11});
+  ASSERT_NE(scene.harness->backend(), nullptr);
+  GameData& board = scene.Board();
+  ASSERT_GE(board.boardDatas.size(), size_t{3});
+
+  // Take three uncovered tiles of different faces, so three items rest in the tray.
+  std::vector<int> taken;
+  for (SquareView* v : scene.Views(-1, true)) {
+    if (taken.size() == 3) break;
+    if (std::find(taken.begin(), taken.end(), v->square->value) != taken.end()) continue;
+    taken.push_back(v->square->value);
+    scene.Tap(v);
+  }
+  scene.Settle();
+  ASSERT_EQ(board.squares.size(), size_t{3});
+  Engine::visualDirty = true;
+  scene.harness->Step();
+  EXPECT_TRUE(scene.harness->backend()->SavePng(OutputPath("level_in_play")));
+
+  // Covered tiles are drawn darker than uncovered ones of the top layer.
+  const Image frame = scene.harness->backend()->Renderer().ReadPixels();
+  float uncovered = 0, covered = 0;
+  int nu = 0, nc = 0;
+  for (SquareView* v : scene.Views()) {
+    // The tile's top face, halfway between its centre and its upper-left corner (away from the face picture).
+    const Vector2 at = scene.harness->WorldToScreen(v->transform->Position() + Vector3{-0.3f, 0.3f, 0});
+    const bool onTop = v->square->Actived;
+    if (onTop && board.boardDatas.back().board.Owns(*v->square)) {
+      uncovered += Brightness(frame, at, 2);
+      ++nu;
+    } else if (!onTop && board.boardDatas.front().board.Owns(*v->square)) {
+      covered += Brightness(frame, at, 2);
+      ++nc;
+    }
+  }
+  ASSERT_GT(nu, 0);
+  ASSERT_GT(nc, 0);
+  EXPECT_GT(uncovered / static_cast<float>(nu), covered / static_cast<float>(nc) + 20);
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The level in play driven like a player: taps through the touch pipeline on the real scene, the
+// tray's take, slide and settle, the undo history and the boosters, the clock and the saved board.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "../board_view/PlayScene.h"
+#include "../platform/prefs/TempDir.h"
+#include "board_view/SkinResource.h"
+#include "persistence/Settings.h"
+#include "platform/engine/Resources.h"
+#include "screens/StackUI.h"
+
+using Zelto::Settings;
+
+namespace {
+
+// Authored boards used below: one layer each, rows of "#" tiles.
+const std::string kTwelve = R"({"layers": [["####", "####", "####"]]})";
+const std::string kNine = R"({"layers": [["###", "###", "###"]]})";
+const std::string kThree = R"({"layers": [["###"]]})";
+
+// Counts the publications of one key.
+struct Counter {
+  explicit Counter(EventKey key_) : key(key_) {
+    EventDispatcher::Instance().AddListener(key, EventCallback::Of<&Counter::Heard>(this));
+  }
+  ~Counter() { EventDispatcher::Instance().RemoveListener(key, EventCallback::Of<&Counter::Heard>(this)); }
+  void Heard() { ++count; }
+  EventKey key;
+  int count = 0;
+};
+
+// Gives the board's tiles these faces, in board order, and starts the history again from them.
+void SetFaces(PlayScene& scene, const std::vector<int>& faces) {
+  std::vector<Square*> tiles = scene.Board().ActiveSquares();
+  ASSERT_EQ(tiles.size(), faces.size());
+  for (size_t i = 0; i < tiles.size(); ++i) tiles[i]->value = faces[i];
+  for (const auto& v : scene.Sub()->SquareViews) v->UpdateRenderer();
+  scene.Sub()->ResetSave();
+  scene.Sub()->Save();
+}
+
+// The first shown, uncovered view with that face.
+SquareView* Tile(PlayScene& scene, int face) {
+  const std::vector<SquareView*> views = scene.Views(face, true);
+  return views.empty() ? nullptr : views.front();
+}
+
+std::vector<int> TrayFaces(const GameData& board) {
+  std::vector<int> out;
+  for (const SquareRef& s : board.squares) out.push_back(s->value);
+  return out;
+}
+
+std::vector<int> BoardFaces(GameData& board) {
+  std::vector<int> out;
+  for (const BoardData& layer : board.boardDatas)
+    for (const Square& cell : layer.board.data) out.push_back(cell.value);
+  return out;
+}
+
+struct LevelInPlay : ::testing::Test {
+  TempDir dir;
+};
+
+TEST_F(LevelInPlay, ATappedTileGoesToTheTrayAndRevertPutsItBack) {
+  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  GameData& start = scene.Sub()->gameDatas.front();
+  const std::vector<int> startFaces = BoardFaces(start);
+  const float startTime = start.Time();
+  EXPECT_FALSE(scene.Sub()->CanRevert());
+
+  Counter added(EventKey::ADD_STACK);
+  SquareView* view = scene.Views().front();
+  const int face = view->square->value;
+  scene.Tap(view);
+  EXPECT_EQ(added.count, 1);
+  EXPECT_FALSE(view->gameObject->activeSelf());
+  EXPECT_EQ(TrayFaces(scene.Board()), std::vector<int>{face});
+  EXPECT_EQ(scene.Sub()->gameDatas.size(), size_t{2});
+  scene.Settle();
+  ASSERT_EQ(scene.field.smoothViews->Items().size(), size_t{1});
+  EXPECT_TRUE(Vector3::Approximately(scene.field.smoothViews->Items()[0]->transform->LocalPosition(), {0, 0, 0}));
+
+  Counter reverted(EventKey::ON_REVERT);
+  EXPECT_TRUE(scene.Sub()->Revert());
+  EXPECT_EQ(reverted.count, 1);
+  EXPECT_EQ(BoardFaces(scene.Board()), startFaces);
+  EXPECT_TRUE(scene.Board().squares.empty());
+  EXPECT_TRUE(scene.field.smoothViews->Items().empty());
+  EXPECT_EQ(scene.Board().Time(), startTime);
+  EXPECT_EQ(scene.Views().size(), size_t{9});
+  EXPECT_FALSE(scene.Sub()->CanRevert());
+  // A revert stores the board in progress and reports itself.
+  ASSERT_TRUE(Settings::CurrentBoard().has_value());
+  EXPECT_EQ(Settings::CurrentBoard()->SquareCount(), 9);
+  EXPECT_EQ(Param<std::string>(scene.analytics.Last("Revert"), "Level"), "0");
+}
+
+TEST_F(LevelInPlay, TwoTapsTwoRevertsThenNothingLeftToRevert) {
+  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  SetFaces(scene, {1, 1, 1, 2, 2, 2, 3, 3, 3});
+  const std::vector<int> startFaces = BoardFaces(scene.Board());
+  scene.Tap(Tile(scene, 1));
+  scene.Tap(Tile(scene, 2));
+  scene.Settle();
+  EXPECT_EQ(TrayFaces(scene.Board()), (std::vector<int>{1, 2}));
+
+  Counter reverted(EventKey::ON_REVERT);
+  EXPECT_TRUE(scene.Sub()->Revert());
+  EXPECT_EQ(TrayFaces(scene.Board()), std::vector<int>{1});
+  EXPECT_TRUE(scene.Sub()->Revert());
+  EXPECT_EQ(BoardFaces(scene.Board()), startFaces);
+  EXPECT_FALSE(scene.Sub()->Revert());
+  EXPECT_EQ(reverted.count, 2);
+}
+
+TEST_F(LevelInPlay, SetsLeaveOnlyAfterEverythingRestsAndTheTrayIsJudgedAfterThem) {
+  //  board faces (board order)                  taps in order                 state after     tray after
+  const struct {
+    std::vector<int> faces;
+    std::vector<int> taps;
+    GameState state;
+    std::vector<int> tray;
+  } cases[] = {
+      {{1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 1, 2, 3, 4, 5, 1}, GameState::Playing, {2, 3, 4, 5}},  // 7th completes a set
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6, 7}, GameState::Lose, {1, 2, 3, 4, 5, 6, 7}},
+      {{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}, {4, 4, 1, 1, 1}, GameState::Playing, {4, 4}},
+  };
+  for (const auto& c : cases) {
+    TempDir caseDir;
+    PlayScene scene(caseDir.Path(), {.levels = {kTwelve}});
+    SetFaces(scene, c.faces);
+    for (int face : c.taps) {
+      SquareView* tile = Tile(scene, face);
+      ASSERT_NE(tile, nullptr);
+      scene.Tap(tile);
+    }
+    // The level is never decided at the tap.
+    EXPECT_EQ(GameManager::gameState, GameState::Playing);
+    scene.Settle();
+    EXPECT_EQ(GameManager::gameState, c.state);
+    EXPECT_EQ(TrayFaces(scene.Board()), c.tray);
+    EXPECT_EQ(scene.field.smoothViews->Items().size(), c.tray.size());
+  }
+}
+
+TEST_F(LevelInPlay, TheLastSetWinsAndCreditsTheClock) {
+  PlayScene scene(dir.Path(), {.levels = {kThree}});
+  scene.Board().SpendTime(10);
+  for (int i = 0; i < 3; ++i) scene.Tap(scene.Views().front());
+  const float before = scene.Board().Time();
+  scene.Settle();
+  EXPECT_EQ(GameManager::gameState, GameState::Win);
+  EXPECT_TRUE(scene.Board().squares.empty());
+  EXPECT_NEAR(scene.Board().Time(), before + 5 - 1, 0.02f);  // +5 s for the set, less the second that ran
+  // The win advanced the level and reported it.
+  EXPECT_EQ(Settings::CurrentLevel(), 1);
+  EXPECT_EQ(Param<std::string>(scene.analytics.Last("level_finish"), "result"), "win");
+}
+
+TEST_F(LevelInPlay, ANewTileJoinsItsFaceAndTheTilesBehindSlideRight) {
+  PlayScene scene(dir.Path(), {.levels = {kTwelve}});
+  SetFaces(scene, {1, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  for (int face : {1, 2, 3, 4}) scene.Tap(Tile(scene, face));
+  scene.Settle();
+  SmoothViews& tray = *scene.field.smoothViews;
+  auto itemOf = [&](int face) -> SmoothItem* {
+    for (const auto& h : tray.Items())
+      if (h->Data()->value == face) return h.Get();
+    return nullptr;
+  };
+  SmoothItem* three = itemOf(3);
+  scene.Tap(Tile(scene, 2));  // press, release: the slide starts in the release frame
+  EXPECT_EQ(TrayFaces(scene.Board()), (std::vector<int>{1, 2, 2, 3, 4}));
+  // One frame into the slide the tile behind moved 20 units a second towards its new slot.
+  const float moved = three->transform->LocalPosition().x - 2 * tray.space;
+  EXPECT_GT(moved, 0.0f);
+  EXPECT_LE(moved, 2 * 20.0f / 60 + 1e-4f);
+  scene.Settle();
+  for (int k = 0; k < 5; ++k) {
+    const SquareRef& tile = scene.Board().squares[static_cast<size_t>(k)];
+    const auto it = std::find_if(tray.Items().begin(), tray.Items().end(), [&](const auto& h) { return h->Data() == tile; });
+    ASSERT_NE(it, tray.Items().end());
+    EXPECT_TRUE(Vector3::Approximately((*it)->transform->LocalPosition(), {tray.space * static_cast<float>(k), 0, 0}))
+        << "slot " << k;
+    EXPECT_EQ((*it)->bg->sortingOrder(), 5000 + k);
+  }
+}
+
+TEST_F(LevelInPlay, ShuffleThenRevertRestoresTheFaces) {
+  PlayScene scene(dir.Path(), {.headless = true, .levels = {kTwelve}});
+  const std::vector<int> before = BoardFaces(scene.Board());
+  Counter shuffled(EventKey::ON_SHUFFLE);
+  scene.Sub()->Shuffle();
+  EXPECT_EQ(shuffled.count, 1);
+  std::vector<int> after = BoardFaces(scene.Board());
+  EXPECT_NE(after, before);
+  std::vector<int> a = after, b = before;
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  EXPECT_EQ(a, b);
+  // Every view shows its tile's new face.
+  for (SquareView* v : scene.Views()) {
+    ASSERT_NE(v->avatar->sprite(), nullptr);
+    EXPECT_EQ(v->avatar->sprite(), SkinResource::Instance()->GetSprite(v->square->value));
+  }
+  EXPECT_TRUE(scene.Sub()->Revert());
+  EXPECT_EQ(BoardFaces(scene.Board()), before);
+}
+
+TEST_F(LevelInPlay, TheHintTakesAWholeSetFromAnEmptyTray) {
+  PlayScene scene(dir.Path(), {.levels = {kTwelve}});
+  Counter hinted(EventKey::ON_HINT);
+  EXPECT_TRUE(scene.Sub()->CanHint());
+  EXPECT_TRUE(scene.Sub()->Hint());
+  EXPECT_EQ(hinted.count, 1);
+  const std::vector<int> tray = TrayFaces(scene.Board());
+  ASSERT_EQ(tray.size(), size_t{3});
+  EXPECT_TRUE(tray[0] == tray[1] && tray[1] == tray[2]);
+  EXPECT_EQ(scene.Sub()->gameDatas.size(), size_t{4});  // one snapshot per tile taken
+  scene.Settle();
+  EXPECT_TRUE(scene.Board().squares.empty());
+  EXPECT_EQ(scene.Board().SquareCount(), 9);
+  EXPECT_EQ(Param<std::string>(scene.analytics.Last("Hint"), "Level"), "0");
+}
+
+// A stacked screen for the clock test: the base screen on a template root.
+void RegisterPauseScreen() {
+  Resources::RegisterTemplate("PauseUI/PauseUI", [] {
+    GameObject* root = GameObject::Create("PauseUI");
+    root->AddComponent<MonoFrame>();
+    return root;
+  });
+}
+
+TEST_F(LevelInPlay, AnOpenScreenStopsTheClock) {
+  RegisterPauseScreen();
+  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  StackUI* stack = GameObject::Create("StackUI")->AddComponent<StackUI>();
+  scene.harness->StepSeconds(1);
+  const float time = scene.Board().Time();
+  const float played = scene.Sub()->timeCount;
+  EXPECT_NEAR(time, 100 - 1.6f, 0.05f);  // the fly-in's 0.6 s and this second
+  MonoFrame* pause = stack->Show("PauseUI");
+  ASSERT_NE(pause, nullptr);
+  scene.harness->StepSeconds(2);
+  EXPECT_EQ(scene.Board().Time(), time);
+  EXPECT_EQ(scene.Sub()->timeCount, played);
+  pause->Dismiss();
+  scene.harness->StepSeconds(1);
+  EXPECT_NEAR(scene.Board().Time(), time - 1, 0.05f);
+}
+
+TEST_F(LevelInPlay, StarOffsetCountsOnlyStarsBeyondTheBest) {
+  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  //  clock left   stars   StarOffset after
+  const struct {
+    float time;
+    int stars;
+    int offset;
+  } wins[] = {{60, 2, 2}, {100, 3, 1}, {30, 1, 1}};
+  for (const auto& w : wins) {
+    scene.Board().RestoreTime(w.time);
+    EXPECT_EQ(scene.Board().GetReview(), w.stars);
+    scene.Sub()->Win();
+    EXPECT_EQ(scene.Sub()->StarOffset(), w.offset) << "a win with " << w.stars;
+  }
+  EXPECT_EQ(Settings::Review()->Item(0), 3);
+}
+
+TEST_F(LevelInPlay, FocusChangesSaveTheBoardOnlyWhilePlaying) {
+  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  scene.Tap(scene.Views().front());
+  GameManager::SetState(GameState::Lose);
+  scene.harness->engine().SetFocus(false);
+  EXPECT_FALSE(Settings::CurrentBoard().has_value());
+  GameManager::SetState(GameState::Playing);
+  scene.harness->engine().SetFocus(true);
+  ASSERT_TRUE(Settings::CurrentBoard().has_value());
+  EXPECT_EQ(Settings::CurrentBoard()->squares.size(), size_t{1});
+}
+
+}  // namespace
