@@ -8,12 +8,9 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiEvent.h"
-
-class TableView;
-namespace UI {
-class ScrollRect;
-}
+#include "screens/TableView.h"
 
 class FixCellView : public Component {
  public:

@@ -14,12 +14,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 
 class TableViewCell;
 class AbstractTableViewDataSource;
-namespace UI {
-class ScrollRect;
-}
 
 // Offsets are content-local units along the scroll axis from the content's leading edge: down
 // from the top edge of a vertical list, right from the left edge of a horizontal one. A position
