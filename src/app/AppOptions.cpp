@@ -1,0 +1,83 @@
+// Strict option parsing: an unknown option or a missing value stops the start with one line.
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+bool ToInt(std::string_view text, int& out, int low, int high) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+const char* AppOptions::Usage() {
+  return "usage: tessera [--headless] [--autoplay N] [--screenshot DIR] [--data-dir DIR] [--assets DIR]\n"
+         "               [--size WxH] [--frames N]\n"
+         "  --headless        draw offscreen (no display needed)\n"
+         "  --autoplay N      the built-in player plays N levels by tapping, then prints a summary\n"
+         "  --screenshot DIR  save a PNG of each level the built-in player finishes into DIR\n"
+         "  --data-dir DIR    keep the player's data in DIR instead of ~/.local/share/tessera\n"
+         "  --assets DIR      read the game's assets from DIR\n"
+         "  --size WxH        window size in points (default 540x960)\n"
+         "  --frames N        stop after N frames\n";
+}
+
+std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, std::string& error) {
+  AppOptions o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) {
+        error = std::string(a) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--autoplay") {
+      if (!value(v)) return std::nullopt;
+      if (!ToInt(v, o.autoplay, 1, 100000)) {
+        error = "--autoplay needs a level count from 1 to 100000";
+        return std::nullopt;
+      }
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!ToInt(v, o.maxFrames, 1, 1 << 30)) {
+        error = "--frames needs a positive frame count";
+        return std::nullopt;
+      }
+    } else if (a == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      o.screenshotDir = v;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      o.dataDir = v;
+    } else if (a == "--assets") {
+      if (!value(v)) return std::nullopt;
+      o.assetsDir = v;
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      const size_t x = v.find('x');
+      if (x == std::string_view::npos || !ToInt(v.substr(0, x), o.width, 160, 8192) ||
+          !ToInt(v.substr(x + 1), o.height, 160, 8192)) {
+        error = "--size needs WIDTHxHEIGHT, for example 540x960";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option " + std::string(a);
+      return std::nullopt;
+    }
+  }
+  return o;
+}

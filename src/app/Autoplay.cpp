@@ -1,0 +1,199 @@
+// The built-in player. Its choice of tile is a simple greedy one (complete a set in the tray,
+// else add to a face already there, else start the face with the most uncovered copies), which
+// is enough to win most early levels and to lose some later ones, so both ends get exercised.
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string_view>
+
+#include "board_view/SquareView.h"
+#include "flow/GameManager.h"
+#include "model/GameData.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/gfx/Backend.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "screens/RippleButton.h"
+#include "screens/StackUI.h"
+
+namespace {
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t at = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5));
+  return values[at];
+}
+
+// The screen pixel at the centre of a UI element, for either canvas mode.
+Vector2 ScreenCentre(const Component& button) {
+  const auto* rect = button.rectTransform();
+  if (rect == nullptr) return {};
+  const auto corners = rect->GetWorldCorners();
+  Vector3 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2, corners[0].z};
+  const UI::Canvas* canvas = button.GetComponentInParent<UI::Canvas>();
+  if (canvas != nullptr && const_cast<UI::Canvas*>(canvas)->rootCanvas() != nullptr)
+    canvas = const_cast<UI::Canvas*>(canvas)->rootCanvas();
+  if (canvas != nullptr && canvas->renderMode() != UI::RenderMode::ScreenSpaceOverlay) {
+    if (Camera* camera = Camera::main()) centre = camera->WorldToScreenPoint(centre);
+  }
+  return {centre.x, centre.y};
+}
+
+// How much a button looks like the way onwards from a screen.
+int ButtonPreference(std::string_view name) {
+  static const std::pair<const char*, int> names[] = {{"Next", 6},  {"Play", 5},  {"Continue", 5}, {"OK", 4},
+                                                      {"Ok", 4},    {"Close", 3}, {"Replay", 2},   {"Yes", 1}};
+  for (const auto& [key, score] : names)
+    if (name.find(key) != std::string_view::npos) return score;
+  return 0;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(const AppOptions& options, IBackend& backend_)
+    : levelsWanted(options.autoplay), screenshotDir(options.screenshotDir), backend(backend_) {
+  if (!screenshotDir.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(screenshotDir, error);
+  }
+  lastFrameAt = backend.Now();
+}
+
+void Autoplay::Tap(Vector2 screen) {
+  backend.InjectPointer(RawPointer{1, screen, RawPointer::Kind::Down, false});
+  backend.InjectPointer(RawPointer{1, screen, RawPointer::Kind::Up, false});
+}
+
+SquareView* Autoplay::ChooseTile() const {
+  std::vector<SquareView*> open;
+  for (SquareView* view : Object::FindObjectsOfType<SquareView>())
+    if (view->Actived() && view->square != nullptr && view->square->value != 0) open.push_back(view);
+  if (open.empty()) return nullptr;
+  std::map<int32_t, int> inTray;
+  std::map<int32_t, int> onTop;
+  if (const GameData* board = open.front()->GameData())
+    for (const auto& tile : board->squares) ++inTray[tile->value];
+  for (SquareView* view : open) ++onTop[view->square->value];
+  SquareView* best = nullptr;
+  int bestScore = -1;
+  for (SquareView* view : open) {
+    const int32_t face = view->square->value;
+    const int held = inTray[face];
+    const int score = held >= 2 ? 1000 : held == 1 ? 500 + onTop[face] : 10 * std::min(onTop[face], 3) + 1;
+    if (score > bestScore) {
+      bestScore = score;
+      best = view;
+    }
+  }
+  return best;
+}
+
+bool Autoplay::TapScreenButton() {
+  StackUI* stack = StackUI::Instance();
+  MonoFrame* top = stack != nullptr ? stack->Current() : nullptr;
+  if (top == nullptr) return false;
+  // Screens use plain buttons and ripple buttons; either is tapped where it is drawn.
+  const Component* best = nullptr;
+  int bestScore = -1;
+  auto consider = [&](const Component* button, bool interactable) {
+    if (!interactable || !button->isActiveAndEnabled()) return;
+    const int score = ButtonPreference(button->gameObject->name);
+    if (score > bestScore) {
+      bestScore = score;
+      best = button;
+    }
+  };
+  for (UI::Button* button : top->gameObject->GetComponentsInChildren<UI::Button>()) consider(button, button->interactable());
+  for (RippleButton* button : top->gameObject->GetComponentsInChildren<RippleButton>()) consider(button, button->interactable);
+  if (best == nullptr) return false;
+  Tap(ScreenCentre(*best));
+  ++buttonTaps;
+  return true;
+}
+
+void Autoplay::LevelEnded(bool won, Engine& engine) {
+  (won ? wins : losses) += 1;
+  levelSeconds.push_back(framesInLevel / 60.0);
+  if (!screenshotDir.empty()) {
+    const int number = wins + losses;
+    char name[64];
+    std::snprintf(name, sizeof name, "level-%03d-%s.png", number, won ? "win" : "lose");
+    backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
+  }
+  levelOver = true;
+  (void)engine;
+}
+
+bool Autoplay::AfterFrame(Engine& engine) {
+  const double now = backend.Now();
+  frameSeconds.push_back(now - lastFrameAt);
+  lastFrameAt = now;
+  ++framesInLevel;
+  ++framesSinceAction;
+  if (framesInLevel > StuckFrames) {
+    stuck = true;
+    return true;
+  }
+
+  const GameState state = GameManager::gameState;
+  if (!screenshotDir.empty() && !levelOver && framesInLevel == PlayShotFrame) {
+    char name[64];
+    std::snprintf(name, sizeof name, "level-%03d-play.png", wins + losses + 1);
+    backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
+  }
+  if (!levelOver && (state == GameState::Win || state == GameState::Lose)) {
+    LevelEnded(state == GameState::Win, engine);
+    if (wins + losses >= levelsWanted) return true;
+    framesSinceAction = 0;
+    return false;
+  }
+  if (levelOver) {
+    if (state == GameState::Playing) {
+      levelOver = false;
+      framesInLevel = 0;
+    } else if (framesSinceAction == ScreenButtonDelay) {
+      // Tap the way onwards on the end screen when it has one, else ask the level flow.
+      if (!TapScreenButton() && onLevelOver) onLevelOver(state == GameState::Win);
+    } else if (framesSinceAction > 4 * ScreenButtonDelay && onLevelOver) {
+      onLevelOver(state == GameState::Win);
+      framesSinceAction = 0;
+    }
+    return false;
+  }
+
+  StackUI* stack = StackUI::Instance();
+  if (stack != nullptr && stack->FrameCount() > 0) {
+    if (++framesWithScreen >= ScreenButtonDelay) {
+      TapScreenButton();
+      framesWithScreen = 0;
+    }
+    return false;
+  }
+  framesWithScreen = 0;
+  if (state != GameState::Playing || framesSinceAction < TapEveryFrames) return false;
+  if (SquareView* tile = ChooseTile()) {
+    Camera* camera = Camera::main();
+    if (camera == nullptr) return false;
+    const Vector3 screen = camera->WorldToScreenPoint(tile->transform->Position());
+    Tap({screen.x, screen.y});
+    ++taps;
+    framesSinceAction = 0;
+  }
+  return false;
+}
+
+int Autoplay::Finish() {
+  const int played = wins + losses;
+  std::printf("autoplay: %d of %d levels played: %d won, %d lost; %d tile taps, %d button taps%s\n", played,
+              levelsWanted, wins, losses, taps, buttonTaps, stuck ? "; stopped: no level ended for four minutes" : "");
+  std::printf("autoplay: frame time p50 %.2f ms, p99 %.2f ms over %zu frames; level time p50 %.1f s\n",
+              Percentile(frameSeconds, 0.5) * 1000, Percentile(frameSeconds, 0.99) * 1000, frameSeconds.size(),
+              Percentile(levelSeconds, 0.5));
+  return stuck || played < levelsWanted ? 1 : 0;
+}

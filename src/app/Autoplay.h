@@ -1,0 +1,59 @@
+// The game's built-in player: it plays levels the way a person does, by tapping tiles and
+// buttons through the real touch pipeline, and prints what happened and how smooth it ran.
+// It is the game's own end-to-end check and the driver of its measuring runs.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "platform/Vector.h"
+
+class Engine;
+class IBackend;
+class SquareView;
+
+class Autoplay {
+ public:
+  Autoplay(const AppOptions& options, IBackend& backend);
+
+  bool Active() const { return levelsWanted > 0; }
+  // Looks at the frame just run and queues the next taps; true once every level is played.
+  bool AfterFrame(Engine& engine);
+  // Prints the summary; the exit code (0 when every level ended, 1 when the player got stuck).
+  int Finish();
+
+  // What to do once a level has ended, until the end screens have their own buttons to tap:
+  // won true after a win. The app fills it with the level flow's next-level and replay calls.
+  std::function<void(bool won)> onLevelOver;
+
+  static constexpr int TapEveryFrames = 14;       // a brisk player: about four taps a second
+  static constexpr int ScreenButtonDelay = 40;    // frames a screen stays up before its button is tapped
+  static constexpr int StuckFrames = 60 * 240;    // four minutes without a level ending: give up
+  static constexpr int PlayShotFrame = 150;       // with --screenshot: a picture of each level in play
+
+ private:
+  enum class Phase { Idle, Released };
+  void Tap(Vector2 screen);
+  SquareView* ChooseTile() const;
+  bool TapScreenButton();
+  void LevelEnded(bool won, Engine& engine);
+
+  int levelsWanted = 0;
+  std::string screenshotDir;
+  IBackend& backend;
+
+  int framesSinceAction = 0;
+  int framesInLevel = 0;
+  int framesWithScreen = 0;
+  bool levelOver = false;        // the current level ended; waiting for the next one to start
+  int wins = 0;
+  int losses = 0;
+  int taps = 0;
+  int buttonTaps = 0;
+  bool stuck = false;
+  double lastFrameAt = 0;
+  std::vector<double> frameSeconds;  // real time of each frame, for p50 / p99
+  std::vector<double> levelSeconds;  // game time from a level's start to its end
+};

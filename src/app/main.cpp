@@ -1,0 +1,92 @@
+// Tessera's entry point: reads the command line, opens the window (or the headless output),
+// builds the main scene and runs the frame loop until the window closes or the built-in player
+// has played its levels.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/AppOptions.h"
+#include "app/Autoplay.h"
+#include "flow/Game.h"
+#include "flow/SubGame.h"
+#include "flow/GameResourceLoader.h"
+#include "platform/AssetPath.h"
+#include "platform/DataDir.h"
+#include "platform/Debug.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/gfx/Backend.h"
+#include "platform/sdk/AdsSdk.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const std::optional<AppOptions> parsed = AppOptions::Parse(argc, argv, error);
+  if (!parsed) {
+    std::fprintf(stderr, "tessera: %s\n%s", error.c_str(), AppOptions::Usage());
+    return 2;
+  }
+  const AppOptions& options = *parsed;
+  if (options.help) {
+    std::fputs(AppOptions::Usage(), stdout);
+    return 0;
+  }
+  if (!options.dataDir.empty()) DataDir::SetOverride(std::filesystem::path(options.dataDir));
+  if (!options.assetsDir.empty()) SetAssetFolder(options.assetsDir);
+
+  // Outside services and authored data, before the first scene wakes anything that uses them.
+  const char* adsOverride = std::getenv("TESSERA_ADS");
+  ResetAdsSdk(AdsSdkSettings::From(ReadText(AssetPath("config.json")), adsOverride != nullptr ? adsOverride : ""));
+  GameResource::SetSource([] { return GameResourceLoader::Load(AssetPath("GameResource.json")); });
+
+  BackendOptions backendOptions;
+  backendOptions.headless = options.headless;
+  backendOptions.width = options.width;
+  backendOptions.height = options.height;
+  std::unique_ptr<IBackend> backend = CreateBackend(backendOptions);
+  if (backend == nullptr) {
+    std::fprintf(stderr,
+                 options.headless ? "tessera: the headless output could not start\n"
+                                  : "tessera: no display to open a window on; try: tessera --headless --autoplay 3\n");
+    return 1;
+  }
+
+  const Vector2 screen = backend->Renderer().ScreenSize();
+  Engine engine(Engine::Settings{static_cast<int>(screen.x), static_cast<int>(screen.y)});
+  engine.SetBackend(backend.get());
+  Scenes::RegisterAll(engine);
+  engine.LoadSceneNow(0);
+
+  Autoplay player(options, *backend);
+  // Until the end screens offer their buttons, the built-in player moves on through the level flow.
+  player.onLevelOver = [](bool won) {
+    if (Game* game = Game::Instance()) won ? game->NextLevel() : game->ReloadGame();
+  };
+  double last = backend->Now();
+  int frames = 0;
+  while (!engine.QuitRequested()) {
+    // Headless runs on a fixed frame time, so what the built-in player sees does not depend on
+    // how fast the machine is; the window runs on the clock.
+    const double now = backend->Now();
+    const double dt = options.headless ? 1.0 / 60.0 : now - last;
+    last = now;
+    engine.Step(dt);
+    if (player.Active() && player.AfterFrame(engine)) break;
+    if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
+    backend->WaitForNextFrame(Application::targetFrameRate);
+  }
+  const int code = player.Active() ? player.Finish() : 0;
+  return code;
+}

@@ -1,0 +1,94 @@
+// The main scene, as a scene file would hold it: the camera and its fitting, the event system,
+// the sound channels, the ad centre and the social activation, the play field, the gameplay
+// overlay, the screen stack and the loading cover, and the managers in their broadcast order.
+#include <string_view>
+
+#include "ads/AdsCenter.h"
+#include "analytics/GameSocial.h"
+#include "audio/AudioSource.h"
+#include "audio/SoundController.h"
+#include "audio/SoundManager.h"
+#include "board_view/CameraController.h"
+#include "board_view/GameLoader.h"
+#include "board_view/PlayerController.h"
+#include "flow/Game.h"
+#include "flow/GameManager.h"
+#include "flow/SubGame.h"
+#include "platform/Debug.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/ui/EventSystem.h"
+#include "scenes/Scenes.h"
+#include "scenes/TileTemplates.h"
+#include "scenes/screens/ScreenTemplates.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+// The scene's values, as a scene editor would show them.
+constexpr Vector3 CameraPosition{0, 0, -10};           // world units; the board is centred on the origin
+constexpr Color CameraBackground{0.13f, 0.16f, 0.30f, 1};  // deep indigo behind the board
+constexpr float MusicVolume = 0.5f;
+constexpr int InterstitialSeconds = 60;                 // the ad centre's interstitial spacing
+
+// A clone of the template at path under the scene's root, or none (one line) when it is missing.
+GameObject* Place(std::string_view path) {
+  GameObject* source = Resources::LoadTemplate(path);
+  if (source == nullptr) return nullptr;
+  return Object::Instantiate(source, nullptr);
+}
+
+void BuildMainScene() {
+  GameObject* eye = GameObject::Create("Main Camera");
+  eye->tag = "MainCamera";
+  eye->transform->SetPosition(CameraPosition);
+  auto* camera = eye->AddComponent<Camera>();
+  camera->backgroundColor = CameraBackground;
+  eye->AddComponent<CameraController>();
+
+  GameObject::Create("EventSystem")->AddComponent<UI::EventSystem>();
+
+  GameObject* sound = GameObject::Create("SoundController");
+  sound->SetActive(false);
+  auto* music = sound->AddComponent<AudioSource>();
+  music->channel = AudioChannel::Music;
+  music->SetVolume(MusicVolume);
+  auto* effects = sound->AddComponent<AudioSource>();
+  effects->channel = AudioChannel::Effects;
+  auto* controller = sound->AddComponent<SoundController>();
+  controller->music = music;
+  controller->sfx = effects;
+  sound->SetActive(true);
+
+  GameObject::Create("AdsCenter")->AddComponent<AdsCenter>()->interTimeCount = InterstitialSeconds;
+  GameObject::Create("GameSocial")->AddComponent<GameSocial>();
+
+  const TileTemplates::Playfield field = TileTemplates::BuildPlayfield();
+  Place("GamePlayUI/GamePlayUI");
+  Place("StackUI/StackUI");
+  Place("WaitUI/WaitUI");
+
+  // The managers wake together once the list is filled, as they would from a scene file.
+  GameObject* managers = GameObject::Create("Managers");
+  managers->SetActive(false);
+  auto* game = managers->AddComponent<Game>();
+  game->gameLoader = field.gameLoader;
+  auto* screens = managers->AddComponent<UIManager>();
+  auto* touch = managers->AddComponent<PlayerController>();
+  auto* players = managers->AddComponent<PlayerManager>();
+  auto* gameManager = GameObject::Create("GameManager", managers->transform)->AddComponent<GameManager>();
+  gameManager->managers = {Handle<Manager>(game), Handle<Manager>(screens), Handle<Manager>(touch),
+                           Handle<Manager>(players)};
+  managers->SetActive(true);
+}
+
+}  // namespace
+
+void Scenes::RegisterAll(Engine& engine) {
+  TileTemplates::Register();
+  ScreenTemplates::RegisterAll();
+  SoundManager::RegisterAsset();
+  engine.RegisterScene(0, "Main", &BuildMainScene);
+}
