@@ -1,0 +1,241 @@
+// The level flow on the real scene with a real store: which board a level plays (saved, authored,
+// generated), what a win, a loss, a skip and a replay do to the level number, the saved boards
+// and the stocks, what analytics hears, and a restart on the same data directory.
+#include <gtest/gtest.h>
+
+#include "../board_view/PlayScene.h"
+#include "../platform/prefs/TempDir.h"
+#include "persistence/Settings.h"
+#include "platform/engine/Resources.h"
+#include "screens/StackUI.h"
+
+using Zelto::Settings;
+
+namespace {
+
+const std::string kNine = R"({"layers": [["###", "###", "###"]]})";
+const std::string kTwelve = R"({"layers": [["####", "####", "####"]]})";
+
+std::vector<int> Faces(const GameData& board) {
+  std::vector<int> out;
+  for (const BoardData& layer : board.boardDatas)
+    for (const Square& cell : layer.board.data) out.push_back(cell.value);
+  return out;
+}
+std::vector<int> Shape(const GameData& board) {
+  std::vector<int> out;
+  for (const BoardData& layer : board.boardDatas)
+    for (const Square& cell : layer.board.data) out.push_back(static_cast<int>(cell.type));
+  return out;
+}
+
+struct LevelFlow : ::testing::Test {
+  TempDir dir;
+  void SetUp() override { PlayerPrefs::Use(dir.Path()); }
+  void TearDown() override { PlayerPrefs::Close(); }
+};
+
+TEST_F(LevelFlow, AStoredBoardResumesAsItWasWithoutDealingOrCaching) {
+  {
+    PlayScene first(dir.Path(), {.levels = {kNine}});
+    first.Tap(first.Views().front());
+    first.Settle();
+    first.harness->engine().SetFocus(false);  // the app goes to the background
+  }
+  PlayerPrefs::Use(dir.Path());  // the closed scene let go of the store
+  const std::optional<GameData> stored = Settings::CurrentBoard();
+  ASSERT_TRUE(stored.has_value());
+  Settings::SetCacheLevel(12);  // a marker the resumed level must not touch
+
+  PlayScene second(dir.Path(), {.levels = {kNine}});
+  EXPECT_EQ(Faces(second.Board()), Faces(*stored));
+  ASSERT_EQ(second.Board().squares.size(), size_t{1});
+  EXPECT_EQ(second.Board().squares[0]->value, stored->squares[0]->value);
+  EXPECT_NEAR(second.Board().Time(), stored->Time(), 0.7f);  // less the fly-in of the new start
+  EXPECT_EQ(second.Views().size(), size_t{8});
+  EXPECT_EQ(second.field.smoothViews->Items().size(), size_t{1});
+  EXPECT_EQ(Settings::CacheLevel(), 12);
+}
+
+TEST_F(LevelFlow, AnAuthoredLevelIsCachedBeforeItsDealAndReportsItsStart) {
+  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  const std::optional<GameData> cached = Settings::CacheBoard();
+  ASSERT_TRUE(cached.has_value());
+  EXPECT_EQ(Faces(*cached), std::vector<int>(9, 1));  // stored before the faces were dealt
+  EXPECT_EQ(Shape(*cached), Shape(scene.Board()));
+  EXPECT_EQ(Settings::CacheLevel(), 0);
+  for (int face : Faces(scene.Board())) EXPECT_GE(face, 1);
+  EXPECT_EQ(Param<int32_t>(scene.analytics.Last("level_start"), "level"), 0);
+  EXPECT_GE(scene.analytics.flushes, 1);
+}
+
+TEST_F(LevelFlow, TheFirstLevelOpensTheIntroductionEveryTimeItLoads) {
+  Resources::RegisterTemplate("DemoUI/DemoUI", [] {
+    GameObject* root = GameObject::Create("DemoUI");
+    root->AddComponent<MonoFrame>();
+    return root;
+  });
+  PlayScene scene(dir.Path(), {.startGame = false, .levels = {kNine}});
+  StackUI* stack = GameObject::Create("StackUI")->AddComponent<StackUI>();
+  scene.game->SetEnabled(true);
+  scene.harness->Step(2);
+  EXPECT_EQ(stack->FrameCount(), 1);
+  scene.game->ReloadGame();
+  EXPECT_EQ(stack->FrameCount(), 2);
+}
+
+TEST_F(LevelFlow, WinningAdvancesTheLevelAndReportsTheNextOne) {
+  Settings::SetCurrentLevel(4);
+  Settings::SetLevelMax(2);
+  PlayScene scene(dir.Path(), {.levels = {kNine}});  // level 4 is generated
+  EXPECT_GE(scene.Board().boardDatas.size(), size_t{3});
+  scene.manager->Win();
+  EXPECT_EQ(Settings::CurrentLevel(), 5);
+  EXPECT_EQ(Settings::LevelMax(), 5);
+  EXPECT_FALSE(Settings::CurrentBoard().has_value());
+  EXPECT_FALSE(Settings::CacheBoard().has_value());
+  const auto* finish = scene.analytics.Last("level_finish");
+  EXPECT_EQ(Param<int32_t>(finish, "level"), 5);
+  EXPECT_EQ(Param<std::string>(finish, "result"), "win");
+  EXPECT_EQ(Param<std::string>(scene.analytics.Last("Win"), "Level"), "5");
+  EXPECT_EQ(Settings::Review()->Item(4), scene.Board().GetReview());
+}
+
+TEST_F(LevelFlow, SkippingPaysBoostersOnlyWhenItFirstReachesEveryFifthLevel) {
+  PlayScene scene(dir.Path(), {.levels = {kNine, kNine, kNine, kNine, kNine, kNine}});
+  Settings::SetCurrentLevel(3);
+  Settings::SetLevelMax(3);
+  //  skip from   stocks after (hint, revert, shuffle)
+  scene.game->Skip();  // 3 -> 4: level 5 as shown, first time
+  EXPECT_EQ(Settings::CurrentLevel(), 4);
+  EXPECT_EQ(Settings::Hint(), 4);
+  EXPECT_EQ(Settings::Revert(), 4);
+  EXPECT_EQ(Settings::Shuffle(), 4);
+  const auto* finish = scene.analytics.Last("level_finish");
+  EXPECT_EQ(Param<int32_t>(finish, "level"), 3);
+  EXPECT_EQ(Param<std::string>(finish, "result"), "skip");
+  EXPECT_EQ(Param<std::string>(scene.analytics.Last("video_ads_started"), "placement"), "skip");
+
+  scene.game->Skip();  // 4 -> 5: nothing
+  EXPECT_EQ(Settings::Hint(), 4);
+  Settings::SetCurrentLevel(3);
+  scene.game->Skip();  // 3 -> 4 again: LevelMax is not exceeded
+  EXPECT_EQ(Settings::Hint(), 4);
+  EXPECT_EQ(Settings::LevelMax(), 5);
+}
+
+TEST_F(LevelFlow, LosingAGeneratedLevelKeepsItsShapeForANewDeal) {
+  Settings::SetCurrentLevel(3);
+  std::vector<int> shape;
+  {
+    PlayScene scene(dir.Path(), {.levels = {kNine}});
+    shape = Shape(scene.Board());
+    scene.manager->Lose();
+    const std::optional<GameData> next = Settings::CurrentBoard();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(Shape(*next), shape);
+    EXPECT_EQ(Param<std::string>(scene.analytics.Last("level_finish"), "result"), "lose");
+    EXPECT_EQ(scene.analytics.Names().back(), "level_finish");
+  }
+  PlayerPrefs::Use(dir.Path());
+  // The next start of the app plays that shape, dealt anew.
+  PlayScene again(dir.Path(), {.levels = {kNine}});
+  EXPECT_EQ(Shape(again.Board()), shape);
+  const std::vector<int> faces = Faces(again.Board());
+  for (size_t i = 0; i < shape.size(); ++i) {
+    EXPECT_TRUE(shape[i] == 0 || faces[i] >= 1) << "cell " << i;
+  }
+}
+
+TEST_F(LevelFlow, LosingAnAuthoredLevelDeletesTheSavedBoards) {
+  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  scene.Sub()->SaveToDisk();
+  scene.manager->Lose();
+  EXPECT_FALSE(Settings::CurrentBoard().has_value());
+  EXPECT_FALSE(Settings::CacheBoard().has_value());
+  EXPECT_EQ(Param<std::string>(scene.analytics.Last("Lose"), "Level"), "0");
+}
+
+TEST_F(LevelFlow, ReplayAfterAWinPlaysTheSameLevelWithAFreshDeal) {
+  Settings::SetCurrentLevel(7);
+  PlayScene scene(dir.Path(), {.levels = {kNine, kNine, kNine, kNine, kNine, kNine, kNine, kTwelve, kNine}});
+  EXPECT_EQ(scene.Board().SquareCount(), 12);
+  scene.manager->Win();
+  EXPECT_EQ(Settings::CurrentLevel(), 8);
+  scene.game->ReplayGame();
+  scene.harness->Step();
+  EXPECT_EQ(Settings::CurrentLevel(), 7);
+  EXPECT_EQ(GameManager::gameState, GameState::Playing);
+  EXPECT_EQ(scene.Board().SquareCount(), 12);
+  EXPECT_TRUE(scene.Board().squares.empty());
+  EXPECT_EQ(scene.Sub()->gameDatas.size(), size_t{1});
+}
+
+TEST_F(LevelFlow, MovingOnWithoutAConnectionSendsNoBannerEvents) {
+  PlayScene scene(dir.Path(), {.levels = {kNine, kNine}});
+  Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+  scene.manager->Win();
+  scene.game->NextLevel();
+  EXPECT_EQ(scene.analytics.Last("video_ads_started"), nullptr);
+  Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+  scene.game->NextLevel();
+  const auto* watched = scene.analytics.Last("video_ads_watch");
+  EXPECT_EQ(Param<std::string>(watched, "placement"), "next_level");
+  EXPECT_EQ(Param<std::string>(watched, "result"), "watched");
+  EXPECT_EQ(Param<int32_t>(watched, "connection"), 1);
+}
+
+TEST_F(LevelFlow, ABoardStoredWithAFullTrayOrNoTilesLeftIsDecidedOnResume) {
+  //  tray faces stored     tiles left on the board   state once settled
+  const struct {
+    std::vector<int> tray;
+    bool boardEmpty;
+    GameState state;
+  } cases[] = {
+      {{1, 2, 3, 4, 5, 6, 7}, false, GameState::Lose},
+      {{1, 1, 1}, true, GameState::Win},
+      {{1, 2}, false, GameState::Playing},
+  };
+  for (const auto& c : cases) {
+    TempDir caseDir;
+    PlayerPrefs::Use(caseDir.Path());
+    std::vector<BoardData> layers;
+    IArray grid(3, 1);
+    if (!c.boardEmpty)
+      for (Square& cell : grid.data) cell.Set(cell.index, 9, Square::Type::Ruby);
+    layers.emplace_back(std::move(grid));
+    std::vector<SquareRef> tray;
+    for (int face : c.tray) tray.push_back(std::make_shared<Square>(0, face, Square::Type::Ruby));
+    Settings::SetCurrentBoard(GameData(std::move(layers), std::move(tray), 80));
+
+    PlayScene scene(caseDir.Path(), {.levels = {kNine}});
+    scene.Settle();
+    EXPECT_EQ(GameManager::gameState, c.state) << c.tray.size() << " in the tray";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelFlow, ALoadStartedWhileAnotherWaitsReplacesIt) {
+  Settings::SetCurrentLevel(3);
+  PlayScene scene(dir.Path(), {.levels = {kNine}});  // level 3 is generated: its load waits a frame
+  scene.game->ReloadGame();
+  scene.game->ReloadGame();
+  scene.harness->Step(2);
+  ASSERT_EQ(scene.Sub()->gameDatas.size(), size_t{1});
+  EXPECT_EQ(Faces(scene.Sub()->gameDatas.front()), Faces(scene.Board()));
+  EXPECT_EQ(static_cast<int>(scene.Views().size()), scene.Board().SquareCount());
+}
+
+TEST_F(LevelFlow, ReplayOnTheFirstLevelStaysOnIt) {
+  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  scene.game->ReplayGame();
+  scene.harness->Step();
+  EXPECT_EQ(Settings::CurrentLevel(), 0);
+  EXPECT_EQ(scene.harness->log().Count(LogLevel::Warning), size_t{1});
+  EXPECT_EQ(scene.Board().SquareCount(), 9);
+}
+
+}  // namespace
