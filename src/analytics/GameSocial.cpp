@@ -19,7 +19,13 @@ void GameSocial::Start() {
 }
 
 void GameSocial::OnApplicationFocus(bool hasFocus) {
-  if (hasFocus && !duplicate) Activate();
+  // Only a return counts: the first focus of a new window is the start itself.
+  if (!hasFocus) {
+    wentAway = true;
+  } else if (wentAway && !duplicate) {
+    wentAway = false;
+    Activate();
+  }
 }
 
 void GameSocial::Activate() {

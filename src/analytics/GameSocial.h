@@ -17,4 +17,5 @@ class GameSocial final : public Component {
  private:
   void Activate();
   bool duplicate = false;  // a second copy that is on its way out
+  bool wentAway = false;   // focus was lost since the last activation
 };
