@@ -1,0 +1,65 @@
+// The pause screen's operations. Replay reports the abandoned attempt before the level restarts.
+#include "screens/PauseUI.h"
+
+#include <string>
+
+#include "analytics/Analytics.h"
+#include "flow/Game.h"
+#include "flow/SubGame.h"
+#include "persistence/BuildConfig.h"
+#include "persistence/Settings.h"
+#include "platform/Debug.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Resources.h"
+
+using Zelto::Settings;
+
+void PauseUI::Show(const Payload& data) {
+  RectTransform* area = levelArea.Get();
+  if (!listPlaced && area != nullptr && Resources::Exists(LevelViewPath)) {
+    if (GameObject* source = Resources::LoadTemplate(LevelViewPath)) {
+      GameObject* list = Object::Instantiate(source, area);
+      if (RectTransform* rt = list->transform->AsRect()) {
+        rt->SetAnchors({0, 0}, {1, 1});
+        rt->SetOffsetMin({0, 0});
+        rt->SetOffsetMax({0, 0});
+      }
+      list->SetActive(true);
+      listPlaced = true;
+    }
+  }
+  SlideOutFrame::Show(data);
+}
+
+void PauseUI::OnCloseButtonClicked() { SlideOut(); }
+
+void PauseUI::RePlay() {
+  if (Closing()) return;
+  Game* game = Game::Instance();
+  const SubGame* sub = game != nullptr ? game->SubGame() : nullptr;
+  Analytics::LogEvent("level_finish", {{"level", Settings::CurrentLevel()},
+                                       {"result", std::string("replay")},
+                                       {"time", sub != nullptr ? sub->timeCount : 0.0f}});
+  Analytics::Flush();
+  Settings::ResetData();
+  if (game != nullptr) game->LoadLevel(Settings::CurrentLevel());
+  SlideOut();
+}
+
+void PauseUI::Rate() { Settings::Rate(); }
+
+void PauseUI::Home() { Engine::Current().LoadScene(0); }
+
+void PauseUI::Leaderboard() {}
+
+void PauseUI::OpenLink() {
+  const std::string& address = BuildConfig::Current().privacyPolicyUrl;
+  if (address.empty()) {
+    Debug::LogWarning("PauseUI: no privacy-policy address is configured");
+    return;
+  }
+  Application::OpenURL(address);
+}

@@ -1,0 +1,34 @@
+// The pause screen: the panel with Resume (its close button), Replay, Home, Rate, the privacy
+// link and the level list. Closing slides the panel off the top while the backdrop fades; the
+// screen leaves the stack, and the clock runs again, only once the slide has finished.
+#pragma once
+
+#include "platform/engine/Handle.h"
+#include "screens/SlideOutFrame.h"
+
+class RectTransform;
+
+class PauseUI final : public SlideOutFrame {
+ public:
+  static constexpr const char* ClassName = "PauseUI";
+  static constexpr const char* LevelViewPath = "LevelView/LevelView";  // the level list's template
+
+  Handle<RectTransform> levelArea;  // where the level list sits in the panel (set in the template)
+
+  PauseUI() { timeMove = 0.5f; }
+  PauseUI(const PauseUI& other) = default;
+
+  // Puts the level list into its area when its template exists, then the base show.
+  void Show(const Payload& data) override;
+  // Bound to the close (resume) button: the slide-out, then the dismissal.
+  void OnCloseButtonClicked() override;
+
+  void RePlay();       // the level again from its first board, then the slide-out
+  void Rate();         // the store page
+  void Home();         // the opening scene
+  void Leaderboard();  // does nothing
+  void OpenLink();     // the privacy-policy page in the browser
+
+ private:
+  bool listPlaced = false;  // the level list has been cloned in
+};

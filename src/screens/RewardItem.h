@@ -1,0 +1,25 @@
+// One row of the opened chest: the picture of a granted reward and its amount.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+struct Sprite;
+namespace UI {
+class Image;
+class Text;
+}  // namespace UI
+
+class RewardItem final : public Component {
+ public:
+  Handle<UI::Image> image;  // the reward's picture
+  Handle<UI::Text> label;   // the amount, e.g. "+2"; optional
+
+  RewardItem() { wantsFrameCalls = false; }
+  RewardItem(const RewardItem& other) = default;
+
+  void Set(const Sprite* icon);
+  void SetLabel(const std::string& text);
+};

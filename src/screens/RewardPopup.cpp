@@ -1,0 +1,64 @@
+// The chest: rewards drawn with replacement from the pool, granted, listed; the meter keeps the
+// stars beyond the threshold.
+#include "screens/RewardPopup.h"
+
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "persistence/Settings.h"
+#include "platform/Debug.h"
+#include "platform/Random.h"
+#include "platform/engine/GameObject.h"
+#include "screens/RewardData.h"
+#include "screens/RewardItem.h"
+
+using Zelto::Settings;
+
+bool RewardPopup::Opened() const {
+  const GameObject* chest = main.Get();
+  return chest != nullptr && !chest->activeSelf();
+}
+
+void RewardPopup::GetReward() {
+  if (Opened()) {
+    if (!closing) {
+      closing = true;
+      StartCoroutine(CloseNextFrame());
+    }
+    return;
+  }
+  if (GameObject* chest = main.Get()) chest->SetActive(false);
+  if (GameObject* opened = finish.Get()) opened->SetActive(true);
+
+  if (rewardDatas.empty()) {
+    // Nothing to grant: the meter stays full, so the stars come back once the pool has rewards.
+    Debug::LogWarning("RewardPopup: the reward pool is empty; the chest opens with no rewards");
+  } else {
+    const int n = Random::Range(MinRewards, MaxRewards + 1);
+    for (int i = 0; i < n; ++i) {
+      const auto pick = static_cast<size_t>(Random::Range(0, static_cast<int>(rewardDatas.size())));
+      const RewardData& reward = *rewardDatas[pick];
+      reward.GetBonus();
+      AddRow(reward);
+    }
+    Settings::SpendWinReward(Settings::RewardMax());
+  }
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayBoomExplosion();
+}
+
+void RewardPopup::AddRow(const RewardData& reward) {
+  const GameObject* original = rewardTemplate.Get();
+  if (original == nullptr) return;
+  GameObject* row = Object::Instantiate(original, parent.Get() != nullptr ? parent.Get() : transform);
+  if (RewardItem* item = row->GetComponent<RewardItem>()) {
+    item->Set(reward.Icon());
+    item->SetLabel("+" + std::to_string(reward.count));
+  }
+  row->SetActive(true);
+  items.emplace_back(row);
+}
+
+Routine RewardPopup::CloseNextFrame() {
+  co_await NextFrame{};
+  OnCloseButtonClicked();
+}

@@ -1,0 +1,113 @@
+// The win screen's start routine: a due rating request jumps the meter to its new total;
+// otherwise the meter shows the old total and climbs with each star that reaches the chest.
+#include "screens/WinUI.h"
+
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "flow/Game.h"
+#include "flow/SubGame.h"
+#include "persistence/Settings.h"
+#include "persistence/TimeCountDown.h"
+#include "platform/Debug.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/RewardPopup.h"
+#include "screens/Review.h"
+#include "screens/StackUI.h"
+
+using Zelto::Settings;
+
+namespace {
+
+SubGame* CurrentSub() {
+  Game* game = Game::Instance();
+  return game != nullptr ? game->SubGame() : nullptr;
+}
+
+int StarOffset() {
+  const SubGame* sub = CurrentSub();
+  return sub != nullptr ? sub->StarOffset() : 0;
+}
+
+}  // namespace
+
+int WinUI::RewardMax() { return Settings::RewardMax(); }
+
+void WinUI::Show(const Payload& data) { MonoFrame::Show(data); }
+
+void WinUI::Start() { StartCoroutine(StartRoutine()); }
+
+bool WinUI::RatingDue() const {
+  if (levelRate <= 0) {
+    Debug::LogError("WinUI: levelRate must be above 0; no rating request");
+    return false;
+  }
+  const int level = Settings::CurrentLevel();
+  if (level == 0 || level % levelRate != 0 || Settings::Rated()) return false;
+  const Game* game = Game::Instance();
+  const TimeCountDown* timer = game != nullptr ? game->timeCountRate.get() : nullptr;
+  return timer != nullptr && timer->TimeOffset() >= timer->SecondsLimit();
+}
+
+Routine WinUI::StartRoutine() {
+  const int offset = StarOffset();
+  if (RatingDue()) {
+    if (StackUI* stack = StackUI::Instance()) stack->Show("RateMePopup", {}, false, true);
+    Settings::AddWinReward(offset);
+    ShowMeter(Settings::WinReward());
+    co_return;
+  }
+  ShowMeter(Settings::WinReward());
+  Settings::AddWinReward(offset);
+  co_await WaitForSeconds{FirstFlightDelay};
+  shown = Settings::WinReward() - offset;
+  if (::Review* row = review.Get()) row->StartBonus(rewardIcon.Get(), [self = Handle<WinUI>(this)] {
+      if (WinUI* screen = self.Get()) screen->Step();
+    });
+}
+
+void WinUI::Step() {
+  ++shown;
+  ShowMeter(shown);
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayCollectStar();
+  Transform* chest = rewardIcon.Get();
+  if (chest == nullptr || shaking || shown < RewardMax()) return;
+  // One endless shake; it dies with the chest when the screen goes.
+  shaking = true;
+  chest->DOShakeRotation(1, 10, 90, 90, true).SetLoops(-1);
+}
+
+void WinUI::ShowMeter(int value) {
+  const int needed = RewardMax();
+  if (UI::Text* label = processText.Get()) label->SetText(std::to_string(value) + "/" + std::to_string(needed));
+  if (UI::Image* bar = process.Get()) bar->SetFillAmount(needed > 0 ? static_cast<float>(value) / needed : 0);
+}
+
+void WinUI::OnCloseButtonClicked() {
+  if (closed) return;
+  closed = true;
+  MonoFrame::OnCloseButtonClicked();
+  if (Settings::WinReward() >= RewardMax()) {
+    if (StackUI* stack = StackUI::Instance()) stack->Show<RewardPopup>({}, false, true);
+  }
+  if (SubGame* sub = CurrentSub()) sub->SetStarOffset(0);
+}
+
+void WinUI::Next() {
+  if (closed) return;
+  OnCloseButtonClicked();
+  if (Game* game = Game::Instance()) game->NextLevel();
+}
+
+void WinUI::ReStart() {
+  if (closed) return;
+  OnCloseButtonClicked();
+  if (Game* game = Game::Instance()) game->ReplayGame();
+}
+
+void WinUI::Rate() { Settings::Rate(); }
+
+void WinUI::Leaderboard() { Settings::LoginLeaderboard(); }
