@@ -1,6 +1,6 @@
 // The calls the gameplay screen makes into the level in play (the three boosters and whether
-// they can act) and into the level flow (skip). The level flow installs its own; with none
-// installed nothing can act, so the buttons only report their presses.
+// they can act) and into the level flow (skip): by default the scene's Game and its SubGame
+// (with none, nothing can act and the buttons only report their presses); tests install their own.
 #pragma once
 
 class PlayLink {
@@ -13,8 +13,8 @@ class PlayLink {
   virtual bool CanRevert() = 0;  // the undo history holds an earlier state
   virtual void Skip() = 0;       // the level counts as passed and the next one loads
 
-  // The link in force; never null (a link that can do nothing when none is installed).
+  // The link in force; never null.
   static PlayLink& Current();
-  // Installs link (not owned; it must outlive its use), or the do-nothing link for nullptr.
+  // Installs link (not owned; it must outlive its use), or the scene's level flow for nullptr.
   static void Install(PlayLink* link);
 };

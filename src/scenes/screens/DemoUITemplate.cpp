@@ -23,8 +23,8 @@ constexpr float kStepTop = -140;     // centre of the first step, from the panel
 constexpr float kStepSpacing = 166;  // centre to centre
 const Place kStepCard{{0.5f, 1}, {0, 0}, {432, 146}};
 const Place kStepNumber{{0, 0.5f}, {28, 0}, {40, 40}};
-const Place kStepPicture{{0, 0.5f}, {138, 0}, {170, 120}};
-const Place kStepText{{1, 0.5f}, {-96, 0}, {178, 120}};
+const Place kStepPicture{{0, 0.5f}, {150, 0}, {196, 120}};
+const Place kStepText{{1, 0.5f}, {-92, 0}, {168, 124}};
 
 struct Step {
   const char* text;
@@ -81,14 +81,14 @@ void PictureMatch(Transform* at) {
 
 // Step 3: seven slots, all but two taken, and a star for being quick.
 void PictureTray(Transform* at) {
-  UI::Image* tray = ScreenKit::Picture("Tray", at, "UI/Tray", {{0.5f, 0.5f}, {0, -14}, {170, 40}});
+  UI::Image* tray = ScreenKit::Picture("Tray", at, "UI/Tray", {{0.5f, 0.5f}, {0, -16}, {196, 48}});
   tray->raycastTarget = false;
   const int faces[] = {kFaceB, kFaceB, kFaceC, kFaceA, kFaceA};
   for (int i = 0; i < 7; ++i) {
-    const Vector2 slot{-69.0f + 23.0f * static_cast<float>(i), 0};
-    UI::Image* well = ScreenKit::Picture("Slot", tray->transform, "UI/TraySlot", {{0.5f, 0.5f}, slot, {21, 28}});
+    const Vector2 slot{-78.0f + 26.0f * static_cast<float>(i), 1};
+    UI::Image* well = ScreenKit::Picture("Slot", tray->transform, "UI/TraySlot", {{0.5f, 0.5f}, slot, {24, 32}});
     well->raycastTarget = false;
-    if (i < 5) Tile(tray->transform, slot, 22, faces[i]);
+    if (i < 5) Tile(tray->transform, slot, 25, faces[i]);
   }
   for (int i = 0; i < 3; ++i) {
     UI::Image* star = ScreenKit::Picture("Star", at, "UI/Star", {{0.5f, 0.5f}, {-36.0f + 36.0f * static_cast<float>(i), 32}, {34, 34}});
@@ -129,7 +129,7 @@ GameObject* ScreenTemplates::BuildDemoUI() {
                      ScreenKit::Palette::Light);
     GameObject* art = ScreenKit::Node("Picture", c, kStepPicture);
     pictures[i](art->transform);
-    UI::Text* text = ScreenKit::Label("Text", c, kSteps[i].text, kStepText, 26, ScreenKit::Palette::Ink, true,
+    UI::Text* text = ScreenKit::Label("Text", c, kSteps[i].text, kStepText, 25, ScreenKit::Palette::Ink, true,
                                       TextAnchor::MiddleLeft);
     text->SetWrap(true);
   }

@@ -92,8 +92,7 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
 
   UI::Image* plate = ScreenKit::Picture("LevelPlate", top, "UI/RoundedRect", kLevelPlate, kPlateTint);
   plate->raycastTarget = false;
-  screen->level = ScreenKit::ShadowLabel("Level", plate->transform, "LEVEL 1", kLevelLabel, 34,
-                                         ScreenKit::Palette::Title, kNameShadow);
+  screen->level = ScreenKit::Label("Level", plate->transform, "LEVEL 1", kLevelLabel, 34, ScreenKit::Palette::Title);
 
   UI::Image* clockBack = ScreenKit::Picture("Clock", top, "UI/BarBack", kClockBack);
   clockBack->raycastTarget = false;

@@ -18,8 +18,6 @@ const Place kStatus{{0.5f, 0.5f}, {0, 24}, {360, 110}};
 const Place kConfirm{{0.5f, 0}, {0, 70}, {220, 84}};
 const char* kConfirmLabel = "OK";
 
-const Color kRibbonShadow = Color::Hex(0x1F3F8A, 0.6f);
-
 }  // namespace
 
 GameObject* ScreenTemplates::BuildNotificationPopup() {
@@ -30,8 +28,7 @@ GameObject* ScreenTemplates::BuildNotificationPopup() {
   Transform* p = panel->transform;
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Blue", kRibbon);
   ribbon->raycastTarget = false;
-  popup->title = ScreenKit::ShadowLabel("Title", ribbon->transform, "NOTICE", kTitle, 36, ScreenKit::Palette::Title,
-                                        kRibbonShadow);
+  popup->title = ScreenKit::Label("Title", ribbon->transform, "NOTICE", kTitle, 36, ScreenKit::Palette::Title);
   UI::Text* status = ScreenKit::Label("Status", p, "", kStatus, 30, ScreenKit::Palette::Ink, false);
   status->SetWrap(true);
   popup->status = status;

@@ -49,7 +49,8 @@ UI::Image* Picture(const char* name, Transform* parent, const char* sprite, cons
 // A best-fit label (largest size up to maxSize that fits the rectangle).
 UI::Text* Label(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
                 Color color, bool bold = true, TextAnchor alignment = TextAnchor::MiddleCenter);
-// A label with a soft darker copy one unit below it, for titles on coloured art.
+// A label with a soft darker copy two units below it, for fixed titles on coloured art (the copy
+// keeps the text it was made with, so labels whose text changes use Label).
 UI::Text* ShadowLabel(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
                       Color color, Color shadow);
 // A pressable picture (press-to-grow, click sound) carrying a centred white label.

@@ -1,0 +1,86 @@
+// The screens over the real level flow: the first level opens the how-to-play screen, the play
+// component's clock waits until PLAY is tapped, and the booster buttons act on the real board.
+#include <gtest/gtest.h>
+
+#include "board_view/CameraController.h"
+#include "board_view/GameLoader.h"
+#include "board_view/PlayerController.h"
+#include "board_view/SquareView.h"
+#include "flow/Game.h"
+#include "flow/GameManager.h"
+#include "flow/GameResourceLoader.h"
+#include "flow/SubGame.h"
+#include "model/GameResource.h"
+#include "persistence/Settings.h"
+#include "platform/Random.h"
+#include "platform/engine/Camera.h"
+#include "scenes/TileTemplates.h"
+#include "screens/DemoUI.h"
+#include "screens/UIManager.h"
+#include "ScreenScene.h"
+
+namespace {
+
+using namespace screens_test;
+using Zelto::Settings;
+
+constexpr Vector2 kHintAt{120, 96};
+constexpr Vector2 kRevertAt{420, 96};
+constexpr Vector2 kDemoPlayAt{270, 180};  // the PLAY button of the how-to-play screen
+
+TEST(WithTheLevelFlow, HowToPlayHoldsTheClockAndTheBoostersActOnTheBoard) {
+  ScreenScene scene;
+  Random::InitState(7);
+  GameResource::SetSource([] { return GameResourceLoader::Parse(R"({"gameDatas": []})"); });
+  GameManager::SetState(GameState::None);
+  TileTemplates::Register();
+  GameObject* eye = GameObject::Create("Main Camera");
+  eye->tag = "MainCamera";
+  eye->transform->SetPosition({0, 0, -10});
+  eye->AddComponent<Camera>();
+  eye->AddComponent<CameraController>();
+  const TileTemplates::Playfield field = TileTemplates::BuildPlayfield();
+  scene.Place("GamePlayUI/GamePlayUI");
+
+  GameObject* managers = GameObject::Create("Managers");
+  managers->SetActive(false);
+  auto* game = managers->AddComponent<Game>();
+  game->gameLoader = field.gameLoader;
+  auto* ui = managers->AddComponent<UIManager>();
+  auto* player = managers->AddComponent<PlayerController>();
+  auto* gm = GameObject::Create("GameManager", managers->transform)->AddComponent<GameManager>();
+  gm->managers = {Handle<Manager>(game), Handle<Manager>(ui), Handle<Manager>(player)};
+  managers->SetActive(true);
+  scene.harness.StepSeconds(1.0);
+
+  ASSERT_NE(game->SubGame(), nullptr);
+  EXPECT_NE(dynamic_cast<DemoUI*>(scene.stack->Current()), nullptr) << "the first level opens how-to-play";
+  EXPECT_EQ(game->SubGame()->timeCount, 0.0f);
+  scene.harness.Tap(kHintAt);
+  EXPECT_EQ(Settings::Hint(), 3) << "the screen's veil catches the tap";
+
+  scene.harness.Tap(kDemoPlayAt);
+  scene.harness.StepSeconds(0.5);
+  EXPECT_EQ(scene.stack->FrameCount(), 0);
+  const float started = game->SubGame()->timeCount;
+  scene.harness.StepSeconds(1.0);
+  EXPECT_NEAR(game->SubGame()->timeCount - started, 1.0f, 0.05f);
+
+  ASSERT_TRUE(game->SubGame()->CanHint());
+  scene.harness.Tap(kHintAt);
+  scene.harness.StepSeconds(1.0);
+  EXPECT_EQ(Settings::Hint(), 2);
+  int gone = 0;
+  for (const Handle<SquareView>& view : game->SubGame()->SquareViews)
+    if (view.Get() != nullptr && !view.Get()->gameObject->activeSelf()) ++gone;
+  EXPECT_GE(gone, 1) << "the hinted tiles left the board";
+
+  ASSERT_TRUE(game->SubGame()->CanRevert());
+  scene.harness.Tap(kRevertAt);
+  scene.harness.StepSeconds(0.5);
+  EXPECT_EQ(Settings::Revert(), 2);
+  GameResource::SetSource(nullptr);
+  GameManager::SetState(GameState::None);
+}
+
+}  // namespace
