@@ -136,6 +136,10 @@ void SubGame::Shuffle() {
   LogLevelEvent("Shuffle");
 }
 
+void SubGame::Recheck() {
+  if (SmoothViews* tray = SmoothViews::Instance()) tray->Recheck();
+}
+
 void SubGame::Update() {
   const StackUI* stack = StackUI::Instance();
   if (stack != nullptr && stack->FrameCount() > 0) return;

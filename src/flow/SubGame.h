@@ -57,6 +57,9 @@ class SubGame : public Component {
   bool Revert();
   // Re-deals the faces of the tiles on the board.
   void Shuffle();
+  // Settles the tray again and lets it decide the level: for a state that came back to Playing
+  // after the level was decided (the revive), when the tray's own settle decided nothing.
+  void Recheck();
 
  protected:
   void Update() override;

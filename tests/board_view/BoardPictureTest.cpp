@@ -7,6 +7,7 @@
 #include "../platform/prefs/TempDir.h"
 #include "PlayScene.h"
 #include "persistence/Settings.h"
+#include "platform/AssetPath.h"
 
 namespace {
 
@@ -75,6 +76,42 @@ TEST(BoardPicture, AGeneratedLevelWithTilesInTheTray) {
   ASSERT_GT(nu, 0);
   ASSERT_GT(nc, 0);
   EXPECT_GT(uncovered / static_cast<float>(nu), covered / static_cast<float>(nc) + 20);
+}
+
+TEST(BoardPicture, TheFirstLevelAndAFullTray) {
+  TempDir dir;
+  {
+    // The authored first level as a new player meets it, one tile on its way to the tray.
+    PlayScene scene(dir.Path(), {.headless = true, .levelFile = AssetPath("GameResource.json")});
+    ASSERT_EQ(scene.Board().SquareCount() % 3, 0);
+    scene.Tap(scene.Views(-1, true).front());
+    scene.harness->Step(6);
+    Engine::visualDirty = true;
+    scene.harness->Step();
+    EXPECT_TRUE(scene.harness->backend()->SavePng(OutputPath("first_level")));
+  }
+  {
+    // Seven different faces taken from a generated board: the tray is full and the level lost.
+    PlayerPrefs::Use(dir.Path());
+    Zelto::Settings::ResetData();
+    Zelto::Settings::SetCurrentLevel(40);
+    PlayScene scene(dir.Path(), {.headless = true, .seed = 3});
+    std::vector<int> taken;
+    while (taken.size() < 7) {
+      SquareView* next = nullptr;
+      for (SquareView* v : scene.Views(-1, true))
+        if (std::find(taken.begin(), taken.end(), v->square->value) == taken.end()) next = v;
+      ASSERT_NE(next, nullptr);
+      taken.push_back(next->square->value);
+      scene.Tap(next);
+      scene.harness->Step(20);
+    }
+    scene.Settle();
+    EXPECT_EQ(GameManager::gameState, GameState::Lose);
+    Engine::visualDirty = true;
+    scene.harness->Step();
+    EXPECT_TRUE(scene.harness->backend()->SavePng(OutputPath("full_tray")));
+  }
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ struct PlaySceneOptions {
   bool startGame = true;      // let the level flow start (the first level loads)
   std::vector<std::string> levels = {};  // authored boards as JSON objects {"layers": [...]}, in level order
   uint64_t seed = 7;          // the random source's seed
+  std::string levelFile = {};  // an authored list file to play instead of levels
 };
 
 class PlayScene {
@@ -87,7 +88,11 @@ class PlayScene {
     std::string list = "{\"gameDatas\": [";
     for (size_t i = 0; i < options.levels.size(); ++i) list += (i ? "," : "") + options.levels[i];
     list += "]}";
-    GameResource::SetSource([list] { return GameResourceLoader::Parse(list); });
+    if (!options.levelFile.empty()) {
+      GameResource::SetSource([file = options.levelFile] { return GameResourceLoader::Load(file); });
+    } else {
+      GameResource::SetSource([list] { return GameResourceLoader::Parse(list); });
+    }
 
     TestHarness::Options o;
     o.width = options.width;

@@ -190,6 +190,27 @@ TEST_F(LevelInPlay, ANewTileJoinsItsFaceAndTheTilesBehindSlideRight) {
   }
 }
 
+TEST_F(LevelInPlay, AfterARevivedLossTheTrayDecidesAgain) {
+  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  SetFaces(scene, {1, 2, 3, 4, 5, 6, 7, 7, 7});
+  for (int face : {1, 2, 3, 4, 5, 6, 7}) scene.Tap(Tile(scene, face));
+  scene.Settle();
+  ASSERT_EQ(GameManager::gameState, GameState::Lose);
+
+  // The revive: more room and a hint while the level stands lost. The hint takes the last two
+  // tiles and their set leaves, but a settle outside Playing decides nothing.
+  scene.Board().CountLimit = 9;
+  EXPECT_TRUE(scene.Sub()->Hint());
+  scene.Settle();
+  EXPECT_EQ(scene.Board().SquareCount(), 0);
+  EXPECT_EQ(GameManager::gameState, GameState::Lose);
+  scene.Board().CountLimit = 7;
+  GameManager::SetState(GameState::Playing);
+  scene.Sub()->Recheck();
+  scene.Settle();
+  EXPECT_EQ(GameManager::gameState, GameState::Win);
+}
+
 TEST_F(LevelInPlay, ShuffleThenRevertRestoresTheFaces) {
   PlayScene scene(dir.Path(), {.headless = true, .levels = {kTwelve}});
   const std::vector<int> before = BoardFaces(scene.Board());
