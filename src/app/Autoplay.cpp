@@ -18,6 +18,7 @@
 #include "platform/gfx/Backend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "scenes/AdOverlay.h"
 #include "screens/RippleButton.h"
 #include "screens/StackUI.h"
 
@@ -167,6 +168,7 @@ bool Autoplay::AfterFrame(Engine& engine) {
     return false;
   }
 
+  if (Object::FindObjectOfType<AdOverlay>() != nullptr) return false;  // a video plays to its end
   StackUI* stack = StackUI::Instance();
   if (stack != nullptr && stack->FrameCount() > 0) {
     if (++framesWithScreen >= ScreenButtonDelay) {

@@ -17,7 +17,10 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/Backend.h"
+#include "persistence/BuildConfig.h"
+#include "persistence/Settings.h"
 #include "platform/sdk/AdsSdk.h"
+#include "scenes/AdOverlay.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -49,7 +52,11 @@ int main(int argc, char** argv) {
   // Outside services and authored data, before the first scene wakes anything that uses them.
   const char* adsOverride = std::getenv("TESSERA_ADS");
   ResetAdsSdk(AdsSdkSettings::From(ReadText(AssetPath("config.json")), adsOverride != nullptr ? adsOverride : ""));
+  TheAdsSdk().SetPresenter(&AdOverlay::Present);
   GameResource::SetSource([] { return GameResourceLoader::Load(AssetPath("GameResource.json")); });
+  if (!BuildConfig::Current().applicationIdentifier.empty())
+    Application::identifier = BuildConfig::Current().applicationIdentifier;
+  Zelto::Settings::SetUrlOpener([](const std::string& url) { Application::OpenURL(url); });
 
   BackendOptions backendOptions;
   backendOptions.headless = options.headless;
