@@ -111,16 +111,16 @@ ClipId SdlAudio::LoadClip(std::string_view name) {
     clip.seconds = static_cast<float>(clip.chunk->alen) / static_cast<float>(bytesPerFrame * frequency);
   } else {
     // Without a mixer the clip still gets an id, so the game's sound code runs unchanged.
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wave;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wave, &buffer, &length)) {
       Debug::LogError(Debug::Format("Sound not loaded: {0} ({1})", {path, SDL_GetError()}));
       byName.emplace(key, 0);
       return 0;
     }
-    const int bytesPerFrame = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    clip.seconds = static_cast<float>(length) / static_cast<float>(bytesPerFrame * spec.freq);
+    const int bytesPerFrame = (SDL_AUDIO_BITSIZE(wave.format) / 8) * wave.channels;
+    clip.seconds = static_cast<float>(length) / static_cast<float>(bytesPerFrame * wave.freq);
     SDL_FreeWAV(buffer);
   }
   clips.push_back(std::move(clip));
