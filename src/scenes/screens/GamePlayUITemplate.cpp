@@ -54,9 +54,9 @@ const BoosterSpec kBoosters[] = {
 };
 
 template <class T>
-void AddBooster(Transform* parent, const BoosterSpec& booster, float x) {
+void AddBooster(Transform* parent, const BoosterSpec& entry, float x) {
   RippleButton* press =
-      ScreenKit::IconButton(booster.name, parent, booster.button, booster.icon, {{0.5f, 0}, {x, kBoosterY}, {kBoosterSize, kBoosterSize}},
+      ScreenKit::IconButton(entry.name, parent, entry.button, entry.icon, {{0.5f, 0}, {x, kBoosterY}, {kBoosterSize, kBoosterSize}},
                             kBoosterIconSize);
   auto* booster = press->gameObject->AddComponent<T>();
   press->onClick.AddListener(static_cast<BoosterButton*>(booster), &BoosterButton::OnClick);
@@ -67,7 +67,7 @@ void AddBooster(Transform* parent, const BoosterSpec& booster, float x) {
   booster->emptyBadgeColor = kBadgeEmpty;
   booster->value = ScreenKit::Label("Value", badge->transform, "3", kBadgeLabel, BoosterButton::StockFontSize,
                                     ScreenKit::Palette::Light);
-  ScreenKit::ShadowLabel("Name", press->transform, booster.caption, kBoosterName, 20, kNameColor, kNameShadow);
+  ScreenKit::ShadowLabel("Name", press->transform, entry.caption, kBoosterName, 20, kNameColor, kNameShadow);
 }
 
 }  // namespace
