@@ -1,7 +1,8 @@
 // A level in play on the real main scene (no drawing): a full stack of four layers (8 x 9, 7 x 8,
-// 6 x 7, 5 x 6: 200 tiles), taps on the tiles the hint would take, tiles flying to the tray and
-// sets leaving it, the gameplay screen running; one frame of logic, and the frame in which a
-// 200-tile board is built, each with its p50 and p99.
+// 6 x 7, 5 x 6, two corners left out: 198 tiles), taps through the touch pipeline on uncovered
+// tiles that join the tray's faces, tiles flying to the tray and sets leaving it, the gameplay
+// screen running; one frame of logic, and the frame in which that board is built, each with its
+// p50 and p99.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +40,9 @@ GameData FullStack() {
     for (Square& cell : grid.data) cell.Set(cell.index, 1, Square::Type::Ruby);
     layers.emplace_back(std::move(grid));
   }
+  // 198 tiles, so that every face comes in threes.
+  layers.back().board.data[0].Reset();
+  layers.back().board.data[29].Reset();
   GameData board(std::move(layers));
   board.AddValues(60, 64);
   return board;
@@ -58,6 +62,26 @@ struct Scope {
   }
 };
 
+// An uncovered tile whose face the tray holds twice, else once, else any while the tray has
+// room for a new face; null when taking any of them could fill the tray.
+SquareView* Choose(SubGame& sub) {
+  const GameData& board = *sub.GameData();
+  SquareView* best = nullptr;
+  int bestCount = -1;
+  for (const auto& handle : sub.SquareViews) {
+    SquareView* v = handle.Get();
+    if (v == nullptr || !v->gameObject->activeSelf() || !v->Actived()) continue;
+    const auto inTray = std::count_if(board.squares.begin(), board.squares.end(),
+                                      [&](const SquareRef& s) { return s->value == v->square->value; });
+    if (inTray > bestCount) {
+      best = v;
+      bestCount = static_cast<int>(inTray);
+    }
+  }
+  if (bestCount == 0 && board.squares.size() >= 4) return nullptr;
+  return best;
+}
+
 double Millis(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
@@ -73,21 +97,23 @@ void BM_LevelInPlayFrame(benchmark::State& state) {
   h.Step(40);
 
   std::vector<double> frames, builds;
-  int taps = 0, wins = 0;
+  int taps = 0, wins = 0, rounds = 0;
   for (auto _ : state) {
     Game* game = Game::Instance();
     Vector2 pending;
     bool down = false;
     for (int f = 0; f < Frames; ++f) {
       SubGame* sub = game->SubGame();
-      if (GameManager::IsState(GameState::Win)) {
+      if (GameManager::IsState(GameState::Win) || GameManager::IsState(GameState::Lose)) {
         // Next round on the same full stack: the build is its own figure.
-        ++wins;
+        if (GameManager::IsState(GameState::Win)) ++wins;
+        ++rounds;
         Zelto::Settings::SetCurrentBoard(FullStack());
+        // The load starts in this frame and shows the loading cover; the board is built in the
+        // next one, the only frame the load adds.
         game->LoadLevel(60);
-        h.engine().Step(1.0 / 60.0);  // the frame that draws the loading cover
         const auto a = std::chrono::steady_clock::now();
-        h.engine().Step(1.0 / 60.0);  // the board is built in this one
+        h.engine().Step(1.0 / 60.0);
         builds.push_back(Millis(a, std::chrono::steady_clock::now()));
         h.Step(30);
         continue;
@@ -96,18 +122,14 @@ void BM_LevelInPlayFrame(benchmark::State& state) {
         h.Release(pending);
         down = false;
       } else if (f % 12 == 0 && sub != nullptr && sub->GameData() != nullptr) {
-        // The tile the hint would take, tapped where it lies; a covered one is taken by the hint.
-        std::vector<Square*> hint = sub->GameData()->GetHintSquares();
-        SquareView* target = nullptr;
-        for (const auto& v : sub->SquareViews)
-          if (v && !hint.empty() && v->square == hint.front() && v->Actived()) target = v.Get();
+        SquareView* target = Choose(*sub);
         if (target != nullptr) {
           pending = h.WorldToScreen(target->transform->Position());
           h.Press(pending);
           down = true;
           ++taps;
-        } else if (!hint.empty()) {
-          sub->Hint();
+        } else {
+          sub->Hint();  // nothing safe to tap: the hint completes a set
         }
       }
       const auto a = std::chrono::steady_clock::now();
@@ -122,8 +144,38 @@ void BM_LevelInPlayFrame(benchmark::State& state) {
   state.counters["build_p99_ms"] = Percentile(builds, 0.99);
   state.counters["taps"] = taps;
   state.counters["boards_cleared"] = wins;
+  state.counters["boards_built"] = rounds;
 }
 BENCHMARK(BM_LevelInPlayFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The level load's build step alone, repeated: a 198-tile board set up with its fly-in (views,
+// shading, tray, first snapshot), then the frame that follows.
+void BM_BoardBuild(benchmark::State& state) {
+  Scope scope;
+  Random::InitState(6);
+  Zelto::Settings::SetCurrentLevel(60);
+  TestHarness h;
+  Scenes::RegisterAll(h.engine());
+  h.engine().LoadSceneNow(0);
+  h.Step(40);
+  Game* game = Game::Instance();
+  const GameData board = FullStack();
+  std::vector<double> builds;
+  for (auto _ : state) {
+    SubGame* sub = game->SubGame();
+    sub->ResetSave();
+    GameData copy = board.Clone();
+    const auto a = std::chrono::steady_clock::now();
+    sub->Set(game, std::move(copy), true);
+    h.engine().Step(1.0 / 60.0);
+    builds.push_back(Millis(a, std::chrono::steady_clock::now()));
+    h.Step(2);  // the old views are gone
+  }
+  state.counters["build_p50_ms"] = Percentile(builds, 0.50);
+  state.counters["build_p99_ms"] = Percentile(builds, 0.99);
+  state.counters["tiles"] = board.SquareCount();
+}
+BENCHMARK(BM_BoardBuild)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
