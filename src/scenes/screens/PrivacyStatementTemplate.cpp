@@ -1,0 +1,85 @@
+// The privacy notice overlay: its own canvas above everything, a veil and a panel with a shield
+// badge, the title, the notice text, a link to the policy page and the accept button. The panel
+// is hidden until the notice decides to show it.
+#include "persistence/BuildConfig.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/screens/LevelTemplates.h"
+#include "scenes/screens/ScreenKit.h"
+#include "screens/PrivacyStatement.h"
+#include "screens/RippleButton.h"
+
+namespace {
+
+using ScreenKit::Place;
+
+const Place kPanel{{0.5f, 0.5f}, {0, -10}, {470, 650}};
+const Place kBadge{{0.5f, 1}, {0, 6}, {112, 112}};
+const Place kBadgeIcon{{0.5f, 0.5f}, {0, 2}, {54, 54}};
+const Place kTitle{{0.5f, 1}, {0, -104}, {400, 50}};
+const Place kCard{{0.5f, 1}, {0, -340}, {414, 376}};
+const Place kContent{{0.5f, 0.5f}, {0, 0}, {374, 340}};
+const Place kLink{{0.5f, 0}, {0, 130}, {300, 40}};
+const Place kAccept{{0.5f, 0}, {0, 66}, {260, 84}};
+constexpr int kTitleMaxSize = 36;
+constexpr int kContentMaxSize = 22;
+constexpr int kLinkMaxSize = 22;
+
+const char* kTitleText = "Your Privacy";
+const char* kLinkText = "Read our Privacy Policy";
+const char* kAcceptText = "ACCEPT";
+
+const Color kBadgeTint = Color::Hex(0x4C7BEA);
+const Color kCardTint = Color::Hex(0xF2EEFF);
+const Color kLinkColor = Color::Hex(0x3D6BE0);
+const Color kLinkLine = Color::Hex(0x3D6BE0, 0.7f);
+
+}  // namespace
+
+GameObject* LevelTemplates::BuildPrivacyStatement() {
+  GameObject* root = GameObject::CreateUI("PrivacyStatement");
+  root->AddComponent<UI::Canvas>()->SetSortingOrder(PrivacyOrder);
+  root->AddComponent<UI::CanvasScaler>();
+  root->AddComponent<UI::GraphicRaycaster>();
+  auto* notice = root->AddComponent<PrivacyStatement>();
+  notice->link = BuildConfig::Current().privacyPolicyUrl;
+
+  GameObject* popup = ScreenKit::Fill("Popup", root->transform);
+  popup->SetActive(false);
+  notice->popup = popup;
+  ScreenKit::Veil(popup->transform);
+
+  UI::Image* panel = ScreenKit::Picture("Panel", popup->transform, "UI/Panel", kPanel);
+  Transform* p = panel->transform;
+  UI::Image* badge = ScreenKit::Picture("Badge", p, "UI/Circle", kBadge, kBadgeTint);
+  badge->raycastTarget = false;
+  UI::Image* icon = ScreenKit::Picture("Icon", badge->transform, "Icon/Lock", kBadgeIcon);
+  icon->preserveAspect = true;
+  icon->raycastTarget = false;
+  ScreenKit::Label("Title", p, kTitleText, kTitle, kTitleMaxSize, ScreenKit::Palette::Ink);
+
+  UI::Image* card = ScreenKit::Picture("Card", p, "UI/RoundedRect", kCard, kCardTint);
+  card->raycastTarget = false;
+  UI::Text* content = ScreenKit::Label("Content", card->transform, "", kContent, kContentMaxSize,
+                                       ScreenKit::Palette::Ink, false, TextAnchor::MiddleCenter);
+  content->SetWrap(true);
+  notice->contentUI = content;
+
+  UI::Image* link = ScreenKit::Picture("Link", p, nullptr, kLink, {1, 1, 1, 0});
+  ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size},
+                                        kLinkMaxSize, kLinkColor, true);
+  UI::Image* underline = ScreenKit::Picture("Underline", link->transform, nullptr,
+                                            {{0.5f, 0}, {0, 6}, {kLink.size.x - 24, 2}}, kLinkLine);
+  underline->raycastTarget = false;
+  auto* linkButton = link->gameObject->AddComponent<RippleButton>();
+  linkButton->activeScale = 1.05f;
+  linkButton->onClick.AddListener(notice, &PrivacyStatement::OpenLink);
+
+  RippleButton* accept = ScreenKit::TextButton("Accept", p, "Button/Green", kAcceptText, kAccept, 40);
+  accept->onClick.AddListener(notice, &PrivacyStatement::Accept);
+  return root;
+}

@@ -1,0 +1,71 @@
+// The rating prompt: a veil, a panel with a heart badge, five gold stars, a short request and the
+// RATE NOW and LATER buttons, with a close cross in the corner (the same as LATER).
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/screens/LevelTemplates.h"
+#include "scenes/screens/ScreenKit.h"
+#include "screens/RateMePopup.h"
+#include "screens/RippleButton.h"
+
+namespace {
+
+using ScreenKit::Place;
+
+const Place kPanel{{0.5f, 0.5f}, {0, 0}, {450, 470}};
+const Place kRibbon{{0.5f, 1}, {0, -4}, {340, 82}};
+const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {290, 50}};
+const Place kClose{{1, 1}, {-16, -16}, {60, 60}};
+constexpr float kStarsY = -134;     // centre of the star row, from the panel's top
+constexpr float kStarSize = 62;
+constexpr float kStarSpacing = 70;
+constexpr float kStarArc = 10;      // the outer stars sit this much lower per step from the middle
+const Place kMessage{{0.5f, 0.5f}, {0, -6}, {370, 96}};
+const Place kRate{{0.5f, 0}, {0, 150}, {270, 84}};
+const Place kLater{{0.5f, 0}, {0, 62}, {200, 64}};
+constexpr int kMessageMaxSize = 28;
+
+const char* kTitleText = "ENJOYING IT?";
+const char* kMessageText = "If you like Tessera, please take a moment to rate it. Thank you!";
+const char* kRateText = "RATE NOW";
+const char* kLaterText = "LATER";
+
+const Color kRibbonShadow = Color::Hex(0x8A3F0A, 0.55f);
+
+}  // namespace
+
+GameObject* LevelTemplates::BuildRateMePopup() {
+  GameObject* root = ScreenKit::Fill("RateMePopup", nullptr);
+  auto* popup = root->AddComponent<RateMePopup>();
+  popup->bg = ScreenKit::Veil(root->transform);
+
+  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
+  popup->main = panel->transform;
+  Transform* p = panel->transform;
+
+  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", kRibbon);
+  ribbon->raycastTarget = false;
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleText, kRibbonLabel, 40, ScreenKit::Palette::Title,
+                         kRibbonShadow);
+
+  RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
+  close->onClick.AddListener(popup, &RateMePopup::OnClose);
+
+  for (int k = 0; k < 5; ++k) {
+    const float step = static_cast<float>(k) - 2;
+    const Place place{{0.5f, 1}, {step * kStarSpacing, kStarsY - std::abs(step) * kStarArc}, {kStarSize, kStarSize}};
+    UI::Image* star = ScreenKit::Picture("Star", p, "UI/Star", place);
+    star->preserveAspect = true;
+    star->raycastTarget = false;
+  }
+  UI::Text* message = ScreenKit::Label("Message", p, kMessageText, kMessage, kMessageMaxSize, ScreenKit::Palette::Ink);
+  message->SetWrap(true);
+
+  RippleButton* rate = ScreenKit::TextButton("Rate", p, "Button/Green", kRateText, kRate, 40);
+  rate->onClick.AddListener(popup, &RateMePopup::Rate);
+  RippleButton* later = ScreenKit::TextButton("Later", p, "Button/Gray", kLaterText, kLater, 30);
+  later->onClick.AddListener(popup, &RateMePopup::OnClose);
+  return root;
+}

@@ -1,0 +1,44 @@
+// The privacy notice of the first start: shown at every start until the player accepts it, then
+// never again. It sits on its own overlay, outside the screen stack.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Handle.h"
+#include "platform/ui/Text.h"
+
+class PrivacyStatement : public Component {
+ public:
+  static constexpr const char* Key = "PrivacyStatement";  // stored flag: 1 = accepted
+  static constexpr float HideDelay = 0.1f;                // game seconds from Accept to the panel hiding
+  static constexpr const char* DefaultContent =
+      "We use device identifiers and information related to your use of this game to personalize content and "
+      "ads, to provide social media features, and to analyze our traffic. We also share such identifiers and "
+      "other information from your device with our social media, advertising, and analytics partners. Please "
+      "read our privacy policy for more information and be sure you agree to all policies before continuing.";
+
+  PrivacyStatement() = default;
+  PrivacyStatement(const PrivacyStatement& other) = default;
+
+  Handle<GameObject> popup;         // the notice panel, hidden until needed
+  Handle<UI::Text> contentUI;       // where the notice text goes
+  std::string content = DefaultContent;  // the notice text
+  std::string link;                 // the privacy policy page (a setting of the build)
+
+  // True only when the stored value is 1.
+  static bool Accepted();
+  static void SetAccepted(bool value);
+
+  // Bound to the accept button: remembers the answer, hides the panel a tenth of a second later.
+  void Accept();
+  // Bound to the policy link: opens the policy page in the browser.
+  void OpenLink();
+
+ protected:
+  void Start() override;
+
+ private:
+  Routine HideLater();
+};
