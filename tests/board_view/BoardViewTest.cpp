@@ -143,4 +143,21 @@ TEST(CameraFit, FollowsTheLoadedLevel) {
   EXPECT_NEAR(scene.camera->orthographicSize, 9.1667f, 1e-3f);
 }
 
+TEST_F(BoardFixture, AShakeMovesTheCameraForTenFramesAndEndsWhereItStarted) {
+  Transform* eye = scene.camera->transform;
+  const Vector3 rest = scene.cameraController->firstPosition;
+  EXPECT_EQ(rest, Vector3(0, 0, -10));
+  scene.cameraController->Shaking(0.5f);  // between frames: the first move comes with the next one
+  EXPECT_EQ(eye->Position(), rest);
+  bool moved = false;
+  for (int frame = 1; frame < 10; ++frame) {
+    scene.harness->Step(1);
+    moved = moved || !(eye->Position() == rest);
+    EXPECT_LE(Vector3::Distance(eye->Position(), rest), 0.5f * 1.5f);
+  }
+  EXPECT_TRUE(moved);
+  scene.harness->Step(1);
+  EXPECT_EQ(eye->Position(), rest);
+}
+
 }  // namespace
