@@ -68,7 +68,15 @@ void CameraController::ReSize() {
   if (camera == nullptr || board == nullptr || board->boardDatas.empty()) return;
   const Vector2 size = board->BoardSizeMax();
   camera->orthographicSize = FitSize(size.x, size.y, ScreenRatio());
+  fittedWidth = Engine::Current().ScreenWidth();
+  fittedHeight = Engine::Current().ScreenHeight();
   Engine::visualDirty = true;
+}
+
+void CameraController::LateUpdate() {
+  const Engine& engine = Engine::Current();
+  if (fittedWidth == 0 || (engine.ScreenWidth() == fittedWidth && engine.ScreenHeight() == fittedHeight)) return;
+  ReSize();
 }
 
 void CameraController::Shaking(float offset) { StartCoroutine(Shake(offset)); }

@@ -31,8 +31,12 @@ class CameraController final : public Component {
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;
+  // A desktop window can be resized mid-level: the fit follows the new shape.
+  void LateUpdate() override;
 
  private:
+  int fittedWidth = 0;   // screen size of the last fit, pixels
+  int fittedHeight = 0;
   float ScreenRatio() const;
   Routine ResizeNextFrame();
   Routine Shake(float offset);

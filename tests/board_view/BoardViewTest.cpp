@@ -141,6 +141,10 @@ TEST(CameraFit, FollowsTheLoadedLevel) {
       "########", "########", "########", "########", "########", "########", "########"]]})"}});
   // 9 rows of 8 columns: taller than wide.
   EXPECT_NEAR(scene.camera->orthographicSize, 9.1667f, 1e-3f);
+  // A window turned to 768 x 1024 fits the board again.
+  scene.harness->engine().SetScreenSize(768, 1024);
+  scene.harness->Step();
+  EXPECT_NEAR(scene.camera->orthographicSize, 8.5f, 1e-3f);
 }
 
 TEST_F(BoardFixture, AShakeMovesTheCameraForTenFramesAndEndsWhereItStarted) {
