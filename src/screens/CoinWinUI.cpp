@@ -14,6 +14,11 @@
 
 using Zelto::Settings;
 
+void CoinWinUI::OnEnable() {
+  // The start value from the first frame the screen is seen; Start sets it again.
+  if (!listening) ShowCoin(Settings::Shuffle() - WinBonus);
+}
+
 void CoinWinUI::Start() {
   currentCoin = Settings::Shuffle() - WinBonus;
   ShowCoin(currentCoin);
@@ -62,7 +67,7 @@ void CoinWinUI::AddCoinEffect(Transform* begin, Transform* target, int amount) {
       [self] {
         if (CoinWinUI* counter = self.Get()) counter->ShowCoin(Settings::Shuffle());
       },
-      this);
+      this, FlightOrder);
 }
 
 void CoinWinUI::ShowCoin(int value) {

@@ -33,6 +33,7 @@ class CoinWinUI final : public Component {
   void CoinChangedSpiner(const Payload& data);  // COIN_CHANGED_SPINER: boxed int, the wheel's coins
 
  protected:
+  void OnEnable() override;
   void Start() override;
   void OnDestroy() override;
 

@@ -22,7 +22,7 @@ Collector* Collector::Instance() {
   }
   GameObject* source = Resources::Exists(TemplatePath) ? Resources::LoadTemplate(TemplatePath) : nullptr;
   GameObject* made = source != nullptr ? Object::Instantiate(source) : nullptr;
-  Collector* component = made != nullptr ? made->GetComponent<Collector>() : nullptr;
+  Collector* component = made != nullptr ? made->GetComponentInChildren<Collector>(true) : nullptr;
   if (component == nullptr) {
     Debug::LogError("Collector: none in the scene and no template at \"Collector/Collector\"; nothing flies");
     return nullptr;
@@ -101,18 +101,51 @@ void Collector::Create(Vector3 start, Vector3 target, const Sprite* icon, int or
 
 void Collector::Remove(ItemCollect* item) {
   std::erase_if(itemCollects, [item](const Handle<ItemCollect>& h) { return h.Get() == item || h.Get() == nullptr; });
+  const int order = item != nullptr ? item->order : 0;
   if (item != nullptr) Object::Destroy(item->gameObject);
-  OnStep.Invoke();
-  if (itemCollects.empty()) OnComplete.Invoke();
+  Call(OnStep, order);
+  const bool kindLeft = std::any_of(itemCollects.begin(), itemCollects.end(),
+                                    [order](const Handle<ItemCollect>& h) { return h.Get() != nullptr && h->order == order; });
+  if (!kindLeft) Call(OnComplete, order);
 }
 
-void Collector::AddStep(std::function<void()> handler, const Object* owner) {
-  OnStep.AddListener(std::move(handler), owner);
+void Collector::Call(std::vector<Handler>& handlers, int order) {
+  std::erase_if(handlers, [](const Handler& h) { return h.owned && !h.owner; });
+  // A copy: a handler may add or replace handlers while the list runs.
+  const std::vector<Handler> snapshot = handlers;
+  for (const Handler& h : snapshot) {
+    if (h.order != order || (h.owned && !h.owner)) continue;
+    if (h.action) h.action();
+  }
 }
 
-void Collector::SetHandlers(std::function<void()> step, std::function<void()> complete, const Object* owner) {
-  OnStep.RemoveAllListeners();
-  OnComplete.RemoveAllListeners();
-  OnStep.AddListener(std::move(step), owner);
-  OnComplete.AddListener(std::move(complete), owner);
+namespace {
+
+Collector::Handler Make(std::function<void()> action, const Object* owner, int order) {
+  Collector::Handler h;
+  h.action = std::move(action);
+  h.owned = owner != nullptr;
+  if (owner != nullptr) h.owner = Handle<Object>(const_cast<Object*>(owner));
+  h.order = order;
+  return h;
+}
+
+}  // namespace
+
+void Collector::AddStep(std::function<void()> handler, const Object* owner, int order) {
+  OnStep.push_back(Make(std::move(handler), owner, order));
+}
+
+void Collector::SetHandlers(std::function<void()> step, std::function<void()> complete, const Object* owner,
+                            int order) {
+  std::erase_if(OnStep, [order](const Handler& h) { return h.order == order; });
+  std::erase_if(OnComplete, [order](const Handler& h) { return h.order == order; });
+  OnStep.push_back(Make(std::move(step), owner, order));
+  OnComplete.push_back(Make(std::move(complete), owner, order));
+}
+
+int Collector::HandlerCount() const {
+  const auto live = [](const Handler& h) { return !h.owned || h.owner; };
+  return static_cast<int>(std::count_if(OnStep.begin(), OnStep.end(), live) +
+                          std::count_if(OnComplete.begin(), OnComplete.end(), live));
 }

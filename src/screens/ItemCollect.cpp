@@ -11,14 +11,15 @@
 #include "platform/ui/Image.h"
 #include "screens/Collector.h"
 
-void ItemCollect::Initialize(Collector* owner, const Sprite* picture, Vector3 to, int order, bool run,
+void ItemCollect::Initialize(Collector* owner, const Sprite* picture, Vector3 to, int rank, bool run,
                              bool hasEffect) {
   collector = owner;
   icon = picture;
   target = to;
+  order = rank;
   if (UI::Canvas* own = canvas.Get()) {
     own->SetOverrideSorting(true);
-    own->SetSortingOrder(order);
+    own->SetSortingOrder(rank);
   }
   if (GameObject* trail = effect.Get()) trail->SetActive(hasEffect);
   if (UI::Image* picture_ = image.Get()) {

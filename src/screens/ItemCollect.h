@@ -27,13 +27,14 @@ class ItemCollect final : public Component {
   Handle<Collector> collector;       // the owner, told on arrival
   const Sprite* icon = nullptr;      // the given picture, or null
   Vector3 target;                    // where the item flies, world units
+  int order = 0;                     // the canvas order it flies at, which is also its kind
 
   ItemCollect() { wantsFrameCalls = false; }
   ItemCollect(const ItemCollect& other) = default;
 
-  // Stores the values, ranks the item at order, shows the effect only when hasEffect, shows icon
+  // Stores the values, ranks the item at rank (its order), shows the effect only when hasEffect, shows icon
   // (else iconDefault) at its own size, and starts the flight when run.
-  void Initialize(Collector* owner, const Sprite* picture, Vector3 to, int order, bool run, bool hasEffect);
+  void Initialize(Collector* owner, const Sprite* picture, Vector3 to, int rank, bool run, bool hasEffect);
   // Starts the flight; an item already flying keeps its one flight.
   void Run();
   bool Flying() const { return flying; }

@@ -63,7 +63,7 @@ Routine Review::RunBonus(Handle<Transform> target, std::function<void()> step) {
         });
         if (step) step();
       },
-      this);
+      this, FlightOrder);
 
   for (int k = 0; k < newStars; ++k) {
     co_await WaitForSeconds{FlightInterval};

@@ -17,13 +17,13 @@ void HintRewardData::GetBonus() const { Settings::AddHint(count); }
 void RevertRewardData::GetBonus() const { Settings::AddRevert(count); }
 void ShuffleRewardData::GetBonus() const { Settings::AddShuffle(count); }
 
-const Sprite* RewardData::Icon() const {
+namespace {
+
+const Sprite* Art(const std::string& name) {
   Engine* engine = Engine::CurrentOrNull();
   IBackend* backend = engine != nullptr ? engine->GetBackend() : nullptr;
-  return backend != nullptr && !icon.empty() ? backend->Sprites().TryFind(icon) : nullptr;
+  return backend != nullptr && !name.empty() ? backend->Sprites().TryFind(name) : nullptr;
 }
-
-namespace {
 
 std::shared_ptr<RewardData> MakeKind(const std::string& kind) {
   if (kind == "Hint") return std::make_shared<HintRewardData>();
@@ -33,6 +33,9 @@ std::shared_ptr<RewardData> MakeKind(const std::string& kind) {
 }
 
 }  // namespace
+
+const Sprite* RewardData::Icon() const { return Art(icon); }
+const Sprite* RewardData::Badge() const { return Art(badge); }
 
 std::vector<std::shared_ptr<const RewardData>> RewardData::ParsePool(std::string_view json) {
   std::vector<std::shared_ptr<const RewardData>> pool;
@@ -55,6 +58,7 @@ std::vector<std::shared_ptr<const RewardData>> RewardData::ParsePool(std::string
     }
     reward->count = static_cast<int>(entry["count"].get<int64_t>());
     if (entry.contains("icon") && entry["icon"].is_string()) reward->icon = entry["icon"].get<std::string>();
+    if (entry.contains("badge") && entry["badge"].is_string()) reward->badge = entry["badge"].get<std::string>();
     pool.push_back(std::move(reward));
   }
   return pool;

@@ -11,7 +11,8 @@ struct Sprite;
 
 class RewardData {
  public:
-  std::string icon;  // the picture's art name, e.g. "Icon/Hint"
+  std::string icon;   // the picture's art name, e.g. "Icon/Hint"
+  std::string badge;  // art behind the picture in the chest's list, e.g. "Button/RoundOrange"; optional
   int count = 1;     // how many the reward grants
 
   virtual ~RewardData() = default;
@@ -22,8 +23,9 @@ class RewardData {
 
   // The picture from the running engine's art, or null (no back-end, or an unknown name).
   const Sprite* Icon() const;
+  const Sprite* Badge() const;
 
-  // The pool from JSON text: a list of {"kind", "count", "icon"}. Entries that cannot be read are
+  // The pool from JSON text: a list of {"kind", "count", "icon", "badge"}. Entries that cannot be read are
   // skipped with one warning line each; text that is not a list is an error (one line) and an
   // empty pool.
   static std::vector<std::shared_ptr<const RewardData>> ParsePool(std::string_view json);

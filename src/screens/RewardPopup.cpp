@@ -9,6 +9,7 @@
 #include "platform/Debug.h"
 #include "platform/Random.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
 #include "screens/RewardData.h"
 #include "screens/RewardItem.h"
 
@@ -41,6 +42,7 @@ void RewardPopup::GetReward() {
       reward.GetBonus();
       AddRow(reward);
     }
+    ArrangeRows();
     Settings::SpendWinReward(Settings::RewardMax());
   }
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayBoomExplosion();
@@ -52,10 +54,21 @@ void RewardPopup::AddRow(const RewardData& reward) {
   GameObject* row = Object::Instantiate(original, parent.Get() != nullptr ? parent.Get() : transform);
   if (RewardItem* item = row->GetComponent<RewardItem>()) {
     item->Set(reward.Icon());
+    item->SetBadge(reward.Badge());
     item->SetLabel("+" + std::to_string(reward.count));
   }
   row->SetActive(true);
   items.emplace_back(row);
+}
+
+void RewardPopup::ArrangeRows() {
+  // One row of rewards, centred under the chest.
+  const float first = -rowSpacing * static_cast<float>(items.size() - 1) / 2;
+  for (size_t i = 0; i < items.size(); ++i) {
+    GameObject* row = items[i].Get();
+    RectTransform* rt = row != nullptr ? row->transform->AsRect() : nullptr;
+    if (rt != nullptr) rt->SetAnchoredPosition({first + rowSpacing * static_cast<float>(i), 0});
+  }
 }
 
 Routine RewardPopup::CloseNextFrame() {

@@ -25,6 +25,7 @@ class RewardPopup final : public MonoFrame {
   Handle<GameObject> finish;          // the opened state, listing the rewards granted
   Handle<Transform> parent;           // where the reward rows go
   std::vector<Handle<GameObject>> items;  // the rows shown
+  float rowSpacing = 130;             // centre to centre of two rows side by side, parent units, default 130
 
   RewardPopup() = default;
   RewardPopup(const RewardPopup& other) = default;
@@ -36,6 +37,7 @@ class RewardPopup final : public MonoFrame {
  private:
   Routine CloseNextFrame();
   void AddRow(const RewardData& reward);
+  void ArrangeRows();
 
   bool closing = false;  // the close is on its way
 };

@@ -36,7 +36,13 @@ int StarOffset() {
 
 int WinUI::RewardMax() { return Settings::RewardMax(); }
 
-void WinUI::Show(const Payload& data) { MonoFrame::Show(data); }
+void WinUI::Show(const Payload& data) {
+  // The level flow has already moved on, so the current index is the won level's number + 1.
+  if (UI::Text* label = levelText.Get()) label->SetText("LEVEL " + std::to_string(Settings::CurrentLevel()));
+  // The old total from the first frame on; the start routine takes over in the next one.
+  ShowMeter(Settings::WinReward());
+  MonoFrame::Show(data);
+}
 
 void WinUI::Start() { StartCoroutine(StartRoutine()); }
 

@@ -25,6 +25,7 @@ class WinUI final : public MonoFrame {
   int levelRate = 5;             // a rating request is considered every levelRate levels; above 0
   Handle<Transform> rewardIcon;  // the reward chest, target of the flying stars
   Handle<::Review> review;       // the star row
+  Handle<UI::Text> levelText;    // "LEVEL n", the level just won as the player counts it; optional
 
   WinUI() { wantsFrameCalls = true; }
   WinUI(const WinUI& other) = default;

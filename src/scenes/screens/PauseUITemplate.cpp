@@ -1,0 +1,106 @@
+// The pause screen: a tall panel under a purple "PAUSED" ribbon with a close cross, the level
+// list in a framed well, round Replay, Home and Rate buttons, a large RESUME button and the
+// privacy-policy link at the bottom.
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/screens/EndScreenTemplates.h"
+#include "scenes/screens/ScreenKit.h"
+#include "screens/PauseUI.h"
+#include "screens/RippleButton.h"
+
+namespace {
+
+using ScreenKit::Place;
+
+const Place kPanel{{0.5f, 0.5f}, {0, -14}, {480, 836}};
+const Place kRibbon{{0.5f, 1}, {0, 14}, {320, 86}};
+const Place kRibbonLabel{{0.5f, 0.5f}, {0, 5}, {260, 54}};
+const Place kClose{{1, 1}, {-14, -14}, {62, 62}};
+const Place kListTitle{{0.5f, 1}, {0, -84}, {300, 34}};
+const Place kWell{{0.5f, 1}, {0, -300}, {440, 400}};  // the level list's frame
+constexpr float kListInset = 10;
+
+// The round buttons in a row, from the panel's top, captions under them.
+constexpr float kRowY = -572;
+constexpr float kRowSpacing = 136;
+constexpr float kRoundSize = 92;
+constexpr float kRoundIcon = 50;
+const Place kCaption{{0.5f, 0}, {0, -18}, {130, 26}};
+const Place kResume{{0.5f, 0}, {0, 104}, {280, 92}};
+const Place kPrivacy{{0.5f, 0}, {0, 34}, {260, 40}};
+
+struct RoundButton {
+  const char* name;
+  const char* art;
+  const char* icon;
+  const char* caption;
+  void (PauseUI::*action)();
+};
+const RoundButton kButtons[] = {
+    {"Replay", "Button/RoundOrange", "Icon/Replay", "REPLAY", &PauseUI::RePlay},
+    {"Home", "Button/RoundBlue", "Icon/Home", "HOME", &PauseUI::Home},
+    {"Rate", "Button/RoundPurple", "UI/Star", "RATE", &PauseUI::Rate},
+};
+
+const char* kTitle = "PAUSED";
+const char* kListTitleText = "LEVELS";
+const char* kResumeText = "RESUME";
+const char* kPrivacyText = "Privacy Policy";
+
+const Color kRibbonShadow = Color::Hex(0x3B1F8A, 0.6f);
+const Color kWellTint = Color::Hex(0xEFE9FF);
+const Color kWellInner = Color::Hex(0xE2D9FB);
+const Color kListTitleColor = Color::Hex(0x6C4BD8);
+const Color kCaptionColor = Color::Hex(0x6B5640);
+const Color kLinkColor = Color::Hex(0x5B6BD8);
+
+}  // namespace
+
+GameObject* EndScreenTemplates::BuildPauseUI() {
+  GameObject* root = ScreenKit::Fill("PauseUI", nullptr);
+  auto* screen = root->AddComponent<PauseUI>();
+  screen->bg = ScreenKit::Veil(root->transform);
+
+  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
+  screen->main = panel->transform;
+  Transform* p = panel->transform;
+  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Purple", kRibbon);
+  ribbon->raycastTarget = false;
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title, kRibbonShadow);
+  RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
+  close->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
+
+  ScreenKit::Label("ListTitle", p, kListTitleText, kListTitle, 28, kListTitleColor);
+  UI::Image* well = ScreenKit::Picture("Levels", p, "UI/RoundedRect", kWell, kWellTint);
+  well->raycastTarget = false;
+  UI::Image* inner = ScreenKit::Fill("Inner", well->transform, kListInset)->AddComponent<UI::Image>();
+  inner->SetSprite(ScreenKit::Art("UI/RoundedRect"));
+  inner->SetType(UI::Image::Type::Sliced);
+  inner->SetColor(kWellInner);
+  inner->raycastTarget = false;
+  screen->levelArea = inner->rectTransform();
+
+  float x = -kRowSpacing;
+  for (const RoundButton& spec : kButtons) {
+    RippleButton* press = ScreenKit::IconButton(spec.name, p, spec.art, spec.icon,
+                                                {{0.5f, 1}, {x, kRowY}, {kRoundSize, kRoundSize}}, kRoundIcon);
+    press->onClick.AddListener(screen, spec.action);
+    ScreenKit::Label("Caption", press->transform, spec.caption, kCaption, 20, kCaptionColor);
+    x += kRowSpacing;
+  }
+
+  RippleButton* resume = ScreenKit::TextButton("Resume", p, "Button/Green", kResumeText, kResume, 42);
+  resume->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
+
+  UI::Text* link = ScreenKit::Label("Privacy", p, kPrivacyText, kPrivacy, 22, kLinkColor, false);
+  link->raycastTarget = true;
+  auto* linkPress = link->gameObject->AddComponent<RippleButton>();
+  linkPress->activeScale = 1.05f;
+  linkPress->onClick.AddListener(screen, &PauseUI::OpenLink);
+  // The underline of a link.
+  UI::Image* rule = ScreenKit::Picture("Underline", link->transform, "UI/White", {{0.5f, 0}, {0, 4}, {150, 2}}, kLinkColor);
+  rule->raycastTarget = false;
+  return root;
+}

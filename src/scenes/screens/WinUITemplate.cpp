@@ -1,0 +1,153 @@
+// The win screen: a golden glow behind the "LEVEL COMPLETE" ribbon, a panel with the level
+// number, three star slots (the middle one larger and raised) and the chest meter, the coin
+// balance in the top corner, and Next with Restart and Rate beside it under the panel.
+#include "ads/AdsCenter.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/screens/EndScreenTemplates.h"
+#include "scenes/screens/ScreenKit.h"
+#include "screens/CoinWinUI.h"
+#include "screens/Review.h"
+#include "screens/RippleButton.h"
+#include "screens/WinAds.h"
+#include "screens/WinUI.h"
+
+namespace {
+
+using ScreenKit::Place;
+
+// Panel and title (canvas units; the reference screen is 540 x 960).
+const Place kGlow{{0.5f, 0.5f}, {0, 250}, {620, 620}};
+const Place kPanel{{0.5f, 0.5f}, {0, 40}, {470, 480}};
+const Place kRibbon{{0.5f, 1}, {0, 14}, {400, 88}};
+const Place kRibbonLabel{{0.5f, 0.5f}, {0, 5}, {340, 54}};
+const Place kLevel{{0.5f, 1}, {0, -78}, {300, 40}};
+
+// Star row, from the panel's top: the middle star larger and higher.
+struct StarSlot {
+  Vector2 position;
+  float size;
+  float tilt;  // degrees
+};
+const StarSlot kStars[] = {{{-128, -186}, 112, 12}, {{0, -166}, 146, 0}, {{128, -186}, 112, -12}};
+
+// The chest meter card along the panel's bottom.
+const Place kMeterCard{{0.5f, 0}, {0, 92}, {420, 132}};
+const Place kChest{{0, 0.5f}, {78, 6}, {300, 270}};  // drawn at its rest scale
+const Place kMeterBack{{0, 0.5f}, {262, -12}, {238, 44}};
+constexpr float kMeterFillInset = 5;
+const Place kMeterText{{0.5f, 0.5f}, {0, 1}, {200, 34}};
+const Place kMeterCaption{{0, 0.5f}, {262, 30}, {238, 30}};
+const char* kMeterCaptionText = "Stars to the next chest";
+
+// Coin balance in the top right corner.
+const Place kCoinPill{{1, 1}, {-104, -52}, {176, 58}};
+const Place kCoinIcon{{0, 0.5f}, {18, 1}, {58, 58}};
+const Place kCoinValue{{0.5f, 0.5f}, {18, 1}, {110, 38}};
+
+// Buttons under the panel.
+const Place kNext{{0.5f, 0.5f}, {0, -290}, {250, 96}};
+const Place kRestart{{0.5f, 0.5f}, {-186, -292}, {92, 92}};
+const Place kRate{{0.5f, 0.5f}, {186, -292}, {92, 92}};
+const Place kCaptionBelow{{0.5f, 0}, {0, -18}, {120, 26}};
+const Place kWheel{{0.5f, 0.5f}, {0, -400}, {300, 120}};  // the prize wheel's entry goes here
+const Place kAdvert{{0.5f, 0.5f}, {0, -400}, {480, 120}};
+
+constexpr int kLevelRate = 5;  // a rating request is considered every fifth level
+const char* kTitle = "LEVEL COMPLETE!";
+const char* kNextLabel = "NEXT";
+
+const Color kGlowTint = Color::Hex(0xFFD75E, 0.55f);
+const Color kRibbonShadow = Color::Hex(0xA65300, 0.6f);
+const Color kLevelColor = Color::Hex(0x8A6A4A);
+const Color kCardTint = Color::Hex(0xFFF1D9);
+const Color kStarSlotTint = Color::Hex(0xFFFFFF, 0.9f);
+const Color kCoinPillTint = Color::Hex(0x2B2350, 0.72f);
+const Color kCaption = Color::Hex(0xFFFFFF);
+const Color kCaptionShadow = Color::Hex(0x1B1440, 0.35f);
+const Color kMeterInk = Color::Hex(0xFFFFFF);
+
+}  // namespace
+
+GameObject* EndScreenTemplates::BuildWinUI() {
+  GameObject* root = ScreenKit::Fill("WinUI", nullptr);
+  auto* screen = root->AddComponent<WinUI>();
+  screen->levelRate = kLevelRate;
+  ScreenKit::Veil(root->transform);
+
+  UI::Image* glow = ScreenKit::Picture("Glow", root->transform, "FX/Glow", kGlow, kGlowTint);
+  glow->raycastTarget = false;
+
+  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
+  Transform* p = panel->transform;
+  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", kRibbon);
+  ribbon->raycastTarget = false;
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title, kRibbonShadow);
+  screen->levelText = ScreenKit::Label("Level", p, "LEVEL 1", kLevel, 28, kLevelColor);
+
+  auto* review = p->gameObject->AddComponent<Review>();
+  screen->review = review;
+  for (const StarSlot& slot : kStars) {
+    const Place place{{0.5f, 1}, slot.position, {slot.size, slot.size}};
+    UI::Image* empty = ScreenKit::Picture("StarSlot", p, "UI/StarEmpty", place, kStarSlotTint);
+    empty->raycastTarget = false;
+    empty->preserveAspect = true;
+    empty->transform->SetLocalRotationZ(slot.tilt);
+    UI::Image* star = ScreenKit::Picture("Star", empty->transform, "UI/Star", {{0.5f, 0.5f}, {0, 0}, {slot.size, slot.size}});
+    star->raycastTarget = false;
+    star->preserveAspect = true;
+    star->SetAlpha(0);
+    review->stars.emplace_back(star);
+  }
+
+  UI::Image* card = ScreenKit::Picture("Meter", p, "UI/RoundedRect", kMeterCard, kCardTint);
+  card->raycastTarget = false;
+  UI::Image* chest = ScreenKit::Picture("Chest", card->transform, "UI/Chest", kChest);
+  chest->raycastTarget = false;
+  chest->preserveAspect = true;
+  chest->transform->SetLocalScale({Review::RestScale, Review::RestScale, Review::RestScale});
+  screen->rewardIcon = chest->transform;
+  ScreenKit::Label("Caption", card->transform, kMeterCaptionText, kMeterCaption, 20, ScreenKit::Palette::SoftInk);
+  UI::Image* back = ScreenKit::Picture("Back", card->transform, "UI/BarBack", kMeterBack);
+  back->raycastTarget = false;
+  auto* fill = ScreenKit::Fill("Fill", back->transform, kMeterFillInset)->AddComponent<UI::Image>();
+  fill->SetSprite(ScreenKit::Art("UI/BarFill"));
+  fill->SetType(UI::Image::Type::Sliced);
+  fill->raycastTarget = false;
+  fill->SetFillAmount(0);
+  screen->process = fill;
+  UI::Text* meter = ScreenKit::Label("Value", back->transform, "0/15", kMeterText, 26, kMeterInk);
+  screen->processText = meter;
+
+  UI::Image* pill = ScreenKit::Picture("Coins", root->transform, "UI/RoundedRect", kCoinPill, kCoinPillTint);
+  pill->raycastTarget = false;
+  UI::Image* coinIcon = ScreenKit::Picture("Icon", pill->transform, "UI/Coin", kCoinIcon);
+  coinIcon->raycastTarget = false;
+  coinIcon->preserveAspect = true;
+  auto* coins = pill->gameObject->AddComponent<CoinWinUI>();
+  coins->coin = ScreenKit::Label("Value", pill->transform, "0", kCoinValue, 30, ScreenKit::Palette::Light);
+  coins->coinIcon = coinIcon->transform;
+  coins->winPos = p;
+  coins->icon = ScreenKit::Art("UI/Coin");
+
+  RippleButton* next = ScreenKit::TextButton("Next", root->transform, "Button/Green", kNextLabel, kNext, 44);
+  next->onClick.AddListener(screen, &WinUI::Next);
+  RippleButton* restart = ScreenKit::IconButton("Restart", root->transform, "Button/RoundOrange", "Icon/Replay", kRestart, 50);
+  restart->onClick.AddListener(screen, &WinUI::ReStart);
+  ScreenKit::ShadowLabel("Caption", restart->transform, "REPLAY", kCaptionBelow, 18, kCaption, kCaptionShadow);
+  RippleButton* rate = ScreenKit::IconButton("Rate", root->transform, "Button/RoundBlue", "UI/Star", kRate, 54);
+  rate->onClick.AddListener(screen, &WinUI::Rate);
+  ScreenKit::ShadowLabel("Caption", rate->transform, "RATE", kCaptionBelow, 18, kCaption, kCaptionShadow);
+
+  // The lower slot holds the prize wheel's entry or the advert panel, one drawn per win.
+  auto* ads = root->AddComponent<WinAds>();
+  GameObject* wheel = ScreenKit::Node("Spiner", root->transform, kWheel);
+  ads->spiner = wheel;
+  coins->spinerPos = wheel->transform;
+  GameObject* advert = ScreenKit::Node("NativeAds", root->transform, kAdvert);
+  advert->AddComponent<NativeAdsView>();
+  ads->nativeAds = advert;
+  return root;
+}

@@ -1,0 +1,225 @@
+// The win screen on the real main scene: the star row and its flights into the chest, the meter,
+// the coin count-up, the rating branch, and closing into the reward chest.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "EndScreensScene.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "persistence/TimeCountDown.h"
+#include "screens/CoinWinUI.h"
+#include "screens/ItemCollect.h"
+#include "screens/Review.h"
+#include "screens/RewardPopup.h"
+#include "screens/WinUI.h"
+
+namespace {
+
+using namespace end_screens;
+using Zelto::Settings;
+
+constexpr int kFace = 5;
+
+// Level 3 with two tiles of one face in the tray and the third on the board: one tap wins.
+SceneStart OneTapFromWin(float clock, std::function<void()> before = {}) {
+  SceneStart start;
+  start.level = 3;
+  start.board = [clock] { return Row({0, kFace, 0}, {kFace, kFace}, clock); };
+  start.beforeLoad = std::move(before);
+  return start;
+}
+
+// What the win screen shows, frame by frame, from the frame it opened.
+struct Timeline {
+  std::vector<double> starsLit;        // seconds at which each star slot began to light
+  std::vector<double> starFlights;     // seconds at which a star left for the chest
+  std::vector<std::string> meter;      // every meter text shown, in order
+  std::vector<std::string> coins;      // every coin counter value shown, in order
+  double coinBurst = -1;               // seconds at which the first coin appeared
+};
+
+Timeline Watch(EndScreensScene& scene, WinUI* screen, double seconds) {
+  Timeline t;
+  const Handle<WinUI> alive(screen);
+  Review* row = screen->review.Get();
+  UI::Text* coinLabel = EndScreensScene::Find(screen->gameObject, "Coins")->transform->Find("Value")->gameObject->GetComponent<UI::Text>();
+  std::vector<bool> lit(row->stars.size(), false);
+  std::vector<Handle<ItemCollect>> seen;
+  const int frames = static_cast<int>(seconds * 60);
+  for (int f = 0; f <= frames && alive; ++f) {
+    const double now = f / 60.0;
+    for (size_t i = 0; i < lit.size(); ++i) {
+      if (!lit[i] && row->stars[i]->color().a > 0) {
+        lit[i] = true;
+        t.starsLit.push_back(now);
+      }
+    }
+    for (const Handle<ItemCollect>& h : Collector::Instance()->itemCollects) {
+      if (std::find(seen.begin(), seen.end(), h) != seen.end()) continue;
+      seen.push_back(h);
+      if (h->canvas->sortingOrder() == Review::FlightOrder) t.starFlights.push_back(now);
+      if (h->canvas->sortingOrder() == CoinWinUI::FlightOrder && t.coinBurst < 0) t.coinBurst = now;
+    }
+    const std::string meter = screen->processText->text();
+    if (t.meter.empty() || t.meter.back() != meter) t.meter.push_back(meter);
+    if (t.coins.empty() || t.coins.back() != coinLabel->text()) t.coins.push_back(coinLabel->text());
+    scene.Settle(1);
+  }
+  return t;
+}
+
+// Taps the last tile and steps until the win screen has opened (its first frame).
+WinUI* WinByTap(EndScreensScene& scene) {
+  scene.harness->TapWorld(scene.Views(kFace).front()->transform->Position());
+  for (int f = 0; f < 120; ++f) {
+    scene.Settle(1);
+    if (WinUI* screen = scene.Frame<WinUI>()) return screen;
+  }
+  return nullptr;
+}
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected, const char* what) {
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  // One frame for the screen's start, one for the routine's resume.
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 2.5 / 60) << what << " " << i;
+}
+
+TEST(WinUITest, ThreeNewStarsLightUpFlyIntoTheChestAndTheCoinsCountUp) {
+  EndScreensScene scene(OneTapFromWin(100, [] { Settings::SetWinReward(5); }));
+  WinUI* screen = WinByTap(scene);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(Settings::CurrentLevel(), 4);
+  EXPECT_EQ(screen->levelText->text(), "LEVEL 4");
+  EXPECT_EQ(scene.Sub()->StarOffset(), 3);
+
+  const Timeline t = Watch(scene, screen, 3.0);
+  ExpectNear(t.starsLit, {0.5, 1.0, 1.5}, "star lit");
+  ExpectNear(t.starFlights, {0.7, 0.9, 1.1}, "star flight");
+  EXPECT_EQ(t.meter, (std::vector<std::string>{"5/15", "6/15", "7/15", "8/15"}));
+  EXPECT_EQ(Settings::WinReward(), 8);
+  EXPECT_NEAR(t.coinBurst, 1.5 + Collector::BurstInterval, 2.5 / 60);
+  // The counter climbs from the Shuffle stock minus the win's 100 coins, ten at a time (two coins
+  // landing in one frame show as one step of twenty).
+  ASSERT_GE(t.coins.size(), 2u);
+  EXPECT_EQ(t.coins.front(), std::to_string(Settings::Shuffle() - 100));
+  EXPECT_EQ(t.coins.back(), std::to_string(Settings::Shuffle()));
+  for (size_t i = 1; i < t.coins.size(); ++i) {
+    const int step = std::stoi(t.coins[i]) - std::stoi(t.coins[i - 1]);
+    EXPECT_TRUE(step > 0 && step % 10 == 0) << t.coins[i - 1] << " to " << t.coins[i];
+  }
+  EXPECT_TRUE(Collector::Instance()->itemCollects.empty());
+}
+
+TEST(WinUITest, AWinWithFewerStarsThanBeforeFliesNothingAndShowsTheStoredStars) {
+  EndScreensScene scene(OneTapFromWin(50, [] {
+    Settings::SetWinReward(5);
+    Settings::SetReview(3, 3);
+  }));
+  WinUI* screen = WinByTap(scene);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(scene.Sub()->StarOffset(), 0);
+  const Timeline t = Watch(scene, screen, 3.0);
+  EXPECT_EQ(t.starsLit.size(), 3u) << "the row shows the stored three stars, not this win's two";
+  EXPECT_TRUE(t.starFlights.empty());
+  EXPECT_EQ(t.meter, (std::vector<std::string>{"5/15"}));
+  EXPECT_EQ(Settings::WinReward(), 5);
+}
+
+TEST(WinUITest, TheRatingRequestJumpsTheMeterAndFliesNoStar) {
+  // Winning level 4 makes the current level 5, a multiple of the screen's rate of 5.
+  SceneStart start = OneTapFromWin(100, [] { Settings::SetWinReward(5); });
+  start.level = 4;
+  EndScreensScene scene(start);
+  WinUI* screen = WinByTap(scene);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->levelRate, 5);
+  scene.Settle(2);
+  ASSERT_NE(scene.Stack()->Current(), nullptr);
+  EXPECT_EQ(scene.Stack()->Current()->gameObject->name, "RateMePopup(Clone)");
+  EXPECT_EQ(scene.Stack()->FrameCount(), 2);
+  const Timeline t = Watch(scene, screen, 2.0);
+  EXPECT_EQ(t.meter, (std::vector<std::string>{"8/15"}));
+  EXPECT_TRUE(t.starFlights.empty());
+
+  // Not due: every other level, once rated, or while the rating timer runs.
+  TimeCountDown& timer = *scene.game()->timeCountRate;
+  //  level  rated  timer reset  due
+  const struct {
+    int level;
+    bool rated;
+    bool timerReset;
+    bool due;
+  } cases[] = {{5, false, false, true}, {10, false, false, true}, {0, false, false, false}, {6, false, false, false},
+               {5, true, false, false}, {5, false, true, false}};
+  for (const auto& c : cases) {
+    Settings::SetCurrentLevel(c.level);
+    Settings::SetRated(c.rated);
+    if (c.timerReset) timer.Reset(); else timer.Clear();
+    EXPECT_EQ(screen->RatingDue(), c.due) << "level " << c.level << " rated " << c.rated << " reset " << c.timerReset;
+  }
+}
+
+TEST(WinUITest, AFullMeterShakesTheChestAndClosingOpensTheRewardChest) {
+  SceneStart start = OneTapFromWin(50, [] { Settings::SetWinReward(14); });
+  EndScreensScene scene(start);
+  WinUI* screen = WinByTap(scene);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(scene.Sub()->StarOffset(), 2);
+  const Handle<Transform> chest(screen->rewardIcon.Get());
+  const Timeline t = Watch(scene, screen, 2.5);
+  EXPECT_EQ(t.meter, (std::vector<std::string>{"14/15", "15/15", "16/15"}));
+  EXPECT_NE(chest->LocalEulerAngles().z, 0.0f) << "the full chest keeps shaking";
+
+  scene.TapButton(screen, "Next");
+  scene.Settle(2);
+  EXPECT_EQ(scene.Stack()->FrameCount(), 1);
+  RewardPopup* popup = scene.Top<RewardPopup>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(scene.Sub()->StarOffset(), 0);
+  EXPECT_FALSE(chest) << "the win screen is gone, and its chest's endless shake with it";
+
+  // The chest's first press grants one to three rewards and keeps the stars above the threshold.
+  const int before = Settings::Hint() + Settings::Revert() + Settings::Shuffle();
+  scene.TapButton(popup, "Open");
+  scene.Settle(2);
+  ASSERT_TRUE(popup->Opened());
+  EXPECT_GE(popup->items.size(), 1u);
+  EXPECT_LE(popup->items.size(), 3u);
+  int granted = 0;
+  for (const auto& row : popup->items) {
+    const std::string amount = EndScreensScene::Find(row.Get(), "Amount")->GetComponent<UI::Text>()->text();
+    granted += std::stoi(amount.substr(1));
+  }
+  EXPECT_EQ(Settings::Hint() + Settings::Revert() + Settings::Shuffle(), before + granted);
+  EXPECT_EQ(Settings::WinReward(), 1);
+
+  // The second press closes it a frame later; nothing more is granted.
+  const Handle<RewardPopup> open(popup);
+  scene.TapButton(popup, "Collect");
+  scene.Settle(3);
+  EXPECT_FALSE(open);
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+  EXPECT_EQ(Settings::Hint() + Settings::Revert() + Settings::Shuffle(), before + granted);
+}
+
+TEST(WinUITest, ClosingBelowTheThresholdOpensNothingAndLaterArrivalsLeaveTheClosedScreenAlone) {
+  EndScreensScene scene(OneTapFromWin(100, [] { Settings::SetWinReward(2); }));
+  WinUI* screen = WinByTap(scene);
+  ASSERT_NE(screen, nullptr);
+  scene.Seconds(0.75);  // the first star is on its way
+  ASSERT_FALSE(Collector::Instance()->itemCollects.empty());
+  scene.TapButton(screen, "Next");
+  scene.Seconds(3);
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+  EXPECT_EQ(scene.Sub()->StarOffset(), 0);
+  EXPECT_EQ(Settings::WinReward(), 5);
+  EXPECT_EQ(scene.harness->log().Count(LogLevel::Error), 0u);
+  EXPECT_TRUE(Collector::Instance()->itemCollects.empty());
+  EXPECT_EQ(Collector::Instance()->HandlerCount(), 0) << "the closed screen's handlers are dropped";
+}
+
+}  // namespace
