@@ -35,7 +35,7 @@ class CameraController final : public Component {
   void LateUpdate() override;
 
  private:
-  int fittedWidth = 0;   // screen size of the last fit, pixels
+  int fittedWidth = 0;  // screen size of the last fit, pixels
   int fittedHeight = 0;
   float ScreenRatio() const;
   Routine ResizeNextFrame();

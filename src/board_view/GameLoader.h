@@ -21,7 +21,7 @@ class GameLoader final : public Component {
   static constexpr float FlyInSeconds = 0.4f;  // one layer's flight to its place
   static constexpr int FlyInFrameGap = 3;      // frame durations between two layers' starts
 
-  Handle<GameObject> squareTemplate;        // the tile template: SquareView, two renderers, a collider (set in the scene)
+  Handle<GameObject> squareTemplate;  // the tile template: SquareView, two renderers, a collider (set in the scene)
   std::vector<Handle<GameObject>> parents;  // the layer containers of the last build, bottom first, owned
 
   // Builds every layer container and tile view under parent; effect plays the fly-in. Answers

@@ -20,7 +20,7 @@ class PlayerController final : public Manager {
 
   static constexpr int SlotCount = 100;  // touches with a higher index are not followed
 
-  Handle<Camera> camera;  // the main camera, taken at start
+  Handle<Camera> camera;                                        // the main camera, taken at start
   std::array<Handle<SquareView>, SlotCount> currentSquareView;  // slot t: the view pressed by touch index t
 
   // True when the touch with that index is free of the interface: its finger is over no UI

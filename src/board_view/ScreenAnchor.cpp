@@ -20,5 +20,6 @@ void ScreenAnchor::Apply() {
   const Vector3 position{point.x + offset.x * scale, point.y + offset.y * scale, transform->Position().z};
   // Only real changes move it, so a still frame stays still for the renderer.
   if (!Vector3::Approximately(transform->Position(), position)) transform->SetPosition(position);
-  if (!Vector3::Approximately(transform->LocalScale(), {scale, scale, scale})) transform->SetLocalScale({scale, scale, scale});
+  if (!Vector3::Approximately(transform->LocalScale(), {scale, scale, scale}))
+    transform->SetLocalScale({scale, scale, scale});
 }

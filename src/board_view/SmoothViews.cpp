@@ -5,17 +5,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/SoundManager.h"
 #include "board_view/SquareView.h"
 #include "flow/EventDispatcher.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "audio/SoundManager.h"
 #include "flow/SubGame.h"
 #include "model/GameData.h"
 #include "platform/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+
+namespace {
+// The tile's slot in the tray list (by identity), or -1.
+int SlotOf(const std::vector<SquareRef>& tray, const SquareRef& tile) {
+  const auto it = std::find(tray.begin(), tray.end(), tile);
+  return it == tray.end() ? -1 : static_cast<int>(it - tray.begin());
+}
+}  // namespace
 
 SmoothViews* SmoothViews::Instance() {
   if (instance.Get() == nullptr) instance = Object::FindObjectOfType<SmoothViews>();
@@ -92,13 +100,12 @@ Routine SmoothViews::RePosition(std::function<void()> onComplete) {
   for (const Handle<SmoothItem>& handle : items) {
     SmoothItem* item = handle.Get();
     if (item == nullptr) continue;
-    const auto slot = tray != nullptr ? std::find(tray->begin(), tray->end(), item->Data()) : std::vector<SquareRef>::const_iterator{};
-    if (tray == nullptr || slot == tray->end()) {
+    const int k = tray != nullptr ? SlotOf(*tray, item->Data()) : -1;
+    if (k < 0) {
       // An item whose tile is no longer in the tray would otherwise keep the tray waiting.
       item->Moving = false;
       continue;
     }
-    const int k = static_cast<int>(slot - tray->begin());
     item->MoveTo({space * static_cast<float>(k), 0, 0}, Speed);
     item->SetOrder(k);
   }
@@ -117,9 +124,8 @@ void SmoothViews::Remove(const SquareRef& data) {
   if (board == nullptr) return;
 
   for (const SquareRef& tile : board->GetPair()) {
-    const auto it = std::find_if(items.begin(), items.end(), [&](const Handle<SmoothItem>& h) {
-      return h.Get() != nullptr && h->Data() == tile;
-    });
+    const auto it = std::find_if(items.begin(), items.end(),
+                                 [&](const Handle<SmoothItem>& h) { return h.Get() != nullptr && h->Data() == tile; });
     if (it == items.end()) continue;
     SmoothItem* item = it->Get();
     items.erase(it);

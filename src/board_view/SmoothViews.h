@@ -24,9 +24,9 @@ class SmoothViews : public Component {
 
   static constexpr float Speed = 20;  // slide and flight speed, parent units per second
 
-  Handle<GameObject> itemTemplate;  // the tray item template, carrying a SmoothItem (set in the scene)
-  Handle<Transform> parent;         // the tray's anchor: slot k at local (space x k, 0, 0) (set in the scene)
-  float space = 1.3f;               // distance between slot centres, parent units, default 1.3
+  Handle<GameObject> itemTemplate;        // the tray item template, carrying a SmoothItem (set in the scene)
+  Handle<Transform> parent;               // the tray's anchor: slot k at local (space x k, 0, 0) (set in the scene)
+  float space = 1.3f;                     // distance between slot centres, parent units, default 1.3
   std::vector<Handle<SmoothItem>> items;  // the items shown; their order carries no meaning
 
   // The scene's tray view, looked up on first use and kept while it lives.

@@ -1,9 +1,9 @@
 // Tile view: shading, ranks, press feedback and the hand-over to the tray.
 #include "board_view/SquareView.h"
 
+#include "audio/SoundManager.h"
 #include "board_view/SkinResource.h"
 #include "board_view/SmoothViews.h"
-#include "audio/SoundManager.h"
 #include "flow/SubGame.h"
 #include "platform/engine/Transform.h"
 

@@ -21,11 +21,11 @@ class SquareView final : public Component {
   static constexpr float PressedScale = 1.2f;
   static constexpr float PressSeconds = 0.15f;
 
-  Square* square = nullptr;              // the tile shown; a cell of the level's layer grid, not owned
-  Handle<SpriteRenderer> emptySquare;    // the tile body (set in the template)
-  Handle<SpriteRenderer> avatar;         // the face picture (set in the template)
+  Square* square = nullptr;                 // the tile shown; a cell of the level's layer grid, not owned
+  Handle<SpriteRenderer> emptySquare;       // the tile body (set in the template)
+  Handle<SpriteRenderer> avatar;            // the face picture (set in the template)
   Color disableColor{0.5f, 0.5f, 0.5f, 1};  // tint of a covered tile (set in the template)
-  int order = 0;                         // draw rank: layer x 100 + column - row
+  int order = 0;                            // draw rank: layer x 100 + column - row
 
   // Whether nothing covers the tile (the cell's cached cover flag); false without a tile.
   bool Actived() const { return square != nullptr && square->Actived; }

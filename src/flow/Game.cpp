@@ -3,12 +3,12 @@
 
 #include "ads/Media.h"
 #include "analytics/Analytics.h"
+#include "audio/SoundManager.h"
 #include "board_view/SkinResource.h"
+#include "board_view/SmoothViews.h"
 #include "flow/EventDispatcher.h"
 #include "flow/GameManager.h"
-#include "audio/SoundManager.h"
 #include "flow/SubGame.h"
-#include "board_view/SmoothViews.h"
 #include "model/GameResource.h"
 #include "persistence/Settings.h"
 #include "persistence/TimeCountDown.h"
@@ -32,8 +32,8 @@ float PlayTime() {
 }
 
 void LevelFinish(const char* result) {
-  Analytics::LogEvent("level_finish", {{"level", Settings::CurrentLevel()}, {"result", std::string(result)},
-                                       {"time", PlayTime()}});
+  Analytics::LogEvent("level_finish",
+                      {{"level", Settings::CurrentLevel()}, {"result", std::string(result)}, {"time", PlayTime()}});
 }
 
 int32_t FaceCount() {

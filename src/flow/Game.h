@@ -16,12 +16,11 @@ class SubGame;
 
 class Game final : public Manager {
  public:
-
   static constexpr int TargetFrameRate = 60;
 
-  Handle<::GameLoader> gameLoader;  // the board builder (set in the scene)
-  Handle<GameObject> subObject;     // the scene object carrying the current play component
-  Handle<::SubGame> subGame;        // the play component of the current level
+  Handle<::GameLoader> gameLoader;               // the board builder (set in the scene)
+  Handle<GameObject> subObject;                  // the scene object carrying the current play component
+  Handle<::SubGame> subGame;                     // the play component of the current level
   std::unique_ptr<TimeCountDown> timeCountRate;  // the rate-prompt timer, made at start
 
   // The scene's level flow, through the game manager's list; null when it holds none.

@@ -18,11 +18,11 @@ class SubGame : public Component {
  public:
   SubGame() = default;
 
-  Handle<Game> game;                           // the level flow that owns this component
-  std::unique_ptr<::GameData> gameData;        // the board in play; null before the first Set
-  std::vector<Handle<SquareView>> SquareViews; // the tile views of the board, in build order
-  std::vector<::GameData> gameDatas;           // undo history, oldest first; the last equals the current state
-  float timeCount = 0;                         // seconds of play in this level
+  Handle<Game> game;                            // the level flow that owns this component
+  std::unique_ptr<::GameData> gameData;         // the board in play; null before the first Set
+  std::vector<Handle<SquareView>> SquareViews;  // the tile views of the board, in build order
+  std::vector<::GameData> gameDatas;            // undo history, oldest first; the last equals the current state
+  float timeCount = 0;                          // seconds of play in this level
 
   // The board builder of the owning Game; null without one.
   ::GameLoader* GameLoader() const;

@@ -28,12 +28,12 @@ constexpr float kTraySpace = 1.3f;                     // between slot centres, 
 constexpr int kTraySlots = 7;                          // slot pictures drawn (the tray's normal limit)
 constexpr Vector2 kTrayViewport{0.5f, 0.205f};         // the tray's middle on screen: just above the booster row
 constexpr Vector3 kTrayOffset{-kTraySpace * (kTraySlots - 1) / 2, 0, 0};  // slot 0 left of the middle
-constexpr float kTrayReferenceSize = 8.65f;            // camera size at which a tray tile is one world unit (8 x 8 board)
-constexpr float kTrayReferenceWidth = 9.73f;           // view width at that size on a 9 : 16 screen
-constexpr Vector3 kSlotOffset{0, -0.04f, 0};           // the slot sits a little below the tile resting in it
-constexpr Vector3 kSlotScale{1.12f, 1.12f, 1};         // the slot picture a little wider than a tile
-constexpr int kSlotOrder = -100;                       // under every tile, flying ones included
-constexpr int kFallbackFaceCount = 48;                 // faces of a skin without art (engines without a back-end)
+constexpr float kTrayReferenceSize = 8.65f;     // camera size at which a tray tile is one world unit (8 x 8 board)
+constexpr float kTrayReferenceWidth = 9.73f;    // view width at that size on a 9 : 16 screen
+constexpr Vector3 kSlotOffset{0, -0.04f, 0};    // the slot sits a little below the tile resting in it
+constexpr Vector3 kSlotScale{1.12f, 1.12f, 1};  // the slot picture a little wider than a tile
+constexpr int kSlotOrder = -100;                // under every tile, flying ones included
+constexpr int kFallbackFaceCount = 48;          // faces of a skin without art (engines without a back-end)
 
 const Sprite* Art(const char* name) {
   IBackend* backend = Engine::Current().GetBackend();

@@ -16,7 +16,7 @@ inline constexpr const char* TrayItemPath = "Board/TrayItem";
 void Register();
 
 struct Playfield {
-  GameLoader* gameLoader = nullptr;  // "GameLoader", its tile template set
+  GameLoader* gameLoader = nullptr;    // "GameLoader", its tile template set
   SmoothViews* smoothViews = nullptr;  // "SmoothViews", its item template and tray anchor set
 };
 // Builds the board builder and the tray view (anchor, slot pictures) under parent, or as roots.

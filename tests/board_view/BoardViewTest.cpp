@@ -78,8 +78,10 @@ TEST_F(BoardFixture, RanksDrawEveryLayerAboveTheOneBelow) {
   int topOfLayer0 = -1 << 30;
   int bottomOfLayer1 = 1 << 30;
   for (const SquareView* v : views) {
-    if (board.boardDatas[0].board.Owns(*v->square)) topOfLayer0 = std::max(topOfLayer0, v->avatar->sortingOrder());
-    else bottomOfLayer1 = std::min(bottomOfLayer1, v->emptySquare->sortingOrder());
+    if (board.boardDatas[0].board.Owns(*v->square))
+      topOfLayer0 = std::max(topOfLayer0, v->avatar->sortingOrder());
+    else
+      bottomOfLayer1 = std::min(bottomOfLayer1, v->emptySquare->sortingOrder());
   }
   EXPECT_LT(topOfLayer0, bottomOfLayer1);
   // Without the fly-in every container is in place at once.
@@ -123,8 +125,7 @@ TEST(CameraFit, WorkedSizes) {
       {1080, 1920, 8, 8, 8.6519f},  // wide branch with the 1 : 1.9 margin, under the cap 8.8544
       {1080, 2340, 8, 8, 9.75f},    // tall screen: no margin
       {1080, 2340, 8, 9, 9.1667f},  // taller than wide: 8 units kept for the tray, plus the tall-screen extra
-      {768, 1024, 8, 8, 8.2667f},
-      {1000, 1900, 8, 8, 8.55f},    // r exactly 1.9: neither margin nor extra
+      {768, 1024, 8, 8, 8.2667f},  {1000, 1900, 8, 8, 8.55f},  // r exactly 1.9: neither margin nor extra
       {1000, 1900, 8, 9, 8.5f},
   };
   for (const auto& c : cases) {

@@ -69,13 +69,13 @@ T Param(const RecordingAnalytics::Event* event, std::string_view key) {
 }
 
 struct PlaySceneOptions {
-  int width = 540;            // screen pixels
+  int width = 540;  // screen pixels
   int height = 960;
-  bool headless = false;      // on the real headless back-end (art, PNG capture), else a recording renderer
-  bool startGame = true;      // let the level flow start (the first level loads)
+  bool headless = false;                 // on the real headless back-end (art, PNG capture), else a recording renderer
+  bool startGame = true;                 // let the level flow start (the first level loads)
   std::vector<std::string> levels = {};  // authored boards as JSON objects {"layers": [...]}, in level order
-  uint64_t seed = 7;          // the random source's seed
-  std::string levelFile = {};  // an authored list file to play instead of levels
+  uint64_t seed = 7;                     // the random source's seed
+  std::string levelFile = {};            // an authored list file to play instead of levels
 };
 
 class PlayScene {
@@ -130,7 +130,7 @@ class PlayScene {
     manager->managers = {Handle<Manager>(game), Handle<Manager>(player)};
     if (!options.startGame) game->SetEnabled(false);
     managers->SetActive(true);
-    harness->Step();  // starts: the level flow starts and loads the current level
+    harness->Step();                                   // starts: the level flow starts and loads the current level
     if (options.startGame) harness->StepSeconds(0.6);  // the layers fly in
   }
   ~PlayScene() {

@@ -125,7 +125,10 @@ TEST_F(LevelInPlay, SetsLeaveOnlyAfterEverythingRestsAndTheTrayIsJudgedAfterThem
     GameState state;
     std::vector<int> tray;
   } cases[] = {
-      {{1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 1, 2, 3, 4, 5, 1}, GameState::Playing, {2, 3, 4, 5}},  // 7th completes a set
+      {{1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       {1, 1, 2, 3, 4, 5, 1},
+       GameState::Playing,
+       {2, 3, 4, 5}},  // 7th completes a set
       {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6, 7}, GameState::Lose, {1, 2, 3, 4, 5, 6, 7}},
       {{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}, {4, 4, 1, 1, 1}, GameState::Playing, {4, 4}},
   };
@@ -182,7 +185,8 @@ TEST_F(LevelInPlay, ANewTileJoinsItsFaceAndTheTilesBehindSlideRight) {
   scene.Settle();
   for (int k = 0; k < 5; ++k) {
     const SquareRef& tile = scene.Board().squares[static_cast<size_t>(k)];
-    const auto it = std::find_if(tray.Items().begin(), tray.Items().end(), [&](const auto& h) { return h->Data() == tile; });
+    const auto it =
+        std::find_if(tray.Items().begin(), tray.Items().end(), [&](const auto& h) { return h->Data() == tile; });
     ASSERT_NE(it, tray.Items().end());
     EXPECT_TRUE(Vector3::Approximately((*it)->transform->LocalPosition(), {tray.space * static_cast<float>(k), 0, 0}))
         << "slot " << k;
