@@ -13,16 +13,18 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, 0}, {460, 520}};
+const Place kPanel{{0.5f, 0.5f}, {0, 0}, {460, 490}};
 const Place kRibbon{{0.5f, 1}, {0, -4}, {340, 82}};
-const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {290, 50}};
+const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {260, 46}};
 const Place kClose{{1, 1}, {-16, -16}, {60, 60}};
-const Place kCard{{0.5f, 1}, {0, -236}, {404, 250}};
+const Place kCard{{0.5f, 1}, {0, -200}, {404, 240}};
 const Place kText{{0.5f, 0.5f}, {0, 0}, {364, 220}};
-const Place kLink{{0.5f, 0}, {0, 132}, {300, 40}};
+const Place kLink{{0.5f, 0}, {0, 136}, {300, 40}};
 const Place kOk{{0.5f, 0}, {0, 66}, {230, 84}};
 constexpr int kTextMaxSize = 24;
 constexpr int kLinkMaxSize = 22;
+constexpr int kTitleMaxSize = 38;
+constexpr float kUnderlineWidth = 160;  // about the link text's width
 constexpr float kTimeMove = 0.4f;  // seconds of the closing slide and fade
 
 const char* kTitleText = "YOUR DATA";
@@ -52,7 +54,7 @@ GameObject* LevelTemplates::BuildGDPRPopup() {
 
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Blue", kRibbon);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleText, kRibbonLabel, 40, ScreenKit::Palette::Title,
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleText, kRibbonLabel, kTitleMaxSize, ScreenKit::Palette::Title,
                          kRibbonShadow);
   RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
   close->onClick.AddListener(static_cast<MonoFrame*>(popup), &MonoFrame::OnCloseButtonClicked);
@@ -66,7 +68,7 @@ GameObject* LevelTemplates::BuildGDPRPopup() {
   UI::Image* link = ScreenKit::Picture("Link", p, nullptr, kLink, {1, 1, 1, 0});
   ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size}, kLinkMaxSize, kLinkColor);
   UI::Image* underline = ScreenKit::Picture("Underline", link->transform, nullptr,
-                                            {{0.5f, 0}, {0, 6}, {160, 2}}, kLinkLine);
+                                            {{0.5f, 0}, {0, 6}, {kUnderlineWidth, 2}}, kLinkLine);
   underline->raycastTarget = false;
   auto* linkButton = link->gameObject->AddComponent<RippleButton>();
   linkButton->activeScale = 1.05f;

@@ -17,17 +17,19 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, -10}, {470, 650}};
+const Place kPanel{{0.5f, 0.5f}, {0, -6}, {470, 700}};
 const Place kBadge{{0.5f, 1}, {0, 6}, {112, 112}};
 const Place kBadgeIcon{{0.5f, 0.5f}, {0, 2}, {54, 54}};
 const Place kTitle{{0.5f, 1}, {0, -104}, {400, 50}};
-const Place kCard{{0.5f, 1}, {0, -340}, {414, 376}};
-const Place kContent{{0.5f, 0.5f}, {0, 0}, {374, 340}};
-const Place kLink{{0.5f, 0}, {0, 130}, {300, 40}};
-const Place kAccept{{0.5f, 0}, {0, 66}, {260, 84}};
+const Place kCard{{0.5f, 1}, {0, -345}, {414, 380}};
+const Place kContent{{0.5f, 0.5f}, {0, 0}, {370, 344}};
+const Place kLink{{0.5f, 0}, {0, 134}, {300, 40}};
+const Place kAccept{{0.5f, 0}, {0, 64}, {250, 82}};
 constexpr int kTitleMaxSize = 36;
 constexpr int kContentMaxSize = 22;
 constexpr int kLinkMaxSize = 22;
+constexpr int kAcceptMaxSize = 36;
+constexpr float kUnderlineWidth = 262;  // about the link text's width
 
 const char* kTitleText = "Your Privacy";
 const char* kLinkText = "Read our Privacy Policy";
@@ -73,13 +75,13 @@ GameObject* LevelTemplates::BuildPrivacyStatement() {
   ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size},
                                         kLinkMaxSize, kLinkColor, true);
   UI::Image* underline = ScreenKit::Picture("Underline", link->transform, nullptr,
-                                            {{0.5f, 0}, {0, 6}, {kLink.size.x - 24, 2}}, kLinkLine);
+                                            {{0.5f, 0}, {0, 6}, {kUnderlineWidth, 2}}, kLinkLine);
   underline->raycastTarget = false;
   auto* linkButton = link->gameObject->AddComponent<RippleButton>();
   linkButton->activeScale = 1.05f;
   linkButton->onClick.AddListener(notice, &PrivacyStatement::OpenLink);
 
-  RippleButton* accept = ScreenKit::TextButton("Accept", p, "Button/Green", kAcceptText, kAccept, 40);
+  RippleButton* accept = ScreenKit::TextButton("Accept", p, "Button/Green", kAcceptText, kAccept, kAcceptMaxSize);
   accept->onClick.AddListener(notice, &PrivacyStatement::Accept);
   return root;
 }

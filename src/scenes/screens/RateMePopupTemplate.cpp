@@ -14,18 +14,20 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, 0}, {450, 470}};
-const Place kRibbon{{0.5f, 1}, {0, -4}, {340, 82}};
-const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {290, 50}};
+const Place kPanel{{0.5f, 0.5f}, {0, 0}, {450, 500}};
+const Place kRibbon{{0.5f, 1}, {0, -4}, {360, 82}};
+const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {280, 46}};
 const Place kClose{{1, 1}, {-16, -16}, {60, 60}};
 constexpr float kStarsY = -134;     // centre of the star row, from the panel's top
 constexpr float kStarSize = 62;
 constexpr float kStarSpacing = 70;
 constexpr float kStarArc = 10;      // the outer stars sit this much lower per step from the middle
-const Place kMessage{{0.5f, 0.5f}, {0, -6}, {370, 96}};
+const Place kMessage{{0.5f, 0.5f}, {0, 22}, {360, 92}};
 const Place kRate{{0.5f, 0}, {0, 150}, {270, 84}};
-const Place kLater{{0.5f, 0}, {0, 62}, {200, 64}};
-constexpr int kMessageMaxSize = 28;
+const Place kLater{{0.5f, 0}, {0, 62}, {190, 62}};
+constexpr int kMessageMaxSize = 27;
+constexpr int kTitleMaxSize = 38;
+constexpr int kLaterMaxSize = 28;
 
 const char* kTitleText = "ENJOYING IT?";
 const char* kMessageText = "If you like Tessera, please take a moment to rate it. Thank you!";
@@ -47,7 +49,7 @@ GameObject* LevelTemplates::BuildRateMePopup() {
 
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", kRibbon);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleText, kRibbonLabel, 40, ScreenKit::Palette::Title,
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleText, kRibbonLabel, kTitleMaxSize, ScreenKit::Palette::Title,
                          kRibbonShadow);
 
   RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
@@ -60,12 +62,12 @@ GameObject* LevelTemplates::BuildRateMePopup() {
     star->preserveAspect = true;
     star->raycastTarget = false;
   }
-  UI::Text* message = ScreenKit::Label("Message", p, kMessageText, kMessage, kMessageMaxSize, ScreenKit::Palette::Ink);
+  UI::Text* message = ScreenKit::Label("Message", p, kMessageText, kMessage, kMessageMaxSize, ScreenKit::Palette::Ink, false);
   message->SetWrap(true);
 
   RippleButton* rate = ScreenKit::TextButton("Rate", p, "Button/Green", kRateText, kRate, 40);
   rate->onClick.AddListener(popup, &RateMePopup::Rate);
-  RippleButton* later = ScreenKit::TextButton("Later", p, "Button/Gray", kLaterText, kLater, 30);
+  RippleButton* later = ScreenKit::TextButton("Later", p, "Button/Blue", kLaterText, kLater, kLaterMaxSize);
   later->onClick.AddListener(popup, &RateMePopup::OnClose);
   return root;
 }
