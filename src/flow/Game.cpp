@@ -154,8 +154,7 @@ void Game::StartLoad(int level) {
 
 Routine Game::LoadRoutine(int level) {
   EventDispatcher::Instance().Dispatch(EventKey::LEVEL_LOADING);
-  const GameResource& levels = GameResource::Instance();
-  if (level >= levels.GameDataCount()) co_yield nullptr;  // the loading cover is drawn in this frame
+  if (level >= GameResource::Instance().GameDataCount()) co_yield nullptr;  // the loading cover is drawn in this frame
 
   GameManager::SetState(GameState::Playing);
   if (level == 0) {
@@ -171,7 +170,7 @@ Routine Game::LoadRoutine(int level) {
 
   std::optional<GameData> board = Settings::CurrentBoard();
   if (!board) {
-    board = levels.Get(level);
+    board = GameResource::Instance().Get(level);
     Settings::SetCacheBoard(*board);
     Settings::SetCacheLevel(level);
     board->AddValues(Settings::CurrentLevel(), FaceCount());
