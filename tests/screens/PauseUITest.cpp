@@ -1,0 +1,98 @@
+// The pause screen on the real main scene: opened from the gameplay screen's pause button, it
+// holds the clock until its slide-out has finished; Replay restarts the level from its first board.
+#include <gtest/gtest.h>
+
+#include "EndScreensScene.h"
+#include "screens/GamePlayUI.h"
+#include "screens/PauseUI.h"
+
+namespace {
+
+using namespace end_screens;
+using Zelto::Settings;
+
+PauseUI* OpenPause(EndScreensScene& scene) {
+  scene.TapButton(Object::FindObjectOfType<GamePlayUI>(), "Pause");
+  scene.Settle(2);
+  return scene.Top<PauseUI>();
+}
+
+// The faces of the two leftmost uncovered tiles of the authored 3 x 3 board.
+void TakeTwoTiles(EndScreensScene& scene) {
+  for (int taken = 0; taken < 2; ++taken) {
+    for (const Handle<SquareView>& h : scene.Sub()->SquareViews) {
+      SquareView* v = h.Get();
+      if (v == nullptr || !v->gameObject->activeSelf()) continue;
+      scene.TapTile(v->square->value);
+      break;
+    }
+  }
+}
+
+TEST(PauseUITest, ReplayRestartsFromTheFirstBoardAndTheClockWaitsForTheSlide) {
+  EndScreensScene scene;
+  scene.Seconds(1.0);
+  TakeTwoTiles(scene);
+  ASSERT_EQ(scene.Board().squares.size(), 2u);
+  ASSERT_TRUE(scene.Sub()->CanRevert());
+  const float played = scene.Sub()->timeCount;
+
+  PauseUI* screen = OpenPause(scene);
+  ASSERT_NE(screen, nullptr);
+  const float clock = scene.Board().Time();
+  scene.Seconds(1.0);
+  EXPECT_EQ(scene.Board().Time(), clock) << "the open pause screen holds the clock";
+
+  const Handle<PauseUI> open(screen);
+  scene.TapButton(screen, "Replay");
+  scene.Settle(2);
+  EXPECT_TRUE(scene.Board().squares.empty());
+  EXPECT_EQ(scene.Board().SquareCount(), 9);
+  EXPECT_FALSE(scene.Sub()->CanRevert()) << "a fresh history: nothing to take back";
+  EXPECT_TRUE(GameManager::IsState(GameState::Playing));
+
+  // Halfway through the slide the screen is still on the stack and the clock still waits.
+  scene.Seconds(0.25);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(scene.Stack()->FrameCount(), 1);
+  EXPECT_EQ(scene.Sub()->timeCount, 0.0f);
+  scene.Seconds(0.35);
+  EXPECT_FALSE(open);
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+  scene.Seconds(0.5);
+  EXPECT_GT(scene.Sub()->timeCount, 0.4f);
+
+  const std::vector<Event> events = scene.Events();
+  const Event* finish = nullptr;
+  for (const Event& e : events)
+    if (e.name == "level_finish") finish = &e;
+  ASSERT_NE(finish, nullptr);
+  EXPECT_EQ(finish->parameters["level"], 1);
+  EXPECT_EQ(finish->parameters["result"], "replay");
+  EXPECT_NEAR(finish->parameters["time"].get<float>(), played, 0.05f);
+}
+
+TEST(PauseUITest, ResumeSlidesOutAndHomeRebuildsTheScene) {
+  EndScreensScene scene;
+  scene.Seconds(0.5);
+  PauseUI* screen = OpenPause(scene);
+  ASSERT_NE(screen, nullptr);
+  const Handle<PauseUI> open(screen);
+  scene.TapButton(screen, "Resume");
+  scene.Seconds(0.4);
+  EXPECT_TRUE(open);
+  scene.Seconds(0.2);
+  EXPECT_FALSE(open);
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+
+  screen = OpenPause(scene);
+  ASSERT_NE(screen, nullptr);
+  const Handle<Game> before(scene.game());
+  scene.TapButton(screen, "Home");
+  scene.Settle(3);
+  EXPECT_FALSE(before) << "the opening scene was built anew";
+  ASSERT_NE(scene.game(), nullptr);
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+}
+
+}  // namespace
