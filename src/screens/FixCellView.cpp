@@ -69,8 +69,11 @@ bool FixCellView::Horizontal() const {
 }
 
 Vector3 FixCellView::Measured(const Transform& cell) const {
+  // The cell's middle: cells hang from their leading edge (the left edge of a horizontal list's
+  // cell, the top edge of a vertical one), so the middle is half a row along the axis from the
+  // pivot, the same point the snap motion brings onto the snap point.
   const Vector3 p = cell.Position();
-  return Horizontal() ? Vector3{p.x + rowSize, p.y, p.z} : Vector3{p.x, p.y + rowSize, p.z};
+  return Horizontal() ? Vector3{p.x + rowSize, p.y, p.z} : Vector3{p.x, p.y - rowSize, p.z};
 }
 
 void FixCellView::RefreshOrder() {

@@ -41,6 +41,6 @@ class FixCellView : public Component {
   void StartSnap();
   Routine FirstSnap();
   Routine SnapMotion();
-  Vector3 Measured(const Transform& cell) const;  // a cell's position shifted by rowSize along the axis
+  Vector3 Measured(const Transform& cell) const;  // a cell's middle: its pivot shifted by rowSize along the axis
   bool Horizontal() const;
 };

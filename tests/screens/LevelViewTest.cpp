@@ -1,6 +1,7 @@
-// The level list on the real templates: rows, labels, stars and highlight for a few highest levels
-// reached, the scroll to the current level's row, a tap on a level that leaves the one in play and
-// loads the chosen one through the real level flow, and a picture of the list in a pause panel.
+// The level list in the real pause screen: rows, labels, stars and highlight for a few highest
+// levels reached, the scroll to the current level's row, a finger drag that brings new rows in, a
+// tap on a level that leaves the one in play and loads the chosen one through the real level flow,
+// and a picture of the pause screen with its list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,12 +25,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/TileTemplates.h"
+#include "scenes/screens/EndScreenTemplates.h"
 #include "scenes/screens/LevelTemplates.h"
 #include "scenes/screens/ScreenKit.h"
 #include "screens/LevelItem.h"
 #include "screens/LevelView.h"
 #include "screens/LevelViewCell.h"
-#include "screens/SlideOutFrame.h"
 #include "screens/UIManager.h"
 #include "ScreenScene.h"
 
@@ -37,34 +38,6 @@ namespace {
 
 using namespace screens_test;
 using Zelto::Settings;
-
-// A pause-like screen holding the list in a framed area of 420 x 380 units, as the pause screen
-// does; its close slides it away.
-class ListHost final : public SlideOutFrame {
- public:
-  static constexpr const char* ClassName = "ListHost";
-  void OnCloseButtonClicked() override { SlideOut(); }
-};
-
-GameObject* BuildListHost() {
-  using ScreenKit::Place;
-  GameObject* root = ScreenKit::Fill("ListHost", nullptr);
-  auto* host = root->AddComponent<ListHost>();
-  host->bg = ScreenKit::Veil(root->transform);
-  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", {{0.5f, 0.5f}, {0, 0}, {480, 560}});
-  host->main = panel->transform;
-  UI::Image* ribbon = ScreenKit::Picture("Ribbon", panel->transform, "Button/Purple", {{0.5f, 1}, {0, 14}, {320, 86}});
-  ScreenKit::ShadowLabel("Title", ribbon->transform, "LEVELS", {{0.5f, 0.5f}, {0, 5}, {260, 54}}, 40,
-                         ScreenKit::Palette::Title, Color::Hex(0x3B1F8A, 0.6f));
-  UI::Image* well = ScreenKit::Picture("Well", panel->transform, "UI/RoundedRect", {{0.5f, 1}, {0, -290}, {440, 400}},
-                                       Color::Hex(0xEFE9FF));
-  UI::Image* inner = ScreenKit::Fill("Inner", well->transform, 10)->AddComponent<UI::Image>();
-  inner->SetSprite(ScreenKit::Art("UI/RoundedRect"));
-  inner->SetType(UI::Image::Type::Sliced);
-  inner->SetColor(Color::Hex(0xE2D9FB));
-  Object::Instantiate(Resources::Load<GameObject>("LevelView/LevelView"), inner->transform);
-  return root;
-}
 
 std::string OutputPath(const std::string& name) {
   const char* dir = std::getenv("TESSERA_PNG_DIR");
@@ -77,12 +50,12 @@ class LevelListTest : public ::testing::Test {
  protected:
   explicit LevelListTest(SceneOptions options = {}) : scene(options) {
     LevelTemplates::RegisterAll();
-    Resources::RegisterTemplate("ListHost/ListHost", &BuildListHost);
+    EndScreenTemplates::RegisterAll();
   }
 
-  // Opens the host screen and lets the list lay itself out and settle.
+  // Opens the pause screen and lets its list lay itself out and settle.
   void Open() {
-    host = scene.stack->Show<ListHost>();
+    host = scene.stack->Show("PauseUI");
     ASSERT_NE(host, nullptr);
     scene.harness.StepSeconds(0.5);
     list = host->GetComponentInChildren<LevelView>();
@@ -117,7 +90,7 @@ class LevelListTest : public ::testing::Test {
   }
 
   ScreenScene scene;
-  ListHost* host = nullptr;
+  MonoFrame* host = nullptr;  // the pause screen
   LevelView* list = nullptr;
 };
 
@@ -190,6 +163,27 @@ TEST_F(LevelListTest, OpensScrolledToTheCurrentLevelsRow) {
   }
 }
 
+TEST_F(LevelListTest, AFingerDragBringsInTheRowsBelow) {
+  Settings::SetLevelMax(99);  // 20 rows
+  Settings::SetCurrentLevel(0);
+  Open();
+  ASSERT_EQ(list->tableView->VisibleCells().front()->Row, 0);
+  const int made = static_cast<int>(list->tableView->VisibleCells().size());
+  const Vector2 from = ScreenPoint(*Button(7));
+  scene.harness.Press(from);
+  scene.harness.Step();
+  for (int i = 1; i <= 10; ++i) {
+    scene.harness.Move({from.x, from.y + 33.0f * static_cast<float>(i)});
+    scene.harness.Step();
+  }
+  scene.harness.Release({from.x, from.y + 330});
+  scene.harness.StepSeconds(1.0);
+  EXPECT_GE(list->tableView->VisibleCells().front()->Row, 3) << "dragged up by three rows or more";
+  EXPECT_EQ(Settings::CurrentLevel(), 0) << "a drag over a button does not tap it";
+  EXPECT_EQ(scene.stack->FrameCount(), 1);
+  EXPECT_LE(static_cast<int>(list->tableView->VisibleCells().size()), made + 1);
+}
+
 // The level list over the real level flow: the tap leaves level 9 and loads level 3.
 TEST_F(LevelListTest, TappingALevelLeavesThePlayedOneAndLoadsIt) {
   Random::InitState(11);
@@ -260,14 +254,24 @@ class LevelListPicture : public LevelListTest {
   }
 };
 
-TEST_F(LevelListPicture, ListInAPanel) {
+TEST_F(LevelListPicture, PauseScreenWithTheList) {
   Settings::SetLevelMax(17);
   Settings::SetCurrentLevel(12);
   for (int level = 0; level < 12; ++level) Settings::SetReview(level, 1 + (level * 7) % 3);
   Settings::SetCurrentLevel(7);
   Open();
   scene.harness.StepSeconds(0.3);
-  EXPECT_TRUE(scene.harness.backend()->SavePng(OutputPath("level_list")));
+  EXPECT_TRUE(scene.harness.backend()->SavePng(OutputPath("pause_level_list")));
+}
+
+TEST_F(LevelListPicture, PauseScreenOfANewPlayer) {
+  Settings::SetLevelMax(2);
+  Settings::SetCurrentLevel(2);
+  Settings::SetReview(0, 3);
+  Settings::SetReview(1, 2);
+  Open();
+  scene.harness.StepSeconds(0.3);
+  EXPECT_TRUE(scene.harness.backend()->SavePng(OutputPath("pause_level_list_new_player")));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TestHarness.h"
 #include "platform/ui/ScrollRect.h"
+#include "screens/FixCellView.h"
 #include "screens/TableView.h"
 #include "screens/TableViewCell.h"
 
@@ -366,6 +367,30 @@ TEST_F(TableViewTest, ALongListKeepsAHandfulOfCells) {
   }
   EXPECT_LE(source->made, 6);
   EXPECT_EQ(Live().back(), std::pair(0, 1999));
+}
+
+TEST_F(TableViewTest, FixCellViewSnapsTheNearestCellOntoItsPoint) {
+  Build({{0, 7}});
+  GameObject* point = GameObject::CreateUI("Snap point", list->transform);
+  point->transform->AsRect()->SetAnchoredPosition({0, 0});  // the middle of the 300-unit view
+  list->gameObject->SetActive(false);
+  auto* fix = list->gameObject->AddComponent<FixCellView>();
+  fix->pointCenter = point->transform;
+  std::vector<std::vector<Transform*>> heard;
+  fix->OnScroll.AddListener([&](const std::vector<Transform*>& order) { heard.push_back(order); });
+  list->gameObject->SetActive(true);
+  ScrollTo(125);  // rows 1 to 3 in view; row 2's centre (offset 270) is the nearest to the point (275)
+
+  harness.StepSeconds(1.5);
+  EXPECT_FLOAT_EQ(fix->rowSize, 50);
+  EXPECT_EQ(scroll->movementType, UI::MovementType::Unrestricted);
+  EXPECT_FALSE(scroll->inertia);
+  ASSERT_FALSE(heard.empty());
+  const Transform* nearest = heard.back().front();
+  EXPECT_EQ(nearest->gameObject->GetComponent<ProbeCell>()->Row, 2);
+  // The nearest cell's middle (its top edge less half a row) rests on the point.
+  EXPECT_NEAR(nearest->Position().y - fix->rowSize, point->transform->Position().y, 0.2f);
+  EXPECT_NEAR(Content()->AnchoredPosition().y, 120, 0.2f);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using ScreenKit::Place;
 constexpr float kRowHeight = 104;   // one row of buttons, canvas units
 constexpr float kRowSpacing = 6;    // between rows
 constexpr float kButtonSize = 78;   // a level button's square
-constexpr float kButtonY = 8;       // its centre above the row's middle, leaving room for the stars
+constexpr float kButtonY = 3;       // its centre above the row's middle, leaving room for the stars
 const Place kNumber{{0.5f, 0.5f}, {0, 6}, {66, 46}};
 constexpr int kNumberMaxSize = 34;
 constexpr float kStarSize = 26;     // one star slot
