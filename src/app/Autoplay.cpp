@@ -9,7 +9,10 @@
 #include <map>
 #include <string_view>
 
+#include "ads/Media.h"
 #include "board_view/SquareView.h"
+#include "flow/Game.h"
+#include "flow/SubGame.h"
 #include "flow/GameManager.h"
 #include "model/GameData.h"
 #include "platform/engine/Camera.h"
@@ -46,12 +49,16 @@ Vector2 ScreenCentre(const Component& button) {
   return {centre.x, centre.y};
 }
 
-// How much a button looks like the way onwards from a screen.
+// How much a button looks like the way onwards from a screen; 0 for buttons a player in a hurry
+// leaves alone (rating, restarting a won level). Revive counts only while a video is ready, so a
+// player without one replays instead of waiting for the notice again.
 int ButtonPreference(std::string_view name) {
-  static const std::pair<const char*, int> names[] = {{"Next", 6},  {"Play", 5},  {"Continue", 5}, {"OK", 4},
-                                                      {"Ok", 4},    {"Close", 3}, {"Replay", 2},   {"Yes", 1}};
+  if (name == "Revive") return Media::RewardedLoaded() ? 7 : 0;
+  static const std::pair<const char*, int> names[] = {
+      {"Next", 6}, {"Collect", 6}, {"Open", 6}, {"Accept", 5}, {"Play", 5}, {"Continue", 5}, {"OK", 4},
+      {"Ok", 4},   {"Later", 4},   {"Close", 3}, {"Replay", 2}, {"Yes", 1}};
   for (const auto& [key, score] : names)
-    if (name.find(key) != std::string_view::npos) return score;
+    if (name == key) return score;
   return 0;
 }
 
@@ -71,7 +78,8 @@ void Autoplay::Tap(Vector2 screen) {
   backend.InjectPointer(RawPointer{1, screen, RawPointer::Kind::Up, false});
 }
 
-SquareView* Autoplay::ChooseTile() const {
+SquareView* Autoplay::ChooseTile(int& chosenScore) const {
+  chosenScore = -1;
   std::vector<SquareView*> open;
   for (SquareView* view : Object::FindObjectsOfType<SquareView>())
     if (view->Actived() && view->square != nullptr && view->square->value != 0) open.push_back(view);
@@ -92,19 +100,21 @@ SquareView* Autoplay::ChooseTile() const {
       best = view;
     }
   }
+  chosenScore = bestScore;
   return best;
 }
 
-bool Autoplay::TapScreenButton() {
+std::string Autoplay::TapScreenButton() {
   StackUI* stack = StackUI::Instance();
   MonoFrame* top = stack != nullptr ? stack->Current() : nullptr;
-  if (top == nullptr) return false;
+  if (top == nullptr) return {};
   // Screens use plain buttons and ripple buttons; either is tapped where it is drawn.
   const Component* best = nullptr;
   int bestScore = -1;
   auto consider = [&](const Component* button, bool interactable) {
     if (!interactable || !button->isActiveAndEnabled()) return;
     const int score = ButtonPreference(button->gameObject->name);
+    if (score == 0) return;
     if (score > bestScore) {
       bestScore = score;
       best = button;
@@ -112,26 +122,36 @@ bool Autoplay::TapScreenButton() {
   };
   for (UI::Button* button : top->gameObject->GetComponentsInChildren<UI::Button>()) consider(button, button->interactable());
   for (RippleButton* button : top->gameObject->GetComponentsInChildren<RippleButton>()) consider(button, button->interactable);
-  if (best == nullptr) return false;
+  if (best == nullptr) return {};
   Tap(ScreenCentre(*best));
   ++buttonTaps;
-  return true;
+  return best->gameObject->name;
 }
 
-void Autoplay::LevelEnded(bool won, Engine& engine) {
-  (won ? wins : losses) += 1;
-  levelSeconds.push_back(framesInLevel / 60.0);
-  if (!screenshotDir.empty()) {
-    const int number = wins + losses;
-    char name[64];
-    std::snprintf(name, sizeof name, "level-%03d-%s.png", number, won ? "win" : "lose");
-    backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
+bool Autoplay::TapHint() {
+  for (RippleButton* button : Object::FindObjectsOfType<RippleButton>()) {
+    if (button->gameObject->name != "Hint" || !button->interactable) continue;
+    Tap(ScreenCentre(*button));
+    ++hints;
+    return true;
   }
-  levelOver = true;
-  (void)engine;
+  return false;
 }
 
-bool Autoplay::AfterFrame(Engine& engine) {
+void Autoplay::LevelEnded(bool won) {
+  if (won) {
+    ++wins;
+    levelSeconds.push_back(framesInLevel / 60.0);
+    if (Game* game = Game::Instance())
+      if (SubGame* play = game->SubGame())
+        if (const GameData* board = play->GameData()) stars += board->GetReview();
+  }
+  lost = !won;
+  endShotPending = !screenshotDir.empty();
+  levelOver = true;
+}
+
+bool Autoplay::AfterFrame(Engine&) {
   const double now = backend.Now();
   frameSeconds.push_back(now - lastFrameAt);
   lastFrameAt = now;
@@ -149,28 +169,53 @@ bool Autoplay::AfterFrame(Engine& engine) {
     backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
   }
   if (!levelOver && (state == GameState::Win || state == GameState::Lose)) {
-    LevelEnded(state == GameState::Win, engine);
-    if (wins + losses >= levelsWanted) return true;
+    LevelEnded(state == GameState::Win);
     framesSinceAction = 0;
     return false;
   }
+  if (Object::FindObjectOfType<AdOverlay>() != nullptr) return false;  // a video plays to its end
+  StackUI* stack = StackUI::Instance();
+  const bool screenOpen = stack != nullptr && stack->FrameCount() > 0;
   if (levelOver) {
-    if (state == GameState::Playing) {
+    if (state == GameState::Playing && !screenOpen) {
+      // Back in play: a revive goes on with the same level, anything else starts the next one.
       levelOver = false;
-      framesInLevel = 0;
-    } else if (framesSinceAction == ScreenButtonDelay) {
-      // Tap the way onwards on the end screen when it has one, else ask the level flow.
-      if (!TapScreenButton() && onLevelOver) onLevelOver(state == GameState::Win);
-    } else if (framesSinceAction > 4 * ScreenButtonDelay && onLevelOver) {
+      if (!lost) {
+        framesInLevel = 0;
+        hintsInLevel = 0;
+      }
+      lost = false;
+      return wins + losses >= levelsWanted;
+    }
+    if (screenOpen && framesSinceAction >= ScreenButtonDelay) {
+      if (endShotPending) {
+        // The end screen as the player sees it, before its button is tapped.
+        char name[64];
+        std::snprintf(name, sizeof name, "level-%03d-%s.png", wins + losses + (lost ? 1 : 0), lost ? "lose" : "win");
+        backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
+        endShotPending = false;
+      }
+      const std::string pressed = TapScreenButton();
+      if (pressed == "Revive") ++revives;
+      if (pressed == "Replay" && lost) {
+        ++losses;
+        lost = false;
+        framesInLevel = 0;
+        hintsInLevel = 0;
+      }
+      framesSinceAction = 0;
+    } else if (!screenOpen && framesSinceAction > 4 * ScreenButtonDelay && onLevelOver) {
+      // No end screen to tap (a build without them): move on through the level flow.
+      if (lost) ++losses;
+      lost = false;
       onLevelOver(state == GameState::Win);
       framesSinceAction = 0;
     }
     return false;
   }
+  if (wins + losses >= levelsWanted) return true;
 
-  if (Object::FindObjectOfType<AdOverlay>() != nullptr) return false;  // a video plays to its end
-  StackUI* stack = StackUI::Instance();
-  if (stack != nullptr && stack->FrameCount() > 0) {
+  if (screenOpen) {
     if (++framesWithScreen >= ScreenButtonDelay) {
       TapScreenButton();
       framesWithScreen = 0;
@@ -179,7 +224,17 @@ bool Autoplay::AfterFrame(Engine& engine) {
   }
   framesWithScreen = 0;
   if (state != GameState::Playing || framesSinceAction < TapEveryFrames) return false;
-  if (SquareView* tile = ChooseTile()) {
+  int score = 0;
+  SquareView* tile = ChooseTile(score);
+  // Nothing in the tray to join and the tray filling up: a hint is worth its stock.
+  const GameData* board = tile != nullptr ? tile->GameData() : nullptr;
+  if (score < 500 && board != nullptr && hintsInLevel < MaxHintsPerLevel &&
+      static_cast<int>(board->squares.size()) >= board->CountLimit - 2 && TapHint()) {
+    ++hintsInLevel;
+    framesSinceAction = 0;
+    return false;
+  }
+  if (tile != nullptr) {
     Camera* camera = Camera::main();
     if (camera == nullptr) return false;
     const Vector3 screen = camera->WorldToScreenPoint(tile->transform->Position());
@@ -192,8 +247,10 @@ bool Autoplay::AfterFrame(Engine& engine) {
 
 int Autoplay::Finish() {
   const int played = wins + losses;
-  std::printf("autoplay: %d of %d levels played: %d won, %d lost; %d tile taps, %d button taps%s\n", played,
-              levelsWanted, wins, losses, taps, buttonTaps, stuck ? "; stopped: no level ended for four minutes" : "");
+  std::printf("autoplay: %d of %d levels played: %d won, %d lost; %d stars, %d revives, %d boosters used; "
+              "%d tile taps, %d button taps%s\n",
+              played, levelsWanted, wins, losses, stars, revives, hints, taps, buttonTaps,
+              stuck ? "; stopped: no level ended for four minutes" : "");
   std::printf("autoplay: frame time p50 %.2f ms, p99 %.2f ms over %zu frames; level time p50 %.1f s\n",
               Percentile(frameSeconds, 0.5) * 1000, Percentile(frameSeconds, 0.99) * 1000, frameSeconds.size(),
               Percentile(levelSeconds, 0.5));

@@ -29,16 +29,19 @@ class Autoplay {
   std::function<void(bool won)> onLevelOver;
 
   static constexpr int TapEveryFrames = 14;       // a brisk player: about four taps a second
-  static constexpr int ScreenButtonDelay = 40;    // frames a screen stays up before its button is tapped
+  static constexpr int ScreenButtonDelay = 150;   // frames a screen stays up before its button is tapped
   static constexpr int StuckFrames = 60 * 240;    // four minutes without a level ending: give up
+  static constexpr int MaxHintsPerLevel = 2;      // boosters the player spends on one level
   static constexpr int PlayShotFrame = 150;       // with --screenshot: a picture of each level in play
 
  private:
-  enum class Phase { Idle, Released };
   void Tap(Vector2 screen);
-  SquareView* ChooseTile() const;
-  bool TapScreenButton();
-  void LevelEnded(bool won, Engine& engine);
+  // The best open tile and how good it is (1000: completes a set, 500+: joins a face in the tray).
+  SquareView* ChooseTile(int& score) const;
+  // Taps the way onwards on the top screen; answers the button's name, empty when there was none.
+  std::string TapScreenButton();
+  bool TapHint();
+  void LevelEnded(bool won);
 
   int levelsWanted = 0;
   std::string screenshotDir;
@@ -48,8 +51,14 @@ class Autoplay {
   int framesInLevel = 0;
   int framesWithScreen = 0;
   bool levelOver = false;        // the current level ended; waiting for the next one to start
+  bool lost = false;             // the level ended in a loss (a revive may still take it back)
+  bool endShotPending = false;   // with --screenshot: the end screen is still to be captured
   int wins = 0;
   int losses = 0;
+  int stars = 0;                 // stars of every win
+  int revives = 0;
+  int hints = 0;                 // boosters used
+  int hintsInLevel = 0;
   int taps = 0;
   int buttonTaps = 0;
   bool stuck = false;

@@ -22,6 +22,8 @@
 #include "platform/ui/EventSystem.h"
 #include "scenes/Scenes.h"
 #include "scenes/TileTemplates.h"
+#include "scenes/screens/EndScreenTemplates.h"
+#include "scenes/screens/LevelTemplates.h"
 #include "scenes/screens/ScreenTemplates.h"
 #include "screens/UIManager.h"
 
@@ -89,6 +91,8 @@ void BuildMainScene() {
 void Scenes::RegisterAll(Engine& engine) {
   TileTemplates::Register();
   ScreenTemplates::RegisterAll();
+  EndScreenTemplates::RegisterAll();
+  LevelTemplates::RegisterAll();
   SoundManager::RegisterAsset();
   engine.RegisterScene(0, "Main", &BuildMainScene);
 }
