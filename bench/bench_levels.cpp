@@ -2,7 +2,6 @@
 // (the content moved by a third of a row, cells parked and rebound as rows cross the edges), and
 // a whole engine frame of the list while it scrolls, the change notification included.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,8 +25,8 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr int kLevelMax = 9999;   // 2000 rows of five
-constexpr float kStep = 37;       // content units per scroll step (about a third of a row)
+constexpr int kLevelMax = 9999;  // 2000 rows of five
+constexpr float kStep = 37;      // content units per scroll step (about a third of a row)
 
 double Percentile(std::vector<double> values, double q) {
   if (values.empty()) return 0;

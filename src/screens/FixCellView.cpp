@@ -21,9 +21,8 @@ bool PressedThisFrame() {
 
 bool ReleasedThisFrame() {
   if (Input::GetMouseButtonUp(0)) return true;
-  return std::any_of(Input::touches().begin(), Input::touches().end(), [](const Touch& t) {
-    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-  });
+  return std::any_of(Input::touches().begin(), Input::touches().end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
 }
 
 }  // namespace

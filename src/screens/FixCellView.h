@@ -18,13 +18,13 @@ class FixCellView : public Component {
   FixCellView(const FixCellView& other) = default;
 
   UI::UiEvent<const std::vector<Transform*>&> OnScroll;  // the live cells' transforms, nearest first
-  Handle<Transform> pointCenter;      // the snap point; this object's transform when unset
-  float speedFix = 10;                // share of the way to the target covered per second, default 10
-  Handle<TableView> tableView;        // the list on this object, found at wake-up
-  Handle<UI::ScrollRect> scrollRect;  // its scroll container, found at wake-up
+  Handle<Transform> pointCenter;                         // the snap point; this object's transform when unset
+  float speedFix = 10;                       // share of the way to the target covered per second, default 10
+  Handle<TableView> tableView;               // the list on this object, found at wake-up
+  Handle<UI::ScrollRect> scrollRect;         // its scroll container, found at wake-up
   std::vector<Handle<Transform>> cellViews;  // the live cells' transforms at the last refresh, nearest first
-  float rowSize = 0;                  // half the height of the first row, set at start
-  Coroutine fixing;                   // the snap motion while it runs
+  float rowSize = 0;                         // half the height of the first row, set at start
+  Coroutine fixing;                          // the snap motion while it runs
 
   static constexpr float StartDelay = 0.1f;  // seconds after enabling before the first snap
   static constexpr float Arrived = 0.1f;     // distance to the target at which the motion stops

@@ -20,14 +20,14 @@ class LevelItem : public Component {
   LevelItem() { wantsFrameCalls = false; }
   LevelItem(const LevelItem& other) = default;
 
-  Handle<UI::Text> Index;                 // shows the level number (index + 1)
-  std::vector<Handle<UI::Image>> stars;   // the earned-star pictures, in order; authored
-  Color current = Color::white;           // tint of the button of the level being played, default white
-  Color normal = Color::white;            // tint of the other buttons, default white
-  int levelIndex = 0;                     // the 0-based level shown
-  Handle<LevelViewCell> levelViewCell;    // the row showing this button
-  Handle<LevelView> levelView;            // the owning list
-  std::optional<ReviewData> reviewData;   // the star map, once one was read
+  Handle<UI::Text> Index;                // shows the level number (index + 1)
+  std::vector<Handle<UI::Image>> stars;  // the earned-star pictures, in order; authored
+  Color current = Color::white;          // tint of the button of the level being played, default white
+  Color normal = Color::white;           // tint of the other buttons, default white
+  int levelIndex = 0;                    // the 0-based level shown
+  Handle<LevelViewCell> levelViewCell;   // the row showing this button
+  Handle<LevelView> levelView;           // the owning list
+  std::optional<ReviewData> reviewData;  // the star map, once one was read
 
   // The cached star map; reads the store while none is cached (and caches what it finds).
   const ReviewData* Review();

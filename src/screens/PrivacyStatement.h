@@ -22,10 +22,10 @@ class PrivacyStatement : public Component {
   PrivacyStatement() = default;
   PrivacyStatement(const PrivacyStatement& other) = default;
 
-  Handle<GameObject> popup;         // the notice panel, hidden until needed
-  Handle<UI::Text> contentUI;       // where the notice text goes
+  Handle<GameObject> popup;              // the notice panel, hidden until needed
+  Handle<UI::Text> contentUI;            // where the notice text goes
   std::string content = DefaultContent;  // the notice text
-  std::string link;                 // the privacy policy page (a setting of the build)
+  std::string link;                      // the privacy policy page (a setting of the build)
 
   // True only when the stored value is 1.
   static bool Accepted();

@@ -15,7 +15,7 @@ using Zelto::Settings;
 namespace {
 
 constexpr const char* kRateTimer = "TIME_COUNT_RATE";  // the level flow's rating timer
-constexpr int32_t kRatePeriod = 86400;                  // one day, seconds
+constexpr int32_t kRatePeriod = 86400;                 // one day, seconds
 
 }  // namespace
 

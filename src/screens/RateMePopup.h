@@ -9,8 +9,8 @@
 class RateMePopup : public SlideOutFrame {
  public:
   static constexpr const char* ClassName = "RateMePopup";
-  static constexpr int RateResult = 5;    // "rate_result" when the player chose to rate
-  static constexpr int CloseResult = 0;   // "rate_result" when the popup was closed
+  static constexpr int RateResult = 5;   // "rate_result" when the player chose to rate
+  static constexpr int CloseResult = 0;  // "rate_result" when the popup was closed
 
   RateMePopup() = default;
   RateMePopup(const RateMePopup& other) = default;

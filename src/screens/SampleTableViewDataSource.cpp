@@ -69,7 +69,8 @@ TableViewCell* SampleTableViewDataSource::GetCell(TableView& tableView, int sect
   if (s == nullptr || !s->cell) {
     if (reportedMissingCell) return nullptr;
     reportedMissingCell = true;
-    Debug::LogError(Debug::Format("SampleTableViewDataSource: section {0} has no row template", {std::to_string(section)}));
+    Debug::LogError(
+        Debug::Format("SampleTableViewDataSource: section {0} has no row template", {std::to_string(section)}));
     return nullptr;
   }
   return Take(tableView, *s->cell);

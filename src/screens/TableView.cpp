@@ -12,7 +12,7 @@
 // ---- SectionSize ----------------------------------------------------------------------------
 
 TableView::SectionSize TableView::SectionSize::Make(float top, float headerHeight, const std::vector<float>& rowHeights,
-                                                     float spacing) {
+                                                    float spacing) {
   SectionSize s;
   const size_t n = rowHeights.size();
   s.Top = top;
@@ -132,8 +132,8 @@ bool TableView::TableSize::FindCellRange(float startOffset, float endOffset, int
 void TableView::Awake() {
   scrollRect = GetComponent<UI::ScrollRect>();
   if (!scrollRect || !scrollRect->content) {
-    Debug::LogError(Debug::Format("TableView on \"{0}\": no scroll container with a content rectangle",
-                                  {gameObject->name}));
+    Debug::LogError(
+        Debug::Format("TableView on \"{0}\": no scroll container with a content rectangle", {gameObject->name}));
   }
   reusableContainer = GameObject::CreateUI("Reusable Cells Container", transform);
 }
@@ -253,8 +253,8 @@ TableViewCell* TableView::GetReusableCell(const std::string& identifier) {
 void TableView::ScrollToCell(int index, int section) {
   RectTransform* content = Content();
   if (content == nullptr || !tableSize) return;
-  if (section < 0 || section >= tableSize->SectionCount() ||
-      index < 0 || index >= static_cast<int>(tableSize->sections[static_cast<size_t>(section)].rows.size())) {
+  if (section < 0 || section >= tableSize->SectionCount() || index < 0 ||
+      index >= static_cast<int>(tableSize->sections[static_cast<size_t>(section)].rows.size())) {
     Debug::LogError(Debug::Format("TableView: cannot scroll to index {0} of section {1}",
                                   {std::to_string(index), std::to_string(section)}));
     return;
@@ -276,8 +276,8 @@ float TableView::TopOffset() const {
   if (view == nullptr || content == nullptr) return 0;
   const bool vertical = direction != Direction::Horizontal;
   // The leading edge: the viewport's top (vertical) or left (horizontal).
-  const Vector3 corner = vertical ? RectransformExtensions::TopLeftCorner(*view)
-                                  : RectransformExtensions::BottomLeftCorner(*view);
+  const Vector3 corner =
+      vertical ? RectransformExtensions::TopLeftCorner(*view) : RectransformExtensions::BottomLeftCorner(*view);
   const Vector3 local = content->InverseTransformPoint(view->TransformPoint(corner));
   const Rect r = content->rect();
   return vertical ? r.yMax() - local.y : local.x - r.x;
@@ -288,8 +288,8 @@ float TableView::BottomOffset() const {
   const RectTransform* content = Content();
   if (view == nullptr || content == nullptr) return 0;
   const bool vertical = direction != Direction::Horizontal;
-  const Vector3 corner = vertical ? RectransformExtensions::BottomLeftCorner(*view)
-                                  : RectransformExtensions::BottomRightCorner(*view);
+  const Vector3 corner =
+      vertical ? RectransformExtensions::BottomLeftCorner(*view) : RectransformExtensions::BottomRightCorner(*view);
   const Vector3 local = content->InverseTransformPoint(view->TransformPoint(corner));
   const Rect r = content->rect();
   return vertical ? r.yMax() - local.y : local.x - r.x;
@@ -364,8 +364,10 @@ bool TableView::Exceesing() const {
   const Vector3 b = view->InverseTransformPoint(last->transform->Position());
   const Rect r = view->rect();
   switch (direction) {
-    case Direction::Verical: return a.y <= r.y || b.y >= r.yMax();
-    case Direction::Horizontal: return a.x >= r.xMax() || b.x <= r.x;
+    case Direction::Verical:
+      return a.y <= r.y || b.y >= r.yMax();
+    case Direction::Horizontal:
+      return a.x >= r.xMax() || b.x <= r.x;
   }
   return false;
 }

@@ -87,13 +87,14 @@ class TableView : public Component {
   TableView() = default;
   TableView(const TableView& other) = default;
 
-  Direction direction = Direction::Verical;                  // scroll axis, authored; default vertical
-  Handle<AbstractTableViewDataSource> datasource;            // feeds the list, authored
-  std::deque<Handle<TableViewCell>> visibleCells;            // live cells in index order, first = lowest
-  std::unordered_map<std::string, std::vector<Handle<TableViewCell>>> reusableCells;  // parked cells, last parked on top
-  Handle<UI::ScrollRect> scrollRect;                         // the scroll container on this object
-  Handle<GameObject> reusableContainer;                      // "Reusable Cells Container", made at wake-up
-  std::optional<TableSize> tableSize;                        // the geometry of the last reload; none before
+  Direction direction = Direction::Verical;        // scroll axis, authored; default vertical
+  Handle<AbstractTableViewDataSource> datasource;  // feeds the list, authored
+  std::deque<Handle<TableViewCell>> visibleCells;  // live cells in index order, first = lowest
+  std::unordered_map<std::string, std::vector<Handle<TableViewCell>>>
+      reusableCells;                     // parked cells, last parked on top
+  Handle<UI::ScrollRect> scrollRect;     // the scroll container on this object
+  Handle<GameObject> reusableContainer;  // "Reusable Cells Container", made at wake-up
+  std::optional<TableSize> tableSize;    // the geometry of the last reload; none before
 
   static constexpr float ParkedX = -5000;  // anchored position of a parked cell, far out of sight
   static constexpr float ParkedY = 5000;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ScreenScene.h"
 #include "persistence/BuildConfig.h"
 #include "persistence/IPlayerPrefs.h"
 #include "persistence/Settings.h"
@@ -22,7 +23,6 @@
 #include "screens/GDPRPopup.h"
 #include "screens/PrivacyStatement.h"
 #include "screens/RateMePopup.h"
-#include "ScreenScene.h"
 
 namespace {
 
@@ -112,8 +112,8 @@ TEST(PrivacyNotice, OnlyAStoredOneCountsAsAccepted) {
 
 class ConsentTest : public ::testing::Test {
  protected:
-  explicit ConsentTest(SceneOptions options = {}) : clock(DateTime::FromParts(2026, 3, 1, 12, 0, 0, 0, 60)),
-                                                    useClock(clock), scene(options) {
+  explicit ConsentTest(SceneOptions options = {})
+      : clock(DateTime::FromParts(2026, 3, 1, 12, 0, 0, 0, 60)), useClock(clock), scene(options) {
     LevelTemplates::RegisterAll();
     Settings::SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
   }

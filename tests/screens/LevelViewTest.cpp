@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScreenScene.h"
 #include "board_view/CameraController.h"
 #include "board_view/GameLoader.h"
 #include "board_view/PlayerController.h"
@@ -32,7 +33,6 @@
 #include "screens/LevelView.h"
 #include "screens/LevelViewCell.h"
 #include "screens/UIManager.h"
-#include "ScreenScene.h"
 
 namespace {
 
@@ -142,11 +142,11 @@ TEST_F(LevelListTest, StarsAndTheCurrentLevelsHighlight) {
 TEST_F(LevelListTest, OpensScrolledToTheCurrentLevelsRow) {
   //  current level   offset index   the first row in view
   const std::vector<std::tuple<int, int, int>> cases = {
-      {0, 1, 0},
-      {4, 1, 0},
-      {5, 2, 1},
-      {37, 8, 7},
-      {120, 25, 24},
+      {0, 1, 0},      // the first level: the top of row 0
+      {4, 1, 0},      // the last level of row 0
+      {5, 2, 1},      // the first level of row 1
+      {37, 8, 7},     // a level in the middle of row 7
+      {120, 25, 24},  // far down the list
   };
   Settings::SetLevelMax(199);  // 40 rows, far more than the view holds
   for (const auto& [current, index, firstRow] : cases) {
@@ -217,7 +217,9 @@ TEST_F(LevelListTest, TappingALevelLeavesThePlayedOneAndLoadsIt) {
   Open();
   LevelItem* three = Button(3);
   ASSERT_NE(three, nullptr);
+  LevelItem* two = Button(2);
   scene.harness.Tap(ScreenPoint(*three));
+  two->PlayGame();  // a second button pressed while the screen slides away is ignored
   scene.harness.StepSeconds(1.0);
 
   const std::vector<Event> events = scene.Events();

@@ -61,17 +61,17 @@ TEST(TableViewGeometry, SectionRowsAndBounds) {
 TEST(TableViewGeometry, RowAtBands) {
   const Section withHeader = Section::Make(0, 50, Rows(3, 100), 10);  // rows 0, 50, 160, 270; bottom 370
   const Section headerOnly = Section::Make(0, 40, {}, 0);
-  //            offset  header+3 rows   header only
+  //      offset  header+3 rows  header only
   const std::vector<std::tuple<float, int, int>> cases = {
-      {-1, -2, -2},   // above the section
-      {0, -1, -1},    // the header band starts at Top
-      {39, -1, -1},   //
-      {49.9f, -1, -2},
-      {50, 0, -2},    // row 0 starts under the header, no spacing between them
-      {155, 0, -2},   // the spacing after row 0 counts as row 0
-      {160, 1, -2},
-      {370, 2, -2},   // Bottom itself is still in the section
-      {371, -2, -2},
+      {-1, -2, -2},     // above the section
+      {0, -1, -1},      // the header band starts at Top
+      {39, -1, -1},     // inside both headers
+      {49.9f, -1, -2},  // past the lone header's end
+      {50, 0, -2},      // row 0 starts under the header, no spacing between them
+      {155, 0, -2},     // the spacing after row 0 counts as row 0
+      {160, 1, -2},     // row 1
+      {370, 2, -2},     // Bottom itself is still in the section
+      {371, -2, -2},    // below the section
   };
   for (const auto& [offset, inFull, inHeaderOnly] : cases) {
     EXPECT_EQ(withHeader.RowAt(offset), inFull) << offset;
@@ -153,13 +153,13 @@ class ProbeCell : public TableViewCell {
 // Sections of fixed sizes; cells come from the list's pools first, then are made anew.
 class ProbeSource : public AbstractTableViewDataSource {
  public:
-  struct Spec {
+  struct Shape {
     float header = 0;
     int rows = 0;
     float height = 100;
     float spacing = 10;
   };
-  std::vector<Spec> sections;
+  std::vector<Shape> sections;
   std::string identifier = "row";  // the pool name of every cell made
   int made = 0;                    // cells created so far
 
@@ -198,7 +198,7 @@ class ProbeSource : public AbstractTableViewDataSource {
 class TableViewTest : public ::testing::Test {
  protected:
   // A 300 x 300 viewport with its pivot at the top; the content hangs from its top edge.
-  void Build(std::vector<ProbeSource::Spec> sections, TableView::Direction direction = TableView::Direction::Verical) {
+  void Build(std::vector<ProbeSource::Shape> sections, TableView::Direction direction = TableView::Direction::Verical) {
     GameObject* view = GameObject::CreateUI("List");
     view->SetActive(false);  // wired up before the list wakes, as a template would be
     auto* viewRect = view->transform->AsRect();
@@ -277,8 +277,7 @@ TEST_F(TableViewTest, ScrolledOutCellsAreParkedAndTheLastParkedComesBackFirst) {
   EXPECT_EQ(row0->removals, (std::vector<std::string>{"top", "bottom"}));
   EXPECT_EQ(source->made, 4);
   ASSERT_EQ(list->reusableCells["row"].size(), 1u);
-  EXPECT_EQ(list->reusableCells["row"][0]->rect->AnchoredPosition(),
-            (Vector2{TableView::ParkedX, TableView::ParkedY}));
+  EXPECT_EQ(list->reusableCells["row"][0]->rect->AnchoredPosition(), (Vector2{TableView::ParkedX, TableView::ParkedY}));
 }
 
 TEST_F(TableViewTest, HeadersSitAboveTheirRows) {

@@ -25,7 +25,7 @@ constexpr int kTextMaxSize = 24;
 constexpr int kLinkMaxSize = 22;
 constexpr int kTitleMaxSize = 38;
 constexpr float kUnderlineWidth = 160;  // about the link text's width
-constexpr float kTimeMove = 0.4f;  // seconds of the closing slide and fade
+constexpr float kTimeMove = 0.4f;       // seconds of the closing slide and fade
 
 const char* kTitleText = "YOUR DATA";
 const char* kBodyText =
@@ -61,14 +61,14 @@ GameObject* LevelTemplates::BuildGDPRPopup() {
 
   UI::Image* card = ScreenKit::Picture("Card", p, "UI/RoundedRect", kCard, kCardTint);
   card->raycastTarget = false;
-  UI::Text* body = ScreenKit::Label("Text", card->transform, kBodyText, kText, kTextMaxSize, ScreenKit::Palette::Ink,
-                                    false);
+  UI::Text* body =
+      ScreenKit::Label("Text", card->transform, kBodyText, kText, kTextMaxSize, ScreenKit::Palette::Ink, false);
   body->SetWrap(true);
 
   UI::Image* link = ScreenKit::Picture("Link", p, nullptr, kLink, {1, 1, 1, 0});
   ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size}, kLinkMaxSize, kLinkColor);
-  UI::Image* underline = ScreenKit::Picture("Underline", link->transform, nullptr,
-                                            {{0.5f, 0}, {0, 6}, {kUnderlineWidth, 2}}, kLinkLine);
+  UI::Image* underline =
+      ScreenKit::Picture("Underline", link->transform, nullptr, {{0.5f, 0}, {0, 6}, {kUnderlineWidth, 2}}, kLinkLine);
   underline->raycastTarget = false;
   auto* linkButton = link->gameObject->AddComponent<RippleButton>();
   linkButton->activeScale = 1.05f;

@@ -20,10 +20,10 @@ namespace {
 
 using ScreenKit::Place;
 
-constexpr float kRowHeight = 104;   // one row of buttons, canvas units
-constexpr float kRowSpacing = 6;    // between rows
-constexpr float kButtonSize = 78;   // a level button's square
-constexpr float kButtonY = 3;       // its centre above the row's middle, leaving room for the stars
+constexpr float kRowHeight = 104;  // one row of buttons, canvas units
+constexpr float kRowSpacing = 6;   // between rows
+constexpr float kButtonSize = 78;  // a level button's square
+constexpr float kButtonY = 3;      // its centre above the row's middle, leaving room for the stars
 const Place kNumber{{0.5f, 0.5f}, {0, 6}, {66, 46}};
 constexpr int kNumberMaxSize = 34;
 constexpr float kStarSize = 26;     // one star slot
@@ -33,8 +33,8 @@ constexpr float kStarLift = 4;      // the middle star sits a little higher
 const Place kLock{{0.5f, 0.5f}, {0, 8}, {36, 36}};
 constexpr float kPressScale = 1.08f;
 
-const Color kNormal = Color::Hex(0x5A8CFF);      // levels already reached
-const Color kCurrent = Color::Hex(0xFFA928);     // the level being played
+const Color kNormal = Color::Hex(0x5A8CFF);         // levels already reached
+const Color kCurrent = Color::Hex(0xFFA928);        // the level being played
 const Color kLocked = Color::Hex(0xC9C3DA, 0.85f);  // slots past the highest level reached
 const Color kLockTint = Color::Hex(0x8C84A6);
 const Color kNumberColor = Color::Hex(0xFFFFFF);
@@ -62,8 +62,8 @@ LevelItem* AddButton(Transform* row, int column) {
   item->normal = kNormal;
   item->current = kCurrent;
   face->SetColor(kNormal);
-  item->Index = ScreenKit::ShadowLabel("Index", face->transform, "1", kNumber, kNumberMaxSize, kNumberColor,
-                                       kNumberShadow);
+  item->Index =
+      ScreenKit::ShadowLabel("Index", face->transform, "1", kNumber, kNumberMaxSize, kNumberColor, kNumberShadow);
   for (int k = 0; k < 3; ++k) {
     const float sx = (static_cast<float>(k) - 1) * kStarSpacing;
     const float sy = kStarsY + (k == 1 ? kStarLift : 0);
@@ -92,7 +92,8 @@ GameObject* LevelTemplates::BuildLevelViewCell() {
   rt->SetSizeDelta({0, kRowHeight});
   auto* cell = root->AddComponent<LevelViewCell>();
   cell->reuseIdentifier = kCellIdentifier;
-  for (int i = 0; i < SampleTableViewDataSource::LevelsPerRow; ++i) cell->levelItems.emplace_back(AddButton(root->transform, i));
+  for (int i = 0; i < SampleTableViewDataSource::LevelsPerRow; ++i)
+    cell->levelItems.emplace_back(AddButton(root->transform, i));
   return root;
 }
 

@@ -72,10 +72,10 @@ GameObject* LevelTemplates::BuildPrivacyStatement() {
   notice->contentUI = content;
 
   UI::Image* link = ScreenKit::Picture("Link", p, nullptr, kLink, {1, 1, 1, 0});
-  ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size},
-                                        kLinkMaxSize, kLinkColor, true);
-  UI::Image* underline = ScreenKit::Picture("Underline", link->transform, nullptr,
-                                            {{0.5f, 0}, {0, 6}, {kUnderlineWidth, 2}}, kLinkLine);
+  ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size}, kLinkMaxSize, kLinkColor,
+                   true);
+  UI::Image* underline =
+      ScreenKit::Picture("Underline", link->transform, nullptr, {{0.5f, 0}, {0, 6}, {kUnderlineWidth, 2}}, kLinkLine);
   underline->raycastTarget = false;
   auto* linkButton = link->gameObject->AddComponent<RippleButton>();
   linkButton->activeScale = 1.05f;

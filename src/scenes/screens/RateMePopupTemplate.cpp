@@ -18,10 +18,10 @@ const Place kPanel{{0.5f, 0.5f}, {0, 0}, {450, 500}};
 const Place kRibbon{{0.5f, 1}, {0, -4}, {360, 82}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {280, 46}};
 const Place kClose{{1, 1}, {-16, -16}, {60, 60}};
-constexpr float kStarsY = -134;     // centre of the star row, from the panel's top
+constexpr float kStarsY = -134;  // centre of the star row, from the panel's top
 constexpr float kStarSize = 62;
 constexpr float kStarSpacing = 70;
-constexpr float kStarArc = 10;      // the outer stars sit this much lower per step from the middle
+constexpr float kStarArc = 10;  // the outer stars sit this much lower per step from the middle
 const Place kMessage{{0.5f, 0.5f}, {0, 22}, {360, 92}};
 const Place kRate{{0.5f, 0}, {0, 150}, {270, 84}};
 const Place kLater{{0.5f, 0}, {0, 62}, {190, 62}};
@@ -62,7 +62,8 @@ GameObject* LevelTemplates::BuildRateMePopup() {
     star->preserveAspect = true;
     star->raycastTarget = false;
   }
-  UI::Text* message = ScreenKit::Label("Message", p, kMessageText, kMessage, kMessageMaxSize, ScreenKit::Palette::Ink, false);
+  UI::Text* message =
+      ScreenKit::Label("Message", p, kMessageText, kMessage, kMessageMaxSize, ScreenKit::Palette::Ink, false);
   message->SetWrap(true);
 
   RippleButton* rate = ScreenKit::TextButton("Rate", p, "Button/Green", kRateText, kRate, 40);
