@@ -39,6 +39,8 @@ int WinUI::RewardMax() { return Settings::RewardMax(); }
 void WinUI::Show(const Payload& data) {
   // The level flow has already moved on, so the current index is the won level's number + 1.
   if (UI::Text* label = levelText.Get()) label->SetText("LEVEL " + std::to_string(Settings::CurrentLevel()));
+  const auto stars = static_cast<size_t>(::Review::StoredStars());
+  if (UI::Text* label = praiseText.Get()) label->SetText(stars < praises.size() ? praises[stars] : "");
   // The old total from the first frame on; the start routine takes over in the next one.
   ShowMeter(Settings::WinReward());
   MonoFrame::Show(data);

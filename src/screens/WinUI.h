@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Handle.h"
 #include "screens/MonoFrame.h"
@@ -26,6 +28,8 @@ class WinUI final : public MonoFrame {
   Handle<Transform> rewardIcon;  // the reward chest, target of the flying stars
   Handle<::Review> review;       // the star row
   Handle<UI::Text> levelText;    // "LEVEL n", the level just won as the player counts it; optional
+  Handle<UI::Text> praiseText;   // a word for the stars shown; optional
+  std::vector<std::string> praises;  // the word for 0, 1, 2 and 3 stars (set in the template)
 
   WinUI() { wantsFrameCalls = true; }
   WinUI(const WinUI& other) = default;

@@ -18,7 +18,7 @@ using ScreenKit::Place;
 const Place kPanel{{0.5f, 0.5f}, {0, 30}, {470, 560}};
 const Place kRibbon{{0.5f, 1}, {0, 14}, {380, 88}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 5}, {320, 54}};
-const Place kHeadline{{0.5f, 1}, {0, -96}, {400, 44}};
+const Place kHeadline{{0.5f, 1}, {0, -84}, {400, 44}};
 
 // The pictured tray: seven filled slots and the two the revive adds.
 const Place kTray{{0.5f, 1}, {0, -190}, {436, 86}};
@@ -43,6 +43,7 @@ const char* kReviveText = "REVIVE";
 const char* kReplayText = "REPLAY";
 const char* kPlusText = "+2 SLOTS";
 
+const Color kVeil = Color::Hex(0x0E0B26, 0.78f);
 const Color kRibbonShadow = Color::Hex(0x8A1F1A, 0.6f);
 const Color kHeadlineColor = Color::Hex(0xD8433B);
 const Color kTileTint = Color::white;
@@ -55,7 +56,7 @@ const Color kBadgeTint = Color::Hex(0xE8453C);
 GameObject* EndScreenTemplates::BuildLoseUI() {
   GameObject* root = ScreenKit::Fill("LoseUI", nullptr);
   auto* screen = root->AddComponent<LoseUI>();
-  ScreenKit::Veil(root->transform);
+  ScreenKit::Veil(root->transform)->SetColor(kVeil);
 
   UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
   Transform* p = panel->transform;
@@ -71,8 +72,8 @@ GameObject* EndScreenTemplates::BuildLoseUI() {
   for (int i = 0; i < slots; ++i) {
     const Vector2 at{first + kSlotSpacing * static_cast<float>(i), kSlotY};
     const bool extra = i >= kFullSlots;
-    UI::Image* slot = ScreenKit::Picture("Slot", tray->transform, "UI/TraySlot", {{0.5f, 0.5f}, at, {kSlotSize, kSlotSize}},
-                                         extra ? kExtraSlot : Color::white);
+    UI::Image* slot = ScreenKit::Picture("Slot", tray->transform, extra ? "UI/RoundedRect" : "UI/TraySlot",
+                                         {{0.5f, 0.5f}, at, {kSlotSize, kSlotSize}}, extra ? kExtraSlot : Color::white);
     slot->raycastTarget = false;
     if (extra) {
       UI::Image* plus = ScreenKit::Picture("Plus", slot->transform, "Icon/Plus", {{0.5f, 0.5f}, {0, 0}, {26, 26}});

@@ -4,6 +4,7 @@
 #include "platform/AssetPath.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
 #include "scenes/screens/EndScreenTemplates.h"
 #include "scenes/screens/ScreenKit.h"
@@ -22,40 +23,44 @@ const Place kPanel{{0.5f, 0.5f}, {0, 0}, {470, 600}};
 const Place kRibbon{{0.5f, 1}, {0, 14}, {380, 88}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 5}, {320, 54}};
 
-// Closed.
-const Place kClosedGlow{{0.5f, 0.5f}, {0, 50}, {460, 460}};
-const Place kClosedChest{{0.5f, 0.5f}, {0, 50}, {260, 234}};
-const Place kClosedText{{0.5f, 1}, {0, -96}, {400, 40}};
-const Place kOpen{{0.5f, 0}, {0, 70}, {260, 96}};
-
-// Opened.
-const Place kOpenGlow{{0.5f, 0.5f}, {0, 84}, {560, 560}};
-const Place kOpenRays{{0.5f, 0.5f}, {0, 84}, {330, 330}};
-const Place kOpenChest{{0.5f, 0.5f}, {0, 70}, {200, 180}};
-const Place kOpenText{{0.5f, 1}, {0, -96}, {400, 40}};
-const Place kRewards{{0.5f, 0.5f}, {0, -110}, {400, 130}};  // the row of rewards
-const Place kCollect{{0.5f, 0}, {0, 70}, {260, 96}};
+// The stage: a dark card in the panel's upper half where the chest sits in its light.
+const Place kStage{{0.5f, 1}, {0, -190}, {410, 270}};
+constexpr float kStageEdge = 9;  // the card art's transparent margin, canvas units
+const Place kStageGlow{{0.5f, 0.5f}, {0, 0}, {460, 400}};
+const Place kStageRays{{0.5f, 0.5f}, {0, 4}, {300, 300}};
+const Place kClosedChest{{0.5f, 0.5f}, {0, -6}, {230, 207}};
+const Place kOpenChest{{0.5f, 0.5f}, {0, -18}, {190, 171}};
 struct Sparkle {
   Vector2 position;
   float size;
 };
-const Sparkle kSparkles[] = {{{-120, 190}, 46}, {{126, 170}, 38}, {{-86, 12}, 30}, {{104, 30}, 34}, {{6, 214}, 28}};
+const Sparkle kSparkles[] = {{{-140, 80}, 40}, {{138, 62}, 34}, {{-112, -70}, 26}, {{124, -54}, 30}, {{10, 104}, 24}};
+
+// Closed.
+const Place kClosedText{{0.5f, 0}, {0, 212}, {400, 40}};
+const Place kOpen{{0.5f, 0}, {0, 70}, {260, 96}};
+
+// Opened.
+const Place kRewards{{0.5f, 0}, {0, 198}, {400, 130}};  // the row of rewards
+const Place kCollect{{0.5f, 0}, {0, 70}, {260, 96}};
 
 // One reward: a round badge with the reward's icon and its amount under it.
 const Place kRow{{0.5f, 0.5f}, {0, 0}, {112, 130}};
-const Place kRowBadge{{0.5f, 1}, {0, -4}, {96, 102}};
-const Place kRowIcon{{0.5f, 0.5f}, {0, 6}, {52, 52}};
-const Place kRowAmount{{0.5f, 0}, {0, 4}, {110, 34}};
+const Place kRowBadge{{0.5f, 1}, {0, -47}, {88, 94}};
+const Place kRowIcon{{0.5f, 0.5f}, {0, 4}, {48, 48}};
+const Place kRowAmount{{0.5f, 0}, {0, 17}, {110, 34}};
 
 const char* kTitleClosed = "REWARD CHEST";
 const char* kTitleOpen = "YOU GOT";
 const char* kClosedMessage = "You collected enough stars!";
-const char* kOpenMessage = "Added to your boosters";
 
+const Color kVeil = Color::Hex(0x0E0B26, 0.8f);
 const Color kRibbonShadow = Color::Hex(0xA65300, 0.6f);
-const Color kGlowTint = Color::Hex(0xFFD75E, 0.75f);
+const Color kRibbonOpenShadow = Color::Hex(0x1F6E2A, 0.6f);
+const Color kGlowTint = Color::Hex(0xFFD75E, 0.9f);
 const Color kRaysTint = Color::Hex(0xFFFFFF, 0.9f);
 const Color kSparkleTint = Color::Hex(0xFFF6C0);
+const Color kStageTint = Color::Hex(0x3B2C86);
 const Color kAmountColor = Color::Hex(0x35B24A);
 
 GameObject* BuildRow(Transform* parent) {
@@ -74,13 +79,39 @@ GameObject* BuildRow(Transform* parent) {
   return row;
 }
 
+// The chest in its light on the dark stage; open adds the burst of rays and sparkles.
+UI::Image* Stage(Transform* parent, bool open) {
+  UI::Image* stage = ScreenKit::Picture("Stage", parent, "UI/RoundedRect", kStage, kStageTint);
+  stage->raycastTarget = false;
+  // The light stays inside the card's drawn edge, a little in from its rectangle.
+  GameObject* light = ScreenKit::Fill("Light", stage->transform, kStageEdge);
+  light->AddComponent<UI::RectMask2D>();
+  UI::Image* glow = ScreenKit::Picture("Glow", light->transform, "FX/Glow", kStageGlow, kGlowTint);
+  glow->raycastTarget = false;
+  if (open) {
+    UI::Image* rays = ScreenKit::Picture("Rays", stage->transform, "FX/Sparkle", kStageRays, kRaysTint);
+    rays->raycastTarget = false;
+  }
+  UI::Image* chest = ScreenKit::Picture("Chest", stage->transform, "UI/Chest", open ? kOpenChest : kClosedChest);
+  chest->preserveAspect = true;
+  chest->raycastTarget = !open;
+  if (open) {
+    for (const Sparkle& s : kSparkles) {
+      UI::Image* spark = ScreenKit::Picture("Sparkle", stage->transform, "FX/Sparkle",
+                                            {{0.5f, 0.5f}, s.position, {s.size, s.size}}, kSparkleTint);
+      spark->raycastTarget = false;
+    }
+  }
+  return chest;
+}
+
 }  // namespace
 
 GameObject* EndScreenTemplates::BuildRewardPopup() {
   GameObject* root = ScreenKit::Fill("RewardPopup", nullptr);
   auto* popup = root->AddComponent<RewardPopup>();
   popup->rewardDatas = RewardData::LoadPool(AssetPath(kPoolAsset));
-  ScreenKit::Veil(root->transform);
+  ScreenKit::Veil(root->transform)->SetColor(kVeil);
   UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
   Transform* p = panel->transform;
 
@@ -90,12 +121,9 @@ GameObject* EndScreenTemplates::BuildRewardPopup() {
   ribbon->raycastTarget = false;
   ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleClosed, kRibbonLabel, 40, ScreenKit::Palette::Title,
                          kRibbonShadow);
-  ScreenKit::Label("Message", closed->transform, kClosedMessage, kClosedText, 28, ScreenKit::Palette::SoftInk);
-  UI::Image* glow = ScreenKit::Picture("Glow", closed->transform, "FX/Glow", kClosedGlow, kGlowTint);
-  glow->raycastTarget = false;
-  UI::Image* chest = ScreenKit::Picture("Chest", closed->transform, "UI/Chest", kClosedChest);
-  chest->preserveAspect = true;
+  UI::Image* chest = Stage(closed->transform, false);
   chest->gameObject->AddComponent<RippleButton>()->onClick.AddListener(popup, &RewardPopup::GetReward);
+  ScreenKit::Label("Message", closed->transform, kClosedMessage, kClosedText, 28, ScreenKit::Palette::SoftInk);
   RippleButton* open = ScreenKit::TextButton("Open", closed->transform, "Button/Green", "OPEN", kOpen, 44);
   open->onClick.AddListener(popup, &RewardPopup::GetReward);
 
@@ -105,20 +133,8 @@ GameObject* EndScreenTemplates::BuildRewardPopup() {
   UI::Image* ribbonOpen = ScreenKit::Picture("Ribbon", opened->transform, "Button/Green", kRibbon);
   ribbonOpen->raycastTarget = false;
   ScreenKit::ShadowLabel("Title", ribbonOpen->transform, kTitleOpen, kRibbonLabel, 40, ScreenKit::Palette::Title,
-                         Color::Hex(0x1F6E2A, 0.6f));
-  ScreenKit::Label("Message", opened->transform, kOpenMessage, kOpenText, 26, ScreenKit::Palette::SoftInk);
-  UI::Image* burst = ScreenKit::Picture("Glow", opened->transform, "FX/Glow", kOpenGlow, kGlowTint);
-  burst->raycastTarget = false;
-  UI::Image* rays = ScreenKit::Picture("Rays", opened->transform, "FX/Sparkle", kOpenRays, kRaysTint);
-  rays->raycastTarget = false;
-  UI::Image* openChest = ScreenKit::Picture("Chest", opened->transform, "UI/Chest", kOpenChest);
-  openChest->raycastTarget = false;
-  openChest->preserveAspect = true;
-  for (const Sparkle& s : kSparkles) {
-    UI::Image* spark =
-        ScreenKit::Picture("Sparkle", opened->transform, "FX/Sparkle", {{0.5f, 0.5f}, s.position, {s.size, s.size}}, kSparkleTint);
-    spark->raycastTarget = false;
-  }
+                         kRibbonOpenShadow);
+  Stage(opened->transform, true);
   GameObject* rewards = ScreenKit::Node("Rewards", opened->transform, kRewards);
   popup->parent = rewards->transform;
   popup->rewardTemplate = BuildRow(rewards->transform);

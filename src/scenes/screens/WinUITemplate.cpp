@@ -1,6 +1,9 @@
 // The win screen: a golden glow behind the "LEVEL COMPLETE" ribbon, a panel with the level
 // number, three star slots (the middle one larger and raised) and the chest meter, the coin
 // balance in the top corner, and Next with Restart and Rate beside it under the panel.
+#include <string>
+#include <vector>
+
 #include "ads/AdsCenter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -20,10 +23,11 @@ using ScreenKit::Place;
 
 // Panel and title (canvas units; the reference screen is 540 x 960).
 const Place kGlow{{0.5f, 0.5f}, {0, 250}, {620, 620}};
-const Place kPanel{{0.5f, 0.5f}, {0, 40}, {470, 480}};
+const Place kPanel{{0.5f, 0.5f}, {0, 40}, {470, 500}};
 const Place kRibbon{{0.5f, 1}, {0, 14}, {400, 88}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 5}, {340, 54}};
-const Place kLevel{{0.5f, 1}, {0, -78}, {300, 40}};
+const Place kLevel{{0.5f, 1}, {0, -64}, {300, 36}};
+const Place kPraise{{0.5f, 1}, {0, -296}, {360, 52}};
 
 // Star row, from the panel's top: the middle star larger and higher.
 struct StarSlot {
@@ -31,7 +35,8 @@ struct StarSlot {
   float size;
   float tilt;  // degrees
 };
-const StarSlot kStars[] = {{{-128, -186}, 112, 12}, {{0, -166}, 146, 0}, {{128, -186}, 112, -12}};
+const StarSlot kStars[] = {{{-128, -176}, 112, 12}, {{0, -156}, 146, 0}, {{128, -176}, 112, -12}};
+const std::vector<std::string> kPraises = {"", "GOOD", "GREAT!", "PERFECT!"};  // by stars
 
 // The chest meter card along the panel's bottom.
 const Place kMeterCard{{0.5f, 0}, {0, 92}, {420, 132}};
@@ -59,6 +64,8 @@ constexpr int kLevelRate = 5;  // a rating request is considered every fifth lev
 const char* kTitle = "LEVEL COMPLETE!";
 const char* kNextLabel = "NEXT";
 
+const Color kVeil = Color::Hex(0x0E0B26, 0.86f);  // almost opaque: the win screen is a whole screen
+const Color kPraiseColor = Color::Hex(0xFF9512);
 const Color kGlowTint = Color::Hex(0xFFD75E, 0.55f);
 const Color kRibbonShadow = Color::Hex(0xA65300, 0.6f);
 const Color kLevelColor = Color::Hex(0x8A6A4A);
@@ -75,7 +82,7 @@ GameObject* EndScreenTemplates::BuildWinUI() {
   GameObject* root = ScreenKit::Fill("WinUI", nullptr);
   auto* screen = root->AddComponent<WinUI>();
   screen->levelRate = kLevelRate;
-  ScreenKit::Veil(root->transform);
+  ScreenKit::Veil(root->transform)->SetColor(kVeil);
 
   UI::Image* glow = ScreenKit::Picture("Glow", root->transform, "FX/Glow", kGlow, kGlowTint);
   glow->raycastTarget = false;
@@ -87,6 +94,8 @@ GameObject* EndScreenTemplates::BuildWinUI() {
   ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title, kRibbonShadow);
   screen->levelText = ScreenKit::Label("Level", p, "LEVEL 1", kLevel, 28, kLevelColor);
 
+  screen->praiseText = ScreenKit::Label("Praise", p, "", kPraise, 44, kPraiseColor);
+  screen->praises = kPraises;
   auto* review = p->gameObject->AddComponent<Review>();
   screen->review = review;
   for (const StarSlot& slot : kStars) {

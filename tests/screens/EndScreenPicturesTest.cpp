@@ -1,0 +1,94 @@
+// Headless pictures of the end screens for people to look at, each checked by a region or two:
+// the win screen after its stars, the lose screen, the pause screen with the level list, and the
+// reward chest closed and opened. Written to <build>/test-output/end_screens.
+#include <gtest/gtest.h>
+
+#include "EndScreensScene.h"
+#include "screens/GamePlayUI.h"
+#include "screens/LoseUI.h"
+#include "screens/PauseUI.h"
+#include "screens/RewardPopup.h"
+#include "screens/WinUI.h"
+
+namespace {
+
+using namespace end_screens;
+using Zelto::Settings;
+
+// The mean colour of a screen rectangle (pixels, origin bottom-left) of the last frame.
+Color Mean(EndScreensScene& scene, int x, int y, int w, int h) {
+  const Image frame = scene.harness->backend()->Renderer().ReadPixels();
+  double sum[3] = {0, 0, 0};
+  for (int py = y; py < y + h; ++py)
+    for (int px = x; px < x + w; ++px) {
+      const uint32_t pixel = frame.pixels[static_cast<size_t>((frame.height - 1 - py) * frame.width + px)];
+      sum[0] += pixel & 0xFF;
+      sum[1] += (pixel >> 8) & 0xFF;
+      sum[2] += (pixel >> 16) & 0xFF;
+    }
+  const double n = 255.0 * w * h;
+  return {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n), static_cast<float>(sum[2] / n), 1};
+}
+
+bool Golden(Color c) { return c.r > 0.8f && c.g > 0.55f && c.b < 0.45f; }
+
+TEST(EndScreenPictures, WinAfterTheStars) {
+  SceneStart start;
+  start.level = 3;
+  start.pictures = true;
+  start.board = [] { return Row({0, 5, 0}, {5, 5}, 100); };
+  start.beforeLoad = [] { Settings::SetWinReward(9); };
+  EndScreensScene scene(start);
+  scene.TapTile(5);
+  ASSERT_NE(scene.Frame<WinUI>(), nullptr);
+  scene.Seconds(2.5);
+  scene.SavePng("end_win.png");
+
+  // The middle star, lit.
+  EXPECT_TRUE(Golden(Mean(scene, 262, 620, 16, 16)));
+}
+
+TEST(EndScreenPictures, LoseWithTheReviveOffer) {
+  SceneStart start;
+  start.level = 6;
+  start.pictures = true;
+  start.board = [] { return Row({17, 18, 19, 20, 21, 17, 18, 19}, {11, 12, 13, 14, 15, 16}, 40); };
+  EndScreensScene scene(start);
+  scene.TapTile(17);
+  ASSERT_NE(scene.Top<LoseUI>(), nullptr);
+  scene.Seconds(0.5);
+  scene.SavePng("end_lose.png");
+}
+
+TEST(EndScreenPictures, PauseWithTheLevelList) {
+  SceneStart start;
+  start.level = 7;
+  start.pictures = true;
+  start.beforeLoad = [] {
+    Settings::SetLevelMax(7);
+    for (int level = 0; level < 7; ++level) Settings::SetReview(level, 1 + level % 3);
+  };
+  EndScreensScene scene(start);
+  scene.Seconds(1.0);
+  scene.TapButton(Object::FindObjectOfType<GamePlayUI>(), "Pause");
+  scene.Seconds(1.0);
+  ASSERT_NE(scene.Top<PauseUI>(), nullptr);
+  scene.SavePng("end_pause.png");
+}
+
+TEST(EndScreenPictures, RewardChestClosedAndOpen) {
+  SceneStart start;
+  start.pictures = true;
+  start.beforeLoad = [] { Settings::SetWinReward(16); };
+  EndScreensScene scene(start);
+  RewardPopup* popup = scene.Stack()->Show<RewardPopup>();
+  ASSERT_NE(popup, nullptr);
+  scene.Seconds(0.5);
+  scene.SavePng("end_chest.png");
+  scene.TapButton(popup, "Open");
+  scene.Seconds(0.5);
+  ASSERT_TRUE(popup->Opened());
+  scene.SavePng("end_chest_open.png");
+}
+
+}  // namespace
