@@ -29,8 +29,8 @@ void AdsCenter::Awake() {
 }
 
 void AdsCenter::Start() {
-  // The interstitial spacing timer exists for a format the game never shows; it is kept out of
-  // the store until something reads it.
+  interTime = std::make_shared<TimeCountDown>("INTER_KEY", interTimeCount, true);
+  interTime->Clear();
 }
 
 void NativeAdsView::OnEnable() { gameObject->SetActive(false); }

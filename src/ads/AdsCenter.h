@@ -3,7 +3,10 @@
 // that would hold a native ad, which the game never shows.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "persistence/TimeCountDown.h"
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -11,7 +14,8 @@
 class AdsCenter final : public Component {
  public:
   static inline Handle<AdsCenter> Instance;  // the living centre
-  int interTimeCount = 60;                   // seconds between interstitials (scene value); nothing reads it
+  int interTimeCount = 60;                   // seconds between interstitials (scene value)
+  std::shared_ptr<TimeCountDown> interTime;  // spacing of interstitials; cleared at start, never read
 
   // The main-thread hand-over the placements use: the engine's dispatcher.
   static void PostToMainThread(std::function<void()> action, double delaySeconds);

@@ -2,7 +2,10 @@
 // placements fed through the engine's real dispatcher, the hidden native panel, the activation.
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "ads/AdsCenter.h"
+#include "persistence/IPlayerPrefs.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "ads/Media.h"
 #include "analytics/GameSocial.h"
 #include "platform/engine/GameObject.h"
@@ -17,9 +20,14 @@ TEST(AdsCenterTest, TheFirstCentreSetsUpThePlacementsAndASecondRemovesItself) {
   instant.seed = 3;
   ResetAdsSdk(instant);
   Media::ResetForTests();
+  TempDir dir;
+  PlayerPrefs::Use(dir.Path());
   TestHarness h;
   GameObject::Create("Ads")->AddComponent<AdsCenter>();
   ASSERT_EQ(Media::adss().size(), 4u);
+  h.Step();
+  EXPECT_TRUE(IPlayerPrefs::HasKey("FIRST_DAY_CDINTER_KEY"));  // rewritten at every start, reads as done
+  EXPECT_TRUE(AdsCenter::Instance.Get()->interTime->Done());
   for (int i = 0; i < 30 && !Media::RewardedLoaded(); ++i) {
     TheAdsSdk().Thread().WaitIdle();
     h.Step();
@@ -39,6 +47,7 @@ TEST(AdsCenterTest, TheFirstCentreSetsUpThePlacementsAndASecondRemovesItself) {
   EXPECT_FALSE(panel->activeSelf());  // every time it is shown
   ResetAdsSdk(instant);  // joins the SDK thread before the placements it calls go
   Media::ResetForTests();
+  PlayerPrefs::Close();
 }
 
 TEST(AdsCenterTest, SocialActivationAtStartAndOnReturnInitialisingOnce) {
