@@ -53,9 +53,12 @@ Routine LoseUI::ReviveRoutine() {
   sub->Hint();
   co_await WaitForSeconds{SecondHintDelay};
 
-  // The level may have changed meanwhile (a replay from another screen): then leave it alone.
+  // A level loaded meanwhile (a replay from the pause screen) has left the lost state and has a
+  // board of its own: leave it alone.
   sub = play.Get();
-  if (sub == nullptr || sub->GameData() != board) co_return;
+  if (sub == nullptr || !GameManager::IsState(GameState::Lose)) co_return;
+  board = sub->GameData();
+  if (board == nullptr) co_return;
   if (static_cast<int>(board->squares.size()) > SecondHintAbove && !board->IsWin()) sub->Hint();
   board->CountLimit = GameData::DefaultCountLimit;
   GameManager::SetState(GameState::Playing);

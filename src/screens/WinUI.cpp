@@ -40,7 +40,13 @@ void WinUI::Show(const Payload& data) {
   // The level flow has already moved on, so the current index is the won level's number + 1.
   if (UI::Text* label = levelText.Get()) label->SetText("LEVEL " + std::to_string(Settings::CurrentLevel()));
   const auto stars = static_cast<size_t>(::Review::StoredStars());
-  if (UI::Text* label = praiseText.Get()) label->SetText(stars < praises.size() ? praises[stars] : "");
+  if (UI::Text* label = praiseText.Get()) {
+    // The word comes in once the last star has started to light.
+    label->SetText(stars < praises.size() ? praises[stars] : "");
+    label->SetAlpha(0);
+    const float step = review.Get() != nullptr ? review->delay : FirstFlightDelay;
+    DOFade(label, 1, PraiseFadeTime).SetDelay(step * static_cast<float>(stars) + PraiseFadeTime);
+  }
   // The old total from the first frame on; the start routine takes over in the next one.
   ShowMeter(Settings::WinReward());
   MonoFrame::Show(data);

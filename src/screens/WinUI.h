@@ -21,6 +21,7 @@ class WinUI final : public MonoFrame {
  public:
   static constexpr const char* ClassName = "WinUI";
   static constexpr float FirstFlightDelay = 0.5f;  // seconds from the start to the star flights
+  static constexpr float PraiseFadeTime = 0.4f;    // seconds the word for the stars takes to appear
 
   Handle<UI::Text> processText;  // the meter text: "collected/needed"
   Handle<UI::Image> process;     // the meter bar, filled to collected / needed

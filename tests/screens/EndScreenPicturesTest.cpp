@@ -39,9 +39,13 @@ TEST(EndScreenPictures, WinAfterTheStars) {
   start.board = [] { return Row({0, 5, 0}, {5, 5}, 100); };
   start.beforeLoad = [] { Settings::SetWinReward(9); };
   EndScreensScene scene(start);
-  scene.TapTile(5);
+  scene.harness->TapWorld(scene.Views(5).front()->transform->Position());
+  for (int f = 0; f < 120 && scene.Frame<WinUI>() == nullptr; ++f) scene.Settle(1);
   ASSERT_NE(scene.Frame<WinUI>(), nullptr);
-  scene.Seconds(2.5);
+  // The burst in the air and the first star lighting; then the screen once the coins are in.
+  scene.Seconds(0.75);
+  scene.SavePng("end_win_burst.png");
+  scene.Seconds(2.0);
   scene.SavePng("end_win.png");
 
   // The middle star, lit.
