@@ -25,7 +25,9 @@ const char* AppOptions::Usage() {
          "  --data-dir DIR    keep the player's data in DIR instead of ~/.local/share/tessera\n"
          "  --assets DIR      read the game's assets from DIR\n"
          "  --size WxH        window size in points (default 540x960)\n"
-         "  --frames N        stop after N frames\n";
+         "  --frames N        stop after N frames\n"
+         "  --measure         print the time from process start to the first level's first frame, and\n"
+         "                    the peak memory, when the game ends\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, std::string& error) {
@@ -43,6 +45,8 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
     std::string_view v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--measure") {
+      o.measure = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--autoplay") {

@@ -14,6 +14,7 @@ struct AppOptions {
   int width = 540;                 // window size in points (or headless pixels)
   int height = 960;
   int maxFrames = 0;               // stop after this many frames; 0: run until quit or done
+  bool measure = false;            // print the time to the first level's first frame and the peak memory
   bool help = false;
 
   // Reads argv; a bad option gives none and writes one line on what is wrong to error.

@@ -8,6 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
+#include "app/Measure.h"
 #include "flow/Game.h"
 #include "flow/SubGame.h"
 #include "flow/GameResourceLoader.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   };
   double last = backend->Now();
   int frames = 0;
+  std::optional<double> firstLevelFrameMs;
   while (!engine.QuitRequested()) {
     // Headless runs on a fixed frame time, so what the built-in player sees does not depend on
     // how fast the machine is; the window runs on the clock.
@@ -90,10 +92,18 @@ int main(int argc, char** argv) {
     const double dt = options.headless ? 1.0 / 60.0 : now - last;
     last = now;
     engine.Step(dt);
+    if (options.measure && !firstLevelFrameMs && engine.DrawCount() > 0 && Game::Instance() != nullptr &&
+        Game::Instance()->SubGame() != nullptr && !Game::Instance()->SubGame()->SquareViews.empty())
+      firstLevelFrameMs = Measure::MillisecondsSinceProcessStart();
     if (player.Active() && player.AfterFrame(engine)) break;
     if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
     backend->WaitForNextFrame(Application::targetFrameRate);
   }
   const int code = player.Active() ? player.Finish() : 0;
+  if (options.measure) {
+    const std::optional<double> peak = Measure::PeakMegabytes();
+    std::printf("measure: first frame of the first level %.0f ms after process start; peak memory %.1f MB\n",
+                firstLevelFrameMs.value_or(-1), peak.value_or(-1));
+  }
   return code;
 }

@@ -1,0 +1,15 @@
+// The game's own measuring mode: how long the process took from its start to the first frame
+// that shows the first level, and the most memory it held. Linux reads both from /proc.
+#pragma once
+
+#include <optional>
+
+namespace Measure {
+
+// Milliseconds since the process was started (by the kernel's count, so the dynamic loader and
+// static start-up are included); none where /proc is not there.
+std::optional<double> MillisecondsSinceProcessStart();
+// The peak resident memory of the process in megabytes (VmHWM); none where /proc is not there.
+std::optional<double> PeakMegabytes();
+
+}  // namespace Measure
