@@ -128,6 +128,20 @@ std::string Autoplay::TapScreenButton() {
   return best->gameObject->name;
 }
 
+bool Autoplay::TapNotice() {
+  // The privacy notice stands above everything, outside the screen stack, until it is accepted.
+  for (RippleButton* button : Object::FindObjectsOfType<RippleButton>()) {
+    if (button->gameObject->name != "Accept" || !button->interactable) continue;
+    if (++framesWithNotice < ScreenButtonDelay) return true;
+    framesWithNotice = 0;
+    Tap(ScreenCentre(*button));
+    ++buttonTaps;
+    return true;
+  }
+  framesWithNotice = 0;
+  return false;
+}
+
 bool Autoplay::TapHint() {
   for (RippleButton* button : Object::FindObjectsOfType<RippleButton>()) {
     if (button->gameObject->name != "Hint" || !button->interactable) continue;
@@ -174,6 +188,7 @@ bool Autoplay::AfterFrame(Engine&) {
     return false;
   }
   if (Object::FindObjectOfType<AdOverlay>() != nullptr) return false;  // a video plays to its end
+  if (TapNotice()) return false;
   StackUI* stack = StackUI::Instance();
   const bool screenOpen = stack != nullptr && stack->FrameCount() > 0;
   if (levelOver) {

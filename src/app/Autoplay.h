@@ -41,6 +41,8 @@ class Autoplay {
   // Taps the way onwards on the top screen; answers the button's name, empty when there was none.
   std::string TapScreenButton();
   bool TapHint();
+  // Accepts the privacy notice when it is up (waiting a moment first); true while it is up.
+  bool TapNotice();
   void LevelEnded(bool won);
 
   int levelsWanted = 0;
@@ -50,6 +52,7 @@ class Autoplay {
   int framesSinceAction = 0;
   int framesInLevel = 0;
   int framesWithScreen = 0;
+  int framesWithNotice = 0;
   bool levelOver = false;        // the current level ended; waiting for the next one to start
   bool lost = false;             // the level ended in a loss (a revive may still take it back)
   bool endShotPending = false;   // with --screenshot: the end screen is still to be captured

@@ -71,6 +71,7 @@ void BuildMainScene() {
   Place("GamePlayUI/GamePlayUI");
   Place("StackUI/StackUI");
   Place("WaitUI/WaitUI");
+  Place("PrivacyStatement/PrivacyStatement");  // shows itself on a start where it was not yet accepted
 
   // The managers wake together once the list is filled, as they would from a scene file.
   GameObject* managers = GameObject::Create("Managers");
