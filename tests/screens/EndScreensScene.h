@@ -41,6 +41,7 @@
 #include "scenes/screens/LevelTemplates.h"
 #include "screens/Collector.h"
 #include "screens/MonoFrame.h"
+#include "screens/PrivacyStatement.h"
 #include "screens/StackUI.h"
 #include "screens/WinEffect.h"
 
@@ -96,6 +97,8 @@ class EndScreensScene {
     GameResource::SetSource([list] { return GameResourceLoader::Parse(list); });
     GameManager::SetState(GameState::None);
 
+    // A returning player: the privacy notice was accepted on an earlier start.
+    PrivacyStatement::SetAccepted(true);
     Zelto::Settings::SetCurrentLevel(start.level);
     if (start.board) Zelto::Settings::SetCurrentBoard((*start.board)());
     if (start.beforeLoad) start.beforeLoad();

@@ -15,6 +15,8 @@
 #include "screens/ItemCollect.h"
 #include "screens/Review.h"
 #include "screens/RewardPopup.h"
+#include "screens/WinAds.h"
+#include "screens/WinEffect.h"
 #include "screens/WinUI.h"
 
 namespace {
@@ -95,6 +97,7 @@ TEST(WinUITest, ThreeNewStarsLightUpFlyIntoTheChestAndTheCoinsCountUp) {
   EXPECT_EQ(Settings::CurrentLevel(), 4);
   EXPECT_EQ(screen->levelText->text(), "LEVEL 4");
   EXPECT_EQ(scene.Sub()->StarOffset(), 3);
+  EXPECT_GT(Object::FindObjectOfType<ParticleBurst>()->AliveCount(), 0) << "the win burst is in the air";
 
   const Timeline t = Watch(scene, screen, 3.0);
   ExpectNear(t.starsLit, {0.5, 1.0, 1.5}, "star lit");
@@ -220,6 +223,26 @@ TEST(WinUITest, ClosingBelowTheThresholdOpensNothingAndLaterArrivalsLeaveTheClos
   EXPECT_EQ(scene.harness->log().Count(LogLevel::Error), 0u);
   EXPECT_TRUE(Collector::Instance()->itemCollects.empty());
   EXPECT_EQ(Collector::Instance()->HandlerCount(), 0) << "the closed screen's handlers are dropped";
+}
+
+TEST(WinUITest, TheLowerSlotOffersTheWheelForDrawsAbove50Only) {
+  EndScreensScene scene(OneTapFromWin(100));
+  WinUI* screen = WinByTap(scene);
+  ASSERT_NE(screen, nullptr);
+  WinAds* ads = screen->GetComponent<WinAds>();
+  ASSERT_NE(ads, nullptr);
+  GameObject* wheel = ads->spiner.Get();
+  GameObject* advert = ads->nativeAds.Get();
+  //  draw  wheel shown
+  const struct {
+    int draw;
+    bool wheel;
+  } cases[] = {{0, false}, {50, false}, {51, true}, {99, true}};
+  for (const auto& c : cases) {
+    ads->Choose(c.draw);
+    EXPECT_EQ(wheel->activeSelf(), c.wheel) << c.draw;
+    EXPECT_FALSE(advert->activeSelf()) << "the advert panel hides itself, draw " << c.draw;
+  }
 }
 
 }  // namespace
