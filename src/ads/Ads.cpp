@@ -8,10 +8,14 @@
 
 const char* TypeName(Ads::Type type) {
   switch (type) {
-    case Ads::Type::Rewarded: return "Rewarded";
-    case Ads::Type::Interstitial: return "Interstitial";
-    case Ads::Type::Banner: return "Banner";
-    case Ads::Type::Native: return "Native";
+    case Ads::Type::Rewarded:
+      return "Rewarded";
+    case Ads::Type::Interstitial:
+      return "Interstitial";
+    case Ads::Type::Banner:
+      return "Banner";
+    case Ads::Type::Native:
+      return "Native";
   }
   return "Rewarded";
 }

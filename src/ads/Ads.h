@@ -19,8 +19,8 @@ class Ads {
  public:
   enum class Type : int32_t { Rewarded = 0, Interstitial = 1, Banner = 2, Native = 3 };
 
-  std::string AdUnitId;          // the ad network's id of the unit; a configuration value
-  Type type = Type::Rewarded;    // which kind this placement serves
+  std::string AdUnitId;        // the ad network's id of the unit; a configuration value
+  Type type = Type::Rewarded;  // which kind this placement serves
 
   virtual ~Ads() = default;
   virtual void Initialize() = 0;
@@ -122,7 +122,7 @@ class NativeNetworkAd final : public NetworkAd {
   bool IsLoaded() override { return unifiedNativeAdLoaded; }
   void Destroy() override;
 
-  std::shared_ptr<SilentAd> nativeAd;           // the loaded native ad, if any
+  std::shared_ptr<SilentAd> nativeAd;              // the loaded native ad, if any
   std::atomic<bool> unifiedNativeAdLoaded{false};  // set once a native ad loaded; never cleared
 
  private:

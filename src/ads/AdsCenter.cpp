@@ -11,8 +11,10 @@
 #include "platform/engine/MainThreadDispatcher.h"
 
 void AdsCenter::PostToMainThread(std::function<void()> action, double delaySeconds) {
-  if (delaySeconds <= 0) MainThreadDispatcher::Enqueue(std::move(action));
-  else MainThreadDispatcher::Enqueue(std::move(action), static_cast<float>(delaySeconds));
+  if (delaySeconds <= 0)
+    MainThreadDispatcher::Enqueue(std::move(action));
+  else
+    MainThreadDispatcher::Enqueue(std::move(action), static_cast<float>(delaySeconds));
 }
 
 void AdsCenter::Awake() {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "persistence/TimeCountDown.h"
-
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 

@@ -16,7 +16,7 @@ struct AdIds {
   std::string interstitial;
   std::string rewarded;
   std::string native;
-  std::string testDevice;     // a device registered as a test device; empty when none
+  std::string testDevice;  // a device registered as a test device; empty when none
 };
 
 class Media {

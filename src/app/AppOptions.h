@@ -6,15 +6,15 @@
 #include <string>
 
 struct AppOptions {
-  bool headless = false;           // software renderer on an offscreen surface, no window
-  int autoplay = 0;                // levels for the built-in player to play; 0: a person plays
-  std::string screenshotDir;       // where the built-in player saves a PNG per level; empty: none
-  std::string dataDir;             // --data-dir; empty: the usual data directory
-  std::string assetsDir;           // --assets; empty: the build's asset folder
-  int width = 540;                 // window size in points (or headless pixels)
+  bool headless = false;      // software renderer on an offscreen surface, no window
+  int autoplay = 0;           // levels for the built-in player to play; 0: a person plays
+  std::string screenshotDir;  // where the built-in player saves a PNG per level; empty: none
+  std::string dataDir;        // --data-dir; empty: the usual data directory
+  std::string assetsDir;      // --assets; empty: the build's asset folder
+  int width = 540;            // window size in points (or headless pixels)
   int height = 960;
-  int maxFrames = 0;               // stop after this many frames; 0: run until quit or done
-  bool measure = false;            // print the time to the first level's first frame and the peak memory
+  int maxFrames = 0;     // stop after this many frames; 0: run until quit or done
+  bool measure = false;  // print the time to the first level's first frame and the peak memory
   bool help = false;
 
   // Reads argv; a bad option gives none and writes one line on what is wrong to error.

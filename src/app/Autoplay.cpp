@@ -12,8 +12,8 @@
 #include "ads/Media.h"
 #include "board_view/SquareView.h"
 #include "flow/Game.h"
-#include "flow/SubGame.h"
 #include "flow/GameManager.h"
+#include "flow/SubGame.h"
 #include "model/GameData.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -54,9 +54,9 @@ Vector2 ScreenCentre(const Component& button) {
 // player without one replays instead of waiting for the notice again.
 int ButtonPreference(std::string_view name) {
   if (name == "Revive") return Media::RewardedLoaded() ? 7 : 0;
-  static const std::pair<const char*, int> names[] = {
-      {"Next", 6}, {"Collect", 6}, {"Open", 6}, {"Accept", 5}, {"Play", 5}, {"Continue", 5}, {"OK", 4},
-      {"Ok", 4},   {"Later", 4},   {"Close", 3}, {"Replay", 2}, {"Yes", 1}};
+  static const std::pair<const char*, int> names[] = {{"Next", 6},  {"Collect", 6},  {"Open", 6},   {"Accept", 5},
+                                                      {"Play", 5},  {"Continue", 5}, {"OK", 4},     {"Ok", 4},
+                                                      {"Later", 4}, {"Close", 3},    {"Replay", 2}, {"Yes", 1}};
   for (const auto& [key, score] : names)
     if (name == key) return score;
   return 0;
@@ -120,8 +120,10 @@ std::string Autoplay::TapScreenButton() {
       best = button;
     }
   };
-  for (UI::Button* button : top->gameObject->GetComponentsInChildren<UI::Button>()) consider(button, button->interactable());
-  for (RippleButton* button : top->gameObject->GetComponentsInChildren<RippleButton>()) consider(button, button->interactable);
+  for (UI::Button* button : top->gameObject->GetComponentsInChildren<UI::Button>())
+    consider(button, button->interactable());
+  for (RippleButton* button : top->gameObject->GetComponentsInChildren<RippleButton>())
+    consider(button, button->interactable);
   if (best == nullptr) return {};
   Tap(ScreenCentre(*best));
   ++buttonTaps;
@@ -262,10 +264,11 @@ bool Autoplay::AfterFrame(Engine&) {
 
 int Autoplay::Finish() {
   const int played = wins + losses;
-  std::printf("autoplay: %d of %d levels played: %d won, %d lost; %d stars, %d revives, %d boosters used; "
-              "%d tile taps, %d button taps%s\n",
-              played, levelsWanted, wins, losses, stars, revives, hints, taps, buttonTaps,
-              stuck ? "; stopped: no level ended for four minutes" : "");
+  std::printf(
+      "autoplay: %d of %d levels played: %d won, %d lost; %d stars, %d revives, %d boosters used; "
+      "%d tile taps, %d button taps%s\n",
+      played, levelsWanted, wins, losses, stars, revives, hints, taps, buttonTaps,
+      stuck ? "; stopped: no level ended for four minutes" : "");
   std::printf("autoplay: frame time p50 %.2f ms, p99 %.2f ms over %zu frames; level time p50 %.1f s\n",
               Percentile(frameSeconds, 0.5) * 1000, Percentile(frameSeconds, 0.99) * 1000, frameSeconds.size(),
               Percentile(levelSeconds, 0.5));

@@ -28,11 +28,11 @@ class Autoplay {
   // won true after a win. The app fills it with the level flow's next-level and replay calls.
   std::function<void(bool won)> onLevelOver;
 
-  static constexpr int TapEveryFrames = 14;       // a brisk player: about four taps a second
-  static constexpr int ScreenButtonDelay = 150;   // frames a screen stays up before its button is tapped
-  static constexpr int StuckFrames = 60 * 240;    // four minutes without a level ending: give up
-  static constexpr int MaxHintsPerLevel = 2;      // boosters the player spends on one level
-  static constexpr int PlayShotFrame = 150;       // with --screenshot: a picture of each level in play
+  static constexpr int TapEveryFrames = 14;      // a brisk player: about four taps a second
+  static constexpr int ScreenButtonDelay = 150;  // frames a screen stays up before its button is tapped
+  static constexpr int StuckFrames = 60 * 240;   // four minutes without a level ending: give up
+  static constexpr int MaxHintsPerLevel = 2;     // boosters the player spends on one level
+  static constexpr int PlayShotFrame = 150;      // with --screenshot: a picture of each level in play
 
  private:
   void Tap(Vector2 screen);
@@ -53,14 +53,14 @@ class Autoplay {
   int framesInLevel = 0;
   int framesWithScreen = 0;
   int framesWithNotice = 0;
-  bool levelOver = false;        // the current level ended; waiting for the next one to start
-  bool lost = false;             // the level ended in a loss (a revive may still take it back)
-  bool endShotPending = false;   // with --screenshot: the end screen is still to be captured
+  bool levelOver = false;       // the current level ended; waiting for the next one to start
+  bool lost = false;            // the level ended in a loss (a revive may still take it back)
+  bool endShotPending = false;  // with --screenshot: the end screen is still to be captured
   int wins = 0;
   int losses = 0;
-  int stars = 0;                 // stars of every win
+  int stars = 0;  // stars of every win
   int revives = 0;
-  int hints = 0;                 // boosters used
+  int hints = 0;  // boosters used
   int hintsInLevel = 0;
   int taps = 0;
   int buttonTaps = 0;

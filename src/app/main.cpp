@@ -10,16 +10,16 @@
 #include "app/Autoplay.h"
 #include "app/Measure.h"
 #include "flow/Game.h"
-#include "flow/SubGame.h"
 #include "flow/GameResourceLoader.h"
+#include "flow/SubGame.h"
+#include "persistence/BuildConfig.h"
+#include "persistence/Settings.h"
 #include "platform/AssetPath.h"
 #include "platform/DataDir.h"
 #include "platform/Debug.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/Backend.h"
-#include "persistence/BuildConfig.h"
-#include "persistence/Settings.h"
 #include "platform/sdk/AdsSdk.h"
 #include "scenes/AdOverlay.h"
 #include "scenes/Scenes.h"
@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
   backendOptions.height = options.height;
   std::unique_ptr<IBackend> backend = CreateBackend(backendOptions);
   if (backend == nullptr) {
-    std::fprintf(stderr,
-                 options.headless ? "tessera: the headless output could not start\n"
-                                  : "tessera: no display to open a window on; try: tessera --headless --autoplay 3\n");
+    std::fprintf(stderr, options.headless
+                             ? "tessera: the headless output could not start\n"
+                             : "tessera: no display to open a window on; try: tessera --headless --autoplay 3\n");
     return 1;
   }
 

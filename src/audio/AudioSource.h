@@ -19,8 +19,8 @@ class AudioSource final : public Component {
   bool mute() const { return muted; }
   void SetMute(bool value);
 
-  void Play();                                  // starts clip on the music channel
-  void PlayOneShot(ClipId shot, float scale);   // one play on the effects channel, overlapping
+  void Play();                                 // starts clip on the music channel
+  void PlayOneShot(ClipId shot, float scale);  // one play on the effects channel, overlapping
 
   // The back-end's audio, or null when the engine runs without one.
   static IAudio* Device();

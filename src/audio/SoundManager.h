@@ -30,7 +30,7 @@ class SoundManager {
   // Registers the asset with the engine's resources (the scene set-up calls it once).
   static void RegisterAsset();
 
-  void PlayBackground();        // music at volume 0.5
+  void PlayBackground();  // music at volume 0.5
   void PlaySoundButtonClick();
   void PlayTouchDown();
   void PlayTouchUp();

@@ -82,7 +82,9 @@ void GameManager::Reload() {
   engine.LoadScene(engine.ActiveSceneIndex());
 }
 
-void GameManager::SendEvent(EventKey eventName, const Payload& data) { EventDispatcher::Instance().Dispatch(eventName, data); }
+void GameManager::SendEvent(EventKey eventName, const Payload& data) {
+  EventDispatcher::Instance().Dispatch(eventName, data);
+}
 
 void GameManager::AddThread(Manager* manager) {
   managers.emplace_back(manager);

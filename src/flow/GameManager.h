@@ -46,7 +46,7 @@ class GameManager final : public Manager {
   static bool IsState(GameState state) { return gameState == state; }
 
   virtual void RunAllAction(const ActionManager& action);
-  virtual void AddThread(Manager* manager);     // appends and calls its Init
+  virtual void AddThread(Manager* manager);  // appends and calls its Init
   virtual void RemoveThread(Manager* manager);
 
  protected:

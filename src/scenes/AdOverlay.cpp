@@ -51,7 +51,8 @@ void AdOverlay::Present(double seconds, std::function<void(bool earned)> ended) 
   ScreenKit::Label("Headline", c, Headline, HeadlinePlace, 64, ScreenKit::Palette::Ink);
   ScreenKit::Label("Tagline", c, Tagline, TaglinePlace, 32, ScreenKit::Palette::SoftInk, false);
   UI::Image* back = ScreenKit::Picture("BarBack", c, "UI/BarBack", BarBackPlace);
-  UI::Image* fill = ScreenKit::Picture("BarFill", back->transform, "UI/BarFill", Place{{0.5f, 0.5f}, {0, 0}, {360, 26}});
+  UI::Image* fill =
+      ScreenKit::Picture("BarFill", back->transform, "UI/BarFill", Place{{0.5f, 0.5f}, {0, 0}, {360, 26}});
   fill->SetFillAmount(0);
   UI::Text* count = ScreenKit::Label("Countdown", c, "", CountdownPlace, 34, ScreenKit::Palette::Ink);
   ScreenKit::Label("Sponsor", t, Sponsor, SponsorPlace, 22, Color{1, 1, 1, 0.7f}, false);
@@ -71,7 +72,8 @@ void AdOverlay::Present(double seconds, std::function<void(bool earned)> ended) 
 Routine AdOverlay::Play(double seconds) {
   double left = seconds;
   while (left > 0) {
-    if (UI::Text* text = countdown.Get()) text->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(left))));
+    if (UI::Text* text = countdown.Get())
+      text->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(left))));
     if (UI::Image* fill = bar.Get()) fill->SetFillAmount(static_cast<float>(1.0 - left / seconds));
     co_yield nullptr;
     left -= Time::unscaledDeltaTime;

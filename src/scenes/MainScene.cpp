@@ -30,10 +30,10 @@
 namespace {
 
 // The scene's values, as a scene editor would show them.
-constexpr Vector3 CameraPosition{0, 0, -10};           // world units; the board is centred on the origin
+constexpr Vector3 CameraPosition{0, 0, -10};               // world units; the board is centred on the origin
 constexpr Color CameraBackground{0.13f, 0.16f, 0.30f, 1};  // deep indigo behind the board
 constexpr float MusicVolume = 0.5f;
-constexpr int InterstitialSeconds = 60;                 // the ad centre's interstitial spacing
+constexpr int InterstitialSeconds = 60;  // the ad centre's interstitial spacing
 
 // A clone of the template at path under the scene's root, or none (one line) when it is missing.
 GameObject* Place(std::string_view path) {

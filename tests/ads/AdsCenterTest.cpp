@@ -4,12 +4,12 @@
 
 #include "TempDir.h"
 #include "ads/AdsCenter.h"
-#include "persistence/IPlayerPrefs.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "ads/Media.h"
 #include "analytics/GameSocial.h"
+#include "persistence/IPlayerPrefs.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TestHarness.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/SocialSdk.h"
 
 namespace {
@@ -45,7 +45,7 @@ TEST(AdsCenterTest, TheFirstCentreSetsUpThePlacementsAndASecondRemovesItself) {
   EXPECT_FALSE(panel->activeSelf());
   panel->SetActive(true);
   EXPECT_FALSE(panel->activeSelf());  // every time it is shown
-  ResetAdsSdk(instant);  // joins the SDK thread before the placements it calls go
+  ResetAdsSdk(instant);               // joins the SDK thread before the placements it calls go
   Media::ResetForTests();
   PlayerPrefs::Close();
 }

@@ -96,10 +96,13 @@ TEST(AdsTest, AWatchedVideoRewardsOnceAndAFailedReloadRunsTheEarlierOnFail) {
   ASSERT_TRUE(Media::RewardedLoaded());
 
   int completes = 0, fails = 0, bannerCalls = 0;
-  Media::Show(Ads::Type::Banner, [&] { ++bannerCalls; }, [&] { ++bannerCalls; });
-  Media::Show(Ads::Type::Interstitial, [&] { ++bannerCalls; }, [&] { ++bannerCalls; });
+  Media::Show(
+      Ads::Type::Banner, [&] { ++bannerCalls; }, [&] { ++bannerCalls; });
+  Media::Show(
+      Ads::Type::Interstitial, [&] { ++bannerCalls; }, [&] { ++bannerCalls; });
   sdk.ScriptLoads({false});  // the reload after this video fails
-  Media::Show(Ads::Type::Rewarded, [&] { ++completes; }, [&] { ++fails; });
+  Media::Show(
+      Ads::Type::Rewarded, [&] { ++completes; }, [&] { ++fails; });
   main.Run(sdk, 1.0);
   EXPECT_EQ(completes, 1);
   EXPECT_EQ(fails, 1);  // the reload's failure reaches the caller of the watched video
@@ -124,7 +127,8 @@ TEST(AdsTest, NothingLoadedShowsNothingAndKeepsTheCallbacks) {
   auto* rewarded = static_cast<NetworkAd*>(Media::adss()[2].get());
   ASSERT_EQ(rewarded->type, Ads::Type::Rewarded);
   rewarded->OnFail = [&] { ++kept; };
-  Media::Show(Ads::Type::Rewarded, [&] { ++calls; }, [&] { ++calls; });
+  Media::Show(
+      Ads::Type::Rewarded, [&] { ++calls; }, [&] { ++calls; });
   main.Run(sdk, 10.0);  // further failed loads run the callback the placement kept
   EXPECT_EQ(calls, 0);
   EXPECT_GT(kept, 0);
@@ -151,7 +155,8 @@ TEST(AdsTest, AVideoClosedEarlyEarnsNothingAndLoadsTheNext) {
 }
 
 TEST(AdsTest, SettingsComeFromConfigThenTheOverride) {
-  const AdsSdkSettings s = AdsSdkSettings::From(R"({"ads":{"fill":0.25,"loadDelaySeconds":3}})", "delay=0.1,fail=2,bogus=1,video=x");
+  const AdsSdkSettings s =
+      AdsSdkSettings::From(R"({"ads":{"fill":0.25,"loadDelaySeconds":3}})", "delay=0.1,fail=2,bogus=1,video=x");
   EXPECT_DOUBLE_EQ(s.fill, 0.25);
   EXPECT_DOUBLE_EQ(s.loadDelaySeconds, 0.1);
   EXPECT_EQ(s.failFirstLoads, 2);

@@ -52,11 +52,11 @@ TEST(AnalyticsTest, EventsAreJsonLinesInSendingOrderWrittenOnFlush) {
 
   const auto lines = Lines(log->File());
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0],
-            R"({"time":"2026-12-23T09:30:00.0000000+01:00","service":"analytics","name":"level_finish",)"
-            R"("parameters":{"level":5,"result":"win","time":12.5}})");
-  EXPECT_EQ(lines[1],
-            R"({"time":"2026-12-23T09:30:00.0000000+01:00","service":"engine","name":"Win","parameters":{"Level":"5"}})");
+  EXPECT_EQ(lines[0], R"({"time":"2026-12-23T09:30:00.0000000+01:00","service":"analytics","name":"level_finish",)"
+                      R"("parameters":{"level":5,"result":"win","time":12.5}})");
+  EXPECT_EQ(
+      lines[1],
+      R"({"time":"2026-12-23T09:30:00.0000000+01:00","service":"engine","name":"Win","parameters":{"Level":"5"}})");
   Analytics::SetServices(nullptr, nullptr);
 }
 

@@ -13,7 +13,9 @@ class Probe final : public Manager {
  public:
   std::string label = "?";
   void Init() override { heard.push_back(label + ".init"); }
-  void Win() override { heard.push_back(label + ".win state " + std::to_string(static_cast<int>(GameManager::gameState))); }
+  void Win() override {
+    heard.push_back(label + ".win state " + std::to_string(static_cast<int>(GameManager::gameState)));
+  }
   void Lose() override { heard.push_back(label + ".lose"); }
 };
 

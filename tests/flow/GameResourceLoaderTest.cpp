@@ -37,9 +37,9 @@ TEST(GameResourceLoaderTest, ABadBoardEndsTheListThereWithOneErrorLine) {
       {R"(not json)", 0},
       {R"({"levels":[]})", 0},
       {R"({"gameDatas":[{"layers":[["###"]]},{"layers":[["##","#"]]},{"layers":[["###"]]}]})", 1},  // ragged
-      {R"({"gameDatas":[{"layers":[["###"]]},{"layers":[["#x#"]]}]})", 1},                            // unknown cell
-      {R"({"gameDatas":[{"layers":[["##"]]}]})", 0},                                                   // 2 tiles
-      {R"({"gameDatas":[{"layers":[["..."]]}]})", 0},                                                  // no tile
+      {R"({"gameDatas":[{"layers":[["###"]]},{"layers":[["#x#"]]}]})", 1},                          // unknown cell
+      {R"({"gameDatas":[{"layers":[["##"]]}]})", 0},                                                // 2 tiles
+      {R"({"gameDatas":[{"layers":[["..."]]}]})", 0},                                               // no tile
       {R"({"gameDatas":[{"layers":[]}]})", 0},
       {R"({"gameDatas":[{"layers":[[3]]}]})", 0},
   };
@@ -75,7 +75,7 @@ TEST(GameResourceLoaderTest, TheShippedListRampsFromAFirstBoardToGeneratedSizes)
     EXPECT_LE(board.ActiveCount(), GameResource::MaxUncovered) << "level " << i;
     previous = board.SquareCount();
   }
-  EXPECT_LE(list.gameDatas.front().SquareCount(), 9);                   // three faces: learnt in a minute
+  EXPECT_LE(list.gameDatas.front().SquareCount(), 9);                          // three faces: learnt in a minute
   EXPECT_GE(list.gameDatas.back().DeactiveCount(), GameResource::MinCovered);  // as hard as generated
 }
 

@@ -59,15 +59,16 @@ TEST_F(AdOverlayTest, TheFacadeShowsTheOverlayAndGrantsOnTheMainThread) {
   ResetAdsSdk(instant);
   TheAdsSdk().SetPresenter(&AdOverlay::Present);
   Media::ResetForTests();
-  Media::Initialize(TheAdsSdk(), [](std::function<void()> a, double) { MainThreadDispatcher::Enqueue(std::move(a)); },
-                    AdIds{});
+  Media::Initialize(
+      TheAdsSdk(), [](std::function<void()> a, double) { MainThreadDispatcher::Enqueue(std::move(a)); }, AdIds{});
   for (int i = 0; i < 30 && !Media::RewardedLoaded(); ++i) {
     TheAdsSdk().Thread().WaitIdle();
     h.Step();
   }
   ASSERT_TRUE(Media::RewardedLoaded());
   int granted = 0;
-  Media::Show(Ads::Type::Rewarded, [&] { ++granted; }, [] {});
+  Media::Show(
+      Ads::Type::Rewarded, [&] { ++granted; }, [] {});
   EXPECT_NE(Object::FindObjectOfType<AdOverlay>(), nullptr);
   for (int i = 0; i < 120 && granted == 0; ++i) {
     TheAdsSdk().Thread().WaitIdle();

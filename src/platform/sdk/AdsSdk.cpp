@@ -29,8 +29,10 @@ AdsSdkSettings AdsSdkSettings::From(std::string_view configJson, std::string_vie
       const auto& ads = doc["ads"];
       auto number = [&](const char* key, auto& out) {
         if (!ads.contains(key)) return;
-        if (ads[key].is_number()) out = ads[key].get<std::remove_reference_t<decltype(out)>>();
-        else Debug::LogWarning(std::string("[Ads] config: \"") + key + "\" is not a number");
+        if (ads[key].is_number())
+          out = ads[key].get<std::remove_reference_t<decltype(out)>>();
+        else
+          Debug::LogWarning(std::string("[Ads] config: \"") + key + "\" is not a number");
       };
       number("fill", s.fill);
       number("loadDelaySeconds", s.loadDelaySeconds);
@@ -55,12 +57,18 @@ AdsSdkSettings AdsSdkSettings::From(std::string_view configJson, std::string_vie
       Debug::LogWarning("[Ads] TESSERA_ADS: skipped \"" + std::string(item) + "\"");
       continue;
     }
-    if (key == "fill") s.fill = std::min(v, 1.0);
-    else if (key == "delay") s.loadDelaySeconds = v;
-    else if (key == "fail") s.failFirstLoads = static_cast<int32_t>(v);
-    else if (key == "video") s.videoSeconds = v;
-    else if (key == "seed") s.seed = static_cast<uint64_t>(v);
-    else Debug::LogWarning("[Ads] TESSERA_ADS: unknown setting \"" + key + "\"");
+    if (key == "fill")
+      s.fill = std::min(v, 1.0);
+    else if (key == "delay")
+      s.loadDelaySeconds = v;
+    else if (key == "fail")
+      s.failFirstLoads = static_cast<int32_t>(v);
+    else if (key == "video")
+      s.videoSeconds = v;
+    else if (key == "seed")
+      s.seed = static_cast<uint64_t>(v);
+    else
+      Debug::LogWarning("[Ads] TESSERA_ADS: unknown setting \"" + key + "\"");
   }
   s.fill = std::clamp(s.fill, 0.0, 1.0);
   s.loadDelaySeconds = std::max(0.0, s.loadDelaySeconds);
@@ -82,9 +90,8 @@ SdkThread::~SdkThread() {
 }
 
 void SdkThread::Post(std::function<void()> action, double delaySeconds) {
-  const auto due = std::chrono::steady_clock::now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                       std::chrono::duration<double>(std::max(0.0, delaySeconds)));
+  const auto due = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<double>(std::max(0.0, delaySeconds)));
   {
     std::lock_guard guard(lock);
     tasks.push_back(Task{due, posted++, std::move(action)});
@@ -132,8 +139,9 @@ bool SdkThread::WaitIdle() {
 
 AdsSdk::AdsSdk(AdsSdkSettings settings_)
     : settings(settings_),
-      fillState(settings_.seed != 0 ? settings_.seed
-                                    : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
+      fillState(settings_.seed != 0
+                    ? settings_.seed
+                    : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
       failuresLeft(settings_.failFirstLoads),
       video(new RewardBasedVideoAd(*this)),
       thread(std::make_unique<SdkThread>()) {}

@@ -18,11 +18,11 @@
 
 // What the stand-in does with a load and a show.
 struct AdsSdkSettings {
-  double fill = 1.0;                // chance that a load finds a video, 0 .. 1
-  double loadDelaySeconds = 1.5;    // real seconds from a load request to its answer
-  int32_t failFirstLoads = 0;       // loads that fail before the fill chance applies (tests, demos)
-  double videoSeconds = 5.0;        // length of a rewarded video when no presenter plays it
-  uint64_t seed = 0;                // seed of the fill draws; 0 takes one from the clock
+  double fill = 1.0;              // chance that a load finds a video, 0 .. 1
+  double loadDelaySeconds = 1.5;  // real seconds from a load request to its answer
+  int32_t failFirstLoads = 0;     // loads that fail before the fill chance applies (tests, demos)
+  double videoSeconds = 5.0;      // length of a rewarded video when no presenter plays it
+  uint64_t seed = 0;              // seed of the fill draws; 0 takes one from the clock
 
   // Reads the "ads" object of config.json text (missing members keep their defaults), then the
   // override text: "fill=0.5,delay=0.1,fail=3,video=0,seed=7". Bad values are skipped with one
