@@ -1,5 +1,6 @@
 // The flying icons: items are clones of the template under the collector's own camera-space
-// canvas, so their positions and speeds are world units whatever canvas the screens use.
+// canvas, so positions and speeds are in the world units of its fixed camera, whatever canvas
+// the screens use and however far the board's camera zooms.
 #include "screens/Collector.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EndScreensScene.h"
+#include "persistence/BuildConfig.h"
 #include "screens/GamePlayUI.h"
 #include "screens/LoseUI.h"
 #include "screens/PauseUI.h"
@@ -76,8 +77,17 @@ TEST(EndScreenPictures, PauseWithTheLevelList) {
   scene.Seconds(1.0);
   scene.TapButton(Object::FindObjectOfType<GamePlayUI>(), "Pause");
   scene.Seconds(1.0);
-  ASSERT_NE(scene.Top<PauseUI>(), nullptr);
+  PauseUI* screen = scene.Top<PauseUI>();
+  ASSERT_NE(screen, nullptr);
   scene.SavePng("end_pause.png");
+  EXPECT_NE(EndScreensScene::Find(screen->gameObject, "LevelView(Clone)"), nullptr) << "the list is in its well";
+
+  // The privacy link opens the configured page in the browser.
+  scene.TapButton(screen, "Privacy");
+  scene.Settle(2);
+  const std::vector<std::string>& opened = scene.harness->backend()->OpenedUrls();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], BuildConfig::Current().privacyPolicyUrl);
 }
 
 TEST(EndScreenPictures, RewardChestClosedAndOpen) {

@@ -17,7 +17,7 @@ PauseUI* OpenPause(EndScreensScene& scene) {
   return scene.Top<PauseUI>();
 }
 
-// The faces of the two leftmost uncovered tiles of the authored 3 x 3 board.
+// Takes two tiles of the authored 3 x 3 board (one layer: every tile is uncovered).
 void TakeTwoTiles(EndScreensScene& scene) {
   for (int taken = 0; taken < 2; ++taken) {
     for (const Handle<SquareView>& h : scene.Sub()->SquareViews) {
