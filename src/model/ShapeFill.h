@@ -9,11 +9,26 @@
 
 namespace shape_fill {
 
-// The filled test for one cell: two draws, true with chance 34.5 %.
-inline bool DrawFilled(RandomState& source) {
+// The filled test for one cell: Range(0, 100) > Range(40, 90), true with chance 34.5 %, drawn
+// the plain way. The rare case below needs it.
+[[gnu::noinline]] inline bool DrawFilledPlain(RandomState& source) {
   const int u = source.Range(0, 100);
   const int t = source.Range(40, 90);
   return u > t;
+}
+
+// The same test with both draws worked out side by side: Range needs a second draw only when a
+// low word falls below its range length (about once in 40 million cells), and then the cell is
+// drawn the plain way, out of line, so the loop keeps the state in a register.
+inline bool DrawFilled(RandomState& source) {
+  const uint64_t first = source.counter + RandomState::Step;
+  const uint64_t second = first + RandomState::Step;
+  const uint64_t mu = static_cast<uint64_t>(RandomState::Mix(first)) * 100u;
+  const uint64_t mt = static_cast<uint64_t>(RandomState::Mix(second)) * 50u;
+  if ((static_cast<uint32_t>(mu) < 100u) | (static_cast<uint32_t>(mt) < 50u)) [[unlikely]]
+    return DrawFilledPlain(source);
+  source.counter = second;
+  return static_cast<int32_t>(mu >> 32) > 40 + static_cast<int32_t>(mt >> 32);
 }
 
 // Fills g (already empty) with one shape, drawing from source. The loop order of the draws is

@@ -43,7 +43,7 @@ struct RandomState {
   // A uniform float from [0, 1).
   float Value() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
 
- private:
+  // The 32 bits a counter value stands for; Next() answers Mix of the advanced counter.
   static uint32_t Mix(uint64_t c) {
     const Wide product = static_cast<Wide>(c) * (c ^ 0xe7037ed1a0b428dbull);
     const uint64_t folded = static_cast<uint64_t>(product >> 64) ^ static_cast<uint64_t>(product);

@@ -7,6 +7,7 @@
 #include "BoardText.h"
 #include "model/GameResource.h"
 #include "model/RandomLevel.h"
+#include "model/ShapeFill.h"
 #include "platform/Debug.h"
 #include "platform/Random.h"
 
@@ -262,4 +263,22 @@ TEST(GeneratorTest, DealingABoardWithFacelessTilesStopsWithOneError) {
   ScopedLogCapture log;
   g.AddValues(10, 49);
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+TEST(GeneratorTest, TheSideBySideCellDrawMatchesThePlainOneAlsoWhereARangeDrawsTwice) {
+  // Counter values whose first or second draw needs a second try in Range (its low word below the
+  // range length): about one cell in 40 million, found by a search from a fixed start.
+  std::vector<uint64_t> rare;
+  for (uint64_t c = 1; rare.size() < 2 && c < (1ull << 30); ++c) {
+    const uint64_t mu = static_cast<uint64_t>(RandomState::Mix(c * RandomState::Step)) * 100u;
+    const uint64_t mt = static_cast<uint64_t>(RandomState::Mix((c + 1) * RandomState::Step)) * 50u;
+    if (static_cast<uint32_t>(mu) < 100u || static_cast<uint32_t>(mt) < 50u) rare.push_back((c - 1) * RandomState::Step);
+  }
+  ASSERT_EQ(rare.size(), 2u);
+  for (uint64_t start : {rare[0], rare[1], uint64_t{12345}, uint64_t{0}}) {
+    RandomState fast{start};
+    RandomState plain{start};
+    EXPECT_EQ(shape_fill::DrawFilled(fast), shape_fill::DrawFilledPlain(plain)) << start;
+    EXPECT_EQ(fast.counter, plain.counter) << start;
+  }
 }
