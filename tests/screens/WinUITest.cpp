@@ -15,6 +15,7 @@
 #include "screens/ItemCollect.h"
 #include "screens/Review.h"
 #include "screens/RewardPopup.h"
+#include "screens/StarBonusEffect.h"
 #include "screens/WinAds.h"
 #include "screens/WinEffect.h"
 #include "screens/WinUI.h"
@@ -243,6 +244,27 @@ TEST(WinUITest, TheLowerSlotOffersTheWheelForDrawsAbove50Only) {
     EXPECT_EQ(wheel->activeSelf(), c.wheel) << c.draw;
     EXPECT_FALSE(advert->activeSelf()) << "the advert panel hides itself, draw " << c.draw;
   }
+}
+
+TEST(WinUITest, AStarBonusPutsTheEffectBesideTheTile) {
+  EndScreensScene scene(OneTapFromWin(100));
+  GameObject* effect = GameObject::Create("Sparkle");
+  effect->SetActive(false);
+  GameObject* host = GameObject::Create("StarBonus");
+  host->AddComponent<StarBonusEffect>()->effect = effect;
+  SquareView* tile = scene.Views(kFace).front();
+  EventDispatcher::Instance().Dispatch(EventKey::STAR_BONUS, Payload(tile));
+  GameObject* made = GameObject::Find("Sparkle(Clone)");
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->activeSelf());
+  const Vector3 beside = tile->transform->Position() + Vector3{StarBonusEffect::OffsetX, 0, 0};
+  EXPECT_EQ(made->transform->Position(), beside);
+  // Switched off, it no longer listens.
+  host->SetActive(false);
+  EventDispatcher::Instance().Dispatch(EventKey::STAR_BONUS, Payload(tile));
+  int clones = 0;
+  for (const Transform* t : Object::FindObjectsOfType<Transform>()) clones += t->gameObject->name == "Sparkle(Clone)";
+  EXPECT_EQ(clones, 1);
 }
 
 }  // namespace
