@@ -21,16 +21,16 @@ const Place kRibbonLabel{{0.5f, 0.5f}, {0, 5}, {320, 54}};
 const Place kHeadline{{0.5f, 1}, {0, -84}, {400, 44}};
 
 // The pictured tray: seven filled slots and the two the revive adds.
-const Place kTray{{0.5f, 1}, {0, -190}, {436, 86}};
+const Place kTray{{0.5f, 1}, {0, -176}, {436, 86}};
 constexpr int kFullSlots = 7;
 constexpr int kExtraSlots = 2;
 constexpr float kSlotSize = 44;
 constexpr float kSlotSpacing = 46;
 constexpr float kSlotY = 2;
 const int kFaces[kFullSlots] = {5, 18, 33, 5, 12, 18, 27};  // the tiles shown in the tray
-const Place kPlusBadge{{0.5f, 1}, {100, -252}, {150, 40}};
+const Place kPlusBadge{{0.5f, 1}, {128, -238}, {150, 40}};
 
-const Place kOffer{{0.5f, 1}, {0, -318}, {400, 64}};
+const Place kOffer{{0.5f, 1}, {0, -312}, {400, 72}};
 const Place kRevive{{0.5f, 0}, {0, 150}, {320, 104}};
 const Place kVideoBadge{{0, 0.5f}, {52, 4}, {56, 56}};
 const Place kReviveLabel{{0.5f, 0.5f}, {28, 5}, {200, 56}};
