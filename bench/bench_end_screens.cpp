@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr int LogicRounds = 60;  // win screens opened per run, logic alone
-constexpr int DrawnRounds = 10;  // the same, drawn (the software renderer takes most of the time)
+constexpr int LogicRounds = 60;    // win screens opened per run, logic alone
+constexpr int DrawnRounds = 10;    // the same, drawn (the software renderer takes most of the time)
 constexpr int FramesPerWin = 180;  // three seconds: stars, flights, coins and the burst
 
 double Percentile(std::vector<double> values, double q) {

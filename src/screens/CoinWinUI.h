@@ -14,17 +14,17 @@ class Text;
 
 class CoinWinUI final : public Component {
  public:
-  static constexpr int WinBonus = 100;       // coins animated for a win
-  static constexpr int CoinsPerItem = 10;    // coins one flying item stands for (the item count is amount / 10)
-  static constexpr int MaxItems = 20;        // at most this many coins fly at once
-  static constexpr int FlightOrder = 1015;   // canvas order of a flying coin
+  static constexpr int WinBonus = 100;      // coins animated for a win
+  static constexpr int CoinsPerItem = 10;   // coins one flying item stands for (the item count is amount / 10)
+  static constexpr int MaxItems = 20;       // at most this many coins fly at once
+  static constexpr int FlightOrder = 1015;  // canvas order of a flying coin
 
-  Handle<UI::Text> coin;           // the counter
-  Handle<Transform> coinIcon;      // where the coins fly
-  Handle<Transform> winPos;        // where the coins of a win start
-  Handle<Transform> spinerPos;     // where the coins of a prize-wheel win start
-  const Sprite* icon = nullptr;    // the coin picture (set in the template)
-  int currentCoin = 0;             // the value shown while coins fly
+  Handle<UI::Text> coin;         // the counter
+  Handle<Transform> coinIcon;    // where the coins fly
+  Handle<Transform> winPos;      // where the coins of a win start
+  Handle<Transform> spinerPos;   // where the coins of a prize-wheel win start
+  const Sprite* icon = nullptr;  // the coin picture (set in the template)
+  int currentCoin = 0;           // the value shown while coins fly
 
   CoinWinUI() = default;
   CoinWinUI(const CoinWinUI& other) = default;

@@ -105,8 +105,9 @@ void Collector::Remove(ItemCollect* item) {
   const int order = item != nullptr ? item->order : 0;
   if (item != nullptr) Object::Destroy(item->gameObject);
   Call(OnStep, order);
-  const bool kindLeft = std::any_of(itemCollects.begin(), itemCollects.end(),
-                                    [order](const Handle<ItemCollect>& h) { return h.Get() != nullptr && h->order == order; });
+  const bool kindLeft = std::any_of(itemCollects.begin(), itemCollects.end(), [order](const Handle<ItemCollect>& h) {
+    return h.Get() != nullptr && h->order == order;
+  });
   if (!kindLeft) Call(OnComplete, order);
 }
 

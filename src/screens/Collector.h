@@ -19,9 +19,9 @@ struct Sprite;
 class Collector final : public Component {
  public:
   static constexpr const char* TemplatePath = "Collector/Collector";  // cloned when the scene has none
-  static constexpr float BurstInterval = 0.04f;  // seconds between two items of a burst
-  static constexpr float BurstSpread = 1;        // half width of the burst's square around its start, world units
-  static constexpr float PopTime = 0.2f;         // seconds a burst item takes to grow to full size
+  static constexpr float BurstInterval = 0.04f;                       // seconds between two items of a burst
+  static constexpr float BurstSpread = 1;  // half width of the burst's square around its start, world units
+  static constexpr float PopTime = 0.2f;   // seconds a burst item takes to grow to full size
 
   // A handler of one kind of item. One added with an owner is dropped once the owner is
   // destroyed, so a closed screen's handler never runs on its freed objects.
@@ -31,9 +31,9 @@ class Collector final : public Component {
     bool owned = false;    // owner was given
     int order = 0;         // the kind of item it answers: their canvas order
   };
-  std::vector<Handler> OnStep;      // called on each arrival of an item of the handler's kind
-  std::vector<Handler> OnComplete;  // called when no item of the handler's kind is left in flight
-  Handle<GameObject> itemTemplate;  // the flying item, carrying an ItemCollect (set in the template)
+  std::vector<Handler> OnStep;                    // called on each arrival of an item of the handler's kind
+  std::vector<Handler> OnComplete;                // called when no item of the handler's kind is left in flight
+  Handle<GameObject> itemTemplate;                // the flying item, carrying an ItemCollect (set in the template)
   std::vector<Handle<ItemCollect>> itemCollects;  // items in flight or waiting to start, oldest first
 
   Collector() { wantsFrameCalls = false; }

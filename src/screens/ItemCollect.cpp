@@ -11,8 +11,7 @@
 #include "platform/ui/Image.h"
 #include "screens/Collector.h"
 
-void ItemCollect::Initialize(Collector* owner, const Sprite* picture, Vector3 to, int rank, bool run,
-                             bool hasEffect) {
+void ItemCollect::Initialize(Collector* owner, const Sprite* picture, Vector3 to, int rank, bool run, bool hasEffect) {
   collector = owner;
   icon = picture;
   target = to;

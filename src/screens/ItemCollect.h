@@ -18,16 +18,16 @@ class ItemCollect final : public Component {
  public:
   static constexpr float ArriveDistance = 0.1f;  // world units in the plane at which the item has arrived
 
-  Handle<UI::Image> image;           // the picture (set in the template)
-  float moveSpeedMin = 8;            // flight speed range, world units per second, defaults 8 and 12
+  Handle<UI::Image> image;  // the picture (set in the template)
+  float moveSpeedMin = 8;   // flight speed range, world units per second, defaults 8 and 12
   float moveSpeedMax = 12;
   const Sprite* iconDefault = nullptr;  // shown when no picture is given (set in the template)
-  Handle<UI::Canvas> canvas;         // the item's own canvas; its sorting order ranks the item
-  Handle<GameObject> effect;         // a trail shown only on items started with the effect flag
-  Handle<Collector> collector;       // the owner, told on arrival
-  const Sprite* icon = nullptr;      // the given picture, or null
-  Vector3 target;                    // where the item flies, world units
-  int order = 0;                     // the canvas order it flies at, which is also its kind
+  Handle<UI::Canvas> canvas;            // the item's own canvas; its sorting order ranks the item
+  Handle<GameObject> effect;            // a trail shown only on items started with the effect flag
+  Handle<Collector> collector;          // the owner, told on arrival
+  const Sprite* icon = nullptr;         // the given picture, or null
+  Vector3 target;                       // where the item flies, world units
+  int order = 0;                        // the canvas order it flies at, which is also its kind
 
   ItemCollect() { wantsFrameCalls = false; }
   ItemCollect(const ItemCollect& other) = default;

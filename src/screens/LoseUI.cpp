@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "analytics/Analytics.h"
 #include "ads/Media.h"
+#include "analytics/Analytics.h"
 #include "board_view/SmoothViews.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
@@ -75,4 +75,3 @@ void LoseUI::RePlay() {
 void LoseUI::Rate() { Settings::Rate(); }
 
 void LoseUI::ShowLevelView() {}
-

@@ -8,9 +8,9 @@
 class LoseUI final : public MonoFrame {
  public:
   static constexpr const char* ClassName = "LoseUI";
-  static constexpr int ReviveCountLimit = 9;     // tray slots while the revive hints run
-  static constexpr float SecondHintDelay = 1;    // seconds between the two hints
-  static constexpr int SecondHintAbove = 5;      // a tray above this many tiles gets the second hint
+  static constexpr int ReviveCountLimit = 9;   // tray slots while the revive hints run
+  static constexpr float SecondHintDelay = 1;  // seconds between the two hints
+  static constexpr int SecondHintAbove = 5;    // a tray above this many tiles gets the second hint
 
   LoseUI() = default;
   LoseUI(const LoseUI& other) = default;

@@ -15,10 +15,10 @@ class Image;
 
 class Review final : public Component {
  public:
-  static constexpr float FadeTime = 1;         // seconds a star takes to light up
+  static constexpr float FadeTime = 1;           // seconds a star takes to light up
   static constexpr float FlightInterval = 0.2f;  // seconds between two star flights
-  static constexpr int FlightOrder = 9999;     // canvas order of a flying star
-  static constexpr float RestScale = 0.35f;    // the chest's scale after each bump
+  static constexpr int FlightOrder = 9999;       // canvas order of a flying star
+  static constexpr float RestScale = 0.35f;      // the chest's scale after each bump
 
   std::vector<Handle<UI::Image>> stars;  // the star slots, left to right, at least 3; they start transparent
   float delay = 0.5f;                    // seconds between two stars lighting up, default 0.5

@@ -2,9 +2,8 @@
 #include "screens/RewardData.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "persistence/Settings.h"
 #include "platform/Debug.h"
@@ -47,13 +46,15 @@ std::vector<std::shared_ptr<const RewardData>> RewardData::ParsePool(std::string
   for (size_t i = 0; i < list.size(); ++i) {
     const nlohmann::json& entry = list[i];
     const nlohmann::json* kind = entry.is_object() && entry.contains("kind") ? &entry["kind"] : nullptr;
-    std::shared_ptr<RewardData> reward = kind != nullptr && kind->is_string() ? MakeKind(kind->get<std::string>()) : nullptr;
+    std::shared_ptr<RewardData> reward =
+        kind != nullptr && kind->is_string() ? MakeKind(kind->get<std::string>()) : nullptr;
     const bool countOk = entry.is_object() && entry.contains("count") && entry["count"].is_number_integer() &&
                          entry["count"].get<int64_t>() > 0 && entry["count"].get<int64_t>() <= 1000;
     if (reward == nullptr || !countOk) {
-      Debug::LogWarning(Debug::Format("RewardPool: entry {0} is not a reward (kind Hint, Revert or Shuffle with a count "
-                                      "from 1 to 1000); skipped",
-                                      {std::to_string(i)}));
+      Debug::LogWarning(
+          Debug::Format("RewardPool: entry {0} is not a reward (kind Hint, Revert or Shuffle with a count "
+                        "from 1 to 1000); skipped",
+                        {std::to_string(i)}));
       continue;
     }
     reward->count = static_cast<int>(entry["count"].get<int64_t>());

@@ -13,7 +13,7 @@ class RewardData {
  public:
   std::string icon;   // the picture's art name, e.g. "Icon/Hint"
   std::string badge;  // art behind the picture in the chest's list, e.g. "Button/RoundOrange"; optional
-  int count = 1;     // how many the reward grants
+  int count = 1;      // how many the reward grants
 
   virtual ~RewardData() = default;
   // Grants the reward (the stock setters publish their change events).

@@ -20,12 +20,12 @@ class RewardPopup final : public MonoFrame {
   static constexpr int MaxRewards = 3;
 
   std::vector<std::shared_ptr<const RewardData>> rewardDatas;  // the pool (set in the template)
-  Handle<GameObject> rewardTemplate;  // a reward row, carrying a RewardItem (set in the template)
-  Handle<GameObject> main;            // the closed chest with its open button
-  Handle<GameObject> finish;          // the opened state, listing the rewards granted
-  Handle<Transform> parent;           // where the reward rows go
+  Handle<GameObject> rewardTemplate;      // a reward row, carrying a RewardItem (set in the template)
+  Handle<GameObject> main;                // the closed chest with its open button
+  Handle<GameObject> finish;              // the opened state, listing the rewards granted
+  Handle<Transform> parent;               // where the reward rows go
   std::vector<Handle<GameObject>> items;  // the rows shown
-  float rowSpacing = 130;             // centre to centre of two rows side by side, parent units, default 130
+  float rowSpacing = 130;                 // centre to centre of two rows side by side, parent units, default 130
 
   RewardPopup() = default;
   RewardPopup(const RewardPopup& other) = default;

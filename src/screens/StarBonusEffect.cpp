@@ -6,8 +6,7 @@
 #include "platform/engine/Transform.h"
 
 void StarBonusEffect::OnEnable() {
-  EventDispatcher::Instance().AddListener(EventKey::STAR_BONUS,
-                                          EventCallback::Of<&StarBonusEffect::OnStarBonus>(this));
+  EventDispatcher::Instance().AddListener(EventKey::STAR_BONUS, EventCallback::Of<&StarBonusEffect::OnStarBonus>(this));
 }
 
 void StarBonusEffect::OnDisable() {

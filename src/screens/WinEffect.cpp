@@ -40,7 +40,8 @@ void ParticleBurst::Play() {
     p.life = lifetime * Random::Range(0.6f, 1.0f);
     const Sprite* picture =
         pictures.empty() ? nullptr : pictures[static_cast<size_t>(Random::Range(0, static_cast<int>(pictures.size())))];
-    const Color tint = colors.empty() ? Color::white : colors[static_cast<size_t>(Random::Range(0, static_cast<int>(colors.size())))];
+    const Color tint =
+        colors.empty() ? Color::white : colors[static_cast<size_t>(Random::Range(0, static_cast<int>(colors.size())))];
     p.alpha = tint.a;
     image->SetSprite(picture);
     image->SetColor(tint);

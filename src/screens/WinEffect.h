@@ -18,16 +18,16 @@ class Image;
 
 class ParticleBurst final : public Component {
  public:
-  int count = 60;                 // particles per burst
-  float lifetime = 1.6f;          // seconds a particle lives, longest
-  float speedMin = 380;           // launch speed range, parent units per second
+  int count = 60;         // particles per burst
+  float lifetime = 1.6f;  // seconds a particle lives, longest
+  float speedMin = 380;   // launch speed range, parent units per second
   float speedMax = 900;
-  float spreadDegrees = 75;       // half angle of the launch cone around straight up
-  float gravity = 1400;           // downward pull, parent units per second squared
-  float drag = 1.2f;              // share of the speed lost per second
-  float sizeMin = 14;             // particle size range, parent units
+  float spreadDegrees = 75;  // half angle of the launch cone around straight up
+  float gravity = 1400;      // downward pull, parent units per second squared
+  float drag = 1.2f;         // share of the speed lost per second
+  float sizeMin = 14;        // particle size range, parent units
   float sizeMax = 34;
-  float spinMax = 540;            // largest spin, degrees per second either way
+  float spinMax = 540;                  // largest spin, degrees per second either way
   std::vector<const Sprite*> pictures;  // drawn at random; a null entry is a plain confetti strip
   std::vector<Color> colors;            // tints drawn at random; white when empty
 
@@ -47,11 +47,11 @@ class ParticleBurst final : public Component {
     Handle<UI::Image> image;
     Vector2 position;
     Vector2 velocity;
-    float spin = 0;        // degrees per second
-    float angle = 0;       // degrees
-    float age = 0;         // seconds
-    float life = 0;        // seconds
-    float alpha = 1;       // the tint's own alpha
+    float spin = 0;   // degrees per second
+    float angle = 0;  // degrees
+    float age = 0;    // seconds
+    float life = 0;   // seconds
+    float alpha = 1;  // the tint's own alpha
   };
   void Ensure();
 

@@ -14,8 +14,8 @@
 #include "platform/engine/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "screens/RewardPopup.h"
 #include "screens/Review.h"
+#include "screens/RewardPopup.h"
 #include "screens/StackUI.h"
 
 using Zelto::Settings;
@@ -78,7 +78,8 @@ Routine WinUI::StartRoutine() {
   Settings::AddWinReward(offset);
   co_await WaitForSeconds{FirstFlightDelay};
   shown = Settings::WinReward() - offset;
-  if (::Review* row = review.Get()) row->StartBonus(rewardIcon.Get(), [self = Handle<WinUI>(this)] {
+  if (::Review* row = review.Get())
+    row->StartBonus(rewardIcon.Get(), [self = Handle<WinUI>(this)] {
       if (WinUI* screen = self.Get()) screen->Step();
     });
 }

@@ -23,13 +23,13 @@ class WinUI final : public MonoFrame {
   static constexpr float FirstFlightDelay = 0.5f;  // seconds from the start to the star flights
   static constexpr float PraiseFadeTime = 0.4f;    // seconds the word for the stars takes to appear
 
-  Handle<UI::Text> processText;  // the meter text: "collected/needed"
-  Handle<UI::Image> process;     // the meter bar, filled to collected / needed
-  int levelRate = 5;             // a rating request is considered every levelRate levels; above 0
-  Handle<Transform> rewardIcon;  // the reward chest, target of the flying stars
-  Handle<::Review> review;       // the star row
-  Handle<UI::Text> levelText;    // "LEVEL n", the level just won as the player counts it; optional
-  Handle<UI::Text> praiseText;   // a word for the stars shown; optional
+  Handle<UI::Text> processText;      // the meter text: "collected/needed"
+  Handle<UI::Image> process;         // the meter bar, filled to collected / needed
+  int levelRate = 5;                 // a rating request is considered every levelRate levels; above 0
+  Handle<Transform> rewardIcon;      // the reward chest, target of the flying stars
+  Handle<::Review> review;           // the star row
+  Handle<UI::Text> levelText;        // "LEVEL n", the level just won as the player counts it; optional
+  Handle<UI::Text> praiseText;       // a word for the stars shown; optional
   std::vector<std::string> praises;  // the word for 0, 1, 2 and 3 stars (set in the template)
 
   WinUI() { wantsFrameCalls = true; }
@@ -59,7 +59,7 @@ class WinUI final : public MonoFrame {
   Routine StartRoutine();
   void Step();
 
-  int shown = 0;          // the meter value on screen during the flights
-  bool shaking = false;   // the chest's endless shake has started
-  bool closed = false;    // the screen has been closed once
+  int shown = 0;         // the meter value on screen during the flights
+  bool shaking = false;  // the chest's endless shake has started
+  bool closed = false;   // the screen has been closed once
 };

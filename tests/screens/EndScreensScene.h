@@ -67,11 +67,12 @@ inline GameData Row(const std::vector<int>& faces, const std::vector<int>& tray,
 }
 
 struct SceneStart {
-  int level = 1;                       // CurrentLevel when the scene loads (level 0 opens how-to-play)
+  int level = 1;                                   // CurrentLevel when the scene loads (level 0 opens how-to-play)
   std::optional<std::function<GameData()>> board;  // a stored board in progress to resume, if any
-  std::vector<std::string> levels = std::vector<std::string>(6, R"({"layers":[["###","###","###"]]})");  // authored boards
-  bool pictures = false;               // draw on the headless back-end with the art and faces
-  std::function<void()> beforeLoad;    // more settings written before the scene loads
+  std::vector<std::string> levels =
+      std::vector<std::string>(6, R"({"layers":[["###","###","###"]]})");  // authored boards
+  bool pictures = false;             // draw on the headless back-end with the art and faces
+  std::function<void()> beforeLoad;  // more settings written before the scene loads
 };
 
 class EndScreensScene {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "EndScreensScene.h"
+#include "persistence/TimeCountDown.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "persistence/TimeCountDown.h"
 #include "screens/CoinWinUI.h"
 #include "screens/ItemCollect.h"
 #include "screens/Review.h"
@@ -38,18 +38,20 @@ SceneStart OneTapFromWin(float clock, std::function<void()> before = {}) {
 
 // What the win screen shows, frame by frame, from the frame it opened.
 struct Timeline {
-  std::vector<double> starsLit;        // seconds at which each star slot began to light
-  std::vector<double> starFlights;     // seconds at which a star left for the chest
-  std::vector<std::string> meter;      // every meter text shown, in order
-  std::vector<std::string> coins;      // every coin counter value shown, in order
-  double coinBurst = -1;               // seconds at which the first coin appeared
+  std::vector<double> starsLit;     // seconds at which each star slot began to light
+  std::vector<double> starFlights;  // seconds at which a star left for the chest
+  std::vector<std::string> meter;   // every meter text shown, in order
+  std::vector<std::string> coins;   // every coin counter value shown, in order
+  double coinBurst = -1;            // seconds at which the first coin appeared
 };
 
 Timeline Watch(EndScreensScene& scene, WinUI* screen, double seconds) {
   Timeline t;
   const Handle<WinUI> alive(screen);
   Review* row = screen->review.Get();
-  UI::Text* coinLabel = EndScreensScene::Find(screen->gameObject, "Coins")->transform->Find("Value")->gameObject->GetComponent<UI::Text>();
+  UI::Text* coinLabel = EndScreensScene::Find(screen->gameObject, "Coins")
+                            ->transform->Find("Value")
+                            ->gameObject->GetComponent<UI::Text>();
   std::vector<bool> lit(row->stars.size(), false);
   std::vector<Handle<ItemCollect>> seen;
   const int frames = static_cast<int>(seconds * 60);
@@ -157,12 +159,15 @@ TEST(WinUITest, TheRatingRequestJumpsTheMeterAndFliesNoStar) {
     bool rated;
     bool timerReset;
     bool due;
-  } cases[] = {{5, false, false, true}, {10, false, false, true}, {0, false, false, false}, {6, false, false, false},
-               {5, true, false, false}, {5, false, true, false}};
+  } cases[] = {{5, false, false, true},  {10, false, false, true}, {0, false, false, false},
+               {6, false, false, false}, {5, true, false, false},  {5, false, true, false}};
   for (const auto& c : cases) {
     Settings::SetCurrentLevel(c.level);
     Settings::SetRated(c.rated);
-    if (c.timerReset) timer.Reset(); else timer.Clear();
+    if (c.timerReset)
+      timer.Reset();
+    else
+      timer.Clear();
     EXPECT_EQ(screen->RatingDue(), c.due) << "level " << c.level << " rated " << c.rated << " reset " << c.timerReset;
   }
 }

@@ -19,9 +19,9 @@ using ScreenKit::Place;
 const Place kItem{{0.5f, 0.5f}, {0, 0}, {96, 96}};
 const Place kTrail{{0.5f, 0.5f}, {0, 0}, {150, 150}};
 const Color kTrailTint = Color::Hex(0xFFE36B, 0.85f);
-constexpr float kSpeedMin = 8;   // world units per second
+constexpr float kSpeedMin = 8;  // world units per second
 constexpr float kSpeedMax = 12;
-constexpr float kFlightViewSize = 5;                 // half the screen's height in flight units
+constexpr float kFlightViewSize = 5;  // half the screen's height in flight units
 constexpr Vector3 kFlightCameraAt{0, 0, -10};
 
 }  // namespace

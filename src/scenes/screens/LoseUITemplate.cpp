@@ -62,7 +62,8 @@ GameObject* EndScreenTemplates::BuildLoseUI() {
   Transform* p = panel->transform;
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Red", kRibbon);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title, kRibbonShadow);
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
+                         kRibbonShadow);
   ScreenKit::Label("Headline", p, kHeadlineText, kHeadline, 32, kHeadlineColor);
 
   UI::Image* tray = ScreenKit::Picture("Tray", p, "UI/Tray", kTray);
@@ -80,7 +81,8 @@ GameObject* EndScreenTemplates::BuildLoseUI() {
       plus->raycastTarget = false;
       continue;
     }
-    UI::Image* tile = ScreenKit::Picture("Tile", slot->transform, "Square/Body", {{0.5f, 0.5f}, {0, 1}, {40, 44}}, kTileTint);
+    UI::Image* tile =
+        ScreenKit::Picture("Tile", slot->transform, "Square/Body", {{0.5f, 0.5f}, {0, 1}, {40, 44}}, kTileTint);
     tile->raycastTarget = false;
     tile->preserveAspect = true;
     const std::string face = "Face/" + std::to_string(kFaces[i]);
@@ -91,7 +93,8 @@ GameObject* EndScreenTemplates::BuildLoseUI() {
   }
   UI::Image* plusBadge = ScreenKit::Picture("PlusBadge", p, "UI/RoundedRect", kPlusBadge, kPlusTint);
   plusBadge->raycastTarget = false;
-  ScreenKit::Label("Label", plusBadge->transform, kPlusText, {{0.5f, 0.5f}, {0, 0}, {130, 28}}, 22, ScreenKit::Palette::Light);
+  ScreenKit::Label("Label", plusBadge->transform, kPlusText, {{0.5f, 0.5f}, {0, 0}, {130, 28}}, 22,
+                   ScreenKit::Palette::Light);
 
   UI::Text* offer = ScreenKit::Label("Offer", p, kOfferText, kOffer, 26, ScreenKit::Palette::SoftInk);
   offer->SetWrap(true);

@@ -68,7 +68,8 @@ GameObject* EndScreenTemplates::BuildPauseUI() {
   Transform* p = panel->transform;
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Purple", kRibbon);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title, kRibbonShadow);
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
+                         kRibbonShadow);
   RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
   close->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
 
@@ -100,7 +101,8 @@ GameObject* EndScreenTemplates::BuildPauseUI() {
   linkPress->activeScale = 1.05f;
   linkPress->onClick.AddListener(screen, &PauseUI::OpenLink);
   // The underline of a link.
-  UI::Image* rule = ScreenKit::Picture("Underline", link->transform, "UI/White", {{0.5f, 0}, {0, 4}, {150, 2}}, kLinkColor);
+  UI::Image* rule =
+      ScreenKit::Picture("Underline", link->transform, "UI/White", {{0.5f, 0}, {0, 4}, {150, 2}}, kLinkColor);
   rule->raycastTarget = false;
   return root;
 }

@@ -91,7 +91,8 @@ GameObject* EndScreenTemplates::BuildWinUI() {
   Transform* p = panel->transform;
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", kRibbon);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title, kRibbonShadow);
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
+                         kRibbonShadow);
   screen->levelText = ScreenKit::Label("Level", p, "LEVEL 1", kLevel, 28, kLevelColor);
 
   screen->praiseText = ScreenKit::Label("Praise", p, "", kPraise, 44, kPraiseColor);
@@ -104,7 +105,8 @@ GameObject* EndScreenTemplates::BuildWinUI() {
     empty->raycastTarget = false;
     empty->preserveAspect = true;
     empty->transform->SetLocalRotationZ(slot.tilt);
-    UI::Image* star = ScreenKit::Picture("Star", empty->transform, "UI/Star", {{0.5f, 0.5f}, {0, 0}, {slot.size, slot.size}});
+    UI::Image* star =
+        ScreenKit::Picture("Star", empty->transform, "UI/Star", {{0.5f, 0.5f}, {0, 0}, {slot.size, slot.size}});
     star->raycastTarget = false;
     star->preserveAspect = true;
     star->SetAlpha(0);
@@ -143,7 +145,8 @@ GameObject* EndScreenTemplates::BuildWinUI() {
 
   RippleButton* next = ScreenKit::TextButton("Next", root->transform, "Button/Green", kNextLabel, kNext, 44);
   next->onClick.AddListener(screen, &WinUI::Next);
-  RippleButton* restart = ScreenKit::IconButton("Restart", root->transform, "Button/RoundOrange", "Icon/Replay", kRestart, 50);
+  RippleButton* restart =
+      ScreenKit::IconButton("Restart", root->transform, "Button/RoundOrange", "Icon/Replay", kRestart, 50);
   restart->onClick.AddListener(screen, &WinUI::ReStart);
   ScreenKit::ShadowLabel("Caption", restart->transform, "REPLAY", kCaptionBelow, 18, kCaption, kCaptionShadow);
   RippleButton* rate = ScreenKit::IconButton("Rate", root->transform, "Button/RoundBlue", "UI/Star", kRate, 54);
