@@ -72,6 +72,8 @@ void BuildMainScene() {
   Place("StackUI/StackUI");
   Place("WaitUI/WaitUI");
   Place("PrivacyStatement/PrivacyStatement");  // shows itself on a start where it was not yet accepted
+  Place("Collector/Collector");                // the flying stars and coins of the win screen
+  Place("WinEffect/WinEffect");                // the burst on a win
 
   // The managers wake together once the list is filled, as they would from a scene file.
   GameObject* managers = GameObject::Create("Managers");

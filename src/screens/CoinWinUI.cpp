@@ -71,5 +71,7 @@ void CoinWinUI::AddCoinEffect(Transform* begin, Transform* target, int amount) {
 }
 
 void CoinWinUI::ShowCoin(int value) {
-  if (UI::Text* label = coin.Get()) label->SetText(std::to_string(value));
+  // The count-up starts a whole win bonus below the stock, which a small stock puts below zero; a
+  // coin count never reads negative, so those steps show 0 until the total arrives.
+  if (UI::Text* label = coin.Get()) label->SetText(std::to_string(std::max(0, value)));
 }

@@ -94,7 +94,10 @@ void ExpectNear(const std::vector<double>& actual, const std::vector<double>& ex
 }
 
 TEST(WinUITest, ThreeNewStarsLightUpFlyIntoTheChestAndTheCoinsCountUp) {
-  EndScreensScene scene(OneTapFromWin(100, [] { Settings::SetWinReward(5); }));
+  EndScreensScene scene(OneTapFromWin(100, [] {
+    Settings::SetWinReward(5);
+    Settings::SetShuffle(250);  // a stock above the win bonus: the whole count-up is on show
+  }));
   WinUI* screen = WinByTap(scene);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(Settings::CurrentLevel(), 4);
@@ -118,6 +121,16 @@ TEST(WinUITest, ThreeNewStarsLightUpFlyIntoTheChestAndTheCoinsCountUp) {
     EXPECT_TRUE(step > 0 && step % 10 == 0) << t.coins[i - 1] << " to " << t.coins[i];
   }
   EXPECT_TRUE(Collector::Instance()->itemCollects.empty());
+}
+
+TEST(WinUITest, ACountUpFromBelowZeroShowsNoNegativeCoins) {
+  EndScreensScene scene(OneTapFromWin(100, [] { Settings::SetWinReward(5); }));  // the first stock, 3
+  WinUI* screen = WinByTap(scene);
+  ASSERT_NE(screen, nullptr);
+  const Timeline t = Watch(scene, screen, 3.0);
+  ASSERT_FALSE(t.coins.empty());
+  for (const std::string& shown : t.coins) EXPECT_GE(std::stoi(shown), 0) << shown;
+  EXPECT_EQ(t.coins.back(), std::to_string(Settings::Shuffle()));
 }
 
 TEST(WinUITest, AWinWithFewerStarsThanBeforeFliesNothingAndShowsTheStoredStars) {
