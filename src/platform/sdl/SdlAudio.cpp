@@ -17,9 +17,12 @@ namespace {
 constexpr int kMusicChannel = 0;
 constexpr int kEffectsGroup = 1;
 
+// The game's clips are 16-bit mono at 44.1 kHz, and nothing is panned: a mixer in that same
+// format keeps each clip as it is in its file. A stereo mixer would hold every clip converted,
+// four times its size while converting (11 MB instead of 2.8 MB for the game's sounds).
 bool OpenMixer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) == 0) return true;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return false;
 }

@@ -58,7 +58,7 @@ class SdlAudio final : public IAudio {
   bool open = false;    // the mixer runs (on a real or the dummy device)
   std::string driver;   // SDL audio driver name, "none" when nothing opened
   int frequency = 44100;
-  int channels = 2;
+  int channels = 1;
   Uint16 format = AUDIO_S16SYS;
   std::vector<Clip> clips;                        // ClipId - 1 indexes this
   std::unordered_map<std::string, ClipId> byName;
