@@ -68,16 +68,16 @@ void BleedTransparentEdges(Image& image) {
         if (n != 0) out[i] = n & 0xFFFFFF;
       }
     }
-    image.pixels = out;
+    if (pass == 0) {
+      image.pixels = out;
+    } else {
+      image.pixels.swap(out);
+    }
   }
 }
 
-void ToArgb(const Image& image, std::vector<uint32_t>& out) {
-  out.resize(image.pixels.size());
-  for (size_t p = 0; p < out.size(); ++p) {
-    const uint32_t c = image.pixels[p];
-    out[p] = (c & 0xFF00FF00u) | (c & 0xFF) << 16 | (c >> 16 & 0xFF);
-  }
+void ToArgb(std::vector<uint32_t>& pixels) {
+  for (uint32_t& c : pixels) c = (c & 0xFF00FF00u) | (c & 0xFF) << 16 | (c >> 16 & 0xFF);
 }
 
 namespace {

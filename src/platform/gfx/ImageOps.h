@@ -17,8 +17,8 @@ std::vector<Image> MipChain(Image base, int maxLevels = 5);
 // Gives fully transparent texels the colour of an opaque neighbour (two texels deep), so that
 // linear filtering does not pull black into anti-aliased edges. Alpha is unchanged.
 void BleedTransparentEdges(Image& image);
-// RGBA bytes (0xAABBGGRR words) to 0xAARRGGBB words.
-void ToArgb(const Image& image, std::vector<uint32_t>& out);
+// RGBA bytes (0xAABBGGRR words) to 0xAARRGGBB words, in place.
+void ToArgb(std::vector<uint32_t>& pixels);
 
 // The build's atlases are also written raw ("TSRA", width, height as 32-bit little-endian, then
 // RGBA rows), which loads with one read instead of a PNG decode: start-up time. A missing or

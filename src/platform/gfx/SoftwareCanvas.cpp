@@ -59,17 +59,65 @@ inline void Span(float from, float to, int lo, int hi, int& first, int& last) {
 
 }  // namespace
 
+namespace {
+
+inline uint32_t Premultiply(uint32_t p) {  // 0xAABBGGRR straight in, 0xAARRGGBB premultiplied out
+  const uint32_t a = p >> 24;
+  const uint32_t r = ((p & 0xFF) * a + 127) / 255;
+  const uint32_t g = ((p >> 8 & 0xFF) * a + 127) / 255;
+  const uint32_t b = ((p >> 16 & 0xFF) * a + 127) / 255;
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+}  // namespace
+
 SoftTexture MakeSoftTexture(const Image& image) {
   SoftTexture t{image.width, image.height, std::vector<uint32_t>(image.pixels.size())};
-  for (size_t i = 0; i < image.pixels.size(); ++i) {
-    const uint32_t p = image.pixels[i];  // 0xAABBGGRR
-    const uint32_t a = p >> 24;
-    const uint32_t r = ((p & 0xFF) * a + 127) / 255;
-    const uint32_t g = ((p >> 8 & 0xFF) * a + 127) / 255;
-    const uint32_t b = ((p >> 16 & 0xFF) * a + 127) / 255;
-    t.pixels[i] = a << 24 | r << 16 | g << 8 | b;
-  }
+  for (size_t i = 0; i < image.pixels.size(); ++i) t.pixels[i] = Premultiply(image.pixels[i]);
   return t;
+}
+
+SoftTexture MakeSoftTexture(Image&& image) {
+  SoftTexture t{image.width, image.height, std::move(image.pixels)};
+  for (uint32_t& p : t.pixels) p = Premultiply(p);
+  image = Image{};
+  return t;
+}
+
+SoftTexture HalveSoftTexture(const SoftTexture& src) {
+  SoftTexture dst{src.width / 2, src.height / 2, {}};
+  dst.pixels.resize(static_cast<size_t>(dst.width) * dst.height);
+  const size_t stride = static_cast<size_t>(src.width);
+  for (int y = 0; y < dst.height; ++y) {
+    const uint32_t* row0 = &src.pixels[static_cast<size_t>(y) * 2 * stride];
+    const uint32_t* row1 = row0 + stride;
+    uint32_t* out = &dst.pixels[static_cast<size_t>(y) * dst.width];
+    for (int x = 0; x < dst.width; ++x) {
+      const uint32_t q[4] = {row0[2 * x], row0[2 * x + 1], row1[2 * x], row1[2 * x + 1]};
+      // Two channels at a time: the sums of four bytes fit in the ten bits between them.
+      uint32_t rb = 0, ag = 0;
+      for (uint32_t p : q) {
+        rb += p & 0x00FF00FFu;
+        ag += p >> 8 & 0x00FF00FFu;
+      }
+      rb = ((rb + 0x00020002u) >> 2) & 0x00FF00FFu;
+      ag = ((ag + 0x00020002u) >> 2) & 0x00FF00FFu;
+      out[x] = ag << 8 | rb;
+    }
+  }
+  return dst;
+}
+
+std::vector<SoftTexture> SoftMipChain(SoftTexture base, int maxLevels) {
+  std::vector<SoftTexture> levels;
+  levels.reserve(static_cast<size_t>(std::max(1, maxLevels)));
+  levels.push_back(std::move(base));
+  while (static_cast<int>(levels.size()) < maxLevels) {
+    const SoftTexture& last = levels.back();
+    if (last.width % 2 || last.height % 2 || last.width < 32 || last.height < 32) break;
+    levels.push_back(HalveSoftTexture(last));
+  }
+  return levels;
 }
 
 void SoftwareCanvas::Target(uint32_t* pixels_, int width_, int height_, int pitch_) {

@@ -16,8 +16,15 @@ struct SoftTexture {
   std::vector<uint32_t> pixels;
 };
 
-// From straight RGBA (Image's byte order) to premultiplied ARGB.
+// From straight RGBA (Image's byte order) to premultiplied ARGB. The rvalue form converts in
+// place and keeps the image's buffer: an atlas is never held twice.
 SoftTexture MakeSoftTexture(const Image& image);
+SoftTexture MakeSoftTexture(Image&& image);
+// Half the size (odd last row or column dropped), each texel the mean of four premultiplied ones.
+SoftTexture HalveSoftTexture(const SoftTexture& source);
+// The texture and its halvings, up to `maxLevels` in all, by the same rule as MipChain (halving
+// stops at an odd side or below 32 pixels, so every level keeps the same normalised sprite rects).
+std::vector<SoftTexture> SoftMipChain(SoftTexture base, int maxLevels = 5);
 
 class SoftwareCanvas {
  public:

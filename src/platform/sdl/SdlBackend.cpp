@@ -59,10 +59,11 @@ SdlBackend::BakedAtlas SdlBackend::ReadBaked(const std::string& name, bool softw
   if (image.pixels.empty()) return atlas;
   atlas.width = image.width;
   atlas.height = image.height;
+  // The file's buffer becomes the full-size level: nothing is held twice.
   if (software) {
-    atlas.soft = SoftwareRenderer::Prepare(image);
+    atlas.soft = SoftwareRenderer::Prepare(std::move(image));
   } else {
-    atlas.accelerated = SdlRenderer::Prepare(image);
+    atlas.accelerated = SdlRenderer::Prepare(std::move(image));
   }
   return atlas;
 }
@@ -72,11 +73,11 @@ TextureId SdlBackend::Adopt(BakedAtlas& atlas) {
   if (auto* software = dynamic_cast<SoftwareRenderer*>(renderer.get())) {
     // Prepared for the accelerated renderer, which then failed to start: convert the levels.
     if (atlas.soft.empty())
-      for (const Image& level : atlas.accelerated) atlas.soft.push_back(MakeSoftTexture(level));
+      for (Image& level : atlas.accelerated) atlas.soft.push_back(MakeSoftTexture(std::move(level)));
     return software->Adopt(std::move(atlas.soft));
   }
   auto* accelerated = dynamic_cast<SdlRenderer*>(renderer.get());
-  return accelerated ? accelerated->Adopt(atlas.accelerated) : 0;
+  return accelerated ? accelerated->Adopt(std::move(atlas.accelerated)) : 0;
 }
 
 bool SdlBackend::Start() {

@@ -223,10 +223,9 @@ Vector2 SdlRenderer::MeasureText(std::string_view value, float fontSize, FontSty
   return text.Measure(value, fontSize, style, wrapWidth);
 }
 
-std::vector<Image> SdlRenderer::Prepare(const Image& source) {
-  Image base = source;
-  BleedTransparentEdges(base);
-  return MipChain(std::move(base));
+std::vector<Image> SdlRenderer::Prepare(Image source) {
+  BleedTransparentEdges(source);
+  return MipChain(std::move(source));
 }
 
 TextureId SdlRenderer::CreateTexture(const Image& source) {
@@ -238,17 +237,17 @@ TextureId SdlRenderer::CreateTexture(const Image& source) {
   return Adopt(Prepare(source));
 }
 
-TextureId SdlRenderer::Adopt(const std::vector<Image>& prepared) {
+TextureId SdlRenderer::Adopt(std::vector<Image> prepared) {
   std::vector<MipLevel> levels;
-  std::vector<uint32_t> argb;
-  for (const Image& level : prepared) {
+  for (Image& level : prepared) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, level.width,
                                        level.height);
     if (!t) break;
-    ToArgb(level, argb);
-    SDL_UpdateTexture(t, nullptr, argb.data(), level.width * 4);
+    ToArgb(level.pixels);
+    SDL_UpdateTexture(t, nullptr, level.pixels.data(), level.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     levels.push_back({t, level.width, level.height});
+    level = Image{};  // the driver holds its copy now
   }
   if (levels.empty()) {
     Debug::LogError(Debug::Format("CreateTexture failed: {0}", {SDL_GetError()}));

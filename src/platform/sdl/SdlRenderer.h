@@ -41,9 +41,10 @@ class SdlRenderer final : public SdlOutput {
   void DestroyTexture(TextureId id) override;
   Image ReadPixels() override;
 
-  // CreateTexture in two halves: the pixel work, safe on any thread, then the upload.
-  static std::vector<Image> Prepare(const Image& image);
-  TextureId Adopt(const std::vector<Image>& prepared);
+  // CreateTexture in two halves: the pixel work, safe on any thread, then the upload. The
+  // image's buffer becomes the full-size level, and each level is freed once uploaded.
+  static std::vector<Image> Prepare(Image image);
+  TextureId Adopt(std::vector<Image> prepared);
 
   // Called by the back-end when the output changes size (window resize, DPI change).
   void RefreshOutputSize() override;

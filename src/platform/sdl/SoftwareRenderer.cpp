@@ -154,11 +154,9 @@ Vector2 SoftwareRenderer::MeasureText(std::string_view value, float fontSize, Fo
   return text.Measure(value, fontSize, style, wrapWidth);
 }
 
-std::vector<SoftTexture> SoftwareRenderer::Prepare(const Image& source) {
+std::vector<SoftTexture> SoftwareRenderer::Prepare(Image source) {
   // Halved copies stand in for the filtering a nearest-texel rasteriser lacks.
-  std::vector<SoftTexture> levels;
-  for (const Image& level : MipChain(source)) levels.push_back(MakeSoftTexture(level));
-  return levels;
+  return SoftMipChain(MakeSoftTexture(std::move(source)));
 }
 
 TextureId SoftwareRenderer::CreateTexture(const Image& source) {
@@ -167,7 +165,7 @@ TextureId SoftwareRenderer::CreateTexture(const Image& source) {
     Debug::LogError("CreateTexture: empty or malformed image");
     return 0;
   }
-  return Adopt(Prepare(source));
+  return Adopt(SoftMipChain(MakeSoftTexture(source)));
 }
 
 TextureId SoftwareRenderer::Adopt(std::vector<SoftTexture> prepared) {

@@ -41,8 +41,9 @@ class SoftwareRenderer final : public SdlOutput {
   void DestroyTexture(TextureId id) override;
   Image ReadPixels() override;
 
-  // CreateTexture in two halves: the pixel work, safe on any thread, then taking it in.
-  static std::vector<SoftTexture> Prepare(const Image& image);
+  // CreateTexture in two halves: the pixel work, safe on any thread, then taking it in. The
+  // image's buffer becomes the full-size level.
+  static std::vector<SoftTexture> Prepare(Image image);
   TextureId Adopt(std::vector<SoftTexture> prepared);
 
   void RefreshOutputSize() override;
