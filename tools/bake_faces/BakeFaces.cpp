@@ -165,13 +165,14 @@ std::vector<ArtPiece> BakeEmoji(const std::vector<FaceEntry>& list, const std::s
     const std::vector<Px> source = FromSurface(glyph);
     // Fit inside the cell with room for the shadow; the picture rides a little high so the
     // shadow below it stays inside the cell.
-    constexpr float kFit = kFaceCell - 12;
+    constexpr int kCell = kBakedFaceCell;
+    constexpr float kFit = kCell * (116.0f / 128);
     const float scale = std::min(kFit / glyph->w, kFit / glyph->h);
-    std::vector<Px> cell(static_cast<size_t>(kFaceCell) * kFaceCell);
-    Resample(source, glyph->w, glyph->h, scale, cell, kFaceCell, kFaceCell / 2.0f, kFaceCell / 2.0f - 2);
+    std::vector<Px> cell(static_cast<size_t>(kCell) * kCell);
+    Resample(source, glyph->w, glyph->h, scale, cell, kCell, kCell / 2.0f, kCell / 2.0f - 1.5f);
     SDL_FreeSurface(glyph);
-    AddShadow(cell, kFaceCell, 3, 2, 0.28f);
-    pieces.push_back({FaceSpriteName(entry.id), ToImage(cell, kFaceCell), {0.5f, 0.5f}, kFacePixelsPerUnit, {}});
+    AddShadow(cell, kCell, 2, 2, 0.28f);
+    pieces.push_back({FaceSpriteName(entry.id), ToImage(cell, kCell), {0.5f, 0.5f}, kBakedFacePixelsPerUnit, {}});
   }
   TTF_CloseFont(font);
   TTF_Quit();

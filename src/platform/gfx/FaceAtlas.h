@@ -10,9 +10,14 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Sprite.h"
 
-inline constexpr int kFaceCell = 128;  // atlas pixels of one face picture, square
+inline constexpr int kFaceCell = 128;  // atlas pixels of one painted face picture, square
 // A face covers 0.78 of a tile cell at scale 1: it sits inside the tile's top face with a margin.
 inline constexpr float kFacePixelsPerUnit = kFaceCell / 0.78f;
+// Atlas pixels of one baked (emoji) face, square. On the 540x960 screen a face is drawn at most
+// about 90 px wide: 96 px pictures are drawn near their own size, where 128 px ones were drawn
+// from their 64 px halves for most tiles, and the atlas takes 3.3 MB instead of 5.4 MB.
+inline constexpr int kBakedFaceCell = 96;
+inline constexpr float kBakedFacePixelsPerUnit = kBakedFaceCell / 0.78f;
 // How many faces the painted fallback offers; the baked list holds more.
 inline constexpr int kProceduralFaceCount = 48;
 
