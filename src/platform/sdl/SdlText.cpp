@@ -1,5 +1,5 @@
-// Label rendering with SDL_ttf. Fonts are opened from memory once per style and size; labels
-// come out white so one rendered texture serves every colour and fade.
+// Label rendering with SDL_ttf. Fonts are opened from memory once per style and resized as asked;
+// labels come out white so one rendered texture serves every colour and fade.
 #include "platform/sdl/SdlText.h"
 
 #include <cmath>
@@ -28,28 +28,32 @@ SdlText::SdlText(const std::string& fontDir) {
   }
   const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
   for (int i = 0; i < 2; ++i) {
-    fontData[i] = ReadFile(fontDir + "/" + files[i]);
-    if (fontData[i].empty()) Debug::LogError(Debug::Format("Font not found: {0}/{1}", {fontDir, files[i]}));
+    faces[i].data = ReadFile(fontDir + "/" + files[i]);
+    if (faces[i].data.empty()) Debug::LogError(Debug::Format("Font not found: {0}/{1}", {fontDir, files[i]}));
   }
 }
 
 SdlText::~SdlText() {
-  for (auto& [key, font] : fonts)
-    if (font) TTF_CloseFont(font);
+  for (Face& face : faces)
+    if (face.font) TTF_CloseFont(face.font);
   if (ttfStarted) TTF_Quit();
 }
 
 TTF_Font* SdlText::Font(FontStyle style, int pixelSize) {
-  const int s = style == FontStyle::Bold ? 1 : 0;
-  const auto key = std::pair{s, pixelSize};
-  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-  TTF_Font* font = nullptr;
-  if (ttfStarted && !fontData[s].empty()) {
-    SDL_RWops* rw = SDL_RWFromConstMem(fontData[s].data(), static_cast<int>(fontData[s].size()));
-    font = TTF_OpenFontRW(rw, 1, pixelSize);
+  Face& face = faces[style == FontStyle::Bold ? 1 : 0];
+  if (!face.font) {
+    if (face.failed || !ttfStarted || face.data.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(face.data.data(), static_cast<int>(face.data.size()));
+    face.font = TTF_OpenFontRW(rw, 1, pixelSize);
+    face.failed = face.font == nullptr;
+    face.size = pixelSize;
+    return face.font;
   }
-  fonts[key] = font;  // a failure is remembered too: no retry every frame
-  return font;
+  if (face.size != pixelSize) {
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+    face.size = pixelSize;
+  }
+  return face.font;
 }
 
 SDL_Surface* SdlText::Render(std::string_view text, int pixelSize, FontStyle style, int wrap, int column) {

@@ -5,7 +5,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +34,15 @@ class SdlText {
  private:
   TTF_Font* Font(FontStyle style, int pixelSize);
 
-  std::vector<unsigned char> fontData[2];          // file bytes of the normal and bold faces
-  std::map<std::pair<int, int>, TTF_Font*> fonts;  // (style, pixel size) -> open font, or null
+  // One open font per style, set to the size asked for: a font per size would parse the face,
+  // copy its layout tables and build a shaping plan again for every size a best fit tries
+  // (about 20 sizes on the first screen, 2 MB and a good part of the first frame).
+  struct Face {
+    std::vector<unsigned char> data;  // the file's bytes, which FreeType reads in place
+    TTF_Font* font = nullptr;         // opened on first use; null until then or when it fails
+    int size = 0;                     // pixel size the font is set to
+    bool failed = false;              // opening failed once: not tried again every frame
+  };
+  Face faces[2];  // normal, bold
   bool ttfStarted = false;
 };
