@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/AssetPath.h"
@@ -34,6 +36,31 @@ bool HasGpu() {
   return true;
 #endif
 }
+
+// The game takes no typed text, so it needs no compose table (the dead-key sequences Xlib reads
+// for its input method: about six thousand lines parsed when SDL opens the window system, some
+// 12-15 ms of start-up). While SDL starts, Xlib is pointed at an empty table; the variable is put
+// back afterwards, so a program the game opens (a browser for a link) keeps the person's own.
+class NoComposeTable {
+ public:
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+  NoComposeTable() {
+    if (const char* value = std::getenv(kName)) saved = value;
+    setenv(kName, "/dev/null", 1);
+  }
+  ~NoComposeTable() {
+    if (saved) {
+      setenv(kName, saved->c_str(), 1);
+    } else {
+      unsetenv(kName);
+    }
+  }
+
+ private:
+  static constexpr const char* kName = "XCOMPOSEFILE";
+  std::optional<std::string> saved;
+#endif
+};
 
 }  // namespace
 
@@ -112,7 +139,10 @@ bool SdlBackend::Start() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    videoStarted = SDL_InitSubSystem(kSubsystems) == 0;
+    {
+      const NoComposeTable noCompose;
+      videoStarted = SDL_InitSubSystem(kSubsystems) == 0;
+    }
     if (!videoStarted) {
       Debug::LogError(Debug::Format("No display to open a window on ({0}); run with --headless", {SDL_GetError()}));
       return false;
