@@ -1,12 +1,13 @@
-// SDL_mixer audio. A machine without sound (a server, a test run) gets SDL's dummy driver,
-// which mixes at real speed into nothing, so the game's timing and state stay the same.
+// Our mixer on SDL's audio device. A machine without sound (a server, a test run) gets SDL's
+// dummy driver, which mixes at real speed into nothing, so the game's timing and state stay the
+// same. The device is asked for 16-bit mono at 44.1 kHz, the game's clips' own format; SDL
+// converts to whatever the hardware takes.
 #include "platform/sdl/SdlAudio.h"
-
-#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/AssetPath.h"
@@ -14,18 +15,9 @@
 
 namespace {
 
-constexpr int kMusicChannel = 0;
-constexpr int kEffectsGroup = 1;
-
-// The game's clips are 16-bit mono at 44.1 kHz, and nothing is panned: a mixer in that same
-// format keeps each clip as it is in its file. A stereo mixer would hold every clip converted,
-// four times its size while converting (11 MB instead of 2.8 MB for the game's sounds).
-bool OpenMixer() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) == 0) return true;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  return false;
-}
+constexpr int kMusicVoice = 0;
+constexpr int kFullGain = 256;
+constexpr Uint16 kDeviceFrames = 1024;  // samples per callback: 23 ms
 
 // Whether this machine can have a sound output at all. Probing ALSA and PulseAudio on a machine
 // with neither takes a tenth of a second (PulseAudio even tries to start its server), so a
@@ -45,50 +37,148 @@ bool MaySound() {
 #endif
 }
 
-int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int Gain(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * kFullGain)); }
 
 }  // namespace
 
+// Voices are read by the device's thread: every change holds the device's lock.
+class SdlAudio::DeviceLock {
+ public:
+  explicit DeviceLock(SDL_AudioDeviceID id_) : id(id_) {
+    if (id) SDL_LockAudioDevice(id);
+  }
+  ~DeviceLock() {
+    if (id) SDL_UnlockAudioDevice(id);
+  }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID id;
+};
+
 SdlAudio::SdlAudio(bool dummyOnly) {
   bool fellBack = false;
+  const auto open = [this]() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kDeviceFrames;
+    want.callback = &SdlAudio::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts our format to the hardware's itself.
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device != 0) {
+      accumulator.resize(have.samples);
+      return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  };
+  bool opened = false;
   if (dummyOnly) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    open = OpenMixer();
+    opened = open();
   } else if (!MaySound()) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    open = OpenMixer();
+    opened = open();
     fellBack = true;
     Debug::LogWarning("No sound device; audio plays silently");
   } else {
-    open = OpenMixer();
-    if (!open) {
+    opened = open();
+    if (!opened) {
       // No sound device: the dummy driver keeps every channel and clip working, silently.
-      const std::string reason = Mix_GetError();
+      const std::string reason = SDL_GetError();
       SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-      open = OpenMixer();
+      opened = open();
       fellBack = true;
       Debug::LogWarning(Debug::Format("No sound device ({0}); audio plays silently", {reason}));
     }
   }
-  if (!open) {
-    if (!fellBack) Debug::LogWarning(Debug::Format("Audio unavailable ({0}); playing nothing", {Mix_GetError()}));
+  if (!opened) {
+    if (!fellBack) Debug::LogWarning(Debug::Format("Audio unavailable ({0}); playing nothing", {SDL_GetError()}));
     driver = "none";
     return;
   }
+  subsystemStarted = true;
   const char* name = SDL_GetCurrentAudioDriver();
   driver = name ? name : "unknown";
-  Mix_QuerySpec(&frequency, &format, &channels);
-  Mix_AllocateChannels(kMixChannels);
-  Mix_ReserveChannels(1);  // one-shots never take the music's channel
-  Mix_GroupChannels(1, kMixChannels - 1, kEffectsGroup);
+  SDL_PauseAudioDevice(device, 0);
 }
 
 SdlAudio::~SdlAudio() {
-  if (!open) return;
-  Mix_HaltChannel(-1);
-  for (Clip& clip : clips) Mix_FreeChunk(clip.chunk);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device) SDL_CloseAudioDevice(device);  // stops the callback before the clips go
+  if (subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::Callback(void* self, Uint8* stream, int bytes) {
+  static_cast<SdlAudio*>(self)->Mix(reinterpret_cast<int16_t*>(stream), bytes / static_cast<int>(sizeof(int16_t)));
+}
+
+void SdlAudio::Mix(int16_t* out, int frames) {
+  if (accumulator.size() < static_cast<size_t>(frames)) accumulator.resize(static_cast<size_t>(frames));
+  std::fill_n(accumulator.begin(), frames, 0);
+  for (Voice& voice : voices) {
+    if (!voice.samples) continue;
+    const int16_t* data = voice.samples->Data();
+    const size_t count = voice.samples->count;
+    if (count == 0) {
+      voice.samples.reset();
+      continue;
+    }
+    int filled = 0;
+    while (filled < frames && voice.samples) {
+      const size_t n = std::min(static_cast<size_t>(frames - filled), count - voice.position);
+      if (voice.gain > 0)
+        for (size_t i = 0; i < n; ++i) accumulator[filled + i] += data[voice.position + i] * voice.gain;
+      filled += static_cast<int>(n);
+      voice.position += n;
+      if (voice.position >= count) {
+        voice.position = 0;
+        if (!voice.loop) voice.samples.reset();
+      }
+    }
+  }
+  for (int i = 0; i < frames; ++i) out[i] = static_cast<int16_t>(std::clamp(accumulator[i] / kFullGain, -32768, 32767));
+}
+
+std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& path, std::string& error) const {
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  auto samples = std::make_shared<Samples>();
+  samples->buffer = buffer;
+  samples->count = length / sizeof(int16_t);
+  if (spec.format == AUDIO_S16SYS && spec.channels == 1 && spec.freq == kRate) return samples;
+  // Another format (a clip not made by our tool): converted once to the mixer's.
+  SDL_AudioCVT convert;
+  if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate) < 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  convert.len = static_cast<int>(length);
+  convert.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(length) * static_cast<size_t>(convert.len_mult)));
+  if (!convert.buf) {
+    error = "out of memory";
+    return nullptr;
+  }
+  std::memcpy(convert.buf, buffer, length);
+  if (SDL_ConvertAudio(&convert) != 0) {
+    error = SDL_GetError();
+    SDL_free(convert.buf);
+    return nullptr;
+  }
+  auto converted = std::make_shared<Samples>();
+  converted->buffer = convert.buf;
+  converted->count = static_cast<size_t>(convert.len_cvt) / sizeof(int16_t);
+  return converted;
 }
 
 const SdlAudio::Clip* SdlAudio::Find(ClipId clip) const {
@@ -101,32 +191,14 @@ ClipId SdlAudio::LoadClip(std::string_view name) {
   if (auto it = byName.find(key); it != byName.end()) return it->second;
   const bool hasExtension = key.find('.') != std::string::npos;
   const std::string path = AssetPath("sounds/" + key + (hasExtension ? "" : ".wav"));
-  Clip clip;
-  clip.name = key;
-  if (open) {
-    clip.chunk = Mix_LoadWAV(path.c_str());
-    if (!clip.chunk) {
-      Debug::LogError(Debug::Format("Sound not loaded: {0} ({1})", {path, Mix_GetError()}));
-      byName.emplace(key, 0);  // one line per name, not one per play
-      return 0;
-    }
-    const int bytesPerFrame = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
-    clip.seconds = static_cast<float>(clip.chunk->alen) / static_cast<float>(bytesPerFrame * frequency);
-  } else {
-    // Without a mixer the clip still gets an id, so the game's sound code runs unchanged.
-    SDL_AudioSpec wave;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wave, &buffer, &length)) {
-      Debug::LogError(Debug::Format("Sound not loaded: {0} ({1})", {path, SDL_GetError()}));
-      byName.emplace(key, 0);
-      return 0;
-    }
-    const int bytesPerFrame = (SDL_AUDIO_BITSIZE(wave.format) / 8) * wave.channels;
-    clip.seconds = static_cast<float>(length) / static_cast<float>(bytesPerFrame * wave.freq);
-    SDL_FreeWAV(buffer);
+  std::string error;
+  std::shared_ptr<const Samples> samples = ReadWave(path, error);
+  if (!samples) {
+    Debug::LogError(Debug::Format("Sound not loaded: {0} ({1})", {path, error}));
+    byName.emplace(key, 0);  // one line per name, not one per play
+    return 0;
   }
-  clips.push_back(std::move(clip));
+  clips.push_back({key, std::move(samples)});
   const ClipId id = static_cast<ClipId>(clips.size());
   byName.emplace(key, id);
   return id;
@@ -134,60 +206,67 @@ ClipId SdlAudio::LoadClip(std::string_view name) {
 
 float SdlAudio::ClipLength(ClipId clip) const {
   const Clip* found = Find(clip);
-  return found ? found->seconds : 0;
+  return found ? static_cast<float>(found->samples->count) / static_cast<float>(kRate) : 0;
 }
 
-void SdlAudio::ApplyMusicVolume() {
-  if (open) Mix_Volume(kMusicChannel, music.muted ? 0 : ToMixVolume(music.volume));
-}
+int SdlAudio::MusicGain() const { return music.muted ? 0 : Gain(music.volume); }
 
 void SdlAudio::PlayMusic(ClipId clip, bool loop) {
   const Clip* found = Find(clip);
   musicClip = found ? clip : 0;
-  if (!open) return;
-  Mix_HaltChannel(kMusicChannel);
-  if (!found || !found->chunk) return;
-  ApplyMusicVolume();
-  Mix_PlayChannel(kMusicChannel, found->chunk, loop ? -1 : 0);
+  if (!device) return;
+  const DeviceLock lock(device);
+  voices[kMusicVoice] = {};
+  if (found) voices[kMusicVoice] = {found->samples, 0, loop, MusicGain(), ++startCount};
 }
 
 void SdlAudio::StopMusic() {
   musicClip = 0;
-  if (open) Mix_HaltChannel(kMusicChannel);
+  const DeviceLock lock(device);
+  voices[kMusicVoice] = {};
 }
 
 bool SdlAudio::IsMusicPlaying() const {
-  if (!open) return musicClip != 0;
-  return Mix_Playing(kMusicChannel) != 0;
+  if (!device) return musicClip != 0;
+  const DeviceLock lock(device);
+  return voices[kMusicVoice].samples != nullptr;
 }
 
 void SdlAudio::PlayOneShot(ClipId clip, float volume) {
   const Clip* found = Find(clip);
-  if (!open || !found || !found->chunk) return;
   // A muted channel stays silent for what is started while it is muted; unmuting affects the
   // next effect, which is all a short clip needs.
-  if (effects.muted) return;
-  int channel = Mix_GroupAvailable(kEffectsGroup);
-  if (channel < 0) channel = Mix_GroupOldest(kEffectsGroup);  // all busy: cut the oldest
-  if (channel < 0) return;
-  Mix_HaltChannel(channel);
-  Mix_Volume(channel, ToMixVolume(volume * effects.volume));
-  Mix_PlayChannel(channel, found->chunk, 0);
+  if (!device || !found || effects.muted) return;
+  const DeviceLock lock(device);
+  // A free voice, or else the one started longest ago is cut.
+  Voice* chosen = &voices[1];
+  for (int v = 1; v < kVoices; ++v) {
+    if (!voices[v].samples) {
+      chosen = &voices[v];
+      break;
+    }
+    if (voices[v].started < chosen->started) chosen = &voices[v];
+  }
+  *chosen = {found->samples, 0, false, Gain(volume * effects.volume), ++startCount};
 }
 
 void SdlAudio::SetVolume(AudioChannel channel, float volume) {
   State(channel).volume = std::clamp(volume, 0.0f, 1.0f);
-  if (channel == AudioChannel::Music) ApplyMusicVolume();
+  if (channel == AudioChannel::Music) {
+    const DeviceLock lock(device);
+    voices[kMusicVoice].gain = MusicGain();
+  }
 }
 
 float SdlAudio::Volume(AudioChannel channel) const { return State(channel).volume; }
 
 void SdlAudio::SetMute(AudioChannel channel, bool mute) {
   State(channel).muted = mute;
+  const DeviceLock lock(device);
   if (channel == AudioChannel::Music) {
-    ApplyMusicVolume();
-  } else if (mute && open) {
-    for (int c = 1; c < kMixChannels; ++c) Mix_Volume(c, 0);  // silence effects still sounding
+    voices[kMusicVoice].gain = MusicGain();
+  } else if (mute) {
+    for (int v = 1; v < kVoices; ++v) voices[v].gain = 0;  // silence effects still sounding
   }
 }
 

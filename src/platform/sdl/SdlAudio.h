@@ -1,9 +1,11 @@
-// IAudio on SDL_mixer: the music channel is one reserved mixer channel playing a whole clip,
-// the effects channel a group of the others, so one-shots overlap.
+// IAudio on SDL's own audio device with a small mixer of ours: the music is one voice playing a
+// whole clip, the effects a set of voices, so one-shots overlap.
 #pragma once
 
-#include <SDL2/SDL_mixer.h>
+#include <SDL2/SDL.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,32 +38,57 @@ class SdlAudio final : public IAudio {
 
   std::string DriverName() const override { return driver; }
 
-  static constexpr int kMixChannels = 16;  // channel 0 is music, 1..15 play effects
+  static constexpr int kVoices = 16;   // voice 0 is the music, 1..15 play effects
+  static constexpr int kRate = 44100;  // mixing rate in samples per second, that of the game's clips
 
  private:
+  // 16-bit mono samples at kRate, in the buffer SDL read the file into: the form of the game's
+  // clips, so a clip is held as it is in its file and nothing is copied.
+  struct Samples {
+    Uint8* buffer = nullptr;  // SDL's allocation, freed with the clip
+    size_t count = 0;         // samples
+    Samples() = default;
+    Samples(const Samples&) = delete;
+    Samples& operator=(const Samples&) = delete;
+    ~Samples() { SDL_free(buffer); }
+    const int16_t* Data() const { return reinterpret_cast<const int16_t*>(buffer); }
+  };
   struct Clip {
     std::string name;
-    Mix_Chunk* chunk = nullptr;
-    float seconds = 0;
+    std::shared_ptr<const Samples> samples;  // shared with the voices playing it
+  };
+  // What the device's thread reads; changed only with the device locked.
+  struct Voice {
+    std::shared_ptr<const Samples> samples;  // null when the voice is free
+    size_t position = 0;                     // next sample
+    bool loop = false;
+    int gain = 0;                            // 0..256
+    uint64_t started = 0;                    // order of starting, to cut the oldest effect first
   };
   struct ChannelState {
     float volume = 1;
     bool muted = false;
   };
+  class DeviceLock;
+
+  static void Callback(void* self, Uint8* stream, int bytes);
+  void Mix(int16_t* out, int frames);
+  std::shared_ptr<const Samples> ReadWave(const std::string& path, std::string& error) const;
   const Clip* Find(ClipId clip) const;
-  void ApplyMusicVolume();
+  int MusicGain() const;
   ChannelState& State(AudioChannel channel) { return channel == AudioChannel::Music ? music : effects; }
   const ChannelState& State(AudioChannel channel) const {
     return channel == AudioChannel::Music ? music : effects;
   }
 
-  bool open = false;    // the mixer runs (on a real or the dummy device)
-  std::string driver;   // SDL audio driver name, "none" when nothing opened
-  int frequency = 44100;
-  int channels = 1;
-  Uint16 format = AUDIO_S16SYS;
-  std::vector<Clip> clips;                        // ClipId - 1 indexes this
+  SDL_AudioDeviceID device = 0;  // 0 when nothing opened
+  std::string driver;            // SDL audio driver name, "none" when nothing opened
+  bool subsystemStarted = false;
+  std::vector<Clip> clips;       // ClipId - 1 indexes this
   std::unordered_map<std::string, ClipId> byName;
+  Voice voices[kVoices];
+  std::vector<int32_t> accumulator;  // the device thread's mixing buffer
+  uint64_t startCount = 0;
   ChannelState music;
   ChannelState effects;
   ClipId musicClip = 0;

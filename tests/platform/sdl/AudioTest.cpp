@@ -1,11 +1,78 @@
 // Audio on SDL's dummy driver: clips load by name from the asset folder, a missing one logs
-// once and answers no clip, and the two channels keep volume and mute apart.
+// once and answers no clip, and the two channels keep volume and mute apart. The mixer's output
+// is read back from SDL's disk driver, which writes what it is given to a file.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "../prefs/TempDir.h"
+#include "platform/AssetPath.h"
 #include "platform/Debug.h"
 #include "platform/sdl/SdlAudio.h"
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// The 16-bit samples of a WAV file of the build's sounds.
+std::vector<int16_t> WaveSamples(const std::string& name) {
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(AssetPath("sounds/" + name + ".wav").c_str(), &spec, &buffer, &length)) return {};
+  std::vector<int16_t> samples(reinterpret_cast<int16_t*>(buffer), reinterpret_cast<int16_t*>(buffer + length));
+  SDL_FreeWAV(buffer);
+  return samples;
+}
+
+// SDL's disk driver for one test: the device's output goes to a file in a temporary folder,
+// about 40 times faster than real time.
+class DiskOutput {
+ public:
+  DiskOutput() {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", File().c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+  }
+  ~DiskOutput() {
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+  }
+  std::string File() const { return (dir.Path() / "out.raw").string(); }
+  // Waits (at most two seconds) until the device has written `samples` more.
+  void WaitFor(size_t samples) const {
+    std::error_code error;
+    const auto size = [&] { return std::filesystem::file_size(File(), error) / 2; };
+    const size_t target = size() + samples;
+    for (int i = 0; i < 200 && size() < target; ++i) std::this_thread::sleep_for(10ms);
+  }
+  std::vector<int16_t> Samples() const {
+    std::ifstream in(File(), std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+  }
+
+ private:
+  TempDir dir;
+};
+
+// Where `part` first appears in `whole`, or -1.
+long Find(const std::vector<int16_t>& whole, const std::vector<int16_t>& part) {
+  if (part.empty() || whole.size() < part.size()) return -1;
+  const auto at = std::search(whole.begin(), whole.end(), part.begin(), part.end());
+  return at == whole.end() ? -1 : static_cast<long>(at - whole.begin());
+}
 
 TEST(Audio, MissingClipLogsOnceAndPlaysNothing) {
   SdlAudio audio(true);
@@ -43,6 +110,56 @@ TEST(Audio, EveryBuiltClipLoadsWithItsLength) {
     EXPECT_LT(audio.ClipLength(clip), name == std::string("backgroundMusic") ? 60.0f : 2.5f) << name;
   }
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// What the mixer writes is the clip's own samples, scaled by the volume, and a looped clip
+// comes round again.
+TEST(Audio, MixerOutputIsTheClipAtItsVolume) {
+  const std::vector<int16_t> click = WaveSamples("touchDown");
+  ASSERT_GT(click.size(), 100u);
+  std::vector<int16_t> half(click.size());
+  for (size_t i = 0; i < click.size(); ++i) half[i] = static_cast<int16_t>(click[i] * 128 / 256);
+  DiskOutput disk;
+  {
+    SdlAudio audio(true);
+    ASSERT_EQ(audio.DriverName(), "disk");
+    const ClipId clip = audio.LoadClip("touchDown");
+    // Each waits until the clip before it has been played out, with room to spare.
+    audio.PlayOneShot(clip);
+    disk.WaitFor(click.size() + 4096);
+    audio.SetVolume(AudioChannel::Effects, 0.5f);
+    audio.PlayOneShot(clip);
+    disk.WaitFor(click.size() + 4096);
+    audio.SetVolume(AudioChannel::Effects, 1);
+    audio.PlayMusic(clip, true);
+    disk.WaitFor(3 * click.size() + 4096);
+  }
+  const std::vector<int16_t> out = disk.Samples();
+  const long full = Find(out, click);
+  ASSERT_GE(full, 0) << "the clip at full volume";
+  const long halved = Find(out, half);
+  ASSERT_GT(halved, full) << "then at half volume";
+  const long looped = Find(std::vector<int16_t>(out.begin() + halved + static_cast<long>(half.size()), out.end()), click);
+  ASSERT_GE(looped, 0) << "then as music";
+  const std::vector<int16_t> twice = [&] {
+    std::vector<int16_t> v = click;
+    v.insert(v.end(), click.begin(), click.end());
+    return v;
+  }();
+  EXPECT_GE(Find(out, twice), 0) << "the looped music plays on from its start";
+}
+
+TEST(Audio, UnloopedMusicEndsAndLoopedMusicGoesOn) {
+  SdlAudio audio(true);
+  const ClipId tick = audio.LoadClip("tick");
+  ASSERT_LT(audio.ClipLength(tick), 0.05f);
+  audio.PlayMusic(tick, false);
+  for (int i = 0; i < 100 && audio.IsMusicPlaying(); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(audio.IsMusicPlaying());
+  EXPECT_EQ(audio.MusicClip(), tick);
+  audio.PlayMusic(tick, true);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(audio.IsMusicPlaying());
 }
 
 TEST(Audio, MusicReplacesItselfAndStops) {
