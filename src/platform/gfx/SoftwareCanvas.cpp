@@ -223,6 +223,27 @@ void SoftwareCanvas::DrawTexture(const SoftTexture& texture, float u0, float v0,
   }
 }
 
+void SoftwareCanvas::DrawMask(const SoftMask& mask, int x, int y, Color tint) {
+  if (!pixels || mask.width <= 0 || mask.height <= 0 || tint.a <= 0) return;
+  const Tint t = MakeTint(tint);
+  const int x0 = std::max(x, clipX0), x1 = std::min(x + mask.width, clipX1);
+  const int y0 = std::max(y, clipY0), y1 = std::min(y + mask.height, clipY1);
+  for (int row = y0; row < y1; ++row) {
+    const uint8_t* src = mask.coverage.data() + static_cast<size_t>(row - y) * mask.width + (x0 - x);
+    uint32_t* dst = pixels + static_cast<size_t>(row) * pitch;
+    for (int col = x0; col < x1; ++col, ++src) {
+      if (*src == 0) continue;
+      const uint32_t s = *src * 0x01010101u;  // white, premultiplied by the coverage
+      if (t.identity) {
+        dst[col] = *src == 255 ? s : Over(s, dst[col]);
+      } else {
+        const uint32_t tinted = Apply(t, s);
+        dst[col] = (t.a == 256 && *src == 255) ? tinted : Over(tinted, dst[col]);
+      }
+    }
+  }
+}
+
 void SoftwareCanvas::FillParallelogram(Vector2 origin, Vector2 ex, Vector2 ey, Color color) {
   if (!pixels || color.a <= 0) return;
   const uint32_t c = Premultiplied(color);

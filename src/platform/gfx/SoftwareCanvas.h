@@ -26,6 +26,13 @@ SoftTexture HalveSoftTexture(const SoftTexture& source);
 // stops at an odd side or below 32 pixels, so every level keeps the same normalised sprite rects).
 std::vector<SoftTexture> SoftMipChain(SoftTexture base, int maxLevels = 5);
 
+// A coverage mask for the canvas (a rendered label): one byte per pixel, rows top first.
+struct SoftMask {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> coverage;
+};
+
 class SoftwareCanvas {
  public:
   // Draws into `pixels` (not owned): 0xAARRGGBB words, `pitch` words per row, rows top first.
@@ -42,6 +49,9 @@ class SoftwareCanvas {
   // `origin` spanned by ex (along u) and ey (along v); top-down screen pixels.
   void DrawTexture(const SoftTexture& texture, float u0, float v0, float u1, float v1, Vector2 origin, Vector2 ex,
                    Vector2 ey, Color tint);
+  // The mask at whole pixel (x, y) (its top-left corner, top-down), unscaled, in `tint`: the
+  // same pixels as DrawTexture of a white texture with the mask as its alpha.
+  void DrawMask(const SoftMask& mask, int x, int y, Color tint);
   // The parallelogram at `origin` spanned by ex and ey, in one colour.
   void FillParallelogram(Vector2 origin, Vector2 ex, Vector2 ey, Color color);
 

@@ -128,26 +128,22 @@ void SoftwareRenderer::DrawText(const TextDraw& draw) {
   const int column = static_cast<int>(draw.alignment) % 3;
   const int wrap = draw.wrap ? std::max(1, static_cast<int>(draw.rect.width)) : 0;
   LabelKey key{std::string(draw.text), pixelSize, static_cast<int>(draw.style), wrap, column};
-  SoftTexture* label = labels.Find(key);
+  SoftMask* label = labels.Find(key);
   if (!label) {
     SDL_Surface* surface = text.Render(draw.text, pixelSize, draw.style, wrap, column);
     if (!surface) return;
-    // White glyphs: their premultiplied form is the coverage in every channel.
-    SoftTexture made{surface->w, surface->h, std::vector<uint32_t>(static_cast<size_t>(surface->w) * surface->h)};
+    // White glyphs: the alpha is all a label holds.
+    SoftMask made{surface->w, surface->h, std::vector<uint8_t>(static_cast<size_t>(surface->w) * surface->h)};
     for (int y = 0; y < surface->h; ++y) {
       const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(surface->pixels) + y * surface->pitch);
-      for (int x = 0; x < surface->w; ++x) {
-        const uint32_t a = row[x] >> 24;
-        made.pixels[static_cast<size_t>(y) * surface->w + x] = a << 24 | a << 16 | a << 8 | a;
-      }
+      for (int x = 0; x < surface->w; ++x) made.coverage[static_cast<size_t>(y) * surface->w + x] = row[x] >> 24;
     }
     SDL_FreeSurface(surface);
     label = &labels.Insert(std::move(key), std::move(made));
   }
-  const float w = static_cast<float>(label->width);
-  const float h = static_cast<float>(label->height);
-  const Vector2 at = SdlText::Place(draw, w, h, ScreenSize().y);
-  canvas.DrawTexture(*label, 0, 0, 1, 1, at, {w, 0}, {0, h}, draw.color);
+  const Vector2 at = SdlText::Place(draw, static_cast<float>(label->width), static_cast<float>(label->height),
+                                    ScreenSize().y);
+  canvas.DrawMask(*label, static_cast<int>(at.x), static_cast<int>(at.y), draw.color);
 }
 
 Vector2 SoftwareRenderer::MeasureText(std::string_view value, float fontSize, FontStyle style, float wrapWidth) {

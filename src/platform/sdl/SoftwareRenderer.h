@@ -65,5 +65,5 @@ class SoftwareRenderer final : public SdlOutput {
   std::unordered_map<TextureId, std::vector<SoftTexture>> textures;  // level 0 full size, then halves
   TextureId nextTexture = 1;
   SdlText text;
-  LabelCache<SoftTexture> labels{[](SoftTexture&) {}};
+  LabelCache<SoftMask> labels{[](SoftMask&) {}};  // coverage only: a quarter of white ARGB
 };

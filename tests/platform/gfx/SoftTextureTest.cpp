@@ -1,5 +1,6 @@
 // The software renderer's textures: converted from straight RGBA in place, and halved in their
-// premultiplied form to the same colours as halving the straight image would give.
+// premultiplied form to the same colours as halving the straight image would give; labels kept
+// as coverage masks draw the same pixels as white textures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,6 +56,28 @@ TEST(SoftTexture, ChainStopsAtAnOddSideOrTheLevelLimit) {
   EXPECT_EQ(SoftMipChain(MakeSoftTexture(Pattern(96, 96))).size(), 3u);  // 96, 48, 24: under 32 is not halved
   EXPECT_EQ(SoftMipChain(MakeSoftTexture(Pattern(66, 64))).size(), 2u);  // 66x64, then 33x32 with an odd side
   EXPECT_EQ(SoftMipChain(MakeSoftTexture(Pattern(512, 512)), 3).size(), 3u);
+}
+
+// A label's mask drawn in a colour lands on the same pixels, in the same colours, as a white
+// texture with that alpha would: opaque white, an opaque colour, a fading colour, clipped.
+TEST(SoftTexture, MaskDrawsLikeAWhiteTexture) {
+  SoftMask mask{37, 19, std::vector<uint8_t>(37 * 19)};
+  for (size_t i = 0; i < mask.coverage.size(); ++i) mask.coverage[i] = static_cast<uint8_t>((i * 53) % 7 == 0 ? 255 : i * 29);
+  Image white{mask.width, mask.height, std::vector<uint32_t>(mask.coverage.size())};
+  for (size_t i = 0; i < mask.coverage.size(); ++i) white.pixels[i] = static_cast<uint32_t>(mask.coverage[i]) << 24 | 0xFFFFFFu;
+  const SoftTexture texture = MakeSoftTexture(white);
+  for (const Color tint : {Color::white, Color::Hex(0x3D8BFF), Color::Hex(0xFF4D4D, 0.4f)}) {
+    std::vector<uint32_t> viaMask(64 * 48), viaTexture(64 * 48);
+    for (size_t i = 0; i < viaMask.size(); ++i) viaMask[i] = viaTexture[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    SoftwareCanvas canvas;
+    canvas.Target(viaMask.data(), 64, 48, 64);
+    canvas.SetClip(4, 3, 50, 40);
+    canvas.DrawMask(mask, 20, -5, tint);  // runs past the clip's right and the top edge
+    canvas.Target(viaTexture.data(), 64, 48, 64);
+    canvas.SetClip(4, 3, 50, 40);
+    canvas.DrawTexture(texture, 0, 0, 1, 1, {20, -5}, {37, 0}, {0, 19}, tint);
+    EXPECT_EQ(viaMask, viaTexture);
+  }
 }
 
 }  // namespace
