@@ -11,28 +11,55 @@
 
 SoftwareRenderer::SoftwareRenderer(int width, int height, const std::string& fontDir, SDL_Window* window_)
     : window(window_), text(fontDir) {
-  if (window) SDL_GetWindowSizeInPixels(window, &width, &height);
-  MakeFrame(width, height);
+  if (window) {
+    RefreshOutputSize();
+  } else {
+    MakeFrame(width, height);
+  }
 }
 
 SoftwareRenderer::~SoftwareRenderer() {
-  if (frame) SDL_FreeSurface(frame);
+  if (frame && ownsFrame) SDL_FreeSurface(frame);
+}
+
+namespace {
+
+// Whether the canvas can draw straight into a surface: 32-bit words with red, green and blue
+// where ARGB8888 has them (the alpha byte may be unused, as in a window's XRGB).
+bool CanvasCanDrawInto(const SDL_Surface* surface) {
+  if (!surface || !surface->pixels || surface->format->BytesPerPixel != 4 || surface->pitch % 4 != 0) return false;
+  const SDL_PixelFormat* f = surface->format;
+  return f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu &&
+         (f->Amask == 0 || f->Amask == 0xFF000000u);
+}
+
+}  // namespace
+
+void SoftwareRenderer::UseFrame(SDL_Surface* surface, bool owned) {
+  if (frame && ownsFrame) SDL_FreeSurface(frame);
+  frame = surface;
+  ownsFrame = owned;
+  frameReady = false;
+  if (frame) canvas.Target(static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4);
 }
 
 void SoftwareRenderer::MakeFrame(int width, int height) {
-  if (frame && frame->w == width && frame->h == height) return;
-  if (frame) SDL_FreeSurface(frame);
-  frame = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
-  frameReady = false;
-  if (!frame) {
-    Debug::LogError(Debug::Format("Frame surface not made: {0}", {SDL_GetError()}));
-    return;
-  }
-  canvas.Target(static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4);
+  if (frame && ownsFrame && frame->w == width && frame->h == height) return;
+  SDL_Surface* made =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!made) Debug::LogError(Debug::Format("Frame surface not made: {0}", {SDL_GetError()}));
+  UseFrame(made, true);
 }
 
 void SoftwareRenderer::RefreshOutputSize() {
   if (!window) return;
+  // The window's own pixel buffer is the frame when the canvas can draw into it: no second
+  // copy of the frame and no copy per frame. SDL makes a new one after a resize.
+  SDL_Surface* screen = SDL_GetWindowSurface(window);
+  if (CanvasCanDrawInto(screen)) {
+    if (screen != frame) UseFrame(screen, false);
+    return;
+  }
   int w = 0;
   int h = 0;
   SDL_GetWindowSizeInPixels(window, &w, &h);
@@ -61,10 +88,12 @@ void SoftwareRenderer::EndFrame() {
 
 void SoftwareRenderer::PresentAgain() {
   if (!window || !frameReady) return;
-  SDL_Surface* screen = SDL_GetWindowSurface(window);
-  if (!screen) return;
-  SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-  SDL_BlitSurface(frame, nullptr, screen, nullptr);
+  if (ownsFrame) {
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (!screen) return;
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(frame, nullptr, screen, nullptr);
+  }
   SDL_UpdateWindowSurface(window);
 }
 
@@ -179,10 +208,11 @@ Image SoftwareRenderer::ReadPixels() {
     return {};
   }
   Image image{frame->w, frame->h, std::vector<uint32_t>(static_cast<size_t>(frame->w) * frame->h)};
+  const bool opaque = frame->format->Amask == 0;  // a window's pixels have no alpha to read
   for (int y = 0; y < frame->h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(frame->pixels) + y * frame->pitch);
     for (int x = 0; x < frame->w; ++x) {
-      const uint32_t p = row[x];
+      const uint32_t p = opaque ? row[x] | 0xFF000000u : row[x];
       const uint32_t a = p >> 24;
       uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
       if (a > 0 && a < 255) {

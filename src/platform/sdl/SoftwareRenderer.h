@@ -16,7 +16,8 @@
 class SoftwareRenderer final : public SdlOutput {
  public:
   // A width x height frame; with a window (not owned) the frame follows the window's pixel
-  // size and each finished frame is shown on it.
+  // size and each finished frame is shown on it (drawn straight into the window's pixel buffer
+  // where its format allows).
   SoftwareRenderer(int width, int height, const std::string& fontDir, SDL_Window* window = nullptr);
   ~SoftwareRenderer() override;
   SoftwareRenderer(const SoftwareRenderer&) = delete;
@@ -54,11 +55,13 @@ class SoftwareRenderer final : public SdlOutput {
   struct ClipRect {
     int x0, y0, x1, y1;  // top-down pixels, x1 and y1 exclusive
   };
+  void UseFrame(SDL_Surface* surface, bool owned);
   void MakeFrame(int width, int height);
   void ApplyClip();
 
   SDL_Window* window;
-  SDL_Surface* frame = nullptr;  // ARGB8888, premultiplied
+  SDL_Surface* frame = nullptr;  // ARGB8888 (or the window's XRGB8888), premultiplied
+  bool ownsFrame = true;         // false when frame is the window's own surface
   bool frameReady = false;
   SoftwareCanvas canvas;
   std::vector<ClipRect> clips;
