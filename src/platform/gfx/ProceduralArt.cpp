@@ -431,21 +431,51 @@ PackedAtlas PackAtlas(std::vector<ArtPiece> pieces, int padding) {
   const auto roundUp = [padding](int v) { return (v + padding - 1) / padding * padding; };
   PackedAtlas atlas;
   std::vector<RectInt> places;
-  int x = padding;
-  int y = padding;
-  int shelf = 0;
+  // Skyline packing: the lowest place each piece fits, leftmost among equals. A tall narrow
+  // piece (the 512 px background) then makes a column of its own instead of a row of its height.
+  struct Step {
+    int x, width, top;  // the columns [x, x + width) are taken down to `top`
+  };
+  std::vector<Step> skyline{{0, kWidth, padding}};
+  int bottom = padding;
   for (const ArtPiece& piece : pieces) {
-    if (x + piece.image.width + padding > kWidth) {
-      x = padding;
-      y += roundUp(shelf) + padding;
-      shelf = 0;
+    const int span = roundUp(piece.image.width) + padding;
+    int bestX = -1;
+    int bestY = 0;
+    for (const Step& step : skyline) {
+      const int x = std::max(step.x, padding);
+      if (x + piece.image.width + padding > kWidth) break;
+      int y = 0;
+      for (const Step& under : skyline)
+        if (under.x < x + span && under.x + under.width > x) y = std::max(y, under.top);
+      if (bestX < 0 || y < bestY) {
+        bestX = x;
+        bestY = y;
+      }
     }
-    places.push_back({x, y, piece.image.width, piece.image.height});
-    x += roundUp(piece.image.width) + padding;
-    shelf = std::max(shelf, piece.image.height);
+    if (bestX < 0) {  // wider than the atlas: its own row at the bottom, as the shelves had it
+      bestX = padding;
+      bestY = bottom;
+    }
+    places.push_back({bestX, bestY, piece.image.width, piece.image.height});
+    // The columns it covers now end below it and its padding.
+    const int end = bestX + span;
+    const int top = bestY + roundUp(piece.image.height) + padding;
+    std::vector<Step> next;
+    for (const Step& step : skyline) {
+      if (step.x < bestX) next.push_back({step.x, std::min(step.width, bestX - step.x), step.top});
+      if (step.x + step.width > end) {
+        const int from = std::max(step.x, end);
+        next.push_back({from, step.x + step.width - from, step.top});
+      }
+    }
+    next.push_back({bestX, span, top});
+    std::sort(next.begin(), next.end(), [](const Step& a, const Step& b) { return a.x < b.x; });
+    skyline = std::move(next);
+    bottom = std::max(bottom, top);
   }
   atlas.image.width = kWidth;
-  atlas.image.height = roundUp(y + shelf + padding);
+  atlas.image.height = roundUp(bottom);
   atlas.image.pixels.assign(static_cast<size_t>(atlas.image.width) * atlas.image.height, 0);
   for (size_t i = 0; i < pieces.size(); ++i) {
     const ArtPiece& piece = pieces[i];

@@ -28,7 +28,7 @@ inline constexpr float kTilePixelsPerUnit = 160;
 
 std::vector<ArtPiece> PaintBuiltinArt();
 
-// Shelf-packs pieces into one image; `padding` pixels (a multiple of the mip step, 16, and at
+// Packs pieces into one image 1024 pixels wide, each as low as it fits; `padding` pixels (a multiple of the mip step, 16, and at
 // least 8) between pieces keep mip levels from bleeding into each other. Each piece's edge
 // pixels are repeated 4 pixels outwards.
 PackedAtlas PackAtlas(std::vector<ArtPiece> pieces, int padding = 16);
