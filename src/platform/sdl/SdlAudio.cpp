@@ -146,20 +146,20 @@ void SdlAudio::Mix(int16_t* out, int frames) {
 }
 
 std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& path, std::string& error) const {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wave;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(path.c_str(), &wave, &buffer, &length)) {
     error = SDL_GetError();
     return nullptr;
   }
   auto samples = std::make_shared<Samples>();
   samples->buffer = buffer;
   samples->count = length / sizeof(int16_t);
-  if (spec.format == AUDIO_S16SYS && spec.channels == 1 && spec.freq == kRate) return samples;
+  if (wave.format == AUDIO_S16SYS && wave.channels == 1 && wave.freq == kRate) return samples;
   // Another format (a clip not made by our tool): converted once to the mixer's.
   SDL_AudioCVT convert;
-  if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate) < 0) {
+  if (SDL_BuildAudioCVT(&convert, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, 1, kRate) < 0) {
     error = SDL_GetError();
     return nullptr;
   }

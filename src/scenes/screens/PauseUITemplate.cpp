@@ -84,11 +84,11 @@ GameObject* EndScreenTemplates::BuildPauseUI() {
   screen->levelArea = inner->rectTransform();
 
   float x = -kRowSpacing;
-  for (const RoundButton& spec : kButtons) {
-    RippleButton* press = ScreenKit::IconButton(spec.name, p, spec.art, spec.icon,
+  for (const RoundButton& button : kButtons) {
+    RippleButton* press = ScreenKit::IconButton(button.name, p, button.art, button.icon,
                                                 {{0.5f, 1}, {x, kRowY}, {kRoundSize, kRoundSize}}, kRoundIcon);
-    press->onClick.AddListener(screen, spec.action);
-    ScreenKit::Label("Caption", press->transform, spec.caption, kCaption, 20, kCaptionColor);
+    press->onClick.AddListener(screen, button.action);
+    ScreenKit::Label("Caption", press->transform, button.caption, kCaption, 20, kCaptionColor);
     x += kRowSpacing;
   }
 

@@ -24,10 +24,10 @@ using namespace std::chrono_literals;
 
 // The 16-bit samples of a WAV file of the build's sounds.
 std::vector<int16_t> WaveSamples(const std::string& name) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wave;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(AssetPath("sounds/" + name + ".wav").c_str(), &spec, &buffer, &length)) return {};
+  if (!SDL_LoadWAV(AssetPath("sounds/" + name + ".wav").c_str(), &wave, &buffer, &length)) return {};
   std::vector<int16_t> samples(reinterpret_cast<int16_t*>(buffer), reinterpret_cast<int16_t*>(buffer + length));
   SDL_FreeWAV(buffer);
   return samples;
