@@ -5,6 +5,7 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -123,7 +124,7 @@ void SdlAudio::Mix(int16_t* out, int frames) {
   std::fill_n(accumulator.begin(), frames, 0);
   for (Voice& voice : voices) {
     if (!voice.samples) continue;
-    const int16_t* data = voice.samples->Data();
+    const int16_t* data = voice.samples->data;
     const size_t count = voice.samples->count;
     if (count == 0) {
       voice.samples.reset();
@@ -145,40 +146,84 @@ void SdlAudio::Mix(int16_t* out, int frames) {
   for (int i = 0; i < frames; ++i) out[i] = static_cast<int16_t>(std::clamp(accumulator[i] / kFullGain, -32768, 32767));
 }
 
+namespace {
+
+uint32_t Le32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// Where the samples of a WAV file in the mixer's own format (16-bit PCM, mono, kRate) lie in the
+// file; false for any other file, which SDL then reads and converts.
+bool FindPlainSamples(const unsigned char* bytes, size_t size, int rate, size_t& offset, size_t& length) {
+  if (std::endian::native != std::endian::little) return false;  // the samples are little-endian
+  if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) return false;
+  bool plain = false;
+  bool found = false;
+  for (size_t at = 12; at + 8 <= size;) {
+    const uint32_t chunk = Le32(bytes + at + 4);
+    const size_t body = at + 8;
+    if (std::memcmp(bytes + at, "fmt ", 4) == 0 && chunk >= 16 && body + 16 <= size) {
+      plain = Le16(bytes + body) == 1 && Le16(bytes + body + 2) == 1 &&
+              Le32(bytes + body + 4) == static_cast<uint32_t>(rate) && Le16(bytes + body + 14) == 16;
+    } else if (std::memcmp(bytes + at, "data", 4) == 0) {
+      offset = body;
+      length = std::min<size_t>(chunk, size - body) & ~size_t{1};
+      found = true;
+      break;
+    }
+    at = body + chunk + (chunk & 1);
+  }
+  return plain && found && offset % 2 == 0;
+}
+
+}  // namespace
+
 std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& path, std::string& error) const {
-  SDL_AudioSpec wave;
+  auto file = std::make_unique<MappedFile>(path);
+  size_t offset = 0;
+  size_t length = 0;
+  if (file->Data() && FindPlainSamples(file->Data(), file->Size(), kRate, offset, length)) {
+    auto samples = std::make_shared<Samples>();
+    samples->data = reinterpret_cast<const int16_t*>(file->Data() + offset);
+    samples->count = length / sizeof(int16_t);
+    file->Prefetch();  // read in the background, so the first play does not wait for the disk
+    samples->file = std::move(file);
+    return samples;
+  }
+  SDL_AudioSpec spec;
   Uint8* buffer = nullptr;
-  Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &wave, &buffer, &length)) {
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
     error = SDL_GetError();
     return nullptr;
   }
   auto samples = std::make_shared<Samples>();
-  samples->buffer = buffer;
-  samples->count = length / sizeof(int16_t);
-  if (wave.format == AUDIO_S16SYS && wave.channels == 1 && wave.freq == kRate) return samples;
+  samples->owned = buffer;
   // Another format (a clip not made by our tool): converted once to the mixer's.
   SDL_AudioCVT convert;
-  if (SDL_BuildAudioCVT(&convert, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, 1, kRate) < 0) {
+  if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate) < 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  convert.len = static_cast<int>(length);
-  convert.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(length) * static_cast<size_t>(convert.len_mult)));
-  if (!convert.buf) {
-    error = "out of memory";
-    return nullptr;
+  if (convert.needed) {
+    convert.len = static_cast<int>(bytes);
+    convert.buf = static_cast<Uint8*>(SDL_realloc(buffer, static_cast<size_t>(bytes) * static_cast<size_t>(convert.len_mult)));
+    if (!convert.buf) {
+      error = "out of memory";
+      return nullptr;
+    }
+    samples->owned = convert.buf;
+    if (SDL_ConvertAudio(&convert) != 0) {
+      error = SDL_GetError();
+      return nullptr;
+    }
+    bytes = static_cast<Uint32>(convert.len_cvt);
   }
-  std::memcpy(convert.buf, buffer, length);
-  if (SDL_ConvertAudio(&convert) != 0) {
-    error = SDL_GetError();
-    SDL_free(convert.buf);
-    return nullptr;
-  }
-  auto converted = std::make_shared<Samples>();
-  converted->buffer = convert.buf;
-  converted->count = static_cast<size_t>(convert.len_cvt) / sizeof(int16_t);
-  return converted;
+  samples->data = reinterpret_cast<const int16_t*>(samples->owned);
+  samples->count = bytes / sizeof(int16_t);
+  return samples;
 }
 
 const SdlAudio::Clip* SdlAudio::Find(ClipId clip) const {

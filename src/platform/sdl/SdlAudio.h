@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/Audio.h"
+#include "platform/sdl/MappedFile.h"
 
 class SdlAudio final : public IAudio {
  public:
@@ -42,16 +43,18 @@ class SdlAudio final : public IAudio {
   static constexpr int kRate = 44100;  // mixing rate in samples per second, that of the game's clips
 
  private:
-  // 16-bit mono samples at kRate, in the buffer SDL read the file into: the form of the game's
-  // clips, so a clip is held as it is in its file and nothing is copied.
+  // 16-bit mono samples at kRate: for the game's own clips, the data of the WAV file itself,
+  // mapped, so a clip takes memory only as it is played and nothing is read at start-up; a clip
+  // in another format is converted once into a buffer of SDL's.
   struct Samples {
-    Uint8* buffer = nullptr;  // SDL's allocation, freed with the clip
-    size_t count = 0;         // samples
+    const int16_t* data = nullptr;
+    size_t count = 0;
+    std::unique_ptr<MappedFile> file;  // the mapped file `data` points into, if it does
+    Uint8* owned = nullptr;            // SDL's buffer `data` points into, if it does
     Samples() = default;
     Samples(const Samples&) = delete;
     Samples& operator=(const Samples&) = delete;
-    ~Samples() { SDL_free(buffer); }
-    const int16_t* Data() const { return reinterpret_cast<const int16_t*>(buffer); }
+    ~Samples() { SDL_free(owned); }
   };
   struct Clip {
     std::string name;

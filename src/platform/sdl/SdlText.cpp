@@ -5,49 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#else
-#include <fstream>
-#endif
-
 #include "platform/Debug.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-SdlText::FontFile::FontFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat info {};
-  if (fstat(fd, &info) == 0 && info.st_size > 0) {
-    void* mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (mapped != MAP_FAILED) {
-      bytes = static_cast<const unsigned char*>(mapped);
-      size = static_cast<size_t>(info.st_size);
-    }
-  }
-  close(fd);
-}
-
-SdlText::FontFile::~FontFile() {
-  if (bytes) munmap(const_cast<unsigned char*>(bytes), size);
-}
-#else
-SdlText::FontFile::FontFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return;
-  copy.resize(static_cast<size_t>(in.tellg()));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(copy.data()), static_cast<std::streamsize>(copy.size()));
-  if (!in) copy.clear();
-  bytes = copy.empty() ? nullptr : copy.data();
-  size = copy.size();
-}
-
-SdlText::FontFile::~FontFile() = default;
-#endif
 
 SdlText::SdlText(const std::string& fontDir) {
   if (TTF_Init() == 0) {
@@ -57,8 +15,8 @@ SdlText::SdlText(const std::string& fontDir) {
   }
   const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
   for (int i = 0; i < 2; ++i) {
-    faces[i].file = std::make_unique<FontFile>(fontDir + "/" + files[i]);
-    if (!faces[i].file->bytes) Debug::LogError(Debug::Format("Font not found: {0}/{1}", {fontDir, files[i]}));
+    faces[i].file = std::make_unique<MappedFile>(fontDir + "/" + files[i]);
+    if (!faces[i].file->Data()) Debug::LogError(Debug::Format("Font not found: {0}/{1}", {fontDir, files[i]}));
   }
 }
 
@@ -71,8 +29,10 @@ SdlText::~SdlText() {
 TTF_Font* SdlText::Font(FontStyle style, int pixelSize) {
   Face& face = faces[style == FontStyle::Bold ? 1 : 0];
   if (!face.font) {
-    if (face.failed || !ttfStarted || !face.file->bytes) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(face.file->bytes, static_cast<int>(face.file->size));
+    if (face.failed || !ttfStarted || !face.file->Data()) return nullptr;
+    // FreeType reads the mapped file in place: only the tables it keeps and the glyphs drawn
+    // are resident, not the whole 700 KB.
+    SDL_RWops* rw = SDL_RWFromConstMem(face.file->Data(), static_cast<int>(face.file->Size()));
     face.font = TTF_OpenFontRW(rw, 1, pixelSize);
     face.failed = face.font == nullptr;
     face.size = pixelSize;

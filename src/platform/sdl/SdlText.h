@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/Renderer.h"
+#include "platform/sdl/MappedFile.h"
 
 class SdlText {
  public:
@@ -35,23 +36,11 @@ class SdlText {
  private:
   TTF_Font* Font(FontStyle style, int pixelSize);
 
-  // A font file's bytes, which FreeType reads in place: mapped from the file where the system
-  // can, so only the parts FreeType touches (tables, glyphs drawn) take memory, and those can be
-  // dropped and read again; read into memory elsewhere.
-  struct FontFile {
-    explicit FontFile(const std::string& path);
-    ~FontFile();
-    FontFile(const FontFile&) = delete;
-    FontFile& operator=(const FontFile&) = delete;
-    const unsigned char* bytes = nullptr;  // null when the file could not be read
-    size_t size = 0;
-    std::vector<unsigned char> copy;       // the bytes, where they are read rather than mapped
-  };
   // One open font per style, set to the size asked for: a font per size would parse the face,
   // copy its layout tables and build a shaping plan again for every size a best fit tries
   // (about 20 sizes on the first screen, 2 MB and a good part of the first frame).
   struct Face {
-    std::unique_ptr<FontFile> file;   // the font's bytes
+    std::unique_ptr<MappedFile> file;  // the font file, mapped
     TTF_Font* font = nullptr;         // opened on first use; null until then or when it fails
     int size = 0;                     // pixel size the font is set to
     bool failed = false;              // opening failed once: not tried again every frame

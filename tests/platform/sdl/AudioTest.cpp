@@ -162,6 +162,59 @@ TEST(Audio, UnloopedMusicEndsAndLoopedMusicGoesOn) {
   EXPECT_TRUE(audio.IsMusicPlaying());
 }
 
+// A WAV file: the format fields, then any extra chunk, then the data.
+void WriteWave(const std::filesystem::path& path, int rate, int channels, int bits, const std::vector<uint8_t>& data,
+               bool extraChunk) {
+  std::vector<uint8_t> out;
+  const auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  const auto u16 = [&](uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  const auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  tag("RIFF");
+  u32(0);  // filled below
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);
+  u16(static_cast<uint16_t>(channels));
+  u32(static_cast<uint32_t>(rate));
+  u32(static_cast<uint32_t>(rate * channels * bits / 8));
+  u16(static_cast<uint16_t>(channels * bits / 8));
+  u16(static_cast<uint16_t>(bits));
+  if (extraChunk) {
+    tag("LIST");
+    u32(5);
+    out.insert(out.end(), {'I', 'N', 'F', 'O', 0, 0});  // odd size, padded to even
+  }
+  tag("data");
+  u32(static_cast<uint32_t>(data.size()));
+  out.insert(out.end(), data.begin(), data.end());
+  const uint32_t riff = static_cast<uint32_t>(out.size() - 8);
+  for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), static_cast<long>(out.size()));
+}
+
+// Clips made by our tool are played from their files as they are; any other WAV is converted to
+// the mixer's format once, so its length stays right either way.
+TEST(Audio, ClipsOfEveryFormatKeepTheirLength) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "sounds");
+  WriteWave(dir.Path() / "sounds" / "plain.wav", 44100, 1, 16, std::vector<uint8_t>(4410 * 2, 0x10), true);
+  WriteWave(dir.Path() / "sounds" / "other.wav", 22050, 1, 8, std::vector<uint8_t>(2205, 0x90), false);
+  const std::string assets = AssetFolder();
+  SetAssetFolder(dir.Path().string());
+  {
+    SdlAudio audio(true);
+    EXPECT_NEAR(audio.ClipLength(audio.LoadClip("plain")), 0.1f, 1e-4f);
+    EXPECT_NEAR(audio.ClipLength(audio.LoadClip("other")), 0.1f, 1e-3f);
+  }
+  SetAssetFolder(assets);
+}
+
 TEST(Audio, MusicReplacesItselfAndStops) {
   SdlAudio audio(true);
   const ClipId music = audio.LoadClip("backgroundMusic");
