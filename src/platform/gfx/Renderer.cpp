@@ -32,14 +32,30 @@ void IRenderer::DrawSprite(const Sprite& sprite, const Quad& quad, Color tint, f
 int IRenderer::BestFitSize(std::string_view text, Vector2 box, int minSize, int maxSize, FontStyle style, bool wrap) {
   minSize = std::max(1, minSize);
   if (maxSize <= minSize) return minSize;
+  Vector2 measured;
   const auto fits = [&](int size) {
-    const Vector2 measured = MeasureText(text, static_cast<float>(size), style, wrap ? box.x : 0);
+    measured = MeasureText(text, static_cast<float>(size), style, wrap ? box.x : 0);
     return measured.x <= box.x && measured.y <= box.y;
   };
-  // Text grows with its size, so the largest fitting size is found by halving the range.
+  // Text grows with its size, so the largest fitting size lies between lo (taken to fit) and hi
+  // (known not to) and is found by halving that range. Each measure lays the text out, so the
+  // first cut is made where the size at the top says the answer is: a line's width grows in
+  // step with its size, a wrapped paragraph's height about with its square. That and its
+  // neighbour usually settle it in three measures instead of six.
   int lo = minSize;
   int hi = maxSize;
   if (fits(hi)) return hi;
+  if (measured.x > 0 && measured.y > 0) {
+    const float byWidth = box.x / measured.x;
+    const float byHeight = wrap ? std::sqrt(std::max(0.0f, box.y / measured.y)) : box.y / measured.y;
+    const int guess = static_cast<int>(static_cast<float>(hi) * std::min(byWidth, byHeight));
+    if (guess > lo && guess < hi) {
+      const bool guessFits = fits(guess);
+      (guessFits ? lo : hi) = guess;
+      const int next = guessFits ? guess + 1 : guess - 1;
+      if (next > lo && next < hi) (fits(next) ? lo : hi) = next;
+    }
+  }
   while (hi - lo > 1) {
     const int mid = lo + (hi - lo) / 2;
     (fits(mid) ? lo : hi) = mid;

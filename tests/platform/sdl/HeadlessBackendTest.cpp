@@ -167,6 +167,42 @@ TEST(HeadlessBackend, BestFitSizeIsTheLargestThatFits) {
   EXPECT_EQ(r.BestFitSize("A very long label indeed", {10, 10}, 8, 30), 8);
 }
 
+// The search's answer is the one a size-by-size scan gives, for short labels and wrapped
+// paragraphs in roomy and tight boxes.
+TEST(HeadlessBackend, BestFitSizeMatchesTryingEverySize) {
+  auto backend = Headless();
+  IRenderer& r = backend->Renderer();
+  const std::string paragraph =
+      "We use device identifiers and information related to your use of this game to personalize content and "
+      "ads, and to analyze our traffic.";
+  struct Case {
+    std::string text;
+    Vector2 box;
+    int minSize, maxSize;
+    FontStyle style;
+    bool wrap;
+  };
+  const Case cases[] = {
+      {"HOW TO PLAY", {300, 60}, 10, 40, FontStyle::Bold, false},
+      {"LEVEL 12", {180, 50}, 8, 34, FontStyle::Bold, false},
+      {"3", {30, 30}, 8, 26, FontStyle::Bold, false},
+      {"Shuffle", {60, 20}, 8, 60, FontStyle::Normal, false},
+      {"Tap a tile that nothing covers: it flies to the tray.", {168, 90}, 10, 25, FontStyle::Normal, true},
+      {paragraph, {370, 200}, 12, 22, FontStyle::Normal, true},
+      {paragraph, {370, 90}, 12, 40, FontStyle::Normal, true},
+      {paragraph, {120, 400}, 8, 30, FontStyle::Bold, true},
+  };
+  for (const Case& c : cases) {
+    int scanned = c.minSize;
+    for (int size = c.minSize; size <= c.maxSize; ++size) {
+      const Vector2 m = r.MeasureText(c.text, static_cast<float>(size), c.style, c.wrap ? c.box.x : 0);
+      if (m.x <= c.box.x && m.y <= c.box.y) scanned = size;
+    }
+    EXPECT_EQ(r.BestFitSize(c.text, c.box, c.minSize, c.maxSize, c.style, c.wrap), scanned)
+        << c.text.substr(0, 20) << " in " << c.box.x << "x" << c.box.y;
+  }
+}
+
 // A label that does not change is rendered once; a changing one adds one entry per text, and
 // the cache stays bounded.
 TEST(SoftwareRenderer, StaticLabelsAreRenderedOnce) {
