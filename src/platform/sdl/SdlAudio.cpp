@@ -192,10 +192,10 @@ std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& p
     samples->file = std::move(file);
     return samples;
   }
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wave;
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
+  if (!SDL_LoadWAV(path.c_str(), &wave, &buffer, &bytes)) {
     error = SDL_GetError();
     return nullptr;
   }
@@ -203,7 +203,7 @@ std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& p
   samples->owned = buffer;
   // Another format (a clip not made by our tool): converted once to the mixer's.
   SDL_AudioCVT convert;
-  if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate) < 0) {
+  if (SDL_BuildAudioCVT(&convert, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, 1, kRate) < 0) {
     error = SDL_GetError();
     return nullptr;
   }
