@@ -74,14 +74,22 @@ TEST(PrefsProcess, WritesSurviveSigkillAtRandomMoments) {
       }
     }
     close(fds[1]);
+    // The kill comes at a random moment after the writer's first reported write, so a loaded
+    // machine that is slow to start the child still has something to check.
+    int value = 0;
+    int reported = 0;
+    if (read(fds[0], &value, sizeof value) == sizeof value) {
+      lastReported[value % 16] = value;
+      highestCount = value;
+      counter = value + 1;
+      ++reported;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 120)(rng)));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own with " << status;
 
-    int value = 0;
-    int reported = 0;
     while (read(fds[0], &value, sizeof value) == sizeof value) {
       lastReported[value % 16] = value;
       highestCount = value;
