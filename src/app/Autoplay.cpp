@@ -62,6 +62,13 @@ int ButtonPreference(std::string_view name) {
   return 0;
 }
 
+// The first pressable ripple button of that object name in the scene, or none.
+RippleButton* PressableNamed(std::string_view name) {
+  for (RippleButton* button : Object::FindObjectsOfType<RippleButton>())
+    if (button->gameObject->name == name && button->interactable) return button;
+  return nullptr;
+}
+
 }  // namespace
 
 Autoplay::Autoplay(const AppOptions& options, IBackend& backend_)
@@ -132,26 +139,24 @@ std::string Autoplay::TapScreenButton() {
 
 bool Autoplay::TapNotice() {
   // The privacy notice stands above everything, outside the screen stack, until it is accepted.
-  for (RippleButton* button : Object::FindObjectsOfType<RippleButton>()) {
-    if (button->gameObject->name != "Accept" || !button->interactable) continue;
-    if (++framesWithNotice < ScreenButtonDelay) return true;
+  RippleButton* accept = PressableNamed("Accept");
+  if (accept == nullptr) {
     framesWithNotice = 0;
-    Tap(ScreenCentre(*button));
-    ++buttonTaps;
-    return true;
+    return false;
   }
+  if (++framesWithNotice < ScreenButtonDelay) return true;
   framesWithNotice = 0;
-  return false;
+  Tap(ScreenCentre(*accept));
+  ++buttonTaps;
+  return true;
 }
 
 bool Autoplay::TapHint() {
-  for (RippleButton* button : Object::FindObjectsOfType<RippleButton>()) {
-    if (button->gameObject->name != "Hint" || !button->interactable) continue;
-    Tap(ScreenCentre(*button));
-    ++hints;
-    return true;
-  }
-  return false;
+  RippleButton* hint = PressableNamed("Hint");
+  if (hint == nullptr) return false;
+  Tap(ScreenCentre(*hint));
+  ++hints;
+  return true;
 }
 
 void Autoplay::LevelEnded(bool won) {
