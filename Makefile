@@ -1,20 +1,26 @@
 # The project's commands. `make play` and `make test` are all a new machine needs.
-.PHONY: deps build debug test bench play clean format
+.PHONY: deps build debug test bench play clean format format-check
 
 JOBS ?= $(shell nproc)
+
+# A build folder configured by an older checkout with another generator cannot be reused by the
+# Ninja presets: start it afresh.
+fresh_if_not_ninja = if [ -f $(1)/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' $(1)/CMakeCache.txt; then rm -rf $(1); fi
 
 deps:
 	@./scripts/install-deps.sh
 
 build: deps
+	@$(call fresh_if_not_ninja,build/release)
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
 debug: deps
+	@$(call fresh_if_not_ninja,build/debug)
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
-test: debug
+test: format-check debug
 	@ctest --preset debug -j $(JOBS)
 
 bench: build
@@ -25,6 +31,10 @@ play: build
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Part of `make test` (and so of CI): an unformatted source fails the run before anything builds.
+format-check: deps
+	@./scripts/check-format.sh
 
 clean:
 	@rm -rf build

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
+#include "core/Random.h"
 #include "flow/Game.h"
 #include "flow/SubGame.h"
 #include "persistence/Settings.h"
-#include "platform/Random.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/Random.h"
+#include "core/Random.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Physics2D.h"

@@ -7,14 +7,14 @@
 #include <chrono>
 #include <vector>
 
+#include "core/Random.h"
 #include "model/GameData.h"
 #include "model/GameResource.h"
-#include "platform/Random.h"
 
 namespace {
 
-constexpr int32_t FaceCount = 49;     // a skin of 48 faces, as the game ships
-constexpr int32_t LevelPlayed = 20;   // past the authored list, so the cap of two per face applies
+constexpr int32_t FaceCount = 49;    // a skin of 48 faces, as the game ships
+constexpr int32_t LevelPlayed = 20;  // past the authored list, so the cap of two per face applies
 constexpr size_t SamplesPerKind = 400;
 
 double Percentile(std::vector<double> values, double q) {

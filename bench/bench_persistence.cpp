@@ -3,7 +3,6 @@
 // Every figure is printed with its p50 and p99 beside its target.
 
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Random.h"
 #include "model/GameData.h"
 #include "persistence/Settings.h"
-#include "platform/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -31,7 +30,9 @@ double Percentile(std::vector<double> values, double q) {
   return values[std::min(at, values.size() - 1)];
 }
 
-double Micros(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+double Micros(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::micro>(b - a).count();
+}
 
 // A data directory of its own for the run, removed afterwards.
 class TempData {
@@ -163,9 +164,9 @@ void BM_OpenAndReadTwentyKeysInANewProcess(benchmark::State& state) {
         PlayerPrefs::Use(data.path);
         int64_t sum = 0;
         for (int round = 0; round < 2; ++round) {
-          sum += Settings::CurrentLevel() + Settings::LevelMax() + Settings::Hint() + Settings::Revert() + Settings::Shuffle() +
-                 Settings::RemoveBlock() + Settings::WinReward() + Settings::WatchVideoCount() + Settings::CacheLevel() +
-                 Settings::Rated();
+          sum += Settings::CurrentLevel() + Settings::LevelMax() + Settings::Hint() + Settings::Revert() +
+                 Settings::Shuffle() + Settings::RemoveBlock() + Settings::WinReward() + Settings::WatchVideoCount() +
+                 Settings::CacheLevel() + Settings::Rated();
         }
         const double micros = Micros(start, Clock::now());
         const bool ok = sum == 2 * (37 + 40 + 9);

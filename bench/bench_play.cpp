@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "board_view/SquareView.h"
+#include "core/Random.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "flow/SubGame.h"
 #include "persistence/Settings.h"
-#include "platform/Random.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/TestHarness.h"
 #include "platform/prefs/PlayerPrefs.h"

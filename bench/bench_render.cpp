@@ -57,7 +57,8 @@ class LevelFrame {
         }
     }
     for (int k = 0; k < 9; ++k)
-      tray.push_back({Affine2D::TRS({46.0f + k * 56, 200}, 0, {52, 52}), sprites.Find(FaceSpriteName(k / 3 + 1)), false});
+      tray.push_back(
+          {Affine2D::TRS({46.0f + k * 56, 200}, 0, {52, 52}), sprites.Find(FaceSpriteName(k / 3 + 1)), false});
   }
 
   void Draw() {

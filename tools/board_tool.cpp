@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Random.h"
 #include "flow/GameResourceLoader.h"
 #include "model/GameResource.h"
-#include "platform/Random.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ bool ReadBoard(const std::string& path, std::vector<BoardData>& layers) {
         Square& cell = *grid.At(cx, cy);
         long long face = 0;
         if (t == ".") continue;
-        if (t == "#") face = 1;
+        if (t == "#")
+          face = 1;
         else if (!ParseInt(t.c_str(), face) || face <= 0 || face > 1000000) {
           std::fprintf(stderr, "board_tool: bad cell \"%s\" in layer %zu\n", t.c_str(), layers.size());
           return false;
@@ -115,9 +116,12 @@ void Print(GameData& board) {
       std::printf("  %2d  ", cy);
       for (int cx = 0; cx < g.LengthX(); ++cx) {
         const Square& s = *g.At(cx, cy);
-        if (s.type != Square::Type::Ruby) std::printf("  .  ");
-        else if (s.Actived) std::printf("%s[%2d]%s ", on, s.value, off);
-        else std::printf("%s(%2d)%s ", dim, s.value, off);
+        if (s.type != Square::Type::Ruby)
+          std::printf("  .  ");
+        else if (s.Actived)
+          std::printf("%s[%2d]%s ", on, s.value, off);
+        else
+          std::printf("%s(%2d)%s ", dim, s.value, off);
       }
       std::printf("\n");
     }
@@ -142,13 +146,20 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     long long n = 0;
     auto next = [&](long long& out) { return i + 1 < argc && ParseInt(argv[++i], out); };
-    if (a == "--generate") o.generate = true;
-    else if (a == "--board" && i + 1 < argc) o.boardFile = argv[++i];
-    else if (a == "--authored" && next(n) && n >= 0 && n < 100000) o.authored = static_cast<int>(n);
-    else if (a == "--levels" && i + 1 < argc) o.levelsFile = argv[++i];
-    else if (a == "--seed" && next(n)) o.seed = static_cast<uint64_t>(n), o.seeded = true;
-    else if (a == "--level" && next(n) && n >= 0) o.level = static_cast<int>(n);
-    else if (a == "--faces" && next(n) && n >= 2 && n <= 100000) o.faces = static_cast<int>(n);
+    if (a == "--generate")
+      o.generate = true;
+    else if (a == "--board" && i + 1 < argc)
+      o.boardFile = argv[++i];
+    else if (a == "--authored" && next(n) && n >= 0 && n < 100000)
+      o.authored = static_cast<int>(n);
+    else if (a == "--levels" && i + 1 < argc)
+      o.levelsFile = argv[++i];
+    else if (a == "--seed" && next(n))
+      o.seed = static_cast<uint64_t>(n), o.seeded = true;
+    else if (a == "--level" && next(n) && n >= 0)
+      o.level = static_cast<int>(n);
+    else if (a == "--faces" && next(n) && n >= 2 && n <= 100000)
+      o.faces = static_cast<int>(n);
     else {
       Usage();
       return 2;
@@ -183,8 +194,7 @@ int main(int argc, char** argv) {
     board.AddValues(o.authored, o.faces);
     board.UpdateActiveSquare();
     std::printf("Authored level %d (shown as %d) of %s, dealt with seed %llu: %zu layers\n\n", o.authored,
-                o.authored + 1, o.levelsFile.c_str(), static_cast<unsigned long long>(o.seed),
-                board.boardDatas.size());
+                o.authored + 1, o.levelsFile.c_str(), static_cast<unsigned long long>(o.seed), board.boardDatas.size());
     Print(board);
     return 0;
   }
@@ -193,9 +203,10 @@ int main(int argc, char** argv) {
   const auto tries = GameResource::lastTries;
   board.AddValues(o.level, o.faces);
   board.UpdateActiveSquare();
-  std::printf("Generated board: seed %llu, level %d (shown as %d), %d face pictures, %zu layers, accepted after %lld tries\n\n",
-              static_cast<unsigned long long>(o.seed), o.level, o.level + 1, o.faces, board.boardDatas.size(),
-              static_cast<long long>(tries));
+  std::printf(
+      "Generated board: seed %llu, level %d (shown as %d), %d face pictures, %zu layers, accepted after %lld tries\n\n",
+      static_cast<unsigned long long>(o.seed), o.level, o.level + 1, o.faces, board.boardDatas.size(),
+      static_cast<long long>(tries));
   Print(board);
   return 0;
 }

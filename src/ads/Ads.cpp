@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 const char* TypeName(Ads::Type type) {
   switch (type) {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "ads/Media.h"
-#include "platform/AssetPath.h"
+#include "core/AssetPath.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThreadDispatcher.h"
 

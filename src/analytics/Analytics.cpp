@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/DataDir.h"
+#include "core/DataDir.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "audio/SoundController.h"
 
 #include "audio/AudioSource.h"
+#include "core/Debug.h"
 #include "persistence/IPlayerPrefs.h"
-#include "platform/Debug.h"
 #include "platform/engine/Engine.h"
 
 SoundController* SoundController::Instance() {

@@ -2,7 +2,7 @@
 // (music and effects) to them; the switches are read from the store on every access.
 #pragma once
 
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/gfx/Audio.h"

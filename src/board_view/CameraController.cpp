@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "board_view/SmoothViews.h"
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
+#include "core/Random.h"
 #include "model/GameData.h"
-#include "platform/Random.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"

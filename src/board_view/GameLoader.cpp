@@ -5,8 +5,8 @@
 #include <string>
 
 #include "board_view/SquareView.h"
+#include "core/Debug.h"
 #include "model/GameData.h"
-#include "platform/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"

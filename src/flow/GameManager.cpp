@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 #include "flow/GameState.h"
 #include "flow/Manager.h"
 #include "platform/engine/Handle.h"

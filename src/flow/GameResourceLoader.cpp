@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 namespace GameResourceLoader {
 namespace {

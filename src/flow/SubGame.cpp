@@ -7,7 +7,7 @@
 #include "board_view/GameLoader.h"
 #include "board_view/SmoothViews.h"
 #include "board_view/SquareView.h"
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "persistence/Settings.h"

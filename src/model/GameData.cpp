@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "flow/EventDispatcher.h"
+#include "core/Debug.h"
+#include "core/EventDispatcher.h"
+#include "core/Random.h"
 #include "model/RandomLevel.h"
 #include "model/ShapeFill.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
 
 using shape_fill::NearCells;
 using shape_fill::Span;
@@ -184,7 +184,8 @@ std::vector<SquareRef> GameData::GetPair() const {
 bool GameData::Reload() {
   const std::vector<SquareRef> pair = GetPair();
   if (pair.empty()) return false;
-  std::erase_if(squares, [&](const SquareRef& tile) { return std::find(pair.begin(), pair.end(), tile) != pair.end(); });
+  std::erase_if(squares,
+                [&](const SquareRef& tile) { return std::find(pair.begin(), pair.end(), tile) != pair.end(); });
   return true;
 }
 
@@ -216,17 +217,28 @@ namespace {
 // The band is drawn even when an override replaces it, so the draw sequence is the same.
 int32_t RepeatDivisor(int32_t level) {
   int32_t b;
-  if (level > 400) b = Random::Range(60, 1000);
-  else if (level > 300) b = Random::Range(60, 100);
-  else if (level > 200) b = Random::Range(40, 100);
-  else if (level > 150) b = Random::Range(25, 100);
-  else if (level > 100) b = Random::Range(20, 70);
-  else if (level > 60) b = Random::Range(8, 25);
-  else b = Random::Range(8, 20);
-  if (level <= 8) b = 2;
-  else if (level <= 13) b = 4;
-  else if (level <= 20) b = 5;
-  else if (level <= 30) b = 6;
+  if (level > 400)
+    b = Random::Range(60, 1000);
+  else if (level > 300)
+    b = Random::Range(60, 100);
+  else if (level > 200)
+    b = Random::Range(40, 100);
+  else if (level > 150)
+    b = Random::Range(25, 100);
+  else if (level > 100)
+    b = Random::Range(20, 70);
+  else if (level > 60)
+    b = Random::Range(8, 25);
+  else
+    b = Random::Range(8, 20);
+  if (level <= 8)
+    b = 2;
+  else if (level <= 13)
+    b = 4;
+  else if (level <= 20)
+    b = 5;
+  else if (level <= 30)
+    b = 6;
   return b;
 }
 
@@ -278,8 +290,8 @@ void GameData::AddValues(int32_t level, int32_t faceCount) {
   size_t face = 0;
   while (!cells.empty()) {
     if (face >= faces.size()) {
-      Debug::LogError(Debug::Format("[GameData] {0} tiles carry no face before dealing; left undealt",
-                                    {Debug::Str(cells.size())}));
+      Debug::LogError(
+          Debug::Format("[GameData] {0} tiles carry no face before dealing; left undealt", {Debug::Str(cells.size())}));
       return;
     }
     for (int32_t n = 0; n < CountPair && !cells.empty(); ++n) {

@@ -9,14 +9,14 @@
 
 class GameData {
  public:
-  static constexpr int32_t CountPair = 3;       // size of a matching group
-  static constexpr float TimeMax = 100.0f;       // a full clock, in seconds
-  static constexpr float AddTimeValue = 5.0f;    // clock bonus per cleared group, in seconds
+  static constexpr int32_t CountPair = 3;      // size of a matching group
+  static constexpr float TimeMax = 100.0f;     // a full clock, in seconds
+  static constexpr float AddTimeValue = 5.0f;  // clock bonus per cleared group, in seconds
   static constexpr int32_t DefaultCountLimit = 7;
 
   int32_t CountLimit = DefaultCountLimit;  // tray slots; the revive raises it to 9 for a moment
-  std::vector<BoardData> boardDatas;        // the layers, bottom first; a later layer lies above every earlier one
-  std::vector<SquareRef> squares;           // the tray in slot order: copies of the tiles taken
+  std::vector<BoardData> boardDatas;       // the layers, bottom first; a later layer lies above every earlier one
+  std::vector<SquareRef> squares;          // the tray in slot order: copies of the tiles taken
 
   GameData() = default;
   // A random board of maxLayer layers (bottom 8x8 or 8x9, each layer one smaller), faces not dealt.
@@ -61,9 +61,9 @@ class GameData {
   float Time() const { return time; }
   // Sets the clock without publishing TIME_CHANGED: restoring a stored board is not a clock change.
   void RestoreTime(float value) { time = value; }
-  void AddTime();                // +5 s while the clock shows at most 95
-  void SpendTime(float value);   // runs the clock down while it is above 0
-  int32_t GetReview() const;     // stars for the time left: 1 to 3
+  void AddTime();               // +5 s while the clock shows at most 95
+  void SpendTime(float value);  // runs the clock down while it is above 0
+  int32_t GetReview() const;    // stars for the time left: 1 to 3
 
   // ---- Dealing faces ----
   // Deals faces to every tile of every layer in groups of three; faceCount is the number of

@@ -7,8 +7,8 @@
 #include <memory>
 #include <span>
 
+#include "core/Random.h"
 #include "model/ShapeFill.h"
-#include "platform/Random.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 IArray::IArray(int32_t x, int32_t y) { Reshape(x, y); }
 
@@ -33,7 +33,8 @@ Square* IArray::At(int32_t cx, int32_t cy) { return const_cast<Square*>(std::as_
 
 const Square* IArray::At(int32_t index) const {
   if (index < 0 || index >= Length()) {
-    Debug::LogError(Debug::Format("[IArray] Index {0} is out of range 0..{1}", {Debug::Str(index), Debug::Str(Length() - 1)}));
+    Debug::LogError(
+        Debug::Format("[IArray] Index {0} is out of range 0..{1}", {Debug::Str(index), Debug::Str(Length() - 1)}));
     return nullptr;
   }
   return &data[static_cast<size_t>(index)];
@@ -44,7 +45,8 @@ Square* IArray::At(int32_t index) { return const_cast<Square*>(std::as_const(*th
 void IArray::Set(int32_t cx, int32_t cy, const Square& square) {
   const int64_t index = static_cast<int64_t>(cx) * coordinates.y + cy;
   if (index < 0 || index >= static_cast<int64_t>(data.size())) {
-    Debug::LogError(Debug::Format("[IArray] Cannot write cell ({0}, {1}): out of range", {Debug::Str(cx), Debug::Str(cy)}));
+    Debug::LogError(
+        Debug::Format("[IArray] Cannot write cell ({0}, {1}): out of range", {Debug::Str(cx), Debug::Str(cy)}));
     return;
   }
   data[static_cast<size_t>(index)] = square;

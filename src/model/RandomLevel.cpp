@@ -2,10 +2,10 @@
 // the drawn region column by column, each column in increasing row, then the copies.
 #include "model/RandomLevel.h"
 
+#include "core/Debug.h"
+#include "core/Random.h"
 #include "model/BoardData.h"
 #include "model/ShapeFill.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
 
 namespace {
 

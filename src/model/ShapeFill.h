@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "core/Random.h"
 #include "model/RandomLevel.h"
-#include "platform/Random.h"
 
 namespace shape_fill {
 

@@ -11,9 +11,9 @@ struct Square {
     Ruby = 1,  // a tile is present
   };
 
-  bool Actived = false;  // nothing above covers this cell; written only by GameData::UpdateActiveSquare, not stored
-  int32_t index = 0;     // serial number in its grid at creation; never used to locate the cell
-  int32_t value = 0;     // face id; 0 = no face (empty, or the tile left the board); 1 = filled, not yet dealt
+  bool Actived = false;    // nothing above covers this cell; written only by GameData::UpdateActiveSquare, not stored
+  int32_t index = 0;       // serial number in its grid at creation; never used to locate the cell
+  int32_t value = 0;       // face id; 0 = no face (empty, or the tile left the board); 1 = filled, not yet dealt
   Type type = Type::None;  // whether a tile is present
 
   Square() = default;

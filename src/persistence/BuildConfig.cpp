@@ -2,13 +2,12 @@
 #include "persistence/BuildConfig.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/AssetPath.h"
-#include "platform/Debug.h"
+#include "core/AssetPath.h"
+#include "core/Debug.h"
 
 namespace {
 

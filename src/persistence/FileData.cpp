@@ -12,7 +12,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -65,8 +65,8 @@ bool IPlayerPrefs::FileData::ValidName(std::string_view filename) {
     for (char& c : shown) {
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';  // one line, whatever the caller passed
     }
-    Debug::LogError(Debug::Format("FileData: refused the file name '{0}': a name must not be empty or hold a path separator or '..'",
-                                  {shown}));
+    Debug::LogError(Debug::Format(
+        "FileData: refused the file name '{0}': a name must not be empty or hold a path separator or '..'", {shown}));
   }
   return ok;
 }
@@ -129,7 +129,8 @@ void IPlayerPrefs::FileData::DeleteFile(std::string_view filename) {
   if (!ValidName(filename)) return;
   std::error_code error;
   fs::remove(PathOf(filename), error);
-  if (error) Debug::LogError(Debug::Format("FileData: could not delete {0}: {1}", {PathOf(filename).string(), error.message()}));
+  if (error)
+    Debug::LogError(Debug::Format("FileData: could not delete {0}: {1}", {PathOf(filename).string(), error.message()}));
 }
 
 bool IPlayerPrefs::FileData::Exists(std::string_view fileName) {

@@ -4,9 +4,13 @@
 #include "platform/prefs/PlayerPrefs.h"
 
 void IPlayerPrefs::SetInt(std::string_view key, int32_t value) { PlayerPrefs::SetInt(key, value); }
-int32_t IPlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) { return PlayerPrefs::GetInt(key, defaultValue); }
+int32_t IPlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
+  return PlayerPrefs::GetInt(key, defaultValue);
+}
 void IPlayerPrefs::SetFloat(std::string_view key, float value) { PlayerPrefs::SetFloat(key, value); }
-float IPlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return PlayerPrefs::GetFloat(key, defaultValue); }
+float IPlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+  return PlayerPrefs::GetFloat(key, defaultValue);
+}
 void IPlayerPrefs::SetString(std::string_view key, std::string_view value) { PlayerPrefs::SetString(key, value); }
 std::string IPlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   return PlayerPrefs::GetString(key, defaultValue);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Debug.h"
 #include "persistence/StoredJson.h"
-#include "platform/Debug.h"
 
 class IPlayerPrefs {
  public:

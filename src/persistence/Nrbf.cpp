@@ -67,10 +67,14 @@ int64_t AsInt(const Value& value) {
   return std::visit(
       [](const auto& v) -> int64_t {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, bool>) return v ? 1 : 0;
-        else if constexpr (std::is_integral_v<V>) return static_cast<int64_t>(v);
-        else if constexpr (std::is_floating_point_v<V>) return static_cast<int64_t>(v);
-        else return 0;
+        if constexpr (std::is_same_v<V, bool>)
+          return v ? 1 : 0;
+        else if constexpr (std::is_integral_v<V>)
+          return static_cast<int64_t>(v);
+        else if constexpr (std::is_floating_point_v<V>)
+          return static_cast<int64_t>(v);
+        else
+          return 0;
       },
       value);
 }
@@ -127,13 +131,18 @@ void RecordWriter::ClassWithMembersAndTypes(int32_t objectId, std::string_view n
     const TypeInfo& t = memberTypes[i];
     switch (t.binaryType) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray: Byte(static_cast<uint8_t>(t.primitive)); break;
-      case BinaryType::SystemClass: LengthPrefixedString(t.className); break;
+      case BinaryType::PrimitiveArray:
+        Byte(static_cast<uint8_t>(t.primitive));
+        break;
+      case BinaryType::SystemClass:
+        LengthPrefixedString(t.className);
+        break;
       case BinaryType::Class:
         LengthPrefixedString(t.className);
         Int32(i < libraryIds.size() ? libraryIds[i] : 0);
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (libraryId > 0) Int32(libraryId);
@@ -199,13 +208,18 @@ void RecordWriter::BinaryArray(int32_t objectId, int32_t length, const TypeInfo&
   Byte(static_cast<uint8_t>(elementType.binaryType));
   switch (elementType.binaryType) {
     case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray: Byte(static_cast<uint8_t>(elementType.primitive)); break;
-    case BinaryType::SystemClass: LengthPrefixedString(elementType.className); break;
+    case BinaryType::PrimitiveArray:
+      Byte(static_cast<uint8_t>(elementType.primitive));
+      break;
+    case BinaryType::SystemClass:
+      LengthPrefixedString(elementType.className);
+      break;
     case BinaryType::Class:
       LengthPrefixedString(elementType.className);
       Int32(libraryId);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -219,21 +233,33 @@ void RecordWriter::PrimitiveValue(PrimitiveType type, const Value& value) {
   switch (type) {
     case PrimitiveType::Boolean:
     case PrimitiveType::Byte:
-    case PrimitiveType::SByte: Byte(static_cast<uint8_t>(AsInt(value))); break;
+    case PrimitiveType::SByte:
+      Byte(static_cast<uint8_t>(AsInt(value)));
+      break;
     case PrimitiveType::Int16:
-    case PrimitiveType::UInt16: Little(bytes, static_cast<uint16_t>(AsInt(value))); break;
+    case PrimitiveType::UInt16:
+      Little(bytes, static_cast<uint16_t>(AsInt(value)));
+      break;
     case PrimitiveType::Int32:
-    case PrimitiveType::UInt32: Little(bytes, static_cast<uint32_t>(AsInt(value))); break;
+    case PrimitiveType::UInt32:
+      Little(bytes, static_cast<uint32_t>(AsInt(value)));
+      break;
     case PrimitiveType::Int64:
     case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime: Little(bytes, static_cast<uint64_t>(AsInt(value))); break;
+    case PrimitiveType::DateTime:
+      Little(bytes, static_cast<uint64_t>(AsInt(value)));
+      break;
     case PrimitiveType::UInt64: {
       const auto* u = std::get_if<uint64_t>(&value);
       Little(bytes, u != nullptr ? *u : static_cast<uint64_t>(AsInt(value)));
       break;
     }
-    case PrimitiveType::Single: Little(bytes, std::bit_cast<uint32_t>(static_cast<float>(AsDouble(value)))); break;
-    case PrimitiveType::Double: Little(bytes, std::bit_cast<uint64_t>(AsDouble(value))); break;
+    case PrimitiveType::Single:
+      Little(bytes, std::bit_cast<uint32_t>(static_cast<float>(AsDouble(value))));
+      break;
+    case PrimitiveType::Double:
+      Little(bytes, std::bit_cast<uint64_t>(AsDouble(value)));
+      break;
     case PrimitiveType::Char: {
       // One character in UTF-8, its bytes as they are.
       const auto* text = std::get_if<std::string>(&value);
@@ -250,7 +276,8 @@ void RecordWriter::PrimitiveValue(PrimitiveType type, const Value& value) {
       LengthPrefixedString(text != nullptr ? *text : std::string_view("0"));
       break;
     }
-    case PrimitiveType::Null: break;
+    case PrimitiveType::Null:
+      break;
   }
 }
 
@@ -336,11 +363,14 @@ class GraphWriter {
         w.ArraySinglePrimitive(id, length, array.element.primitive);
         for (const Value& v : array.items) w.PrimitiveValue(array.element.primitive, v);
         return;
-      case BinaryType::String: w.ArraySingleString(id, length); break;
-      case BinaryType::Object: w.ArraySingleObject(id, length); break;
+      case BinaryType::String:
+        w.ArraySingleString(id, length);
+        break;
+      case BinaryType::Object:
+        w.ArraySingleObject(id, length);
+        break;
       default: {
-        const int32_t libraryId =
-            array.element.binaryType == BinaryType::Class ? LibraryId(array.element.library) : 0;
+        const int32_t libraryId = array.element.binaryType == BinaryType::Class ? LibraryId(array.element.library) : 0;
         w.BinaryArray(id, length, array.element, libraryId);
         break;
       }
@@ -385,11 +415,16 @@ class GraphWriter {
     } else {
       // A boxed primitive in a member declared as an object.
       PrimitiveType p = PrimitiveType::Int32;
-      if (std::holds_alternative<bool>(value)) p = PrimitiveType::Boolean;
-      else if (std::holds_alternative<int64_t>(value)) p = PrimitiveType::Int64;
-      else if (std::holds_alternative<uint64_t>(value)) p = PrimitiveType::UInt64;
-      else if (std::holds_alternative<float>(value)) p = PrimitiveType::Single;
-      else if (std::holds_alternative<double>(value)) p = PrimitiveType::Double;
+      if (std::holds_alternative<bool>(value))
+        p = PrimitiveType::Boolean;
+      else if (std::holds_alternative<int64_t>(value))
+        p = PrimitiveType::Int64;
+      else if (std::holds_alternative<uint64_t>(value))
+        p = PrimitiveType::UInt64;
+      else if (std::holds_alternative<float>(value))
+        p = PrimitiveType::Single;
+      else if (std::holds_alternative<double>(value))
+        p = PrimitiveType::Double;
       w.MemberPrimitiveTyped(p, value);
     }
   }
@@ -397,8 +432,8 @@ class GraphWriter {
   const Graph& graph;
   RecordWriter w;
   int32_t nextId = 1;
-  std::map<std::string, int32_t> libraries;                         // library name -> its id
-  std::map<std::pair<std::string, std::string>, int32_t> classes;   // class -> first object written with it
+  std::map<std::string, int32_t> libraries;                        // library name -> its id
+  std::map<std::pair<std::string, std::string>, int32_t> classes;  // class -> first object written with it
   std::set<int32_t> written;
   std::deque<int32_t> pending;  // referenced objects and arrays not yet written, in order of first reference
 };
@@ -516,17 +551,26 @@ class Reader {
 
   bool Primitive(PrimitiveType type, Value& out) {
     switch (type) {
-      case PrimitiveType::Boolean: return As<uint8_t, bool>(out);
-      case PrimitiveType::Byte: return As<uint8_t, int32_t>(out);
-      case PrimitiveType::SByte: return As<int8_t, int32_t>(out);
-      case PrimitiveType::Int16: return As<int16_t, int32_t>(out);
-      case PrimitiveType::UInt16: return As<uint16_t, int32_t>(out);
-      case PrimitiveType::Int32: return As<int32_t, int32_t>(out);
-      case PrimitiveType::UInt32: return As<uint32_t, int64_t>(out);
+      case PrimitiveType::Boolean:
+        return As<uint8_t, bool>(out);
+      case PrimitiveType::Byte:
+        return As<uint8_t, int32_t>(out);
+      case PrimitiveType::SByte:
+        return As<int8_t, int32_t>(out);
+      case PrimitiveType::Int16:
+        return As<int16_t, int32_t>(out);
+      case PrimitiveType::UInt16:
+        return As<uint16_t, int32_t>(out);
+      case PrimitiveType::Int32:
+        return As<int32_t, int32_t>(out);
+      case PrimitiveType::UInt32:
+        return As<uint32_t, int64_t>(out);
       case PrimitiveType::Int64:
       case PrimitiveType::TimeSpan:
-      case PrimitiveType::DateTime: return As<int64_t, int64_t>(out);
-      case PrimitiveType::UInt64: return As<uint64_t, uint64_t>(out);
+      case PrimitiveType::DateTime:
+        return As<int64_t, int64_t>(out);
+      case PrimitiveType::UInt64:
+        return As<uint64_t, uint64_t>(out);
       case PrimitiveType::Single: {
         uint32_t v = 0;
         if (!Raw(v)) return false;
@@ -559,7 +603,9 @@ class Reader {
         out = std::move(text);
         return true;
       }
-      case PrimitiveType::Null: out = Null{}; return true;
+      case PrimitiveType::Null:
+        out = Null{};
+        return true;
     }
     return Problem("an unknown primitive type " + std::to_string(static_cast<int>(type)));
   }
@@ -577,10 +623,14 @@ class Reader {
     libraryId = 0;
     switch (type.binaryType) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray: return PrimitiveTypeByte(type.primitive);
-      case BinaryType::SystemClass: return String(type.className);
-      case BinaryType::Class: return String(type.className) && I32(libraryId);
-      default: return true;
+      case BinaryType::PrimitiveArray:
+        return PrimitiveTypeByte(type.primitive);
+      case BinaryType::SystemClass:
+        return String(type.className);
+      case BinaryType::Class:
+        return String(type.className) && I32(libraryId);
+      default:
+        return true;
     }
   }
 
@@ -595,7 +645,8 @@ class Reader {
   // ---- records ----
 
   bool NewId(int32_t id) {
-    if (id == 0 || graph.nodes.contains(id) || ids.contains(id)) return Problem("object id " + std::to_string(id) + " twice or zero");
+    if (id == 0 || graph.nodes.contains(id) || ids.contains(id))
+      return Problem("object id " + std::to_string(id) + " twice or zero");
     ids.insert(id);
     return true;
   }
@@ -606,7 +657,8 @@ class Reader {
     if (type != static_cast<uint8_t>(RecordType::SerializedStreamHeader)) return Problem("no stream header");
     int32_t headerId = 0, major = 0, minor = 0;
     if (!I32(graph.rootId) || !I32(headerId) || !I32(major) || !I32(minor)) return false;
-    if (major != 1 || minor != 0) return Problem("format version " + std::to_string(major) + "." + std::to_string(minor));
+    if (major != 1 || minor != 0)
+      return Problem("format version " + std::to_string(major) + "." + std::to_string(minor));
     return true;
   }
 
@@ -627,7 +679,8 @@ class Reader {
       }
     }
     switch (static_cast<RecordType>(typeByte)) {
-      case RecordType::BinaryLibrary: return Problem("unreachable");
+      case RecordType::BinaryLibrary:
+        return Problem("unreachable");
       case RecordType::ClassWithMembersAndTypes:
       case RecordType::SystemClassWithMembersAndTypes: {
         const bool user = typeByte == static_cast<uint8_t>(RecordType::ClassWithMembersAndTypes);
@@ -682,7 +735,9 @@ class Reader {
         item.value = Ref{id};
         return true;
       }
-      case RecordType::ObjectNull: item.value = Null{}; return true;
+      case RecordType::ObjectNull:
+        item.value = Null{};
+        return true;
       case RecordType::ObjectNullMultiple256: {
         uint8_t count = 0;
         if (!U8(count)) return false;
@@ -721,8 +776,8 @@ class Reader {
       case RecordType::ArraySingleString: {
         int32_t id = 0, length = 0;
         Array array;
-        array.element.binaryType = typeByte == static_cast<uint8_t>(RecordType::ArraySingleObject) ? BinaryType::Object
-                                                                                                     : BinaryType::String;
+        array.element.binaryType =
+            typeByte == static_cast<uint8_t>(RecordType::ArraySingleObject) ? BinaryType::Object : BinaryType::String;
         if (!I32(id) || !Count(length, "array elements") || !NewId(id)) return false;
         return ReadElements(id, std::move(array), static_cast<size_t>(length), 0, item, depth);
       }
@@ -751,8 +806,10 @@ class Reader {
         if (!NewId(id)) return false;
         return ReadElements(id, std::move(array), total, libraryId, item, depth);
       }
-      case RecordType::SerializedStreamHeader: return Problem("a second stream header");
-      case RecordType::MessageEnd: return Problem("a message end inside a value");
+      case RecordType::SerializedStreamHeader:
+        return Problem("a second stream header");
+      case RecordType::MessageEnd:
+        return Problem("a message end inside a value");
     }
     return Problem("an unknown record type " + std::to_string(typeByte));
   }
@@ -814,7 +871,8 @@ class Reader {
       Item element;
       if (!Record(next, element, depth + 1)) return false;
       if (element.nullCount > 0) {
-        if (static_cast<size_t>(element.nullCount) > length - array.items.size()) return Problem("more nulls than array slots");
+        if (static_cast<size_t>(element.nullCount) > length - array.items.size())
+          return Problem("more nulls than array slots");
         array.items.insert(array.items.end(), static_cast<size_t>(element.nullCount), Value(Null{}));
       } else {
         array.items.push_back(std::move(element.value));
@@ -868,9 +926,9 @@ class Reader {
   std::string problem;
   size_t spent = 0;  // values read so far, against MaxValues
   Graph graph;
-  std::set<int32_t> ids;                      // library ids (they share the id space with objects)
-  std::map<int32_t, std::string> libraries;   // library id -> name
-  std::map<int32_t, ClassInfo> classes;       // object id of a class record -> its metadata
+  std::set<int32_t> ids;                     // library ids (they share the id space with objects)
+  std::map<int32_t, std::string> libraries;  // library id -> name
+  std::map<int32_t, ClassInfo> classes;      // object id of a class record -> its metadata
   std::vector<Fixup> fixups;
   std::vector<std::pair<int32_t, int32_t>> arrayLibraries;  // array id -> library of its element class
   std::vector<int32_t> references;

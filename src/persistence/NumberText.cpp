@@ -115,8 +115,10 @@ std::string Pattern(Decimal d, std::string_view pattern, const NumberFormatInfo&
   const bool group = wholePart.find(',') != std::string_view::npos;
   size_t minFraction = 0, maxFraction = 0;
   for (char c : fractionPart) {
-    if (c == '0') minFraction = ++maxFraction;
-    else if (c == '#') ++maxFraction;
+    if (c == '0')
+      minFraction = ++maxFraction;
+    else if (c == '#')
+      ++maxFraction;
   }
 
   Round(d, maxFraction);
@@ -198,9 +200,12 @@ std::string Integer(uint64_t magnitude, bool negative, std::string_view format, 
         if (s->precision && digits.size() < *s->precision) digits.insert(0, *s->precision - digits.size(), '0');
         return (negative && magnitude != 0 ? info.negativeSign : "") + digits;
       }
-      case 'F': return Fixed(d, s->precision.value_or(2), false, info);
-      case 'N': return Fixed(d, s->precision.value_or(2), true, info);
-      default: return (negative && magnitude != 0 ? info.negativeSign : "") + (d.whole.empty() ? "0" : d.whole);
+      case 'F':
+        return Fixed(d, s->precision.value_or(2), false, info);
+      case 'N':
+        return Fixed(d, s->precision.value_or(2), true, info);
+      default:
+        return (negative && magnitude != 0 ? info.negativeSign : "") + (d.whole.empty() ? "0" : d.whole);
     }
   }
   if (format.empty()) return (negative && magnitude != 0 ? info.negativeSign : "") + (d.whole.empty() ? "0" : d.whole);
@@ -214,9 +219,12 @@ std::string Floating(F value, int exponentFrom, std::string_view format, const N
   if (format.empty()) return Shortest(value, exponentFrom, info);
   if (const auto s = ParseStandard(format)) {
     switch (s->letter) {
-      case 'F': return Fixed(Exact(static_cast<double>(value)), s->precision.value_or(2), false, info);
-      case 'N': return Fixed(Exact(static_cast<double>(value)), s->precision.value_or(2), true, info);
-      default: return Shortest(value, exponentFrom, info);
+      case 'F':
+        return Fixed(Exact(static_cast<double>(value)), s->precision.value_or(2), false, info);
+      case 'N':
+        return Fixed(Exact(static_cast<double>(value)), s->precision.value_or(2), true, info);
+      default:
+        return Shortest(value, exponentFrom, info);
     }
   }
   return Pattern(Exact(static_cast<double>(value)), format, info);

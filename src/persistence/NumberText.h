@@ -25,9 +25,13 @@ namespace NumberText {
 // pattern of '0' (a digit always shown), '#' (a digit shown when significant), one '.', and ','
 // between whole-digit placeholders (grouping); other characters are copied. Rounding for a
 // pattern is to nearest with halves away from zero, on the exact value.
-std::string Format(int64_t value, std::string_view format = {}, const NumberFormatInfo& info = NumberFormatInfo::Current());
-std::string Format(uint64_t value, std::string_view format = {}, const NumberFormatInfo& info = NumberFormatInfo::Current());
-std::string Format(double value, std::string_view format = {}, const NumberFormatInfo& info = NumberFormatInfo::Current());
-std::string Format(float value, std::string_view format = {}, const NumberFormatInfo& info = NumberFormatInfo::Current());
+std::string Format(int64_t value, std::string_view format = {},
+                   const NumberFormatInfo& info = NumberFormatInfo::Current());
+std::string Format(uint64_t value, std::string_view format = {},
+                   const NumberFormatInfo& info = NumberFormatInfo::Current());
+std::string Format(double value, std::string_view format = {},
+                   const NumberFormatInfo& info = NumberFormatInfo::Current());
+std::string Format(float value, std::string_view format = {},
+                   const NumberFormatInfo& info = NumberFormatInfo::Current());
 
 }  // namespace NumberText

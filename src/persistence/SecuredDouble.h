@@ -28,7 +28,8 @@ class SecuredDouble : public SecuredOperators<SecuredDouble, double> {
 
   SecuredDouble() : SecuredDouble(staticKey, 0.0) {}
   SecuredDouble(double value) : SecuredDouble(staticKey, value) {}  // NOLINT: the conversion from T
-  SecuredDouble(int64_t key_, double value) : key(key_), masked(std::bit_cast<uint64_t>(value) ^ static_cast<uint64_t>(key_)) {}
+  SecuredDouble(int64_t key_, double value)
+      : key(key_), masked(std::bit_cast<uint64_t>(value) ^ static_cast<uint64_t>(key_)) {}
   static SecuredDouble Masked(double value) { return SecuredDouble(staticKey, value); }
 
   double Value() const { return std::bit_cast<double>(masked ^ static_cast<uint64_t>(key)); }

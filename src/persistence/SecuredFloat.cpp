@@ -1,7 +1,7 @@
 // The masked float's random keys: eight bytes from the global random source.
 #include "persistence/SecuredFloat.h"
 
-#include "platform/Random.h"
+#include "core/Random.h"
 
 int64_t SecuredFloat::RandomKey() {
   uint64_t k = 0;

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <climits>
 
-#include "platform/Debug.h"
-#include "platform/Random.h"
+#include "core/Debug.h"
+#include "core/Random.h"
 
 namespace {
 

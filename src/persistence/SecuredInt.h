@@ -57,12 +57,16 @@ class SecuredInt : public SecuredOperators<SecuredInt, int32_t> {
 
   friend bool operator==(const SecuredInt& a, const SecuredInt& b) { return a.Value() == b.Value(); }
   template <Plain U>
-  friend bool operator==(const SecuredInt& a, U b) { return a.Value() == static_cast<int32_t>(b); }
+  friend bool operator==(const SecuredInt& a, U b) {
+    return a.Value() == static_cast<int32_t>(b);
+  }
   bool Equals(const SecuredInt& other) const { return Value() == other.Value(); }
 
   int32_t GetHashCode() const { return Value(); }
   std::string ToString() const { return NumberText::Format(static_cast<int64_t>(Value())); }
-  std::string ToString(std::string_view format) const { return NumberText::Format(static_cast<int64_t>(Value()), format); }
+  std::string ToString(std::string_view format) const {
+    return NumberText::Format(static_cast<int64_t>(Value()), format);
+  }
   std::string ToString(const NumberFormatInfo& provider) const {
     return NumberText::Format(static_cast<int64_t>(Value()), {}, provider);
   }
@@ -73,9 +77,15 @@ class SecuredInt : public SecuredOperators<SecuredInt, int32_t> {
 
   // Arithmetic in 32-bit two's complement: sums and products wrap; division by zero is an error
   // (one line) that answers 0.
-  static int32_t Add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-  static int32_t Subtract(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-  static int32_t Multiply(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+  static int32_t Add(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+  }
+  static int32_t Subtract(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+  }
+  static int32_t Multiply(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+  }
   static int32_t Divide(int32_t a, int32_t b);
 
  private:

@@ -1,7 +1,7 @@
 // The masked 64-bit integer's checked division.
 #include "persistence/SecuredLong.h"
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 int64_t SecuredLong::Divide(int64_t a, int64_t b) {
   if (b == 0) {

@@ -17,7 +17,7 @@ class SecuredLong : public SecuredOperators<SecuredLong, int64_t> {
   static inline int64_t staticKey = 0x6F1D2C3B4A596877;
 
   SecuredLong() : SecuredLong(staticKey, 0) {}
-  SecuredLong(int64_t value) : SecuredLong(staticKey, value) {}  // NOLINT: the conversion from T
+  SecuredLong(int64_t value) : SecuredLong(staticKey, value) {}             // NOLINT: the conversion from T
   SecuredLong(int32_t value) : SecuredLong(static_cast<int64_t>(value)) {}  // NOLINT: sign-extended
   SecuredLong(const SecuredInt& value) : SecuredLong(static_cast<int64_t>(value.Value())) {}  // NOLINT
   SecuredLong(int64_t key_, int64_t value) : key(key_), masked(value ^ key_) {}
@@ -51,7 +51,9 @@ class SecuredLong : public SecuredOperators<SecuredLong, int64_t> {
 
   friend bool operator==(const SecuredLong& a, const SecuredLong& b) { return a.Value() == b.Value(); }
   template <Plain U>
-  friend bool operator==(const SecuredLong& a, U b) { return a.Value() == static_cast<int64_t>(b); }
+  friend bool operator==(const SecuredLong& a, U b) {
+    return a.Value() == static_cast<int64_t>(b);
+  }
   bool Equals(const SecuredLong& other) const { return Value() == other.Value(); }
 
   int32_t GetHashCode() const {
@@ -66,9 +68,15 @@ class SecuredLong : public SecuredOperators<SecuredLong, int64_t> {
   }
 
   // 64-bit two's complement: sums and products wrap; division by zero is an error (one line), 0.
-  static int64_t Add(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); }
-  static int64_t Subtract(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); }
-  static int64_t Multiply(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)); }
+  static int64_t Add(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+  }
+  static int64_t Subtract(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+  }
+  static int64_t Multiply(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+  }
   static int64_t Divide(int64_t a, int64_t b);
 
  private:

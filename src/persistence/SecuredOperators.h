@@ -16,45 +16,77 @@ class SecuredOperators {
  public:
   friend D operator+(const D& a, const D& b) { return D::Masked(D::Add(a.Value(), b.Value())); }
   template <Plain U>
-  friend D operator+(const D& a, U b) { return D::Masked(D::Add(a.Value(), static_cast<T>(b))); }
+  friend D operator+(const D& a, U b) {
+    return D::Masked(D::Add(a.Value(), static_cast<T>(b)));
+  }
   template <Plain U>
-  friend D operator+(U a, const D& b) { return D::Masked(D::Add(static_cast<T>(a), b.Value())); }
+  friend D operator+(U a, const D& b) {
+    return D::Masked(D::Add(static_cast<T>(a), b.Value()));
+  }
   friend D operator-(const D& a, const D& b) { return D::Masked(D::Subtract(a.Value(), b.Value())); }
   template <Plain U>
-  friend D operator-(const D& a, U b) { return D::Masked(D::Subtract(a.Value(), static_cast<T>(b))); }
+  friend D operator-(const D& a, U b) {
+    return D::Masked(D::Subtract(a.Value(), static_cast<T>(b)));
+  }
   template <Plain U>
-  friend D operator-(U a, const D& b) { return D::Masked(D::Subtract(static_cast<T>(a), b.Value())); }
+  friend D operator-(U a, const D& b) {
+    return D::Masked(D::Subtract(static_cast<T>(a), b.Value()));
+  }
   friend D operator*(const D& a, const D& b) { return D::Masked(D::Multiply(a.Value(), b.Value())); }
   template <Plain U>
-  friend D operator*(const D& a, U b) { return D::Masked(D::Multiply(a.Value(), static_cast<T>(b))); }
+  friend D operator*(const D& a, U b) {
+    return D::Masked(D::Multiply(a.Value(), static_cast<T>(b)));
+  }
   template <Plain U>
-  friend D operator*(U a, const D& b) { return D::Masked(D::Multiply(static_cast<T>(a), b.Value())); }
+  friend D operator*(U a, const D& b) {
+    return D::Masked(D::Multiply(static_cast<T>(a), b.Value()));
+  }
   friend D operator/(const D& a, const D& b) { return D::Masked(D::Divide(a.Value(), b.Value())); }
   template <Plain U>
-  friend D operator/(const D& a, U b) { return D::Masked(D::Divide(a.Value(), static_cast<T>(b))); }
+  friend D operator/(const D& a, U b) {
+    return D::Masked(D::Divide(a.Value(), static_cast<T>(b)));
+  }
   template <Plain U>
-  friend D operator/(U a, const D& b) { return D::Masked(D::Divide(static_cast<T>(a), b.Value())); }
+  friend D operator/(U a, const D& b) {
+    return D::Masked(D::Divide(static_cast<T>(a), b.Value()));
+  }
 
   friend bool operator<(const D& a, const D& b) { return a.Value() < b.Value(); }
   template <Plain U>
-  friend bool operator<(const D& a, U b) { return a.Value() < static_cast<T>(b); }
+  friend bool operator<(const D& a, U b) {
+    return a.Value() < static_cast<T>(b);
+  }
   template <Plain U>
-  friend bool operator<(U a, const D& b) { return a < b.Value(); }
+  friend bool operator<(U a, const D& b) {
+    return a < b.Value();
+  }
   friend bool operator>(const D& a, const D& b) { return a.Value() > b.Value(); }
   template <Plain U>
-  friend bool operator>(const D& a, U b) { return a.Value() > static_cast<T>(b); }
+  friend bool operator>(const D& a, U b) {
+    return a.Value() > static_cast<T>(b);
+  }
   template <Plain U>
-  friend bool operator>(U a, const D& b) { return a > b.Value(); }
+  friend bool operator>(U a, const D& b) {
+    return a > b.Value();
+  }
   friend bool operator<=(const D& a, const D& b) { return a.Value() <= b.Value(); }
   template <Plain U>
-  friend bool operator<=(const D& a, U b) { return a.Value() <= static_cast<T>(b); }
+  friend bool operator<=(const D& a, U b) {
+    return a.Value() <= static_cast<T>(b);
+  }
   template <Plain U>
-  friend bool operator<=(U a, const D& b) { return a <= b.Value(); }
+  friend bool operator<=(U a, const D& b) {
+    return a <= b.Value();
+  }
   friend bool operator>=(const D& a, const D& b) { return a.Value() >= b.Value(); }
   template <Plain U>
-  friend bool operator>=(const D& a, U b) { return a.Value() >= static_cast<T>(b); }
+  friend bool operator>=(const D& a, U b) {
+    return a.Value() >= static_cast<T>(b);
+  }
   template <Plain U>
-  friend bool operator>=(U a, const D& b) { return a >= b.Value(); }
+  friend bool operator>=(U a, const D& b) {
+    return a >= b.Value();
+  }
 
   // Return one of the operands unchanged, key included.
   static D Max(const D& a, const D& b) { return a > b ? a : b; }

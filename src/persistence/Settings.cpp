@@ -2,11 +2,11 @@
 // review, reset and rating operations.
 #include "persistence/Settings.h"
 
-#include "flow/EventDispatcher.h"
+#include "core/Debug.h"
+#include "core/EventDispatcher.h"
 #include "persistence/BuildConfig.h"
 #include "persistence/IPlayerPrefs.h"
 #include "persistence/StoredJson.h"
-#include "platform/Debug.h"
 
 namespace Zelto {
 

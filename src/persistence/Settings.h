@@ -38,28 +38,28 @@ class Settings {
   // ---- plain properties ----
   static int32_t CurrentLevel();  // 0-based index of the level being played; default 0
   static void SetCurrentLevel(int32_t value);
-  static int32_t LevelMax();      // highest level index reached; default 0
+  static int32_t LevelMax();  // highest level index reached; default 0
   static void SetLevelMax(int32_t value);
-  static int32_t CacheLevel();    // level index CacheBoard belongs to; default 0
+  static int32_t CacheLevel();  // level index CacheBoard belongs to; default 0
   static void SetCacheLevel(int32_t value);
   static int32_t WatchVideoCount();  // videos watched at the prize wheel; default 0
   static void SetWatchVideoCount(int32_t value);
-  static int32_t RemoveBlock();   // stock paid by the wheel's remove-block prize; default 0; no event
+  static int32_t RemoveBlock();  // stock paid by the wheel's remove-block prize; default 0; no event
   static void SetRemoveBlock(int32_t value);
-  static int32_t WinReward();     // stars towards the next reward popup; default 0; no event
+  static int32_t WinReward();  // stars towards the next reward popup; default 0; no event
   static void SetWinReward(int32_t value);
-  static bool Rated();            // the player opened the store page; flag, default false
+  static bool Rated();  // the player opened the store page; flag, default false
   static void SetRated(bool value);
-  static bool Gdpr();             // the player closed the consent popup; flag, default false
+  static bool Gdpr();  // the player closed the consent popup; flag, default false
   static void SetGdpr(bool value);
 
   // 30 from LevelMax 100 on, else 15: the stars at which the reward popup opens.
   static int32_t RewardMax();
 
   // ---- stocks that publish their new value (int) after the write ----
-  static int32_t Hint();     // HINT_CHANGED; default 3
+  static int32_t Hint();  // HINT_CHANGED; default 3
   static void SetHint(int32_t value);
-  static int32_t Revert();   // REVERT_CHANGED; default 3
+  static int32_t Revert();  // REVERT_CHANGED; default 3
   static void SetRevert(int32_t value);
   static int32_t Shuffle();  // SHUFFLE_CHANGED; default 3
   static void SetShuffle(int32_t value);
@@ -81,13 +81,13 @@ class Settings {
   static void SpendWinReward(int32_t value);
 
   // ---- objects: each read is a new object parsed from the stored text ----
-  static std::optional<GameData> CurrentBoard();  // the board in progress
+  static std::optional<GameData> CurrentBoard();       // the board in progress
   static void SetCurrentBoard(const GameData* board);  // nullptr stores "no board"
   static void SetCurrentBoard(const GameData& board) { SetCurrentBoard(&board); }
-  static std::optional<GameData> CacheBoard();    // the layout of the last level taken, faces not dealt
+  static std::optional<GameData> CacheBoard();  // the layout of the last level taken, faces not dealt
   static void SetCacheBoard(const GameData* board);
   static void SetCacheBoard(const GameData& board) { SetCacheBoard(&board); }
-  static std::optional<ReviewData> Review();      // best stars per level
+  static std::optional<ReviewData> Review();  // best stars per level
   static void SetReview(const ReviewData* review);
   static void SetReview(const ReviewData& review) { SetReview(&review); }
   static std::optional<::DataLevel> DataLevel();  // a list of boards; nothing in the game writes it

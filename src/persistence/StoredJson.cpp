@@ -4,9 +4,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 namespace {
 
@@ -155,15 +154,14 @@ bool Read(const In& j, Square& s) {
   if (!j.is_object()) return false;
   int32_t type = static_cast<int32_t>(s.type);
   if (!ReadInt(j, "index", s.index) || !ReadInt(j, "value", s.value) || !ReadInt(j, "type", type)) return false;
-  if (type != static_cast<int32_t>(Square::Type::None) && type != static_cast<int32_t>(Square::Type::Ruby)) return false;
+  if (type != static_cast<int32_t>(Square::Type::None) && type != static_cast<int32_t>(Square::Type::Ruby))
+    return false;
   s.type = static_cast<Square::Type>(type);
   s.Actived = false;  // not stored: recomputed by the cover rule after loading
   return true;
 }
 
-bool Read(const In& j, Coordinates& c) {
-  return j.is_object() && ReadInt(j, "x", c.x) && ReadInt(j, "y", c.y);
-}
+bool Read(const In& j, Coordinates& c) { return j.is_object() && ReadInt(j, "x", c.x) && ReadInt(j, "y", c.y); }
 
 bool Read(const In& j, IArray& a) {
   if (!j.is_object()) return false;
@@ -227,8 +225,10 @@ bool NestingWithin(std::string_view text, int limit) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {

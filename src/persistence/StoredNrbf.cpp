@@ -40,8 +40,8 @@ class Builder {
 
   Value Add(const Square& s) {
     const int32_t id = Reserve();
-    const int32_t typeId = graph.Add(Object{"Square+Type", Library,
-                                            {Member{"value__", Int32Type, static_cast<int32_t>(s.type)}}, true});
+    const int32_t typeId =
+        graph.Add(Object{"Square+Type", Library, {Member{"value__", Int32Type, static_cast<int32_t>(s.type)}}, true});
     graph.nodes[id] = GameObject("Square", {Member{"index", Int32Type, s.index}, Member{"value", Int32Type, s.value},
                                             Member{"type", ClassType("Square+Type"), Ref{typeId}}});
     return Ref{id};
@@ -76,33 +76,36 @@ class Builder {
     const Value layers = List("BoardData", g.boardDatas, [this](const BoardData& b) { return Add(b); });
     // A tray slot without a tile is kept as an empty cell, as the JSON text keeps it.
     const Value tray = List("Square", g.squares, [this](const SquareRef& s) { return Add(s ? *s : Square()); });
-    graph.nodes[id] = GameObject("GameData", {Member{"CountLimit", Int32Type, g.CountLimit},
-                                              Member{"boardDatas", TypeInfo::SystemClass(ListName("BoardData")), layers},
-                                              Member{"squares", TypeInfo::SystemClass(ListName("Square")), tray},
-                                              Member{"time", SingleType, g.Time()}});
+    graph.nodes[id] =
+        GameObject("GameData", {Member{"CountLimit", Int32Type, g.CountLimit},
+                                Member{"boardDatas", TypeInfo::SystemClass(ListName("BoardData")), layers},
+                                Member{"squares", TypeInfo::SystemClass(ListName("Square")), tray},
+                                Member{"time", SingleType, g.Time()}});
     return Ref{id};
   }
 
   Value Add(const ReviewData& r) {
     const int32_t id = Reserve();
     const Value datas = List("ReviewData+Data", r.datas, [this](const ReviewData::Data& d) {
-      return Value(Ref{graph.Add(GameObject("ReviewData+Data", {Member{"value", Int32Type, d.value},
-                                                                Member{"level", Int32Type, d.level}}))});
+      return Value(Ref{graph.Add(
+          GameObject("ReviewData+Data", {Member{"value", Int32Type, d.value}, Member{"level", Int32Type, d.level}}))});
     });
-    graph.nodes[id] = GameObject("ReviewData", {Member{"datas", TypeInfo::SystemClass(ListName("ReviewData+Data")), datas}});
+    graph.nodes[id] =
+        GameObject("ReviewData", {Member{"datas", TypeInfo::SystemClass(ListName("ReviewData+Data")), datas}});
     return Ref{id};
   }
 
   Value Add(const DataLevel& l) {
     const int32_t id = Reserve();
     const Value boards = List("GameData", l.gameDatas, [this](const GameData& g) { return Add(g); });
-    graph.nodes[id] = GameObject("DataLevel", {Member{"gameDatas", TypeInfo::SystemClass(ListName("GameData")), boards}});
+    graph.nodes[id] =
+        GameObject("DataLevel", {Member{"gameDatas", TypeInfo::SystemClass(ListName("GameData")), boards}});
     return Ref{id};
   }
 
   Value Add(const QuestProgress& q) {
-    return Ref{graph.Add(GameObject("QuestProgress", {Member{"Progress", Int32Type, q.Progress},
-                                                      Member{"Level", Int32Type, q.Level}}))};
+    return Ref{graph.Add(
+        GameObject("QuestProgress", {Member{"Progress", Int32Type, q.Progress}, Member{"Level", Int32Type, q.Level}}))};
   }
 
  private:
@@ -115,9 +118,10 @@ class Builder {
     for (const T& item : items) array.items.push_back(add(item));
     graph.nodes[arrayId] = std::move(array);
     const int32_t size = static_cast<int32_t>(items.size());
-    graph.nodes[id] = Object{ListName(element), "",
-                             {Member{"_items", ClassType(element + "[]"), Ref{arrayId}}, Member{"_size", Int32Type, size},
-                              Member{"_version", Int32Type, size}},
+    graph.nodes[id] = Object{ListName(element),
+                             "",
+                             {Member{"_items", ClassType(element + "[]"), Ref{arrayId}},
+                              Member{"_size", Int32Type, size}, Member{"_version", Int32Type, size}},
                              false};
     return Ref{id};
   }
@@ -278,7 +282,8 @@ class Loader {
     const Array* items = itemsValue != nullptr ? graph.GetArray(*itemsValue) : nullptr;
     int32_t size = 0;
     if (items == nullptr || !Int(*list, "_size", size)) return Fail(owner.className + "." + name + " has no items");
-    if (size < 0 || static_cast<size_t>(size) > items->items.size()) return Fail(owner.className + "." + name + " has a bad size");
+    if (size < 0 || static_cast<size_t>(size) > items->items.size())
+      return Fail(owner.className + "." + name + " has a bad size");
     out.clear();
     out.reserve(static_cast<size_t>(size));
     for (int32_t i = 0; i < size; ++i) {

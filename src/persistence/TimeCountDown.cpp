@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Debug.h"
 #include "persistence/IPlayerPrefs.h"
-#include "platform/Debug.h"
 
 TimeCountDown::TimeCountDown(std::string key_, int32_t secondsLimit_, bool doneFirstTime_)
     : key(std::move(key_)), secondsLimit(secondsLimit_), doneFirstTime(doneFirstTime_) {
@@ -32,12 +32,14 @@ DateTime TimeCountDown::FirstDay() const {
   const std::string text = IPlayerPrefs::GetString(TimeKey());
   if (text.empty()) return Now();
   if (const auto parsed = DateTime::ParseRoundTrip(text)) return *parsed;
-  Debug::LogWarning(Debug::Format("TimeCountDown: the start stored under '{0}' is not a date-time; read as now",
-                                  {TimeKey()}));
+  Debug::LogWarning(
+      Debug::Format("TimeCountDown: the start stored under '{0}' is not a date-time; read as now", {TimeKey()}));
   return Now();
 }
 
-void TimeCountDown::SetFirstDay(const DateTime& value) { IPlayerPrefs::SetString(TimeKey(), value.ToRoundTripString()); }
+void TimeCountDown::SetFirstDay(const DateTime& value) {
+  IPlayerPrefs::SetString(TimeKey(), value.ToRoundTripString());
+}
 
 double TimeCountDown::TimeOffset() const { return (Now() - FirstDay()).TotalSeconds(); }
 

@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 class TimeCountDown {
  public:
-  static constexpr const char* FIRST_DAY = "FIRST_DAY_CD";  // prefix of the stored key
-  static constexpr const char* FMT = "O";                    // the stored form: DateTime::ToRoundTripString
+  static constexpr const char* FIRST_DAY = "FIRST_DAY_CD";    // prefix of the stored key
+  static constexpr const char* FMT = "O";                     // the stored form: DateTime::ToRoundTripString
   static constexpr int64_t ticks = TimeSpan::TicksPerSecond;  // 100 ns units per second
 
   // With no start stored under TimeKey yet, stores Now - secondsLimit when doneFirstTime (the
@@ -56,7 +56,7 @@ class TimeCountDown {
   void CreateIfMissing();
   DateTime StartOfNewTimer() const;
 
-  std::string key;        // the timer's name
-  int32_t secondsLimit;   // length of the period, in seconds
-  bool doneFirstTime;     // a new timer counts as already elapsed
+  std::string key;       // the timer's name
+  int32_t secondsLimit;  // length of the period, in seconds
+  bool doneFirstTime;    // a new timer counts as already elapsed
 };

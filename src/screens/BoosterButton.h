@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/gfx/Color.h"
@@ -19,8 +19,8 @@ class BoosterButton : public Component {
   static constexpr int EmptyFontSize = 50;  // largest size of the "+" of an empty stock
   static constexpr int StockFontSize = 23;  // largest size of a stock number
 
-  Handle<UI::Text> value;              // the stock label (best fit)
-  Handle<UI::Image> badge;             // the disc behind the label; optional
+  Handle<UI::Text> value;                // the stock label (best fit)
+  Handle<UI::Image> badge;               // the disc behind the label; optional
   Color stockBadgeColor = Color::white;  // badge tint while the stock can pay, default white
   Color emptyBadgeColor = Color::white;  // badge tint of an empty stock, default white
 

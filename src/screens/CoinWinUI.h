@@ -2,7 +2,7 @@
 // to the counter, which climbs by its share on every arrival and shows the balance at the end.
 #pragma once
 
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 

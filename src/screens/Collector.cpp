@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
+#include "core/Debug.h"
+#include "core/Random.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"

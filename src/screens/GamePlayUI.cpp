@@ -21,8 +21,7 @@ void GamePlayUI::OnEnable() {
 
 void GamePlayUI::OnDisable() {
   EventDispatcher::Instance().RemoveListener(EventKey::LOAD_LEVEL, EventCallback::Of<&GamePlayUI::OnLoad>(this));
-  EventDispatcher::Instance().RemoveListener(EventKey::TIME_CHANGED,
-                                             EventCallback::Of<&GamePlayUI::TimeChanged>(this));
+  EventDispatcher::Instance().RemoveListener(EventKey::TIME_CHANGED, EventCallback::Of<&GamePlayUI::TimeChanged>(this));
 }
 
 void GamePlayUI::OnLoad(const Payload&) {

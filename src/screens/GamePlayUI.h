@@ -2,7 +2,7 @@
 // buttons. The labels follow the game through events only.
 #pragma once
 
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
@@ -13,8 +13,8 @@ class Text;
 
 class GamePlayUI final : public Component {
  public:
-  Handle<UI::Text> level;   // "LEVEL n", n the 1-based level number
-  Handle<UI::Image> time;   // the clock bar; its fill amount is the clock / 100
+  Handle<UI::Text> level;  // "LEVEL n", n the 1-based level number
+  Handle<UI::Image> time;  // the clock bar; its fill amount is the clock / 100
 
   GamePlayUI() { wantsFrameCalls = false; }
   GamePlayUI(const GamePlayUI& other) = default;

@@ -2,7 +2,7 @@
 // what the holder of a screen hears back from it.
 #pragma once
 
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 
 class IFrame;
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/Random.h"
+#include "core/Random.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "analytics/Analytics.h"
+#include "core/Debug.h"
 #include "flow/Game.h"
 #include "flow/SubGame.h"
 #include "persistence/Settings.h"
-#include "platform/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "screens/LevelView.h"
 #include "screens/LevelViewCell.h"

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "analytics/Analytics.h"
+#include "core/Debug.h"
 #include "flow/Game.h"
 #include "flow/SubGame.h"
 #include "persistence/BuildConfig.h"
 #include "persistence/Settings.h"
-#include "platform/Debug.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

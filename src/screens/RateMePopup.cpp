@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "analytics/Analytics.h"
+#include "core/Debug.h"
 #include "flow/Game.h"
 #include "flow/SubGame.h"
 #include "persistence/Settings.h"
 #include "persistence/TimeCountDown.h"
-#include "platform/Debug.h"
 
 using Zelto::Settings;
 

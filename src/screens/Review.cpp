@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 #include "flow/Game.h"
 #include "flow/SubGame.h"
 #include "persistence/Settings.h"

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/Debug.h"
 #include "persistence/Settings.h"
-#include "platform/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/Backend.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "core/Debug.h"
+#include "core/Random.h"
 #include "persistence/Settings.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "screens/RewardData.h"

@@ -15,13 +15,13 @@ class RippleButton final : public Component,
   static constexpr float ZoomOutTime = 0.1f;  // seconds to grow to activeScale
   static constexpr float ZoomInTime = 0.1f;   // seconds to shrink back (the release snaps at once)
 
-  bool invokeOnce = false;          // fires only once until re-enabled or ResetInvokeState, default off
-  float activeScale = 1.2f;         // scale factor while held, default 1.2
-  bool interactable = true;         // reacts to presses and clicks, default on
-  bool playSoundClick = true;       // plays the button sound on a click, default on
-  UI::UiEvent<> onClick;            // raised on each accepted click
-  bool invoked = false;             // has fired since the last reset
-  Vector3 baseScale{1, 1, 1};       // the rest scale, taken when the button starts
+  bool invokeOnce = false;     // fires only once until re-enabled or ResetInvokeState, default off
+  float activeScale = 1.2f;    // scale factor while held, default 1.2
+  bool interactable = true;    // reacts to presses and clicks, default on
+  bool playSoundClick = true;  // plays the button sound on a click, default on
+  UI::UiEvent<> onClick;       // raised on each accepted click
+  bool invoked = false;        // has fired since the last reset
+  Vector3 baseScale{1, 1, 1};  // the rest scale, taken when the button starts
 
   RippleButton() = default;
   RippleButton(const RippleButton& other) = default;

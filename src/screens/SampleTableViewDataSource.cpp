@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Debug.h"
 #include "persistence/Settings.h"
-#include "platform/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
 

@@ -16,8 +16,8 @@ class SettingUI final : public MonoFrame {
 
   // A switch row: the sound toggle that stores the switch and the slider that shows it.
   struct SwitchRow {
-    Handle<Toggle> toggle;          // MusicButton or SoundButton: reads and writes the stored switch
-    Handle<SlidingToggle> slider;   // the knob picture of the same switch
+    Handle<Toggle> toggle;         // MusicButton or SoundButton: reads and writes the stored switch
+    Handle<SlidingToggle> slider;  // the knob picture of the same switch
   };
   std::vector<SwitchRow> switches;  // rows of the layout, top first
 

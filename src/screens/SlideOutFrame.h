@@ -12,10 +12,10 @@ class Graphic;
 
 class SlideOutFrame : public MonoFrame {
  public:
-  Handle<Transform> main;      // the panel that slides; set by the template
-  Handle<UI::Graphic> bg;      // the dimming picture behind the panel; set by the template
-  float timeMove = 0.35f;      // seconds of the closing slide and fade, default 0.35
-  float timeShow = 0.22f;      // seconds of the opening pop-in; 0 shows the panel at once
+  Handle<Transform> main;  // the panel that slides; set by the template
+  Handle<UI::Graphic> bg;  // the dimming picture behind the panel; set by the template
+  float timeMove = 0.35f;  // seconds of the closing slide and fade, default 0.35
+  float timeShow = 0.22f;  // seconds of the opening pop-in; 0 shows the panel at once
 
   static constexpr float SlideToY = 3000;  // local y the panel slides to, far above any screen
 

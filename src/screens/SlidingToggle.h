@@ -13,11 +13,11 @@ class Image;
 
 class SlidingToggle final : public Component {
  public:
-  Handle<RectTransform> handle;            // the knob
-  Handle<UI::Image> background;            // the pill behind the knob
-  const Sprite* backgroundOn = nullptr;    // pill picture while on (the atlas outlives scenes)
-  const Sprite* backgroundOff = nullptr;   // pill picture while off
-  bool m_value = false;                    // the state, default off
+  Handle<RectTransform> handle;           // the knob
+  Handle<UI::Image> background;           // the pill behind the knob
+  const Sprite* backgroundOn = nullptr;   // pill picture while on (the atlas outlives scenes)
+  const Sprite* backgroundOff = nullptr;  // pill picture while off
+  bool m_value = false;                   // the state, default off
 
   SlidingToggle() { wantsFrameCalls = false; }
   SlidingToggle(const SlidingToggle& other) = default;

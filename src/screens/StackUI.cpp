@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 
@@ -86,7 +86,8 @@ void StackUI::OnDismissed(IFrame* frame) {
   }
   // A screen below the top closed itself: it leaves the stack too, or the stack would never
   // empty again and the level clock would stay stopped. The top screen is untouched.
-  auto it = std::find_if(frames.begin(), frames.end(), [closed](const Handle<MonoFrame>& f) { return f.Get() == closed; });
+  auto it =
+      std::find_if(frames.begin(), frames.end(), [closed](const Handle<MonoFrame>& f) { return f.Get() == closed; });
   if (it != frames.end()) frames.erase(it);
 }
 

@@ -2,7 +2,7 @@
 // template appears 1.5 world units to the right of the view. Nothing in the game sends it yet.
 #pragma once
 
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 

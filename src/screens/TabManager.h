@@ -57,9 +57,9 @@ class Tab : public TabMonoView {
 
 class ShopTab final : public Tab {
  public:
-  Handle<UI::Image> tabButton;         // the tab's button picture
-  Color activeColor = Color::white;    // button tint while open, default white
-  Color disableColor = Color::white;   // button tint while closed, default white
+  Handle<UI::Image> tabButton;        // the tab's button picture
+  Color activeColor = Color::white;   // button tint while open, default white
+  Color disableColor = Color::white;  // button tint while closed, default white
 
   ShopTab() = default;
   ShopTab(const ShopTab& other) = default;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/ui/ScrollRect.h"
 #include "screens/RectransformExtensions.h"
 #include "screens/TableViewCell.h"

@@ -39,5 +39,5 @@ class VideoPlayer final : public Component {
   std::vector<TextureId> textures;  // one per frame, owned; empty until prepared
   IRenderer* owner = nullptr;       // the renderer that made them
   bool playing = false;
-  float clock = 0;                  // seconds played
+  float clock = 0;  // seconds played
 };

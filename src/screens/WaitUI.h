@@ -1,7 +1,7 @@
 // The loading cover: shown when a level starts loading, hidden once its board is built.
 #pragma once
 
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"

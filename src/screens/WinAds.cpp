@@ -1,7 +1,7 @@
 // One draw per win screen decides which panel it offers.
 #include "screens/WinAds.h"
 
-#include "platform/Random.h"
+#include "core/Random.h"
 #include "platform/engine/GameObject.h"
 
 void WinAds::Start() { Choose(Random::Range(0, 100)); }

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/Random.h"
+#include "core/Random.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Time.h"

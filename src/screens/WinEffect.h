@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 #include "platform/Vector.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"

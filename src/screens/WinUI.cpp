@@ -5,11 +5,11 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "core/Debug.h"
 #include "flow/Game.h"
 #include "flow/SubGame.h"
 #include "persistence/Settings.h"
 #include "persistence/TimeCountDown.h"
-#include "platform/Debug.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/Image.h"

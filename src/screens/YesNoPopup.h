@@ -18,12 +18,12 @@ class YesNoPopup final : public SlideOutFrame {
  public:
   static constexpr const char* ClassName = "YesNoPopup";
 
-  Handle<GameObject> buttonYes;        // shown only when a yes text is given
-  Handle<GameObject> buttonNo;         // shown only when a no text is given
-  std::function<void()> actionYes;     // run by Yes before the popup closes; none by default
-  std::function<void()> actionNo;      // run by No before the popup closes; none by default
-  Handle<UI::Text> title;              // the message
-  Handle<UI::Text> yesText;            // the Yes button's label (the No label keeps its authored text)
+  Handle<GameObject> buttonYes;     // shown only when a yes text is given
+  Handle<GameObject> buttonNo;      // shown only when a no text is given
+  std::function<void()> actionYes;  // run by Yes before the popup closes; none by default
+  std::function<void()> actionNo;   // run by No before the popup closes; none by default
+  Handle<UI::Text> title;           // the message
+  Handle<UI::Text> yesText;         // the Yes button's label (the No label keeps its authored text)
 
   YesNoPopup() = default;
   YesNoPopup(const YesNoPopup& other) = default;

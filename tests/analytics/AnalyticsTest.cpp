@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "analytics/Analytics.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 namespace {
 

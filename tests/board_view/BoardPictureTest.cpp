@@ -6,8 +6,8 @@
 
 #include "../platform/prefs/TempDir.h"
 #include "PlayScene.h"
+#include "core/AssetPath.h"
 #include "persistence/Settings.h"
-#include "platform/AssetPath.h"
 
 namespace {
 

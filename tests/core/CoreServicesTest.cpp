@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "flow/Singleton.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
+#include "core/Debug.h"
+#include "core/Random.h"
+#include "core/Singleton.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(RandomTest, IntegerRangeIsHalfOpenAndCoversEveryValue) {
     seen.insert(v);
   }
   EXPECT_EQ(seen.size(), 50u);
-  EXPECT_EQ(Random::Range(5, 5), 5);   // empty range answers its start
+  EXPECT_EQ(Random::Range(5, 5), 5);  // empty range answers its start
   EXPECT_EQ(Random::Range(1, 2), 1);
   EXPECT_GE(Random::Range(INT32_MIN, INT32_MAX), INT32_MIN);  // no overflow on the widest range
 }

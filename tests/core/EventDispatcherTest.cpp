@@ -1,8 +1,8 @@
 // The event bus: listener identity, both listener forms, key tables and re-entrancy safety.
 #include <gtest/gtest.h>
 
-#include "flow/EventDispatcher.h"
-#include "platform/Debug.h"
+#include "core/Debug.h"
+#include "core/EventDispatcher.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ TEST_F(EventDispatcherTest, CallbackRebuiltForSameReceiverAndMethodRemovesListen
   hub.RemoveListener(EventKey::HINT_CHANGED, EventCallback::Of<&Listener::OnEvent>(&a));
 
   hub.Dispatch(EventKey::HINT_CHANGED, Payload(4));
-  EXPECT_EQ(a.withPayload, 0);      // removed by a newly built callback
-  EXPECT_EQ(a.withoutPayload, 1);   // another method of the same receiver stays
-  EXPECT_EQ(b.withPayload, 1);      // the same method of another receiver stays
+  EXPECT_EQ(a.withPayload, 0);     // removed by a newly built callback
+  EXPECT_EQ(a.withoutPayload, 1);  // another method of the same receiver stays
+  EXPECT_EQ(b.withPayload, 1);     // the same method of another receiver stays
   EXPECT_EQ(std::any_cast<int>(b.last), 4);
 }
 
@@ -78,7 +78,7 @@ TEST_F(EventDispatcherTest, RemovedKeyAndLateListenersSeeNothing) {
   Listener a;
   hub.Dispatch(EventKey::ON_HINT);  // nobody listens: not an error
   hub.AddListener(EventKey::ON_HINT, EventCallback::Of<&Listener::OnPing>(&a));
-  EXPECT_EQ(a.withoutPayload, 0);   // no history
+  EXPECT_EQ(a.withoutPayload, 0);  // no history
   hub.RemoveListener(EventKey::ON_HINT);
   hub.Dispatch(EventKey::ON_HINT);
   EXPECT_EQ(a.withoutPayload, 0);

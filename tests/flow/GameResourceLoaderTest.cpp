@@ -2,8 +2,8 @@
 // player can start on and that ramps up to boards like the generated ones.
 #include <gtest/gtest.h>
 
+#include "core/Debug.h"
 #include "flow/GameResourceLoader.h"
-#include "platform/Debug.h"
 
 namespace {
 

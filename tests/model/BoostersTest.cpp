@@ -5,8 +5,8 @@
 #include <map>
 
 #include "BoardText.h"
+#include "core/Random.h"
 #include "model/GameResource.h"
-#include "platform/Random.h"
 
 namespace {
 
@@ -40,15 +40,15 @@ TEST(BoostersTest, HintAimsAtACompleteGroup) {
   };
   //  board         tray            limit  hint      cells taken
   const Row rows[] = {
-      {"ABCABC.CA", "A A B",         7,     "A",      {0}},       // completes the pair
-      {"ABCABC.CA", "A B",           7,     "B B",    {1, 4}},    // two of the last tray face
-      {"ABCABC.CA", "C A",           7,     "A A",    {0, 3}},
-      {"ABCABC.CA", "A A B B",       7,     "B",      {1}},       // a later pair replaces an earlier one
-      {"ABCABC.CA", "D E F G H I",   7,     "",       {}},        // two more could fill the tray
-      {"ABCABC.CA", "D E F G H A",   9,     "A A",    {0, 3}},    // the revive's wider tray allows it
-      {"ABCABC.CA", "D E F G H",     7,     "",       {}},        // more than limit - 2
-      {"ABCABC.CA", "D E F G",       7,     "",       {}},        // no D on the board
-      {"ABCABC.CA", "E E",           7,     "",       {}},        // a pair with no third tile on the board
+      {"ABCABC.CA", "A A B", 7, "A", {0}},     // completes the pair
+      {"ABCABC.CA", "A B", 7, "B B", {1, 4}},  // two of the last tray face
+      {"ABCABC.CA", "C A", 7, "A A", {0, 3}},
+      {"ABCABC.CA", "A A B B", 7, "B", {1}},           // a later pair replaces an earlier one
+      {"ABCABC.CA", "D E F G H I", 7, "", {}},         // two more could fill the tray
+      {"ABCABC.CA", "D E F G H A", 9, "A A", {0, 3}},  // the revive's wider tray allows it
+      {"ABCABC.CA", "D E F G H", 7, "", {}},           // more than limit - 2
+      {"ABCABC.CA", "D E F G", 7, "", {}},             // no D on the board
+      {"ABCABC.CA", "E E", 7, "", {}},                 // a pair with no third tile on the board
   };
   for (const auto& r : rows) {
     GameData g({Layer(3, 3, r.board)}, Tray(r.tray), 100.0f);

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "BoardText.h"
-#include "flow/EventDispatcher.h"
+#include "core/Debug.h"
+#include "core/EventDispatcher.h"
+#include "core/Random.h"
 #include "model/RandomLevel.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
 
 namespace {
 

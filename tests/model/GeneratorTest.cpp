@@ -5,11 +5,11 @@
 #include <map>
 
 #include "BoardText.h"
+#include "core/Debug.h"
+#include "core/Random.h"
 #include "model/GameResource.h"
 #include "model/RandomLevel.h"
 #include "model/ShapeFill.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
 
 namespace {
 
@@ -179,8 +179,8 @@ TEST(GeneratorTest, GoldenBoardForAFixedSeed) {
   g.AddValues(40, 49);
   const uint64_t expected = 0x9b7ffceac5f804e8ull;
   const uint64_t actual = BoardHash(g);
-  EXPECT_EQ(actual, expected) << "golden board changed: actual hash 0x" << std::hex << actual
-                              << " (tries " << std::dec << GameResource::lastTries << ")";
+  EXPECT_EQ(actual, expected) << "golden board changed: actual hash 0x" << std::hex << actual << " (tries " << std::dec
+                              << GameResource::lastTries << ")";
 }
 
 TEST(GeneratorTest, FaceSequenceRepeatsByLevel) {
@@ -272,7 +272,8 @@ TEST(GeneratorTest, TheSideBySideCellDrawMatchesThePlainOneAlsoWhereARangeDrawsT
   for (uint64_t c = 1; rare.size() < 2 && c < (1ull << 30); ++c) {
     const uint64_t mu = static_cast<uint64_t>(RandomState::Mix(c * RandomState::Step)) * 100u;
     const uint64_t mt = static_cast<uint64_t>(RandomState::Mix((c + 1) * RandomState::Step)) * 50u;
-    if (static_cast<uint32_t>(mu) < 100u || static_cast<uint32_t>(mt) < 50u) rare.push_back((c - 1) * RandomState::Step);
+    if (static_cast<uint32_t>(mu) < 100u || static_cast<uint32_t>(mt) < 50u)
+      rare.push_back((c - 1) * RandomState::Step);
   }
   ASSERT_EQ(rare.size(), 2u);
   for (uint64_t start : {rare[0], rare[1], uint64_t{12345}, uint64_t{0}}) {

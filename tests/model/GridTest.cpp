@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardText.h"
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 TEST(GridTest, NewGridHasNumberedEmptyCellsFirstIndexMajor) {
   IArray grid(8, 9);
@@ -20,10 +20,10 @@ TEST(GridTest, NewGridHasNumberedEmptyCellsFirstIndexMajor) {
 TEST(GridTest, ItemReadsFollowTheFlatIndex) {
   IArray grid(8, 9);
   ScopedLogCapture log;
-  EXPECT_EQ(grid.At(7, 9), nullptr);            // index 72: past the end, no cell, no error
-  EXPECT_EQ(grid.At(0, 9), grid.At(1, 0));      // a row past the end reaches the next column
+  EXPECT_EQ(grid.At(7, 9), nullptr);        // index 72: past the end, no cell, no error
+  EXPECT_EQ(grid.At(0, 9), grid.At(1, 0));  // a row past the end reaches the next column
   EXPECT_EQ(log.Lines().size(), 0u);
-  EXPECT_EQ(grid.At(0, -1), nullptr);           // negative: an error, answered null
+  EXPECT_EQ(grid.At(0, -1), nullptr);  // negative: an error, answered null
   EXPECT_EQ(grid.At(72), nullptr);
   EXPECT_EQ(grid.At(-1), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error), 3u);

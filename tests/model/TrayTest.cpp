@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardText.h"
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 
 namespace {
 
@@ -35,13 +35,13 @@ TEST(TrayTest, AddSquareKeepsFacesTogether) {
   };
   //  tray before          tapped  tray after             slot  removed by the settle
   const Row rows[] = {
-      {"",                  'A',    "A",                   0,    ""},
-      {"A B",               'A',    "A A B",               0,    ""},
-      {"A A B",             'C',    "A A B C",             3,    ""},
-      {"A A B",             'A',    "A A A B",             1,    "A A A"},
-      {"A B C D",           'B',    "A B B C D",           1,    ""},
-      {"A B B C C D",       'C',    "A B B C C C D",       4,    "C C C"},
-      {"A A B B C C D",     'D',    "A A B B C C D",       -1,   ""},
+      {"", 'A', "A", 0, ""},
+      {"A B", 'A', "A A B", 0, ""},
+      {"A A B", 'C', "A A B C", 3, ""},
+      {"A A B", 'A', "A A A B", 1, "A A A"},
+      {"A B C D", 'B', "A B B C D", 1, ""},
+      {"A B B C C D", 'C', "A B B C C C D", 4, "C C C"},
+      {"A A B B C C D", 'D', "A A B B C C D", -1, ""},
   };
   for (const auto& r : rows) {
     GameData g = WithTray(r.before);
@@ -66,11 +66,11 @@ TEST(TrayTest, GetPairAndReloadTakeWholeGroupsOfOneFace) {
   };
   //  tray                pair named            tray after Reload
   const Row rows[] = {
-      {"A A B",            "",                   "A A B"},
-      {"A A A B",          "A A A",              "B"},
-      {"A A A A B",        "A A A",              "A B"},
-      {"A A A B B B",      "B B B",              "A A A"},   // the face whose tile comes last wins
-      {"A A A A A A",      "A A A A A A",        ""},
+      {"A A B", "", "A A B"},
+      {"A A A B", "A A A", "B"},
+      {"A A A A B", "A A A", "A B"},
+      {"A A A B B B", "B B B", "A A A"},  // the face whose tile comes last wins
+      {"A A A A A A", "A A A A A A", ""},
   };
   for (const auto& r : rows) {
     GameData g = WithTray(r.tray);

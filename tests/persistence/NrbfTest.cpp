@@ -33,32 +33,32 @@ std::vector<uint8_t> Hex(std::string_view text) {
 
 // The published format's example: a remote call SendAddress(Address) whose argument is one
 // object of a user library with four string members.
-const std::vector<uint8_t> PublishedExample = Hex(
-    "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00"  // 0000
-    "00 15 14 00 00 00 12 0B 53 65 6E 64 41 64 64 72"  // 0010
-    "65 73 73 12 6F 44 4F 4A 52 65 6D 6F 74 69 6E 67"  // 0020
-    "4D 65 74 61 64 61 74 61 2E 4D 79 53 65 72 76 65"  // 0030
-    "72 2C 20 44 4F 4A 52 65 6D 6F 74 69 6E 67 4D 65"  // 0040
-    "74 61 64 61 74 61 2C 20 56 65 72 73 69 6F 6E 3D"  // 0050
-    "31 2E 30 2E 32 36 32 32 2E 33 31 33 32 36 2C 20"  // 0060
-    "43 75 6C 74 75 72 65 3D 6E 65 75 74 72 61 6C 2C"  // 0070
-    "20 50 75 62 6C 69 63 4B 65 79 54 6F 6B 65 6E 3D"  // 0080
-    "6E 75 6C 6C 10 01 00 00 00 01 00 00 00 09 02 00"  // 0090
-    "00 00 0C 03 00 00 00 51 44 4F 4A 52 65 6D 6F 74"  // 00A0
-    "69 6E 67 4D 65 74 61 64 61 74 61 2C 20 56 65 72"  // 00B0
-    "73 69 6F 6E 3D 31 2E 30 2E 32 36 32 32 2E 33 31"  // 00C0
-    "33 32 36 2C 20 43 75 6C 74 75 72 65 3D 6E 65 75"  // 00D0
-    "74 72 61 6C 2C 20 50 75 62 6C 69 63 4B 65 79 54"  // 00E0
-    "6F 6B 65 6E 3D 6E 75 6C 6C 05 02 00 00 00 1B 44"  // 00F0
-    "4F 4A 52 65 6D 6F 74 69 6E 67 4D 65 74 61 64 61"  // 0100
-    "74 61 2E 41 64 64 72 65 73 73 04 00 00 00 06 53"  // 0110
-    "74 72 65 65 74 04 43 69 74 79 05 53 74 61 74 65"  // 0120
-    "03 5A 69 70 01 01 01 01 03 00 00 00 06 04 00 00"  // 0130
-    "00 11 4F 6E 65 20 4D 69 63 72 6F 73 6F 66 74 20"  // 0140
-    "57 61 79 06 05 00 00 00 07 52 65 64 6D 6F 6E 64"  // 0150
-    "06 06 00 00 00 02 57 41 06 07 00 00 00 05 39 38"  // 0160
-    "30 35 34 0B");                                    // 0170
-constexpr size_t HeaderBytes = 17;   // the stream header
+const std::vector<uint8_t> PublishedExample =
+    Hex("00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00"  // 0000
+        "00 15 14 00 00 00 12 0B 53 65 6E 64 41 64 64 72"  // 0010
+        "65 73 73 12 6F 44 4F 4A 52 65 6D 6F 74 69 6E 67"  // 0020
+        "4D 65 74 61 64 61 74 61 2E 4D 79 53 65 72 76 65"  // 0030
+        "72 2C 20 44 4F 4A 52 65 6D 6F 74 69 6E 67 4D 65"  // 0040
+        "74 61 64 61 74 61 2C 20 56 65 72 73 69 6F 6E 3D"  // 0050
+        "31 2E 30 2E 32 36 32 32 2E 33 31 33 32 36 2C 20"  // 0060
+        "43 75 6C 74 75 72 65 3D 6E 65 75 74 72 61 6C 2C"  // 0070
+        "20 50 75 62 6C 69 63 4B 65 79 54 6F 6B 65 6E 3D"  // 0080
+        "6E 75 6C 6C 10 01 00 00 00 01 00 00 00 09 02 00"  // 0090
+        "00 00 0C 03 00 00 00 51 44 4F 4A 52 65 6D 6F 74"  // 00A0
+        "69 6E 67 4D 65 74 61 64 61 74 61 2C 20 56 65 72"  // 00B0
+        "73 69 6F 6E 3D 31 2E 30 2E 32 36 32 32 2E 33 31"  // 00C0
+        "33 32 36 2C 20 43 75 6C 74 75 72 65 3D 6E 65 75"  // 00D0
+        "74 72 61 6C 2C 20 50 75 62 6C 69 63 4B 65 79 54"  // 00E0
+        "6F 6B 65 6E 3D 6E 75 6C 6C 05 02 00 00 00 1B 44"  // 00F0
+        "4F 4A 52 65 6D 6F 74 69 6E 67 4D 65 74 61 64 61"  // 0100
+        "74 61 2E 41 64 64 72 65 73 73 04 00 00 00 06 53"  // 0110
+        "74 72 65 65 74 04 43 69 74 79 05 53 74 61 74 65"  // 0120
+        "03 5A 69 70 01 01 01 01 03 00 00 00 06 04 00 00"  // 0130
+        "00 11 4F 6E 65 20 4D 69 63 72 6F 73 6F 66 74 20"  // 0140
+        "57 61 79 06 05 00 00 00 07 52 65 64 6D 6F 6E 64"  // 0150
+        "06 06 00 00 00 02 57 41 06 07 00 00 00 05 39 38"  // 0160
+        "30 35 34 0B");                                    // 0170
+constexpr size_t HeaderBytes = 17;                         // the stream header
 constexpr size_t MethodCallEnd = 148;  // the call record, which a file of objects never holds, ends here
 
 const std::string ExampleLibrary = "DOJRemotingMetadata, Version=1.0.2622.31326, Culture=neutral, PublicKeyToken=null";
@@ -125,7 +125,8 @@ TEST(NrbfTest, RecordsMatchThePublishedExampleByteForByte) {
   tail.MemberReference(2);
   tail.Library(3, ExampleLibrary);
   tail.ClassWithMembersAndTypes(2, "DOJRemotingMetadata.Address", {"Street", "City", "State", "Zip"},
-                                {TypeInfo::String(), TypeInfo::String(), TypeInfo::String(), TypeInfo::String()}, {}, 3);
+                                {TypeInfo::String(), TypeInfo::String(), TypeInfo::String(), TypeInfo::String()}, {},
+                                3);
   tail.ObjectString(4, "One Microsoft Way");
   tail.ObjectString(5, "Redmond");
   tail.ObjectString(6, "WA");
@@ -159,18 +160,19 @@ TEST(NrbfTest, ASystemListWithSpareCapacityAndARunOfNulls) {
       "PublicKeyToken=b77a5c561934e089]]";
   std::vector<uint8_t> expected = Hex("00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 04 01 00 00 00 7F");
   expected.insert(expected.end(), listName.begin(), listName.end());
-  const std::vector<uint8_t> rest = Hex(
-      "03 00 00 00 06 5F 69 74 65 6D 73 05 5F 73 69 7A 65 08 5F 76 65 72 73 69 6F 6E"  // 3 members
-      "06 00 00 08 08"                                                                 // string[], Int32, Int32
-      "09 02 00 00 00 02 00 00 00 02 00 00 00"                                          // _items -> 2, _size, _version
-      "11 02 00 00 00 04 00 00 00"                                                      // string array of 4
-      "06 03 00 00 00 03 42 6F 62 06 04 00 00 00 03 52 6F 62"                           // "Bob", "Rob"
-      "0D 02 0B");                                                                      // two nulls, end
+  const std::vector<uint8_t> rest =
+      Hex("03 00 00 00 06 5F 69 74 65 6D 73 05 5F 73 69 7A 65 08 5F 76 65 72 73 69 6F 6E"  // 3 members
+          "06 00 00 08 08"                                                                 // string[], Int32, Int32
+          "09 02 00 00 00 02 00 00 00 02 00 00 00"                 // _items -> 2, _size, _version
+          "11 02 00 00 00 04 00 00 00"                             // string array of 4
+          "06 03 00 00 00 03 42 6F 62 06 04 00 00 00 03 52 6F 62"  // "Bob", "Rob"
+          "0D 02 0B");                                             // two nulls, end
   expected.insert(expected.end(), rest.begin(), rest.end());
 
   Graph graph;
   graph.rootId = 1;
-  graph.nodes[1] = Object{listName, "",
+  graph.nodes[1] = Object{listName,
+                          "",
                           {Member{"_items", TypeInfo{BinaryType::StringArray, PrimitiveType::Null, {}, {}}, Ref{2}},
                            Member{"_size", TypeInfo::Of(PrimitiveType::Int32), int32_t{2}},
                            Member{"_version", TypeInfo::Of(PrimitiveType::Int32), int32_t{2}}},
@@ -251,15 +253,16 @@ TEST(NrbfTest, EachClassIsDescribedOnceAndItsLibraryDeclaredOnce) {
   const std::vector<uint8_t> bytes = Write(StoredNrbf::ToGraph(FourLayerBoard()));
   const auto count = [&](std::string_view text) {
     size_t n = 0;
-    for (auto it = bytes.begin(); (it = std::search(it, bytes.end(), text.begin(), text.end())) != bytes.end(); ++it) ++n;
+    for (auto it = bytes.begin(); (it = std::search(it, bytes.end(), text.begin(), text.end())) != bytes.end(); ++it)
+      ++n;
     return n;
   };
   std::string libraryRecord = "\x3E";  // the name's length, then the name
   libraryRecord += StoredNrbf::Library;
   ASSERT_EQ(libraryRecord.size(), 63u);
-  EXPECT_EQ(count(libraryRecord), 1u);  // lists name the library inside their class names too, without a length
-  EXPECT_EQ(count("value__"), 1u);           // later tiles use the class record by id
-  EXPECT_EQ(count("\x0BSquare+Type"), 2u);   // once as the enum class, once as the Square's member type
+  EXPECT_EQ(count(libraryRecord), 1u);      // lists name the library inside their class names too, without a length
+  EXPECT_EQ(count("value__"), 1u);          // later tiles use the class record by id
+  EXPECT_EQ(count("\x0BSquare+Type"), 2u);  // once as the enum class, once as the Square's member type
 }
 
 TEST(NrbfTest, AStreamOfAnotherClassIsRefusedWithTheReason) {
@@ -281,14 +284,16 @@ TEST(NrbfTest, DamagedStreamsAreRefusedNeverOverread) {
 
   //  stream                                                                       what is wrong
   const char* cases[] = {
-      "00 01 00 00 00 FF FF FF FF 02 00 00 00 00 00 00 00 0B",                      // version 2.0
-      "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 63 0B",                   // unknown record 0x63
-      "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 09 05 00 00 00 0B",       // reference to nothing
-      "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 0B",                      // root 1 is missing
+      "00 01 00 00 00 FF FF FF FF 02 00 00 00 00 00 00 00 0B",                             // version 2.0
+      "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 63 0B",                          // unknown record 0x63
+      "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 09 05 00 00 00 0B",              // reference to nothing
+      "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 0B",                             // root 1 is missing
       "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 11 01 00 00 00 FF FF FF 7F 0B",  // 2^31-1 elements
       "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 0F 01 00 00 00 00 00 10 00 08",  // longer than the stream
-      "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 06 01 00 00 00 01 41 06 01 00 00 00 01 42 0B",  // id twice
-      "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 05 01 00 00 00 01 41 00 00 00 00 09 00 00 00 0B",  // no library 9
+      "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 06 01 00 00 00 01 41 06 01 00 00 00 01 42 0B",     // id twice
+      "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 05 01 00 00 00 01 41 00 00 00 00 09 00 00 00 0B",  // no
+                                                                                                             // library
+                                                                                                             // 9
       "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 06 01 00 00 00 FF FF FF FF 0F",  // string length past 2^31
       "00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00 11 01 00 00 00 02 00 00 00 0D 05 0B",  // 5 nulls in 2 slots
   };
@@ -333,10 +338,18 @@ TEST(NrbfTest, ShortFuzzRunOfRandomAndMutatedStreams) {
       for (int e = 0; e < edits && !input.empty(); ++e) {
         const size_t at = rng() % input.size();
         switch (rng() % 4) {
-          case 0: input[at] ^= static_cast<uint8_t>(1u << (rng() % 8)); break;
-          case 1: input[at] = static_cast<uint8_t>(rng()); break;
-          case 2: input.erase(input.begin() + static_cast<std::ptrdiff_t>(at)); break;
-          default: input.insert(input.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(rng())); break;
+          case 0:
+            input[at] ^= static_cast<uint8_t>(1u << (rng() % 8));
+            break;
+          case 1:
+            input[at] = static_cast<uint8_t>(rng());
+            break;
+          case 2:
+            input.erase(input.begin() + static_cast<std::ptrdiff_t>(at));
+            break;
+          default:
+            input.insert(input.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(rng()));
+            break;
         }
       }
     }

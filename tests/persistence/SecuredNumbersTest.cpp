@@ -7,13 +7,13 @@
 #include <limits>
 #include <unordered_set>
 
+#include "core/Debug.h"
+#include "core/Random.h"
 #include "persistence/NumberText.h"
 #include "persistence/SecuredDouble.h"
 #include "persistence/SecuredFloat.h"
 #include "persistence/SecuredInt.h"
 #include "persistence/SecuredLong.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
 
 TEST(SecuredNumbersTest, SerialisedTextIsKeyAtMasked) {
   const SecuredInt parsed("12@7");
@@ -93,8 +93,8 @@ TEST(SecuredNumbersTest, ArithmeticIsThePlainTypesAndResultsUseTheClassKey) {
   EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 
   EXPECT_EQ((SecuredLong(int64_t{1} << 40) * 4).Value(), int64_t{1} << 42);
-  EXPECT_EQ(SecuredLong(-5).Value(), -5);                         // from a 32-bit int, sign-extended
-  EXPECT_EQ(SecuredLong(SecuredInt(99, -6)).Value(), -6);         // and from a SecuredInt
+  EXPECT_EQ(SecuredLong(-5).Value(), -5);                  // from a 32-bit int, sign-extended
+  EXPECT_EQ(SecuredLong(SecuredInt(99, -6)).Value(), -6);  // and from a SecuredInt
   EXPECT_EQ((SecuredFloat(1.5f) * SecuredFloat(3.0f)).Value(), 4.5f);
   EXPECT_EQ((SecuredDouble(1.0) / 8.0).Value(), 0.125);
   EXPECT_TRUE(std::isinf((SecuredDouble(1.0) / 0.0).Value()));
@@ -145,8 +145,8 @@ TEST(SecuredNumbersTest, TheSuffixTables) {
     size_t index;
     int exponent;
     const char* name;
-  } rows0[] = {{0, 0, ""}, {1, 3, "K"}, {4, 12, "T"}, {5, 15, "aa"}, {30, 90, "az"}, {31, 93, "bb"}, {102, 306, "dz"},
-               {103, 309, "ee"}, {119, 357, "eu"}};
+  } rows0[] = {{0, 0, ""},     {1, 3, "K"},      {4, 12, "T"},     {5, 15, "aa"},   {30, 90, "az"},
+               {31, 93, "bb"}, {102, 306, "dz"}, {103, 309, "ee"}, {119, 357, "eu"}};
   for (const auto& r : rows0) {
     EXPECT_EQ(u0[r.index].exponent, r.exponent) << r.index;
     EXPECT_EQ(u0[r.index].name, r.name) << r.index;
@@ -174,8 +174,8 @@ TEST(SecuredNumbersTest, ValuesPrintWithTheirSuffix) {
       {0, -1234567, "-1.23M", "-1M"},
       {0, 1e15, "1aa", "1aa"},
       {0, 0, "0", "0"},
-      {0, 0.5, "0.5", "1"},   // the pattern rounds halves away from zero
-      {0, 0.001, "0", "0"},   // below one the Zero unit
+      {0, 0.5, "0.5", "1"},  // the pattern rounds halves away from zero
+      {0, 0.001, "0", "0"},  // below one the Zero unit
       {0, 1.5e308, "150dz", "150dz"},
       {1, 1e20, "1e20", "1e20"},
       {1, 1e14, "100T", "100T"},

@@ -1,7 +1,6 @@
 // The settings store on a real preference database: fresh-install defaults, stock events,
 // refused spends, the review map, reset, rating, and every value seen again after a restart.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +12,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 #include "persistence/BuildConfig.h"
 #include "persistence/IPlayerPrefs.h"
 #include "persistence/Settings.h"
@@ -77,8 +76,8 @@ TEST_F(SettingsTest, AFreshInstallReadsTheDefaults) {
   EXPECT_EQ(Settings::Hint(), 3);
   EXPECT_EQ(Settings::Revert(), 3);
   EXPECT_EQ(Settings::Shuffle(), 3);
-  for (int32_t value : {Settings::RemoveBlock(), Settings::WinReward(), Settings::WatchVideoCount(), Settings::CurrentLevel(),
-                        Settings::LevelMax(), Settings::CacheLevel()}) {
+  for (int32_t value : {Settings::RemoveBlock(), Settings::WinReward(), Settings::WatchVideoCount(),
+                        Settings::CurrentLevel(), Settings::LevelMax(), Settings::CacheLevel()}) {
     EXPECT_EQ(value, 0);
   }
   EXPECT_FALSE(Settings::Rated());
@@ -95,9 +94,14 @@ TEST_F(SettingsTest, EveryPropertyUsesItsOwnKey) {
     void (*set)(int32_t);
     const char* key;
   } cases[] = {
-      {Settings::SetCurrentLevel, "CURRENT_LEVEL"}, {Settings::SetLevelMax, "LEVEL_MAX"},     {Settings::SetHint, "ROTATION_BLOCK"},
-      {Settings::SetRevert, "REVERT"},               {Settings::SetShuffle, "COIN"},           {Settings::SetRemoveBlock, "REMOVE_BLOCK"},
-      {Settings::SetWinReward, "WIN_REWARD"},        {Settings::SetWatchVideoCount, "WATCH_VIDEO_COUNT"},
+      {Settings::SetCurrentLevel, "CURRENT_LEVEL"},
+      {Settings::SetLevelMax, "LEVEL_MAX"},
+      {Settings::SetHint, "ROTATION_BLOCK"},
+      {Settings::SetRevert, "REVERT"},
+      {Settings::SetShuffle, "COIN"},
+      {Settings::SetRemoveBlock, "REMOVE_BLOCK"},
+      {Settings::SetWinReward, "WIN_REWARD"},
+      {Settings::SetWatchVideoCount, "WATCH_VIDEO_COUNT"},
       {Settings::SetCacheLevel, "CACHE_LEVEL"},
   };
   int32_t value = 10;
@@ -283,12 +287,18 @@ TEST_F(SettingsTest, ASecondStoreAndASecondProcessSeeEveryValue) {
   if (pid == 0) {
     PlayerPrefs::Use(dir.Path());
     int code = 0;
-    if (Settings::CurrentLevel() != 12) code = 1;
-    else if (Settings::LevelMax() != 30) code = 2;
-    else if (Settings::Shuffle() != 5) code = 3;
-    else if (!Settings::Gdpr()) code = 4;
-    else if (!Settings::Review() || Settings::Review()->Item(3) != 2) code = 5;
-    else if (!Settings::CurrentBoard() || ToJson(*Settings::CurrentBoard()) != board) code = 6;
+    if (Settings::CurrentLevel() != 12)
+      code = 1;
+    else if (Settings::LevelMax() != 30)
+      code = 2;
+    else if (Settings::Shuffle() != 5)
+      code = 3;
+    else if (!Settings::Gdpr())
+      code = 4;
+    else if (!Settings::Review() || Settings::Review()->Item(3) != 2)
+      code = 5;
+    else if (!Settings::CurrentBoard() || ToJson(*Settings::CurrentBoard()) != board)
+      code = 6;
     _exit(code);
   }
   int status = 0;
@@ -337,7 +347,8 @@ TEST_F(SettingsTest, BoardsWrittenBeforeASigkillAreWholeAfterIt) {
 TEST_F(SettingsTest, ADamagedDatabaseIsSetAsideAndPlayStartsFresh) {
   Settings::SetLevelMax(40);
   PlayerPrefs::Close();
-  std::ofstream(dir.Path() / PrefsStore::FileName, std::ios::binary | std::ios::trunc) << "this is not a database at all";
+  std::ofstream(dir.Path() / PrefsStore::FileName, std::ios::binary | std::ios::trunc)
+      << "this is not a database at all";
   ScopedLogCapture log;
   PlayerPrefs::Use(dir.Path());
   EXPECT_EQ(Settings::LevelMax(), 0);

@@ -5,9 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <random>
-
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "TempDir.h"
 #include "persistence/IPlayerPrefs.h"
@@ -78,13 +77,22 @@ TEST_F(StoredJsonTest, ABoardReadsBackWhole) {
   ASSERT_TRUE(back);
   EXPECT_EQ(ToJson(*back), ToJson(game));
   ASSERT_EQ(back->boardDatas.size(), game.boardDatas.size());
-  for (size_t i = 0; i < game.boardDatas.size(); ++i) EXPECT_TRUE(back->boardDatas[i].board.Equal(game.boardDatas[i].board));
+  for (size_t i = 0; i < game.boardDatas.size(); ++i)
+    EXPECT_TRUE(back->boardDatas[i].board.Equal(game.boardDatas[i].board));
   EXPECT_EQ(back->Time(), 13.7f);
 }
 
 TEST_F(StoredJsonTest, FloatsComeBackBitForBit) {
-  const float cases[] = {0.0f, -0.0f, 0.1f, 1.0f / 3.0f, 99.99999f, 1e-45f, std::numeric_limits<float>::max(),
-                         std::numeric_limits<float>::min(), -17.125f, 100.0f};
+  const float cases[] = {0.0f,
+                         -0.0f,
+                         0.1f,
+                         1.0f / 3.0f,
+                         99.99999f,
+                         1e-45f,
+                         std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::min(),
+                         -17.125f,
+                         100.0f};
   for (float value : cases) {
     GameData game;
     game.RestoreTime(value);
@@ -123,16 +131,16 @@ TEST_F(StoredJsonTest, MissingEmptyAndNoObjectReadAsNone) {
 TEST_F(StoredJsonTest, AnUnreadableTextIsNoneWithOneWarningAndStaysStored) {
   //  stored text                                                         why it is not a board
   const char* cases[] = {
-      "{\"CountLimit\":7,\"boardDatas\":[",                                 // cut short
-      "not json at all",                                                    // not JSON
-      "[1,2,3]",                                                            // not an object
-      "{\"CountLimit\":\"seven\"}",                                         // a member of the wrong type
-      "{\"CountLimit\":4294967296}",                                        // beyond an int
-      "{\"time\":1e300}",                                                   // beyond a float
-      "{\"boardDatas\":[{\"board\":{\"coordinates\":{\"x\":2,\"y\":2},\"data\":[]}}]}",  // 4 cells declared, 0 given
+      "{\"CountLimit\":7,\"boardDatas\":[",                                               // cut short
+      "not json at all",                                                                  // not JSON
+      "[1,2,3]",                                                                          // not an object
+      "{\"CountLimit\":\"seven\"}",                                                       // a member of the wrong type
+      "{\"CountLimit\":4294967296}",                                                      // beyond an int
+      "{\"time\":1e300}",                                                                 // beyond a float
+      "{\"boardDatas\":[{\"board\":{\"coordinates\":{\"x\":2,\"y\":2},\"data\":[]}}]}",   // 4 cells declared, 0 given
       "{\"boardDatas\":[{\"board\":{\"coordinates\":{\"x\":-1,\"y\":0},\"data\":[]}}]}",  // a negative size
-      "{\"squares\":[{\"index\":0,\"value\":1,\"type\":7}]}",               // an unknown tile type
-      "{\"squares\":[5]}",                                                  // a tile that is not an object
+      "{\"squares\":[{\"index\":0,\"value\":1,\"type\":7}]}",                             // an unknown tile type
+      "{\"squares\":[5]}",  // a tile that is not an object
   };
   for (const char* text : cases) {
     IPlayerPrefs::SetString("CURRENT_BOARD", text);
@@ -150,7 +158,8 @@ TEST_F(StoredJsonTest, DeepNestingIsRefusedNotRecursedInto) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   GameData out;
   EXPECT_FALSE(FromJson(deep, out));
-  EXPECT_FALSE(FromJson("{\"squares\":\"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"}", out));  // brackets in a text are not nesting
+  EXPECT_FALSE(
+      FromJson("{\"squares\":\"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"}", out));  // brackets in a text are not nesting
 }
 
 TEST_F(StoredJsonTest, MissingMembersKeepTheValuesOfANewObject) {
@@ -171,7 +180,8 @@ TEST_F(StoredJsonTest, BooleansAreIntsAndOnlyOneIsTrue) {
     bool defaultValue;
     bool expected;
   } cases[] = {
-      {1, false, true}, {0, true, false}, {2, true, false}, {-1, true, false}, {std::nullopt, true, true}, {std::nullopt, false, false},
+      {1, false, true},  {0, true, false},           {2, true, false},
+      {-1, true, false}, {std::nullopt, true, true}, {std::nullopt, false, false},
   };
   for (const auto& c : cases) {
     IPlayerPrefs::DeleteKey("RATED");
@@ -207,7 +217,8 @@ TEST_F(StoredJsonTest, ShortFuzzRunOfRandomAndMutatedTexts) {
   DataLevel list;
   list.gameDatas.push_back(SmallBoard());
   // Small seeds: the run stays short under the sanitizers and every edit lands near structure.
-  const std::vector<std::string> seeds = {ToJson(review), ToJson(list), ToJson(SmallBoard()), ToJson(QuestProgress{3, 4})};
+  const std::vector<std::string> seeds = {ToJson(review), ToJson(list), ToJson(SmallBoard()),
+                                          ToJson(QuestProgress{3, 4})};
   const std::string alphabet = "{}[]\",:0123456789.-+eE truenfalsx\\u";
 
   size_t parsed = 0;
@@ -222,10 +233,18 @@ TEST_F(StoredJsonTest, ShortFuzzRunOfRandomAndMutatedTexts) {
       for (int e = 0; e < edits && !text.empty(); ++e) {
         const size_t at = rng() % text.size();
         switch (rng() % 4) {
-          case 0: text[at] = alphabet[rng() % alphabet.size()]; break;
-          case 1: text.erase(at, 1 + rng() % 8); break;
-          case 2: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
-          default: text.insert(at, text.substr(rng() % text.size(), rng() % 40)); break;  // a repeated slice
+          case 0:
+            text[at] = alphabet[rng() % alphabet.size()];
+            break;
+          case 1:
+            text.erase(at, 1 + rng() % 8);
+            break;
+          case 2:
+            text.insert(at, 1, alphabet[rng() % alphabet.size()]);
+            break;
+          default:
+            text.insert(at, text.substr(rng() % text.size(), rng() % 40));
+            break;  // a repeated slice
         }
       }
     }

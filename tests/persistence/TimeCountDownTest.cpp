@@ -54,7 +54,8 @@ TEST_F(TimeCountDownTest, WhatIsLeftPrintsAsThePlayerSeesIt) {
   const struct {
     int32_t left;
     const char* shown;
-  } cases[] = {{0 + 1, "0:01"}, {545, "9:05"}, {3599, "59:59"}, {3600, "01:00:00"}, {Day - 1, "23:59:59"}, {360000, "100:00:00"}};
+  } cases[] = {{0 + 1, "0:01"},    {545, "9:05"},         {3599, "59:59"},
+               {3600, "01:00:00"}, {Day - 1, "23:59:59"}, {360000, "100:00:00"}};
   for (const auto& c : cases) {
     TimeCountDown timer("SHOW", 400000, false);
     timer.SetFirstDay(clock.Now().AddSeconds(c.left - 400000.0));

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "ScreenScene.h"
+#include "core/Clock.h"
 #include "persistence/BuildConfig.h"
 #include "persistence/IPlayerPrefs.h"
 #include "persistence/Settings.h"
 #include "persistence/TimeCountDown.h"
-#include "platform/Clock.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"

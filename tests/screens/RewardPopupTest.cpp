@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EndScreensScene.h"
-#include "platform/AssetPath.h"
+#include "core/AssetPath.h"
 #include "screens/RewardData.h"
 #include "screens/RewardPopup.h"
 

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "flow/EventDispatcher.h"
+#include "ScreenScene.h"
+#include "core/EventDispatcher.h"
 #include "persistence/Settings.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/ui/Canvas.h"
@@ -15,7 +16,6 @@
 #include "screens/NotificationPopup.h"
 #include "screens/SettingUI.h"
 #include "screens/YesNoPopup.h"
-#include "ScreenScene.h"
 
 namespace {
 

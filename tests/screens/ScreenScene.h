@@ -98,7 +98,10 @@ class ScreenScene {
     ads = std::make_unique<AdsSdk>(s);
     Media::ResetForTests();
     Media::Initialize(
-        *ads, [](std::function<void()> action, double delay) { MainThreadDispatcher::Enqueue(std::move(action), static_cast<float>(delay)); },
+        *ads,
+        [](std::function<void()> action, double delay) {
+          MainThreadDispatcher::Enqueue(std::move(action), static_cast<float>(delay));
+        },
         AdIds{});
     Settle();
   }

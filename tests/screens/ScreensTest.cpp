@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ScreenScene.h"
 #include "flow/GameManager.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Time.h"
@@ -21,7 +22,6 @@
 #include "screens/UIManager.h"
 #include "screens/WaitUI.h"
 #include "screens/YesNoPopup.h"
-#include "ScreenScene.h"
 
 namespace {
 
@@ -86,27 +86,35 @@ TEST(BoosterButtons, APressSpendsTheStockOrOffersAVideo) {
   struct Case {
     const char* name;
     Vector2 at;
-    int stock;            // stored before the press
-    bool canAct;          // the booster can act on the board
-    double fill;          // ads stand-in fill: 1 a video is ready, 0 none
+    int stock;    // stored before the press
+    bool canAct;  // the booster can act on the board
+    double fill;  // ads stand-in fill: 1 a video is ready, 0 none
     int stockAfter;
-    int acted;            // times the booster ran on the board
-    bool notice;          // the "Ads not load!" popup opened
+    int acted;    // times the booster ran on the board
+    bool notice;  // the "Ads not load!" popup opened
     std::vector<std::string> events;
-    const char* label;    // stock label after the press
+    const char* label;  // stock label after the press
   };
   const Case cases[] = {
-      //  button     where       stock can  fill after acted notice events                                                  label
-      {"Hint",    kHintAt,    2,  true,  0, 1, 1, false, {"boosters"},                                                   "1"},
-      {"Hint",    kHintAt,    1,  false, 1, 1, 0, false, {"boosters"},                                                   "1"},
-      {"Hint",    kHintAt,    0,  true,  0, 0, 0, true,  {"boosters", "video_ads_available"},                            "+"},
-      {"Hint",    kHintAt,    0,  true,  1, 0, 1, false, {"boosters", "video_ads_available", "video_ads_watch"},         "+"},
-      {"Shuffle", kShuffleAt, 3,  true,  0, 2, 1, false, {"boosters"},                                                   "2"},
-      {"Shuffle", kShuffleAt, 0,  true,  1, 0, 1, false, {"boosters", "video_ads_available", "video_ads_watch"},         "+"},
-      {"Shuffle", kShuffleAt, -4, true,  0, -4, 0, true, {"boosters", "video_ads_available"},                            "+"},
-      {"Revert",  kRevertAt,  3,  false, 1, 3, 0, false, {"boosters"},                                                   "3"},
-      {"Revert",  kRevertAt,  0,  true,  1, 0, 1, false,
-       {"boosters", "video_ads_available", "video_ads_started", "video_ads_watch"},                                      "+"},
+      //  button     where       stock can  fill after acted notice events label
+      {"Hint", kHintAt, 2, true, 0, 1, 1, false, {"boosters"}, "1"},
+      {"Hint", kHintAt, 1, false, 1, 1, 0, false, {"boosters"}, "1"},
+      {"Hint", kHintAt, 0, true, 0, 0, 0, true, {"boosters", "video_ads_available"}, "+"},
+      {"Hint", kHintAt, 0, true, 1, 0, 1, false, {"boosters", "video_ads_available", "video_ads_watch"}, "+"},
+      {"Shuffle", kShuffleAt, 3, true, 0, 2, 1, false, {"boosters"}, "2"},
+      {"Shuffle", kShuffleAt, 0, true, 1, 0, 1, false, {"boosters", "video_ads_available", "video_ads_watch"}, "+"},
+      {"Shuffle", kShuffleAt, -4, true, 0, -4, 0, true, {"boosters", "video_ads_available"}, "+"},
+      {"Revert", kRevertAt, 3, false, 1, 3, 0, false, {"boosters"}, "3"},
+      {"Revert",
+       kRevertAt,
+       0,
+       true,
+       1,
+       0,
+       1,
+       false,
+       {"boosters", "video_ads_available", "video_ads_started", "video_ads_watch"},
+       "+"},
   };
   for (const Case& c : cases) {
     ScreenScene fresh;
@@ -143,14 +151,16 @@ TEST(BoosterButtons, APressSpendsTheStockOrOffersAVideo) {
     lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
     EXPECT_EQ(events[0].parameters, nlohmann::json({{"type", lower}})) << where;
     if (events.size() > 1) {
-      EXPECT_EQ(events[1].parameters, nlohmann::json::parse(R"({"ad_type":"Rewarded","placement":"click_button_)" + lower +
-                                                            R"(","result":")" + (c.fill > 0 ? "success" : "not_available") +
-                                                            R"(","connection":1})"))
+      EXPECT_EQ(
+          events[1].parameters,
+          nlohmann::json::parse(R"({"ad_type":"Rewarded","placement":"click_button_)" + lower + R"(","result":")" +
+                                (c.fill > 0 ? "success" : "not_available") + R"(","connection":1})"))
           << where;
     }
     if (name == "Revert" && events.size() > 2) {
-      EXPECT_EQ(events[2].parameters,
-                nlohmann::json::parse(R"({"ad_type":"Rewarded","placement":"revert","result":"start","connection":1})"));
+      EXPECT_EQ(
+          events[2].parameters,
+          nlohmann::json::parse(R"({"ad_type":"Rewarded","placement":"revert","result":"start","connection":1})"));
     }
     if (expected.back() == "video_ads_watch") {
       EXPECT_EQ(events.back().parameters, nlohmann::json::parse(R"({"ad_type":"Rewarded","placement":")" + lower +
@@ -283,7 +293,8 @@ TEST_F(ScreensTest, MessagePopupRunsItsActionOnceAndItsCloseDropsThem) {
   int yes = 0, no = 0;
   YesNoPopup* popup = nullptr;
   scene.stack->Show<YesNoPopup>(popup);
-  popup->SetContent("RETRY", "NO", "Try again?", [&] { ++yes; }, [&] { ++no; });
+  popup->SetContent(
+      "RETRY", "NO", "Try again?", [&] { ++yes; }, [&] { ++no; });
   EXPECT_TRUE(popup->buttonNo.Get()->activeSelf());
   popup->Yes();
   popup->Yes();  // a second press while it slides away
@@ -293,7 +304,8 @@ TEST_F(ScreensTest, MessagePopupRunsItsActionOnceAndItsCloseDropsThem) {
   EXPECT_EQ(scene.stack->FrameCount(), 0);
 
   scene.stack->Show<YesNoPopup>(popup);
-  popup->SetContent("RETRY", "NO", "Try again?", [&] { ++yes; }, [&] { ++no; });
+  popup->SetContent(
+      "RETRY", "NO", "Try again?", [&] { ++yes; }, [&] { ++no; });
   popup->OnCloseButtonClicked();
   EXPECT_FALSE(popup->actionYes || popup->actionNo);
   scene.harness.StepSeconds(0.5);
@@ -374,8 +386,8 @@ TEST_F(ScreensTest, TheScreenManagerOpensTheEndScreensByNameAndAsksForTheBanner)
   const std::vector<Event> events = scene.Events();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].name, "video_ads_started");
-  EXPECT_EQ(events[0].parameters, nlohmann::json::parse(
-                                      R"({"ad_type":"Banner","placement":"start_game","result":"start","connection":1})"));
+  EXPECT_EQ(events[0].parameters,
+            nlohmann::json::parse(R"({"ad_type":"Banner","placement":"start_game","result":"start","connection":1})"));
   EXPECT_EQ(events[1].name, "video_ads_watch");
   EXPECT_EQ(events[1].parameters["result"], "watched");
 }

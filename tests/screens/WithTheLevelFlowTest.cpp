@@ -2,22 +2,22 @@
 // component's clock waits until PLAY is tapped, and the booster buttons act on the real board.
 #include <gtest/gtest.h>
 
+#include "ScreenScene.h"
 #include "board_view/CameraController.h"
 #include "board_view/GameLoader.h"
 #include "board_view/PlayerController.h"
 #include "board_view/SquareView.h"
+#include "core/Random.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "flow/GameResourceLoader.h"
 #include "flow/SubGame.h"
 #include "model/GameResource.h"
 #include "persistence/Settings.h"
-#include "platform/Random.h"
 #include "platform/engine/Camera.h"
 #include "scenes/TileTemplates.h"
 #include "screens/DemoUI.h"
 #include "screens/UIManager.h"
-#include "ScreenScene.h"
 
 namespace {
 

@@ -91,7 +91,8 @@ void Resample(const std::vector<Px>& src, int w, int h, float scale, std::vector
         }
       }
       const float full = (sx1 - sx0) * (sy1 - sy0);  // outside the source counts as transparent
-      if (area > 0) cell[static_cast<size_t>(oy) * cellSize + ox] = {sum.r / full, sum.g / full, sum.b / full, sum.a / full};
+      if (area > 0)
+        cell[static_cast<size_t>(oy) * cellSize + ox] = {sum.r / full, sum.g / full, sum.b / full, sum.a / full};
     }
   }
 }
@@ -100,7 +101,8 @@ void Resample(const std::vector<Px>& src, int w, int h, float scale, std::vector
 void AddShadow(std::vector<Px>& cell, int size, int drop, int blur, float strength) {
   std::vector<float> alpha(cell.size(), 0);
   for (int y = drop; y < size; ++y)
-    for (int x = 0; x < size; ++x) alpha[static_cast<size_t>(y) * size + x] = cell[static_cast<size_t>(y - drop) * size + x].a;
+    for (int x = 0; x < size; ++x)
+      alpha[static_cast<size_t>(y) * size + x] = cell[static_cast<size_t>(y - drop) * size + x].a;
   for (int pass = 0; pass < 2; ++pass) {
     std::vector<float> next(alpha.size(), 0);
     for (int y = 0; y < size; ++y)
@@ -196,9 +198,12 @@ int main(int argc, char** argv) {
   std::string out;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
-    if (key == "--list") list = argv[i + 1];
-    else if (key == "--font") font = argv[i + 1];
-    else if (key == "--out") out = argv[i + 1];
+    if (key == "--list")
+      list = argv[i + 1];
+    else if (key == "--font")
+      font = argv[i + 1];
+    else if (key == "--out")
+      out = argv[i + 1];
   }
   if (list.empty() || out.empty()) {
     std::fprintf(stderr, "usage: bake_faces --list FACES.txt [--font EMOJI.ttf] --out DIR\n");

@@ -51,8 +51,10 @@ std::optional<double> Pitch(const std::string& text) {
   if (it == steps.end()) return std::nullopt;
   int semis = it->second;
   size_t i = 1;
-  if (i < text.size() && text[i] == '#') ++semis, ++i;
-  else if (i < text.size() && text[i] == 'b') --semis, ++i;
+  if (i < text.size() && text[i] == '#')
+    ++semis, ++i;
+  else if (i < text.size() && text[i] == 'b')
+    --semis, ++i;
   if (i >= text.size()) return std::nullopt;
   const int octave = std::stoi(text.substr(i));
   return 440.0 * std::pow(2.0, (semis + (octave - 4) * 12) / 12.0);
@@ -222,8 +224,10 @@ void Split(const std::string& line, std::vector<std::string>& fields, Options& o
   std::string w;
   while (words >> w) {
     const size_t eq = w.find('=');
-    if (eq != std::string::npos) options.values[w.substr(0, eq)] = std::stod(w.substr(eq + 1));
-    else fields.push_back(w);
+    if (eq != std::string::npos)
+      options.values[w.substr(0, eq)] = std::stod(w.substr(eq + 1));
+    else
+      fields.push_back(w);
   }
 }
 
@@ -234,8 +238,10 @@ int main(int argc, char** argv) {
   std::string out;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
-    if (key == "--recipe") recipe = argv[i + 1];
-    else if (key == "--out") out = argv[i + 1];
+    if (key == "--recipe")
+      recipe = argv[i + 1];
+    else if (key == "--out")
+      out = argv[i + 1];
   }
   std::ifstream in(recipe);
   if (!in || out.empty()) {

@@ -9,7 +9,7 @@
 #include <cctype>
 #include <chrono>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/Backend.h"
 

@@ -1,7 +1,7 @@
 // GUI labels: converted from the top-left overlay space to the renderer's bottom-left pixels.
 #include "platform/engine/GUI.h"
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 void GUI::Label(Rect rect, std::string_view text, int fontSize, Color color, TextAnchor alignment) {
   if (target == nullptr) {

@@ -2,7 +2,7 @@
 // the engine's.
 #include "platform/engine/GameObject.h"
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/engine/Engine.h"
 
 GameObject::GameObject(Key, std::string_view name_) { name = std::string(name_); }

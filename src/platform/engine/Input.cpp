@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/engine/EngineHooks.h"
 
 Input::State Input::state;

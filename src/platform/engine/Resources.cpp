@@ -1,7 +1,7 @@
 // Resource registries (process-wide) and the per-engine cache of built templates and assets.
 #include "platform/engine/Resources.h"
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 namespace {
 struct Registry {

@@ -12,7 +12,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/Vector.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/Backend.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RectTransform.h"
 

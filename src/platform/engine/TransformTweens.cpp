@@ -4,7 +4,7 @@
 #include <functional>
 #include <numbers>
 
-#include "platform/Random.h"
+#include "core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Transform.h"

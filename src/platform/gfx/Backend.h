@@ -16,31 +16,31 @@
 // touches; the pump stays free of engine types so either side can change alone.
 struct RawPointer {
   enum class Kind { Down, Move, Up, Cancel };
-  int fingerId = 0;      // 0 for the mouse; fingers get small ids from 1 up, reused once lifted
-  Vector2 screenPos;     // pixels of the renderer's output, origin bottom-left, y up
+  int fingerId = 0;   // 0 for the mouse; fingers get small ids from 1 up, reused once lifted
+  Vector2 screenPos;  // pixels of the renderer's output, origin bottom-left, y up
   Kind kind = Kind::Down;
   bool isMouse = false;  // left mouse button (and motion while it is held)
 };
 
 struct BackendOptions {
-  bool headless = false;             // software renderer on an offscreen surface, no display needed
-  int width = 540;                   // window size in screen points, or headless pixels; default portrait
-  int height = 960;                  // see width
-  std::string title = "Tessera";     // window title
-  bool vsync = true;                 // window only
-  bool software = false;             // window only: skip the accelerated renderer
-  bool audio = true;                 // open an audio device (headless always uses the dummy driver)
-  bool proceduralSprites = true;     // paint and register the built-in UI and tile art at start-up
-  bool faceAtlas = true;             // load the baked face atlas from the asset folder
+  bool headless = false;          // software renderer on an offscreen surface, no display needed
+  int width = 540;                // window size in screen points, or headless pixels; default portrait
+  int height = 960;               // see width
+  std::string title = "Tessera";  // window title
+  bool vsync = true;              // window only
+  bool software = false;          // window only: skip the accelerated renderer
+  bool audio = true;              // open an audio device (headless always uses the dummy driver)
+  bool proceduralSprites = true;  // paint and register the built-in UI and tile art at start-up
+  bool faceAtlas = true;          // load the baked face atlas from the asset folder
 };
 
 struct BackendCallbacks {
-  std::function<void()> onQuit;                           // window closed / quit requested
-  std::function<void(int width, int height)> onResize;    // new output size in pixels
-  std::function<void(bool focused)> onFocus;              // focus gained (true) or lost (false)
-  std::function<void(const RawPointer&)> onPointer;       // finger and mouse-button changes
-  std::function<void(Vector2 screenPos)> onMouseMove;     // mouse motion with no button held
-  std::function<void()> onExposed;                        // the output changed: draw the next frame anew
+  std::function<void()> onQuit;                         // window closed / quit requested
+  std::function<void(int width, int height)> onResize;  // new output size in pixels
+  std::function<void(bool focused)> onFocus;            // focus gained (true) or lost (false)
+  std::function<void(const RawPointer&)> onPointer;     // finger and mouse-button changes
+  std::function<void(Vector2 screenPos)> onMouseMove;   // mouse motion with no button held
+  std::function<void()> onExposed;                      // the output changed: draw the next frame anew
 };
 
 class IBackend {

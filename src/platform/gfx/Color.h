@@ -30,9 +30,7 @@ struct Color {
   constexpr bool operator==(const Color&) const = default;
 
   // Channel as a byte, rounded and clamped.
-  static constexpr uint8_t Byte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-  }
+  static constexpr uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
   // The named colours, as static members so they read like the engine's other constants.
   static const Color white;

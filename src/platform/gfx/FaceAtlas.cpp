@@ -7,7 +7,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/gfx/Painter.h"
 
 std::string FaceSpriteName(int id) { return "Face/" + std::to_string(id); }
@@ -96,8 +96,12 @@ std::vector<Vector2> RegularPolygon(int sides, float radius, float turn) {
 }
 
 const Shape kShapes[] = {
-    [](Vector2 p) { return Sdf::Circle(p, {64, 64}, 46); },
-    [](Vector2 p) { return Sdf::RoundBox(p, {64, 64}, {42, 42}, 10); },
+    [](Vector2 p) {
+      return Sdf::Circle(p, {64, 64}, 46);
+    },
+    [](Vector2 p) {
+      return Sdf::RoundBox(p, {64, 64}, {42, 42}, 10);
+    },
     [](Vector2 p) {
       static const auto pts = RegularPolygon(3, 54, 0);
       return Sdf::Polygon(p + Vector2{0, -8}, pts) - 4;
@@ -113,7 +117,8 @@ const Shape kShapes[] = {
     [](Vector2 p) {
       // Two circles over a downward point.
       static const std::vector<Vector2> tip{{24, 62}, {104, 62}, {64, 108}};
-      return Sdf::Union(Sdf::Union(Sdf::Circle(p, {44, 48}, 24), Sdf::Circle(p, {84, 48}, 24)), Sdf::Polygon(p, tip) - 2);
+      return Sdf::Union(Sdf::Union(Sdf::Circle(p, {44, 48}, 24), Sdf::Circle(p, {84, 48}, 24)),
+                        Sdf::Polygon(p, tip) - 2);
     },
     [](Vector2 p) {
       static const auto pts = RegularPolygon(6, 50, kPi / 6);
@@ -122,7 +127,9 @@ const Shape kShapes[] = {
     [](Vector2 p) {
       return Sdf::Union(Sdf::RoundBox(p, {64, 64}, {46, 16}, 6), Sdf::RoundBox(p, {64, 64}, {16, 46}, 6));
     },
-    [](Vector2 p) { return Sdf::Subtract(Sdf::Circle(p, {64, 64}, 46), Sdf::Circle(p, {84, 52}, 38)); },
+    [](Vector2 p) {
+      return Sdf::Subtract(Sdf::Circle(p, {64, 64}, 46), Sdf::Circle(p, {84, 52}, 38));
+    },
     [](Vector2 p) {
       static const std::vector<Vector2> top{{64, 12}, {96, 76}, {32, 76}};
       return Sdf::Union(Sdf::Circle(p, {64, 80}, 32), Sdf::Polygon(p, top) - 1);
@@ -147,10 +154,14 @@ const uint32_t kHues[] = {0xFF4D4D, 0x3D8BFF, 0x2ECC71, 0xFFB020, 0xB45CFF, 0xFF
 // The four inner marks that set apart faces of one shape.
 float Mark(int kind, Vector2 p) {
   switch (kind) {
-    case 1: return Sdf::Circle(p, {64, 66}, 12);
-    case 2: return std::abs(Sdf::Circle(p, {64, 66}, 17)) - 5;
-    case 3: return Sdf::RoundBox(p, {64, 66}, {22, 6}, 5);
-    default: return 1e9f;
+    case 1:
+      return Sdf::Circle(p, {64, 66}, 12);
+    case 2:
+      return std::abs(Sdf::Circle(p, {64, 66}, 17)) - 5;
+    case 3:
+      return Sdf::RoundBox(p, {64, 66}, {22, 6}, 5);
+    default:
+      return 1e9f;
   }
 }
 
@@ -166,7 +177,8 @@ PackedAtlas PaintProceduralFaces(int count) {
     const Color hue = Color::Hex(kHues[shapeIndex]);
     Painter p(kFaceCell, kFaceCell);
     p.Shadow([shape](Vector2 q) { return shape(q - Vector2{0, 4}); }, Color::Hex(0x000000, 0.25f), 4);
-    p.Fill(shape, VerticalGradient{Color::Lerp(hue, Color::white, 0.35f), Color::Lerp(hue, Color::black, 0.15f), 16, 112});
+    p.Fill(shape,
+           VerticalGradient{Color::Lerp(hue, Color::white, 0.35f), Color::Lerp(hue, Color::black, 0.15f), 16, 112});
     p.Fill([mark](Vector2 q) { return Mark(mark, q); }, Color::Hex(0xFFFFFF, 0.92f));
     pieces.push_back({FaceSpriteName(i + 1), p.ToImage(), {0.5f, 0.5f}, kFacePixelsPerUnit, {}});
   }

@@ -61,10 +61,14 @@ void BleedTransparentEdges(Image& image) {
         if ((image.pixels[i] >> 24) != 0) continue;
         // A neighbour that is visible, or was given a colour in the previous pass.
         uint32_t n = 0;
-        if (x + 1 < w && image.pixels[i + 1] != 0) n = image.pixels[i + 1];
-        else if (x > 0 && image.pixels[i - 1] != 0) n = image.pixels[i - 1];
-        else if (y + 1 < h && image.pixels[i + w] != 0) n = image.pixels[i + w];
-        else if (y > 0 && image.pixels[i - w] != 0) n = image.pixels[i - w];
+        if (x + 1 < w && image.pixels[i + 1] != 0)
+          n = image.pixels[i + 1];
+        else if (x > 0 && image.pixels[i - 1] != 0)
+          n = image.pixels[i - 1];
+        else if (y + 1 < h && image.pixels[i + w] != 0)
+          n = image.pixels[i + w];
+        else if (y > 0 && image.pixels[i - w] != 0)
+          n = image.pixels[i - w];
         if (n != 0) out[i] = n & 0xFFFFFF;
       }
     }

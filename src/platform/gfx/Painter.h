@@ -78,7 +78,8 @@ class Painter {
   }
   template <class Shape>
   void Fill(const Shape& sdf, Color color, RectInt bounds = {}, float edge = 1.0f) {
-    Fill(sdf, [color](Vector2) { return color; }, bounds, edge);
+    Fill(
+        sdf, [color](Vector2) { return color; }, bounds, edge);
   }
   // A blurred copy of the shape: full colour well inside, fading over `blur` pixels each side
   // of the edge.
@@ -104,8 +105,7 @@ class Painter {
       y1 = std::min(height, bounds.y + bounds.height);
     }
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        f(Vector2{x + 0.5f, y + 0.5f}, &pixels[(static_cast<size_t>(y) * width + x) * 4]);
+      for (int x = x0; x < x1; ++x) f(Vector2{x + 0.5f, y + 0.5f}, &pixels[(static_cast<size_t>(y) * width + x) * 4]);
   }
   // Source-over in premultiplied floats.
   static void Blend(float* px, Color c, float coverage) {

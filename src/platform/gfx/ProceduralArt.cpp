@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/gfx/Painter.h"
 
 namespace {
@@ -41,8 +41,8 @@ struct ButtonColors {
   Color lip;
 };
 const ButtonColors kButtons[] = {
-    {"Green", C(0x8BE36B), C(0x3DB043), C(0x2A7F31)},   {"Blue", C(0x7CCBFF), C(0x2F86E6), C(0x1E5DAE)},
-    {"Orange", C(0xFFD35C), C(0xFF9512), C(0xC56A00)},  {"Red", C(0xFF8A80), C(0xE8423B), C(0xA82A25)},
+    {"Green", C(0x8BE36B), C(0x3DB043), C(0x2A7F31)},  {"Blue", C(0x7CCBFF), C(0x2F86E6), C(0x1E5DAE)},
+    {"Orange", C(0xFFD35C), C(0xFF9512), C(0xC56A00)}, {"Red", C(0xFF8A80), C(0xE8423B), C(0xA82A25)},
     {"Purple", C(0xC59BFF), C(0x8B55E8), C(0x5F33AE)}, {"Gray", C(0xE4E8F0), C(0xB4BCCB), C(0x7D8698)},
 };
 
@@ -65,9 +65,7 @@ auto Shifted(const Shape& shape, Vector2 offset) {
 // The thin light crescent just inside the top edge of a shape: reads as a polished rim.
 template <class Shape>
 auto TopCrescent(const Shape& shape, float inset, float drop) {
-  return [shape, inset, drop](Vector2 p) {
-    return Subtract(shape(p) + inset, shape(p - Vector2{0, drop}) + inset);
-  };
+  return [shape, inset, drop](Vector2 p) { return Subtract(shape(p) + inset, shape(p - Vector2{0, drop}) + inset); };
 }
 
 // A white glyph with a soft drop shadow, the form of every icon.
@@ -89,10 +87,10 @@ std::vector<Vector2> ArrowHead(Vector2 tip, Vector2 dir, float length, float hal
 // ---- tiles -----------------------------------------------------------------------------
 
 constexpr int kTileCanvas = 176;
-const Vector2 kTileCenter{82, 78};   // centre of the top face, the sprite's pivot
-const Vector2 kTileHalf{70, 70};     // 140 px of a 160 px cell: a small gap between tiles
+const Vector2 kTileCenter{82, 78};  // centre of the top face, the sprite's pivot
+const Vector2 kTileHalf{70, 70};    // 140 px of a 160 px cell: a small gap between tiles
 constexpr float kTileRadius = 26;
-const Vector2 kTileDepth{3, 12};     // the edge shows below (and a little right of) the face
+const Vector2 kTileDepth{3, 12};  // the edge shows below (and a little right of) the face
 const Vector2 kTilePivot{kTileCenter.x / kTileCanvas, 1 - kTileCenter.y / kTileCanvas};
 
 auto TileFace(float grow = 0) {
@@ -114,8 +112,8 @@ void PaintTiles(std::vector<ArtPiece>& out) {
     p.Fill(slab, VerticalGradient{kTileSideLight, kTileSideDark, kTileCenter.y + 30, kTileCenter.y + kTileHalf.y + 12});
     // A light line where the face meets the edge, then the face with a soft top-to-bottom shade.
     p.Fill(TileFace(1.5f), kTileRim);
-    p.Fill(face, VerticalGradient{kTileTopLight, kTileTopDark, kTileCenter.y - kTileHalf.y,
-                                  kTileCenter.y + kTileHalf.y});
+    p.Fill(face,
+           VerticalGradient{kTileTopLight, kTileTopDark, kTileCenter.y - kTileHalf.y, kTileCenter.y + kTileHalf.y});
     // Bevel: bright just inside the upper edge, a faint warm shade inside the lower one.
     p.Fill(TopCrescent(face, 2, 5), C(0xFFFFFF, 0.95f));
     p.Fill(TopCrescent(face, 2, -6), C(0xC89A5A, 0.22f));
@@ -259,8 +257,11 @@ void PaintRewards(std::vector<ArtPiece>& out) {
     p.Shadow(Shifted(star, {0, 4}), C(0x5A3200, 0.35f), 4);
     p.Fill(star, kGoldRim);
     p.Fill(inner, VerticalGradient{kGoldLight, kGoldDark, 16, 112});
-    p.Fill([starPoints](Vector2 q) { return Subtract(Polygon(q, starPoints) + 3, Polygon(q - Vector2{0, 5}, starPoints) + 3); },
-           C(0xFFFFFF, 0.6f));
+    p.Fill(
+        [starPoints](Vector2 q) {
+          return Subtract(Polygon(q, starPoints) + 3, Polygon(q - Vector2{0, 5}, starPoints) + 3);
+        },
+        C(0xFFFFFF, 0.6f));
     out.push_back(Piece("UI/Star", p));
   }
   {
@@ -286,17 +287,30 @@ void PaintRewards(std::vector<ArtPiece>& out) {
     Painter p(160, 144);
     const auto base = [](Vector2 q) { return RoundBox(q, {80, 96}, {64, 36}, 10); };
     const auto lid = [](Vector2 q) {
-      return Union(RoundBox(q, {80, 56}, {66, 16}, 8), Intersect(Circle(q, {80, 90}, 72), RoundBox(q, {80, 40}, {66, 26}, 18)));
+      return Union(RoundBox(q, {80, 56}, {66, 16}, 8),
+                   Intersect(Circle(q, {80, 90}, 72), RoundBox(q, {80, 40}, {66, 26}, 18)));
     };
     p.Shadow(Shifted(base, {0, 8}), C(0x2A1400, 0.35f), 6);
     p.Fill(base, VerticalGradient{C(0xB86E34), C(0x7A3F17), 60, 132});
     p.Fill(lid, VerticalGradient{C(0xD58A48), C(0x9A5220), 14, 72});
     // Gold bands and the lock plate.
     for (float x : {36.0f, 124.0f}) {
-      p.Fill([x](Vector2 q) { return RoundBox(q, {x, 84}, {8, 48}, 3); }, VerticalGradient{kGoldLight, kGoldDark, 30, 132});
+      p.Fill(
+          [x](Vector2 q) {
+            return RoundBox(q, {x, 84}, {8, 48}, 3);
+          },
+          VerticalGradient{kGoldLight, kGoldDark, 30, 132});
     }
-    p.Fill([](Vector2 q) { return RoundBox(q, {80, 72}, {66, 5}, 3); }, VerticalGradient{kGoldLight, kGoldDark, 66, 78});
-    p.Fill([](Vector2 q) { return RoundBox(q, {80, 82}, {13, 16}, 5); }, VerticalGradient{kGoldLight, kGoldDark, 66, 98});
+    p.Fill(
+        [](Vector2 q) {
+          return RoundBox(q, {80, 72}, {66, 5}, 3);
+        },
+        VerticalGradient{kGoldLight, kGoldDark, 66, 78});
+    p.Fill(
+        [](Vector2 q) {
+          return RoundBox(q, {80, 82}, {13, 16}, 5);
+        },
+        VerticalGradient{kGoldLight, kGoldDark, 66, 98});
     p.Fill([](Vector2 q) { return Union(Circle(q, {80, 79}, 4), RoundBox(q, {80, 87}, {2, 6}, 1)); }, C(0x5A3200));
     p.Fill(TopCrescent(lid, 2, 4), C(0xFFFFFF, 0.35f));
     out.push_back(Piece("UI/Chest", p));
@@ -340,7 +354,8 @@ void PaintIcons(std::vector<ArtPiece>& out) {
   const std::vector<Vector2> speaker{{18, 37}, {33, 37}, {52, 20}, {52, 76}, {33, 59}, {18, 59}};
   const auto speakerShape = [speaker](Vector2 q) { return Polygon(q, speaker) - 3; };
   out.push_back(Icon("Icon/Sound", [speakerShape](Vector2 q) {
-    return Union(speakerShape(q), Union(Arc(q, {54, 48}, 14, 4, -0.85f, 0.85f), Arc(q, {54, 48}, 27, 4, -0.85f, 0.85f)));
+    return Union(speakerShape(q),
+                 Union(Arc(q, {54, 48}, 14, 4, -0.85f, 0.85f), Arc(q, {54, 48}, 27, 4, -0.85f, 0.85f)));
   }));
   out.push_back(Icon("Icon/SoundOff", [speakerShape](Vector2 q) {
     return Union(speakerShape(q), Union(Segment(q, {62, 36}, {82, 60}, 5), Segment(q, {82, 36}, {62, 60}, 5)));
@@ -351,9 +366,9 @@ void PaintIcons(std::vector<ArtPiece>& out) {
       return (Sdf::Length({d.x / 12, d.y / 9}) - 1) * 9;
     };
     const std::vector<Vector2> beam{{37, 14}, {80, 6}, {80, 18}, {37, 26}};
-    return Union(Union(head({31, 70}), head({68, 62})),
-                 Union(Union(RoundBox(q, {40, 44}, {3.5f, 28}, 2), RoundBox(q, {77, 36}, {3.5f, 28}, 2)),
-                       Polygon(q, beam)));
+    return Union(
+        Union(head({31, 70}), head({68, 62})),
+        Union(Union(RoundBox(q, {40, 44}, {3.5f, 28}, 2), RoundBox(q, {77, 36}, {3.5f, 28}, 2)), Polygon(q, beam)));
   };
   out.push_back(Icon("Icon/Music", note));
   out.push_back(Icon("Icon/MusicOff", [note](Vector2 q) {
@@ -409,7 +424,8 @@ void PaintIcons(std::vector<ArtPiece>& out) {
     const float shackle = Arc(q, {48, 40}, 17, 5, 0, kPi);
     const float legs = Union(RoundBox(q, {31, 46}, {5, 8}, 2), RoundBox(q, {65, 46}, {5, 8}, 2));
     const float body = RoundBox(q, {48, 64}, {25, 19}, 6);
-    return Union(Union(shackle, legs), Subtract(body, Union(Circle(q, {48, 60}, 5), RoundBox(q, {48, 68}, {2.5f, 7}, 1))));
+    return Union(Union(shackle, legs),
+                 Subtract(body, Union(Circle(q, {48, 60}, 5), RoundBox(q, {48, 68}, {2.5f, 7}, 1))));
   }));
 }
 

@@ -10,11 +10,11 @@
 
 // One painted picture before packing.
 struct ArtPiece {
-  std::string name;            // registry name, e.g. "Square/Body"
-  Image image;                 // the pixels
-  Vector2 pivot{0.5f, 0.5f};   // normalised, (0, 0) bottom-left
-  float pixelsPerUnit = 100;   // atlas pixels per world unit
-  SpriteBorder border;         // 9-slice margins in pixels, zero for plain sprites
+  std::string name;           // registry name, e.g. "Square/Body"
+  Image image;                // the pixels
+  Vector2 pivot{0.5f, 0.5f};  // normalised, (0, 0) bottom-left
+  float pixelsPerUnit = 100;  // atlas pixels per world unit
+  SpriteBorder border;        // 9-slice margins in pixels, zero for plain sprites
 };
 
 // An atlas image with the sprites placed in it (texture ids still 0).
@@ -28,9 +28,9 @@ inline constexpr float kTilePixelsPerUnit = 160;
 
 std::vector<ArtPiece> PaintBuiltinArt();
 
-// Packs pieces into one image 1024 pixels wide, each as low as it fits; `padding` pixels (a multiple of the mip step, 16, and at
-// least 8) between pieces keep mip levels from bleeding into each other. Each piece's edge
-// pixels are repeated 4 pixels outwards.
+// Packs pieces into one image 1024 pixels wide, each as low as it fits; `padding` pixels (a multiple of the mip step,
+// 16, and at least 8) between pieces keep mip levels from bleeding into each other. Each piece's edge pixels are
+// repeated 4 pixels outwards.
 PackedAtlas PackAtlas(std::vector<ArtPiece> pieces, int padding = 16);
 
 // Paints, packs, uploads and registers every built-in sprite. Answers the number registered.

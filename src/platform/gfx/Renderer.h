@@ -26,8 +26,8 @@ struct Affine2D {
   constexpr Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // this after other: (this * other)(p) = this(other(p)).
   constexpr Affine2D operator*(const Affine2D& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   // Translation, then rotation (degrees, counter-clockwise), then scale applied first.
   static Affine2D TRS(Vector2 translation, float degrees, Vector2 scale);
@@ -42,27 +42,36 @@ struct Quad {
 };
 
 // Where text sits inside its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 enum class FontStyle { Normal, Bold };
 
 struct TextDraw {
-  std::string_view text;                        // UTF-8; '\n' starts a new line
-  float fontSize = 24;                          // pixel height of the font before `scale`
-  Color color = Color::white;                 // text colour, alpha fades it
-  Rect rect;                                    // final screen rectangle the text is placed in
+  std::string_view text;                            // UTF-8; '\n' starts a new line
+  float fontSize = 24;                              // pixel height of the font before `scale`
+  Color color = Color::white;                       // text colour, alpha fades it
+  Rect rect;                                        // final screen rectangle the text is placed in
   TextAnchor alignment = TextAnchor::MiddleCenter;  // placement inside rect
-  FontStyle style = FontStyle::Normal;          // DejaVu Sans or DejaVu Sans Bold
-  bool wrap = false;                            // break lines at rect.width / scale
-  float scale = 1;                              // layout happens at rect.size / scale, then is scaled
-                                                // by this to fill rect (a label under a scaled parent)
+  FontStyle style = FontStyle::Normal;              // DejaVu Sans or DejaVu Sans Bold
+  bool wrap = false;                                // break lines at rect.width / scale
+  float scale = 1;                                  // layout happens at rect.size / scale, then is scaled
+                                                    // by this to fill rect (a label under a scaled parent)
 };
 
 struct SpriteDraw {
   const Sprite* sprite = nullptr;  // what to draw; null or invalid draws nothing
   Quad quad;                       // where the sprite's full rectangle lands on screen
-  Color tint = Color::white;     // multiplies the texture colour and alpha
+  Color tint = Color::white;       // multiplies the texture colour and alpha
   float fillAmount = 1;            // horizontal fill from the left edge, 0..1 (a clock bar)
   bool sliced = false;             // 9-slice using sprite->border
   float borderScale = 1;           // screen pixels per atlas pixel of the border when sliced
@@ -70,9 +79,9 @@ struct SpriteDraw {
 
 // An RGBA8 image in memory, rows top first: the form procedural art and bakers produce.
 struct Image {
-  int width = 0;                // columns
-  int height = 0;               // rows
-  std::vector<uint32_t> pixels; // width * height, each 0xAABBGGRR (bytes R, G, B, A in memory)
+  int width = 0;                 // columns
+  int height = 0;                // rows
+  std::vector<uint32_t> pixels;  // width * height, each 0xAABBGGRR (bytes R, G, B, A in memory)
 };
 
 class IRenderer {
@@ -90,8 +99,7 @@ class IRenderer {
   virtual void DrawSprite(const SpriteDraw& draw) = 0;
   // The sprite placed by localToScreen: its local bounds (world units around its pivot, see
   // Sprite::LocalBounds) mapped to screen pixels.
-  void DrawSprite(const Sprite& sprite, const Affine2D& localToScreen, Color tint = Color::white,
-                  float fillAmount = 1);
+  void DrawSprite(const Sprite& sprite, const Affine2D& localToScreen, Color tint = Color::white, float fillAmount = 1);
   // The sprite stretched over four corners.
   void DrawSprite(const Sprite& sprite, const Quad& quad, Color tint = Color::white, float fillAmount = 1);
 

@@ -169,8 +169,8 @@ void SoftwareCanvas::DrawTexture(const SoftTexture& texture, float u0, float v0,
     const float dv = (v1 - v0) / ey.y;
     for (int y = y0; y < y1; ++y) {
       const float v = v0 + (y + 0.5f - origin.y) * dv;
-      const uint32_t* row = tex + static_cast<size_t>(std::clamp(static_cast<int>(v * th), 0, texture.height - 1)) *
-                                      texture.width;
+      const uint32_t* row =
+          tex + static_cast<size_t>(std::clamp(static_cast<int>(v * th), 0, texture.height - 1)) * texture.width;
       uint32_t* dst = pixels + static_cast<size_t>(y) * pitch + x0;
       const int* col = columns.data();
       if (t.identity) {

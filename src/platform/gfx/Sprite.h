@@ -23,12 +23,12 @@ struct SpriteBorder {
 };
 
 struct Sprite {
-  std::string name;            // registry name, e.g. "Square/Body"; empty for an anonymous sprite
-  TextureId texture = 0;       // atlas texture; 0 means the sprite draws nothing
-  RectInt rect;                // pixels inside the atlas, top-left origin
-  Vector2 pivot{0.5f, 0.5f};   // normalised pivot inside rect, (0, 0) bottom-left, default centre
-  float pixelsPerUnit = 100;   // atlas pixels per world unit, default 100
-  SpriteBorder border;         // 9-slice margins, zero when the sprite is not sliced
+  std::string name;           // registry name, e.g. "Square/Body"; empty for an anonymous sprite
+  TextureId texture = 0;      // atlas texture; 0 means the sprite draws nothing
+  RectInt rect;               // pixels inside the atlas, top-left origin
+  Vector2 pivot{0.5f, 0.5f};  // normalised pivot inside rect, (0, 0) bottom-left, default centre
+  float pixelsPerUnit = 100;  // atlas pixels per world unit, default 100
+  SpriteBorder border;        // 9-slice margins, zero when the sprite is not sliced
 
   bool IsValid() const { return texture != 0 && rect.width > 0 && rect.height > 0; }
   // Size in world units at scale 1.

@@ -2,7 +2,7 @@
 // a template shows once instead of every frame.
 #include <algorithm>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/gfx/Sprite.h"
 
 const Sprite* SpriteAtlas::Add(std::string_view name, Sprite sprite) {

@@ -64,8 +64,13 @@ SpritePieces BreakSprite(const SpriteDraw& draw, int width, int height, float ou
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (fx[i + 1] - fx[i] <= 0 || fy[j + 1] - fy[j] <= 0) continue;
-      out.pieces[out.count++] = {us[i], vs[j], us[i + 1], vs[j + 1], tl + ex * fx[i] + ey * fy[j],
-                                 ex * (fx[i + 1] - fx[i]), ey * (fy[j + 1] - fy[j])};
+      out.pieces[out.count++] = {us[i],
+                                 vs[j],
+                                 us[i + 1],
+                                 vs[j + 1],
+                                 tl + ex * fx[i] + ey * fy[j],
+                                 ex * (fx[i + 1] - fx[i]),
+                                 ey * (fy[j + 1] - fy[j])};
     }
   return out;
 }
@@ -75,10 +80,9 @@ int MipLevelFor(const SpriteDraw& draw, int levelCount) {
   const Vector2 ex = draw.quad.corners[1] - draw.quad.corners[0];
   const Vector2 ey = draw.quad.corners[3] - draw.quad.corners[0];
   // A sliced sprite's border is drawn at borderScale; a plain one at its on-screen size.
-  float scale = draw.sliced && !sprite.border.IsZero()
-                    ? draw.borderScale
-                    : std::max(Length(ex) / static_cast<float>(sprite.rect.width),
-                               Length(ey) / static_cast<float>(sprite.rect.height));
+  float scale = draw.sliced && !sprite.border.IsZero() ? draw.borderScale
+                                                       : std::max(Length(ex) / static_cast<float>(sprite.rect.width),
+                                                                  Length(ey) / static_cast<float>(sprite.rect.height));
   int level = 0;
   if (scale > 0) level = static_cast<int>(std::floor(std::log2(1.0f / scale) + 0.3f));
   return std::clamp(level, 0, levelCount - 1);

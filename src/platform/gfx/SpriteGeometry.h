@@ -10,9 +10,9 @@
 // One textured piece. Screen coordinates here are top-down (y grows downwards), as pixel rows are.
 struct SpritePiece {
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // normalised texture rect, v0 the top row
-  Vector2 origin;                         // screen position of the texture rect's top-left corner
-  Vector2 ex;                             // screen vector along the rect's width (u0 -> u1)
-  Vector2 ey;                             // screen vector along the rect's height (v0 -> v1)
+  Vector2 origin;                        // screen position of the texture rect's top-left corner
+  Vector2 ex;                            // screen vector along the rect's width (u0 -> u1)
+  Vector2 ey;                            // screen vector along the rect's height (v0 -> v1)
   // True when ex is horizontal and ey vertical, both positive: a plain scaled blit.
   bool AxisAligned() const;
 };

@@ -2,11 +2,9 @@
 // the one-store-per-directory registry.
 #include "platform/prefs/PlayerPrefs.h"
 
-#include <sqlite3.h>
-
-#include <unistd.h>
-
 #include <pthread.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -14,8 +12,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/DataDir.h"
-#include "platform/Debug.h"
+#include "core/DataDir.h"
+#include "core/Debug.h"
 
 namespace {
 
@@ -40,7 +38,8 @@ pid_t& CachedPid() {
 pid_t ThisProcess() { return CachedPid(); }
 
 int64_t MonotonicMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 std::map<std::string, RegistryEntry>& Registry() {
@@ -122,14 +121,16 @@ std::shared_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& direct
     const std::filesystem::path aside = MoveAside(file);
     std::string retryError;
     if (!aside.empty() && store->OpenDatabase(file, retryError)) {
-      Debug::LogError(Debug::Format("PlayerPrefs: the store {0} could not be used ({1}); moved it to {2} and started a fresh store",
-                                    {file.string(), error, aside.string()}));
+      Debug::LogError(
+          Debug::Format("PlayerPrefs: the store {0} could not be used ({1}); moved it to {2} and started a fresh store",
+                        {file.string(), error, aside.string()}));
     } else {
       store->inMemory = true;
       std::string memoryError;
       store->OpenDatabase(":memory:", memoryError);
-      Debug::LogError(Debug::Format("PlayerPrefs: cannot open a store in {0} ({1}); preferences live in memory for this run",
-                                    {directory.string(), retryError.empty() ? error : retryError}));
+      Debug::LogError(
+          Debug::Format("PlayerPrefs: cannot open a store in {0} ({1}); preferences live in memory for this run",
+                        {directory.string(), retryError.empty() ? error : retryError}));
     }
   }
   registry[key] = RegistryEntry{ThisProcess(), store};
@@ -148,14 +149,12 @@ bool PrefsStore::OpenDatabase(const std::filesystem::path& file, std::string& er
   std::string mode;
   std::string check;
   const bool memory = file == ":memory:";
-  const bool ok = Exec(db, "PRAGMA busy_timeout = 2000", nullptr, error) &&
-                  Exec(db, "PRAGMA journal_mode = WAL", &mode, error) &&
-                  // NORMAL in WAL mode: a commit is in the log file at once (a killed process
-                  // loses nothing); Save() adds the syncs that guard against power loss.
-                  Exec(db, "PRAGMA synchronous = NORMAL", nullptr, error) &&
-                  Exec(db, "PRAGMA integrity_check", &check, error) &&
-                  Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
-                       nullptr, error);
+  const bool ok =
+      Exec(db, "PRAGMA busy_timeout = 2000", nullptr, error) && Exec(db, "PRAGMA journal_mode = WAL", &mode, error) &&
+      // NORMAL in WAL mode: a commit is in the log file at once (a killed process
+      // loses nothing); Save() adds the syncs that guard against power loss.
+      Exec(db, "PRAGMA synchronous = NORMAL", nullptr, error) && Exec(db, "PRAGMA integrity_check", &check, error) &&
+      Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", nullptr, error);
   if (!ok) {
     CloseDatabase();
     return false;
@@ -170,7 +169,8 @@ bool PrefsStore::OpenDatabase(const std::filesystem::path& file, std::string& er
     const char* sql;
   } statements[] = {
       {&select, "SELECT value FROM prefs WHERE key = ?1"},
-      {&upsert, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+      {&upsert,
+       "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
       {&exists, "SELECT 1 FROM prefs WHERE key = ?1"},
       {&remove, "DELETE FROM prefs WHERE key = ?1"},
       {&removeAll, "DELETE FROM prefs"},
@@ -279,7 +279,8 @@ bool PrefsStore::Write(std::string_view key, Statement& statement, std::string_v
   const int rc = sqlite3_step(s);
   if (rc == SQLITE_DONE) return true;
   // The key is named, never the value: values may be anything the game stores.
-  Debug::LogError(Debug::Format("PlayerPrefs: could not {0} '{1}': {2}", {std::string(what), std::string(key), sqlite3_errmsg(db)}));
+  Debug::LogError(Debug::Format("PlayerPrefs: could not {0} '{1}': {2}",
+                                {std::string(what), std::string(key), sqlite3_errmsg(db)}));
   return false;
 }
 

@@ -83,14 +83,14 @@ class PrefsStore {
   std::filesystem::path directory;  // the data directory this store belongs to
   bool inMemory = false;            // the fallback store: nothing survives this run
   sqlite3* db = nullptr;
-  Statement select;     // value of one key
-  Statement upsert;     // write one key
-  Statement exists;     // presence of one key
-  Statement remove;     // delete one key
-  Statement removeAll;  // delete every key
-  Statement begin;      // "BEGIN": the shared read transaction
-  Statement commit;     // "COMMIT": its end
-  bool reading = false;      // the shared read transaction is open
+  Statement select;             // value of one key
+  Statement upsert;             // write one key
+  Statement exists;             // presence of one key
+  Statement remove;             // delete one key
+  Statement removeAll;          // delete every key
+  Statement begin;              // "BEGIN": the shared read transaction
+  Statement commit;             // "COMMIT": its end
+  bool reading = false;         // the shared read transaction is open
   int64_t readSinceMicros = 0;  // when it was opened, on the monotonic clock
 };
 

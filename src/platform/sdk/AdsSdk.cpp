@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 JsonlEventLog::JsonlEventLog(std::filesystem::path file_) : file(std::move(file_)) {}
 

@@ -1,7 +1,7 @@
 // The social stand-in: nothing leaves the machine, the log shows the calls.
 #include "platform/sdk/SocialSdk.h"
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 void LocalSocialSdk::Init(std::function<void()> onInitComplete) {
   initialized = true;

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/AssetPath.h"
-#include "platform/Debug.h"
+#include "core/AssetPath.h"
+#include "core/Debug.h"
 
 namespace {
 
@@ -209,7 +209,8 @@ std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& p
   }
   if (convert.needed) {
     convert.len = static_cast<int>(bytes);
-    convert.buf = static_cast<Uint8*>(SDL_realloc(buffer, static_cast<size_t>(bytes) * static_cast<size_t>(convert.len_mult)));
+    convert.buf =
+        static_cast<Uint8*>(SDL_realloc(buffer, static_cast<size_t>(bytes) * static_cast<size_t>(convert.len_mult)));
     if (!convert.buf) {
       error = "out of memory";
       return nullptr;

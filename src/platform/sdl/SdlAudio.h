@@ -65,8 +65,8 @@ class SdlAudio final : public IAudio {
     std::shared_ptr<const Samples> samples;  // null when the voice is free
     size_t position = 0;                     // next sample
     bool loop = false;
-    int gain = 0;                            // 0..256
-    uint64_t started = 0;                    // order of starting, to cut the oldest effect first
+    int gain = 0;          // 0..256
+    uint64_t started = 0;  // order of starting, to cut the oldest effect first
   };
   struct ChannelState {
     float volume = 1;
@@ -80,14 +80,12 @@ class SdlAudio final : public IAudio {
   const Clip* Find(ClipId clip) const;
   int MusicGain() const;
   ChannelState& State(AudioChannel channel) { return channel == AudioChannel::Music ? music : effects; }
-  const ChannelState& State(AudioChannel channel) const {
-    return channel == AudioChannel::Music ? music : effects;
-  }
+  const ChannelState& State(AudioChannel channel) const { return channel == AudioChannel::Music ? music : effects; }
 
   SDL_AudioDeviceID device = 0;  // 0 when nothing opened
   std::string driver;            // SDL audio driver name, "none" when nothing opened
   bool subsystemStarted = false;
-  std::vector<Clip> clips;       // ClipId - 1 indexes this
+  std::vector<Clip> clips;  // ClipId - 1 indexes this
   std::unordered_map<std::string, ClipId> byName;
   Voice voices[kVoices];
   std::vector<int32_t> accumulator;  // the device thread's mixing buffer

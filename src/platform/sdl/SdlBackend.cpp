@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/AssetPath.h"
-#include "platform/Debug.h"
+#include "core/AssetPath.h"
+#include "core/Debug.h"
 #include "platform/gfx/FaceAtlas.h"
 #include "platform/gfx/ImageOps.h"
 #include "platform/gfx/ProceduralArt.h"
@@ -315,7 +315,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       if (slot < 0) break;  // motion or lift of a finger pressed before we started listening
       const Vector2 output = renderer->ScreenSize();
       const Vector2 p{e.tfinger.x * output.x, (1 - e.tfinger.y) * output.y};
-      const RawPointer::Kind kind = down                      ? RawPointer::Kind::Down
+      const RawPointer::Kind kind = down                     ? RawPointer::Kind::Down
                                     : e.type == SDL_FINGERUP ? RawPointer::Kind::Up
                                                              : RawPointer::Kind::Move;
       if (kind == RawPointer::Kind::Up) fingerSlots.erase(e.tfinger.fingerId);

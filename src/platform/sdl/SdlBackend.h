@@ -50,11 +50,11 @@ class SdlBackend final : public IBackend {
   bool Start();
   // A baked atlas read and made ready for the renderer off the main thread.
   struct BakedAtlas {
-    std::vector<Sprite> sprites;        // from "<name>.index"
-    int width = 0;                      // atlas size in pixels; 0 when nothing was read
+    std::vector<Sprite> sprites;  // from "<name>.index"
+    int width = 0;                // atlas size in pixels; 0 when nothing was read
     int height = 0;
-    std::vector<SoftTexture> soft;      // prepared for the software renderer
-    std::vector<Image> accelerated;     // prepared for the accelerated one
+    std::vector<SoftTexture> soft;   // prepared for the software renderer
+    std::vector<Image> accelerated;  // prepared for the accelerated one
   };
   static BakedAtlas ReadBaked(const std::string& name, bool software);
   TextureId Adopt(BakedAtlas& atlas);
@@ -72,7 +72,7 @@ class SdlBackend final : public IBackend {
   std::unique_ptr<SdlOutput> renderer;
   std::unique_ptr<SdlAudio> audio;
   SpriteAtlas sprites;
-  std::future<BakedAtlas> artLoad;    // started first thing, taken by LoadArt
+  std::future<BakedAtlas> artLoad;  // started first thing, taken by LoadArt
   std::future<BakedAtlas> facesLoad;
 
   bool quitRequested = false;

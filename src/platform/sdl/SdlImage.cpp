@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 Image LoadPng(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -25,8 +25,8 @@ Image LoadPng(const std::string& path) {
   image.height = rgba->h;
   image.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&image.pixels[static_cast<size_t>(y) * rgba->w], static_cast<const char*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
+    std::memcpy(&image.pixels[static_cast<size_t>(y) * rgba->w],
+                static_cast<const char*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
   SDL_FreeSurface(rgba);
   return image;
 }
@@ -36,8 +36,9 @@ bool SavePng(const Image& image, const std::string& path) {
     Debug::LogError(Debug::Format("PNG not written (empty image): {0}", {path}));
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width,
-                                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width, image.height, 32,
+                                         image.width * 4, SDL_PIXELFORMAT_ABGR8888);
   const bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
   if (!ok) Debug::LogError(Debug::Format("PNG not written: {0} ({1})", {path, IMG_GetError()}));
   SDL_FreeSurface(surface);

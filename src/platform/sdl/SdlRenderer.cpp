@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/gfx/ImageOps.h"
 
 namespace {
@@ -50,9 +50,9 @@ void SdlRenderer::BeginFrame(Color clear) {
     if (frameTexture) SDL_QueryTexture(frameTexture, nullptr, nullptr, &w, &h);
     if (!frameTexture || w != static_cast<int>(outputWidth) || h != static_cast<int>(outputHeight)) {
       if (frameTexture) SDL_DestroyTexture(frameTexture);
-      frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       std::max(1, static_cast<int>(outputWidth)),
-                                       std::max(1, static_cast<int>(outputHeight)));
+      frameTexture =
+          SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                            std::max(1, static_cast<int>(outputWidth)), std::max(1, static_cast<int>(outputHeight)));
       frameReady = false;
     }
     // Without target support the frame is drawn straight to the window; only read-back suffers.
@@ -150,7 +150,8 @@ void SdlRenderer::DrawPiece(const SpritePiece& p, SDL_Texture* texture, int widt
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const SDL_Rect src{static_cast<int>(std::lround(p.u0 * w)), static_cast<int>(std::lround(p.v0 * h)),
-                       static_cast<int>(std::lround((p.u1 - p.u0) * w)), static_cast<int>(std::lround((p.v1 - p.v0) * h))};
+                       static_cast<int>(std::lround((p.u1 - p.u0) * w)),
+                       static_cast<int>(std::lround((p.v1 - p.v0) * h))};
     const SDL_FRect dst{p.origin.x, p.origin.y, p.ex.x, p.ey.y};
     if (src.w > 0 && src.h > 0) SDL_RenderCopyF(renderer, texture, &src, &dst);
     return;
@@ -240,8 +241,8 @@ TextureId SdlRenderer::CreateTexture(const Image& source) {
 TextureId SdlRenderer::Adopt(std::vector<Image> prepared) {
   std::vector<MipLevel> levels;
   for (Image& level : prepared) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, level.width,
-                                       level.height);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, level.width, level.height);
     if (!t) break;
     ToArgb(level.pixels);
     SDL_UpdateTexture(t, nullptr, level.pixels.data(), level.width * 4);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 SdlText::SdlText(const std::string& fontDir) {
   if (TTF_Init() == 0) {

@@ -41,9 +41,9 @@ class SdlText {
   // (about 20 sizes on the first screen, 2 MB and a good part of the first frame).
   struct Face {
     std::unique_ptr<MappedFile> file;  // the font file, mapped
-    TTF_Font* font = nullptr;         // opened on first use; null until then or when it fails
-    int size = 0;                     // pixel size the font is set to
-    bool failed = false;              // opening failed once: not tried again every frame
+    TTF_Font* font = nullptr;          // opened on first use; null until then or when it fails
+    int size = 0;                      // pixel size the font is set to
+    bool failed = false;               // opening failed once: not tried again every frame
   };
   Face faces[2];  // normal, bold
   bool ttfStarted = false;

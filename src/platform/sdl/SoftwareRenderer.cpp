@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/gfx/ImageOps.h"
 #include "platform/gfx/SpriteGeometry.h"
 
@@ -164,14 +164,15 @@ void SoftwareRenderer::DrawText(const TextDraw& draw) {
     // White glyphs: the alpha is all a label holds.
     SoftMask made{surface->w, surface->h, std::vector<uint8_t>(static_cast<size_t>(surface->w) * surface->h)};
     for (int y = 0; y < surface->h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(surface->pixels) + y * surface->pitch);
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(static_cast<const char*>(surface->pixels) + y * surface->pitch);
       for (int x = 0; x < surface->w; ++x) made.coverage[static_cast<size_t>(y) * surface->w + x] = row[x] >> 24;
     }
     SDL_FreeSurface(surface);
     label = &labels.Insert(std::move(key), std::move(made));
   }
-  const Vector2 at = SdlText::Place(draw, static_cast<float>(label->width), static_cast<float>(label->height),
-                                    ScreenSize().y);
+  const Vector2 at =
+      SdlText::Place(draw, static_cast<float>(label->width), static_cast<float>(label->height), ScreenSize().y);
   canvas.DrawMask(*label, static_cast<int>(at.x), static_cast<int>(at.y), draw.color);
 }
 

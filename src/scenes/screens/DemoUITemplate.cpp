@@ -50,10 +50,12 @@ std::string FaceName(int face) { return "Face/" + std::to_string(face); }
 
 // A tile body with a face, centred at position in parent, size units tall.
 UI::Image* Tile(Transform* parent, Vector2 position, float size, int face, Color tint = Color::white) {
-  UI::Image* body = ScreenKit::Picture("Tile", parent, "Square/Body", {{0.5f, 0.5f}, position, {size, size * 1.1f}}, tint);
+  UI::Image* body =
+      ScreenKit::Picture("Tile", parent, "Square/Body", {{0.5f, 0.5f}, position, {size, size * 1.1f}}, tint);
   body->preserveAspect = true;
   body->raycastTarget = false;
-  UI::Image* picture = ScreenKit::Picture("Face", body->transform, nullptr, {{0.5f, 0.5f}, {0, size * 0.05f}, {size * 0.64f, size * 0.64f}}, tint);
+  UI::Image* picture = ScreenKit::Picture("Face", body->transform, nullptr,
+                                          {{0.5f, 0.5f}, {0, size * 0.05f}, {size * 0.64f, size * 0.64f}}, tint);
   picture->SetSprite(ScreenKit::Art(FaceName(face).c_str()));
   picture->preserveAspect = true;
   picture->raycastTarget = false;
@@ -91,7 +93,8 @@ void PictureTray(Transform* at) {
     if (i < 5) Tile(tray->transform, slot, 25, faces[i]);
   }
   for (int i = 0; i < 3; ++i) {
-    UI::Image* star = ScreenKit::Picture("Star", at, "UI/Star", {{0.5f, 0.5f}, {-36.0f + 36.0f * static_cast<float>(i), 32}, {34, 34}});
+    UI::Image* star = ScreenKit::Picture("Star", at, "UI/Star",
+                                         {{0.5f, 0.5f}, {-36.0f + 36.0f * static_cast<float>(i), 32}, {34, 34}});
     star->preserveAspect = true;
     star->raycastTarget = false;
   }

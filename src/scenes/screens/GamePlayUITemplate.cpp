@@ -56,8 +56,8 @@ const BoosterSpec kBoosters[] = {
 template <class T>
 void AddBooster(Transform* parent, const BoosterSpec& entry, float x) {
   RippleButton* press =
-      ScreenKit::IconButton(entry.name, parent, entry.button, entry.icon, {{0.5f, 0}, {x, kBoosterY}, {kBoosterSize, kBoosterSize}},
-                            kBoosterIconSize);
+      ScreenKit::IconButton(entry.name, parent, entry.button, entry.icon,
+                            {{0.5f, 0}, {x, kBoosterY}, {kBoosterSize, kBoosterSize}}, kBoosterIconSize);
   auto* booster = press->gameObject->AddComponent<T>();
   press->onClick.AddListener(static_cast<BoosterButton*>(booster), &BoosterButton::OnClick);
   UI::Image* badge = ScreenKit::Picture("Badge", press->transform, "UI/Circle", kBadge, kBadgeStock);

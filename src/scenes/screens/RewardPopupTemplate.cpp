@@ -1,7 +1,7 @@
 // The reward chest: closed, a big chest on a golden glow with an OPEN button; opened, the chest
 // bursting with light and sparkles over the row of rewards granted, and a COLLECT button. The
 // pool of rewards is the authored list RewardPool.json.
-#include "platform/AssetPath.h"
+#include "core/AssetPath.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"

@@ -69,13 +69,12 @@ RippleButton* TextButton(const char* name, Transform* parent, const char* sprite
                          const Place& place, int maxSize) {
   UI::Image* face = Picture(name, parent, sprite, place);
   const Vector2 inner{place.size.x - 36, place.size.y * 0.62f};
-  ShadowLabel("Label", face->transform, text, {{0.5f, 0.5f}, {0, 3}, inner}, maxSize, Palette::Light,
-              {0, 0, 0, 0.22f});
+  ShadowLabel("Label", face->transform, text, {{0.5f, 0.5f}, {0, 3}, inner}, maxSize, Palette::Light, {0, 0, 0, 0.22f});
   return face->gameObject->AddComponent<RippleButton>();
 }
 
-RippleButton* IconButton(const char* name, Transform* parent, const char* sprite, const char* icon,
-                         const Place& place, float iconSize, Color iconTint) {
+RippleButton* IconButton(const char* name, Transform* parent, const char* sprite, const char* icon, const Place& place,
+                         float iconSize, Color iconTint) {
   UI::Image* face = Picture(name, parent, sprite, place);
   UI::Image* glyph = Picture("Icon", face->transform, icon, {{0.5f, 0.5f}, {0, 3}, {iconSize, iconSize}}, iconTint);
   glyph->preserveAspect = true;

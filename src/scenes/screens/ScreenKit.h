@@ -29,11 +29,11 @@ struct Place {
 
 // The colours every screen shares.
 struct Palette {
-  static constexpr Color Dim{0.05f, 0.04f, 0.12f, 0.62f};   // the veil behind a popup
-  static constexpr Color Ink{0.35f, 0.22f, 0.10f, 1};       // dark brown text on light panels
-  static constexpr Color SoftInk{0.55f, 0.40f, 0.25f, 1};   // secondary text on light panels
-  static constexpr Color Light{1, 1, 1, 1};                 // text on buttons
-  static constexpr Color Title{1, 0.97f, 0.88f, 1};         // titles on coloured ribbons
+  static constexpr Color Dim{0.05f, 0.04f, 0.12f, 0.62f};  // the veil behind a popup
+  static constexpr Color Ink{0.35f, 0.22f, 0.10f, 1};      // dark brown text on light panels
+  static constexpr Color SoftInk{0.55f, 0.40f, 0.25f, 1};  // secondary text on light panels
+  static constexpr Color Light{1, 1, 1, 1};                // text on buttons
+  static constexpr Color Title{1, 0.97f, 0.88f, 1};        // titles on coloured ribbons
 };
 
 // The atlas sprite of that name, or null when the engine runs without art (plain boxes then).
@@ -57,8 +57,8 @@ UI::Text* ShadowLabel(const char* name, Transform* parent, const std::string& te
 RippleButton* TextButton(const char* name, Transform* parent, const char* sprite, const std::string& text,
                          const Place& place, int maxSize = 40);
 // A pressable picture carrying a centred icon of iconSize units.
-RippleButton* IconButton(const char* name, Transform* parent, const char* sprite, const char* icon,
-                         const Place& place, float iconSize, Color iconTint = Color::white);
+RippleButton* IconButton(const char* name, Transform* parent, const char* sprite, const char* icon, const Place& place,
+                         float iconSize, Color iconTint = Color::white);
 // A full-screen veil that catches every tap behind a popup.
 UI::Image* Veil(Transform* parent);
 

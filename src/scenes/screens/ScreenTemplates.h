@@ -16,13 +16,13 @@ inline constexpr int StackOrder = 100;    // the stacked screens
 inline constexpr int WaitOrder = 200;     // the loading cover, above everything
 
 // The builders behind the paths (each answers its template root).
-GameObject* BuildGamePlayUI();     // "GamePlayUI/GamePlayUI"
-GameObject* BuildStackUI();        // "StackUI/StackUI": the stacked screens' canvas with the stack
-GameObject* BuildWaitUI();         // "WaitUI/WaitUI"
-GameObject* BuildDemoUI();         // "DemoUI/DemoUI"
-GameObject* BuildYesNoPopup();     // "YesNoPopup/YesNoPopup"
+GameObject* BuildGamePlayUI();         // "GamePlayUI/GamePlayUI"
+GameObject* BuildStackUI();            // "StackUI/StackUI": the stacked screens' canvas with the stack
+GameObject* BuildWaitUI();             // "WaitUI/WaitUI"
+GameObject* BuildDemoUI();             // "DemoUI/DemoUI"
+GameObject* BuildYesNoPopup();         // "YesNoPopup/YesNoPopup"
 GameObject* BuildNotificationPopup();  // "NotificationPopup/NotificationPopup"
-GameObject* BuildSettingUI();      // "SettingUI/SettingUI"
-GameObject* BuildTest();           // "Test/Test": buttons that fill the booster stocks
+GameObject* BuildSettingUI();          // "SettingUI/SettingUI"
+GameObject* BuildTest();               // "Test/Test": buttons that fill the booster stocks
 
 }  // namespace ScreenTemplates

@@ -18,7 +18,7 @@ const Place kPanel{{0.5f, 0.5f}, {0, 0}, {450, 440}};
 const Place kRibbon{{0.5f, 1}, {0, -4}, {320, 82}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {270, 52}};
 const Place kClose{{1, 1}, {-16, -16}, {60, 60}};
-constexpr float kRowTop = -128;      // centre of the first row, from the panel's top
+constexpr float kRowTop = -128;  // centre of the first row, from the panel's top
 constexpr float kRowSpacing = 104;
 const Place kRow{{0.5f, 1}, {0, 0}, {390, 88}};
 const Place kRowIcon{{0, 0.5f}, {50, 0}, {60, 60}};

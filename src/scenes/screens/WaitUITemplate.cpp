@@ -15,8 +15,8 @@ using ScreenKit::Place;
 
 const Place kName{{0.5f, 0.5f}, {0, 150}, {440, 110}};
 const Place kTagline{{0.5f, 0.5f}, {0, 84}, {400, 36}};
-constexpr float kTileY = -30;      // centre height of the tile row
-constexpr float kTileSize = 92;    // one tile of the row
+constexpr float kTileY = -30;    // centre height of the tile row
+constexpr float kTileSize = 92;  // one tile of the row
 constexpr float kTileSpacing = 104;
 const int kFaces[] = {3, 11, 27};  // the faces shown on the row
 const Place kLoading{{0.5f, 0.5f}, {0, -150}, {300, 40}};
@@ -46,9 +46,11 @@ GameObject* ScreenTemplates::BuildWaitUI() {
   ScreenKit::Label("Tagline", cover->transform, "match three, clear the board", kTagline, 24, kTaglineColor, false);
   for (int i = 0; i < 3; ++i) {
     const float x = (static_cast<float>(i) - 1) * kTileSpacing;
-    UI::Image* body = ScreenKit::Picture("Tile", cover->transform, "Square/Body", {{0.5f, 0.5f}, {x, kTileY}, {kTileSize, kTileSize * 1.1f}});
+    UI::Image* body = ScreenKit::Picture("Tile", cover->transform, "Square/Body",
+                                         {{0.5f, 0.5f}, {x, kTileY}, {kTileSize, kTileSize * 1.1f}});
     body->preserveAspect = true;
-    UI::Image* face = ScreenKit::Picture("Face", body->transform, nullptr, {{0.5f, 0.5f}, {0, 4}, {kTileSize * 0.62f, kTileSize * 0.62f}});
+    UI::Image* face = ScreenKit::Picture("Face", body->transform, nullptr,
+                                         {{0.5f, 0.5f}, {0, 4}, {kTileSize * 0.62f, kTileSize * 0.62f}});
     face->SetSprite(ScreenKit::Art(("Face/" + std::to_string(kFaces[i])).c_str()));
     face->preserveAspect = true;
   }

@@ -17,8 +17,8 @@ const Place kEmblem{{0.5f, 1}, {0, 0}, {110, 110}};
 const Place kEmblemIcon{{0.5f, 0.5f}, {0, 2}, {58, 58}};
 const Place kClose{{1, 1}, {-16, -16}, {60, 60}};
 const Place kTitle{{0.5f, 0.5f}, {0, 36}, {360, 110}};
-const Place kYes{{0.5f, 0}, {0, 74}, {220, 86}};      // alone in the row
-const Place kNo{{0.5f, 0}, {-112, 74}, {190, 80}};    // left of the row when shown
+const Place kYes{{0.5f, 0}, {0, 74}, {220, 86}};    // alone in the row
+const Place kNo{{0.5f, 0}, {-112, 74}, {190, 80}};  // left of the row when shown
 const char* kYesLabel = "OK";
 const char* kNoLabel = "NO";
 

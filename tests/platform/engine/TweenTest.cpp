@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/Random.h"
+#include "core/Random.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/TestHarness.h"
 

@@ -113,12 +113,14 @@ TEST_F(ArtScene, TilesTrayButtonAndLabel) {
   button.quad = Quad::FromRect({150, 150, 240, 96});
   button.sliced = true;
   r.DrawSprite(button);
-  r.DrawText({.text = "Next", .fontSize = 40, .color = Color::white, .rect = {150, 160, 240, 86},
-              .style = FontStyle::Bold});
+  r.DrawText(
+      {.text = "Next", .fontSize = 40, .color = Color::white, .rect = {150, 160, 240, 86}, .style = FontStyle::Bold});
   r.DrawText({.text = "Level 12", .fontSize = 34, .color = Color::Hex(0x2A2F6E), .rect = {20, 840, 500, 48}});
   for (int i = 0; i < 3; ++i) {
     r.DrawSprite(Get(i < 2 ? "UI/Star" : "UI/StarEmpty"), Affine2D::TRS({360.0f + i * 56, 80}, 0, {48, 48}));
-    r.DrawSprite(Get(i == 0 ? "Icon/Pause" : i == 1 ? "Icon/Hint" : "Icon/Shuffle"),
+    r.DrawSprite(Get(i == 0   ? "Icon/Pause"
+                     : i == 1 ? "Icon/Hint"
+                              : "Icon/Shuffle"),
                  Affine2D::TRS({60.0f + i * 80, 80}, 0, {60, 60}), Color::Hex(0x3A3F8F));
   }
   r.EndFrame();
@@ -128,11 +130,11 @@ TEST_F(ArtScene, TilesTrayButtonAndLabel) {
 
   // A covered tile's exposed corner is darker than the same spot on an uncovered tile.
   // Both spots lie just inside the left edge of a top face, beside the picture.
-  const Pixel covered = At(frame, 89, 560);   // the bottom-left tile, clear of the upper layer
-  const Pixel open = At(frame, 137, 608);     // the upper layer's first tile
-  EXPECT_GT(Brightness(open), Brightness(covered) + 40) << "open " << Brightness(open) << " covered "
-                                                        << Brightness(covered);
-  EXPECT_GT(Brightness(open), 200);            // ivory top face
+  const Pixel covered = At(frame, 89, 560);  // the bottom-left tile, clear of the upper layer
+  const Pixel open = At(frame, 137, 608);    // the upper layer's first tile
+  EXPECT_GT(Brightness(open), Brightness(covered) + 40)
+      << "open " << Brightness(open) << " covered " << Brightness(covered);
+  EXPECT_GT(Brightness(open), 200);  // ivory top face
   // The tile's side shows below its top face: darker and warm (more red than blue).
   const Pixel side = At(frame, 174, 562);
   EXPECT_LT(Brightness(side), Brightness(open) - 40);

@@ -2,7 +2,7 @@
 // with a warning each instead of stopping the load.
 #include <gtest/gtest.h>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/gfx/FaceAtlas.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST(AtlasIndex, DamagedLinesAreSkippedWithAWarning) {
   const std::vector<Sprite> sprites = ParseAtlasIndex(
       "# comment\n"
       "Face/1 0 0 128 128 0.5 0.5 177\n"
-      "Face/2 0 0 128\n"               // too few fields
+      "Face/2 0 0 128\n"                 // too few fields
       "Face/3 0 0 -5 128 0.5 0.5 177\n"  // negative size
       "Face/4 0 0 128 128 0.5 0.5 0\n"   // no density
       "\n"

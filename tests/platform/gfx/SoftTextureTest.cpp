@@ -62,13 +62,16 @@ TEST(SoftTexture, ChainStopsAtAnOddSideOrTheLevelLimit) {
 // texture with that alpha would: opaque white, an opaque colour, a fading colour, clipped.
 TEST(SoftTexture, MaskDrawsLikeAWhiteTexture) {
   SoftMask mask{37, 19, std::vector<uint8_t>(37 * 19)};
-  for (size_t i = 0; i < mask.coverage.size(); ++i) mask.coverage[i] = static_cast<uint8_t>((i * 53) % 7 == 0 ? 255 : i * 29);
+  for (size_t i = 0; i < mask.coverage.size(); ++i)
+    mask.coverage[i] = static_cast<uint8_t>((i * 53) % 7 == 0 ? 255 : i * 29);
   Image white{mask.width, mask.height, std::vector<uint32_t>(mask.coverage.size())};
-  for (size_t i = 0; i < mask.coverage.size(); ++i) white.pixels[i] = static_cast<uint32_t>(mask.coverage[i]) << 24 | 0xFFFFFFu;
+  for (size_t i = 0; i < mask.coverage.size(); ++i)
+    white.pixels[i] = static_cast<uint32_t>(mask.coverage[i]) << 24 | 0xFFFFFFu;
   const SoftTexture texture = MakeSoftTexture(white);
   for (const Color tint : {Color::white, Color::Hex(0x3D8BFF), Color::Hex(0xFF4D4D, 0.4f)}) {
     std::vector<uint32_t> viaMask(64 * 48), viaTexture(64 * 48);
-    for (size_t i = 0; i < viaMask.size(); ++i) viaMask[i] = viaTexture[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    for (size_t i = 0; i < viaMask.size(); ++i)
+      viaMask[i] = viaTexture[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
     SoftwareCanvas canvas;
     canvas.Target(viaMask.data(), 64, 48, 64);
     canvas.SetClip(4, 3, 50, 40);

@@ -2,7 +2,7 @@
 // instant arithmetic across offsets, and the test clock.
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 TEST(PrefsClock, RoundTripTextIsWrittenAndReadExactly) {
   struct Case {
@@ -33,15 +33,15 @@ TEST(PrefsClock, TextsThatAreNotExactlyTheFormatAreRefused) {
   const char* bad[] = {
       "",
       "2024-05-01",
-      "2024-05-01T09:30:00+07:00",            // no fraction
-      "2024-05-01T09:30:00.000+07:00",        // three digits, not seven
-      "2024-05-01 09:30:00.0000000+07:00",    // space for T
-      "2024-13-01T09:30:00.0000000+07:00",    // month 13
-      "2023-02-29T09:30:00.0000000+07:00",    // not a leap year
-      "2024-05-01T24:00:00.0000000+07:00",    // hour 24
-      "2024-05-01T09:30:00.0000000+15:00",    // offset too large
-      "2024-05-01T09:30:00.0000000+07:00 ",   // trailing text
-      "0000-05-01T09:30:00.0000000+07:00",    // year 0
+      "2024-05-01T09:30:00+07:00",           // no fraction
+      "2024-05-01T09:30:00.000+07:00",       // three digits, not seven
+      "2024-05-01 09:30:00.0000000+07:00",   // space for T
+      "2024-13-01T09:30:00.0000000+07:00",   // month 13
+      "2023-02-29T09:30:00.0000000+07:00",   // not a leap year
+      "2024-05-01T24:00:00.0000000+07:00",   // hour 24
+      "2024-05-01T09:30:00.0000000+15:00",   // offset too large
+      "2024-05-01T09:30:00.0000000+07:00 ",  // trailing text
+      "0000-05-01T09:30:00.0000000+07:00",   // year 0
       "+024-05-01T09:30:00.0000000+07:00",
   };
   for (const char* text : bad) EXPECT_FALSE(DateTime::ParseRoundTrip(text).has_value()) << text;

@@ -1,10 +1,9 @@
 // Where the data directory is: the command-line option, then the environment, then the home.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
-#include "platform/DataDir.h"
-#include "platform/Debug.h"
+#include "core/DataDir.h"
+#include "core/Debug.h"
 
 namespace {
 
@@ -23,8 +22,10 @@ class DataDirEnv : public ::testing::Test {
     DataDir::SetOverride(std::nullopt);
   }
   static void Put(const char* name, const std::optional<std::string>& value) {
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
   }
 
   const std::vector<const char*> names = {"TESSERA_DATA_DIR", "XDG_DATA_HOME", "HOME"};
@@ -40,11 +41,11 @@ TEST_F(DataDirEnv, ResolutionOrder) {
   };
   //       TESSERA_DATA_DIR   XDG_DATA_HOME   HOME        expected
   const Case cases[] = {
-      {"/d/env",           "/x",           "/h",       "/d/env"},
-      {std::nullopt,       "/x",           "/h",       "/x/tessera"},
-      {"",                 "/x",           "/h",       "/x/tessera"},
-      {std::nullopt,       std::nullopt,   "/h",       "/h/.local/share/tessera"},
-      {std::nullopt,       "",             "/h",       "/h/.local/share/tessera"},
+      {"/d/env", "/x", "/h", "/d/env"},
+      {std::nullopt, "/x", "/h", "/x/tessera"},
+      {"", "/x", "/h", "/x/tessera"},
+      {std::nullopt, std::nullopt, "/h", "/h/.local/share/tessera"},
+      {std::nullopt, "", "/h", "/h/.local/share/tessera"},
   };
   for (const auto& c : cases) {
     Put("TESSERA_DATA_DIR", c.env);

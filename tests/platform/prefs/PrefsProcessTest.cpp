@@ -1,8 +1,7 @@
 // The store across processes: a second process on the same directory sees every value, and a
 // writer killed with SIGKILL at random moments loses nothing it had reported as written.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +51,7 @@ TEST(PrefsProcess, ASecondProcessSeesEveryValueAndItsWritesComeBack) {
 
 TEST(PrefsProcess, WritesSurviveSigkillAtRandomMoments) {
   TempDir dir;
-  std::mt19937 rng(20261223);  // fixed seed: the same kill moments on every run
+  std::mt19937 rng(20261223);       // fixed seed: the same kill moments on every run
   std::map<int, int> lastReported;  // slot -> highest value the child said it had written
   int highestCount = -1;
   int counter = 0;

@@ -1,12 +1,12 @@
 // The SQLite preference store in one process: typed values, missing and mistyped keys, keys and
 // values that look like SQL, one store per directory, damaged files and failing writes.
 #include <gtest/gtest.h>
-
-#include <fstream>
 #include <sqlite3.h>
 
+#include <fstream>
+
 #include "TempDir.h"
-#include "platform/Debug.h"
+#include "core/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {

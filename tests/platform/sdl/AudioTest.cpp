@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "../prefs/TempDir.h"
-#include "platform/AssetPath.h"
-#include "platform/Debug.h"
+#include "core/AssetPath.h"
+#include "core/Debug.h"
 #include "platform/sdl/SdlAudio.h"
 
 namespace {
@@ -101,8 +101,9 @@ TEST(Audio, ChannelsKeepVolumeAndMuteApart) {
 TEST(Audio, EveryBuiltClipLoadsWithItsLength) {
   SdlAudio audio(true);
   ScopedLogCapture log;
-  for (const char* name : {"buttonClick", "touchDown", "touchUp", "explosion", "cool", "good", "excellent", "die", "win",
-                           "collect", "tick", "boomExplosion", "collectStar", "bonus", "prizeWheel", "backgroundMusic"}) {
+  for (const char* name :
+       {"buttonClick", "touchDown", "touchUp", "explosion", "cool", "good", "excellent", "die", "win", "collect",
+        "tick", "boomExplosion", "collectStar", "bonus", "prizeWheel", "backgroundMusic"}) {
     const ClipId clip = audio.LoadClip(name);
     ASSERT_NE(clip, 0) << name;
     EXPECT_EQ(audio.LoadClip(name), clip) << "loaded once";
@@ -139,7 +140,8 @@ TEST(Audio, MixerOutputIsTheClipAtItsVolume) {
   ASSERT_GE(full, 0) << "the clip at full volume";
   const long halved = Find(out, half);
   ASSERT_GT(halved, full) << "then at half volume";
-  const long looped = Find(std::vector<int16_t>(out.begin() + halved + static_cast<long>(half.size()), out.end()), click);
+  const long looped =
+      Find(std::vector<int16_t>(out.begin() + halved + static_cast<long>(half.size()), out.end()), click);
   ASSERT_GE(looped, 0) << "then as music";
   const std::vector<int16_t> twice = [&] {
     std::vector<int16_t> v = click;

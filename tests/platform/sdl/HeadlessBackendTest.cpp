@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "platform/AssetPath.h"
-#include "platform/Debug.h"
+#include "core/AssetPath.h"
+#include "core/Debug.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/FaceAtlas.h"
 #include "platform/sdl/SdlImage.h"
@@ -102,8 +102,8 @@ TEST(HeadlessBackend, SpritesAreTintedTransformedAndFilled) {
   ExpectColor(frame, 50, 50, Color::red);
   ExpectColor(frame, 33, 33, Color::red);
   ExpectColor(frame, 25, 50, Color::black);
-  ExpectColor(frame, 150, 75, Color::green);   // the top corner reaches 28 px up
-  ExpectColor(frame, 131, 31, Color::black);   // where an unrotated square would have a corner
+  ExpectColor(frame, 150, 75, Color::green);  // the top corner reaches 28 px up
+  ExpectColor(frame, 131, 31, Color::black);  // where an unrotated square would have a corner
 
   r.BeginFrame(Color::black);
   r.DrawSprite(sprite, Quad::FromRect({0, 0, 200, 100}), Color::white, 0.25f);

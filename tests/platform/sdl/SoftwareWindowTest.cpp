@@ -53,7 +53,8 @@ TEST_F(SoftwareWindow, WindowShowsTheFrameAsDrawnAndFollowsAResize) {
     // What the window shows is what was drawn.
     const SDL_Surface* shown = SDL_GetWindowSurface(window);
     ASSERT_NE(shown, nullptr);
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(shown->pixels) + (h / 2) * shown->pitch);
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const char*>(shown->pixels) + (h / 2) * shown->pitch);
     EXPECT_EQ(row[2] & 0xFFFFFFu, 0xFF0000u);
     EXPECT_EQ(row[w - 3] & 0xFFFFFFu, 0x0000FFu);
     renderer->PresentAgain();  // an uncovered window is shown again from the kept frame

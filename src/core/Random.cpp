@@ -1,5 +1,5 @@
 // Seeding of the global random source: splitmix64 spreads one seed over the state.
-#include "platform/Random.h"
+#include "core/Random.h"
 
 #include <random>
 

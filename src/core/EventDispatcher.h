@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "flow/EventKey.h"
-#include "flow/Singleton.h"
+#include "core/EventKey.h"
+#include "core/Singleton.h"
 
 // A payload: a boxed value (int, bool, float, a pointer to a board, ...) or empty for null.
 using Payload = std::any;
@@ -93,7 +93,7 @@ class EventDispatcher final : public Singleton<EventDispatcher> {
       bool removed = false;
     };
     std::vector<Entry> entries;
-    int dispatchDepth = 0;    // nested dispatches of this key in progress
+    int dispatchDepth = 0;  // nested dispatches of this key in progress
     bool needsCompact = false;
     bool dropWhenIdle = false;  // the whole set was removed during a dispatch
   };

@@ -1,5 +1,5 @@
 // The debug log's sink switch and the default stderr writer.
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 #include <cstdio>
 
@@ -17,9 +17,12 @@ Debug::Sink& CurrentSink() {
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -56,7 +59,10 @@ std::string Format(std::string_view pattern, std::initializer_list<std::string> 
         size_t n = 0;
         bool digits = true;
         for (size_t k = i + 1; k < close; ++k) {
-          if (pattern[k] < '0' || pattern[k] > '9') { digits = false; break; }
+          if (pattern[k] < '0' || pattern[k] > '9') {
+            digits = false;
+            break;
+          }
           n = n * 10 + static_cast<size_t>(pattern[k] - '0');
         }
         if (digits && n < args.size()) {

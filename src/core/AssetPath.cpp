@@ -1,12 +1,12 @@
 // Asset folder lookup. The build writes its assets to <build>/assets; binaries live at various
 // depths below <build> (the game, tests, benchmarks), so the search walks up from the binary.
-#include "platform/AssetPath.h"
+#include "core/AssetPath.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 namespace {
 

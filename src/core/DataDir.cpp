@@ -1,11 +1,11 @@
 // Resolution of the per-application data directory from the command line and the environment.
-#include "platform/DataDir.h"
+#include "core/DataDir.h"
 
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 namespace {
 
@@ -61,6 +61,7 @@ std::filesystem::path DataDir::Ensure() {
   std::filesystem::path dir = Resolve();
   std::error_code error;
   std::filesystem::create_directories(dir, error);
-  if (error) Debug::LogError(Debug::Format("cannot create the data directory {0}: {1}", {dir.string(), error.message()}));
+  if (error)
+    Debug::LogError(Debug::Format("cannot create the data directory {0}: {1}", {dir.string(), error.message()}));
   return dir;
 }

@@ -1,5 +1,5 @@
 // Calendar arithmetic for DateTime, its round-trip text form, and the system and installed clocks.
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 #include <chrono>
 #include <cmath>
@@ -103,14 +103,15 @@ std::optional<DateTime> DateTime::ParseRoundTrip(std::string_view text) {
   // 0123456789012345678901234567890123
   // yyyy-MM-ddTHH:mm:ss.fffffff+hh:mm
   int64_t year, month, day, hour, minute, second, fraction;
-  if (!Digits(text, 0, 4, year) || text.size() < 28 || text[4] != '-' || !Digits(text, 5, 2, month) ||
-      text[7] != '-' || !Digits(text, 8, 2, day) || text[10] != 'T' || !Digits(text, 11, 2, hour) ||
-      text[13] != ':' || !Digits(text, 14, 2, minute) || text[16] != ':' || !Digits(text, 17, 2, second) ||
-      text[19] != '.' || !Digits(text, 20, 7, fraction)) {
+  if (!Digits(text, 0, 4, year) || text.size() < 28 || text[4] != '-' || !Digits(text, 5, 2, month) || text[7] != '-' ||
+      !Digits(text, 8, 2, day) || text[10] != 'T' || !Digits(text, 11, 2, hour) || text[13] != ':' ||
+      !Digits(text, 14, 2, minute) || text[16] != ':' || !Digits(text, 17, 2, second) || text[19] != '.' ||
+      !Digits(text, 20, 7, fraction)) {
     return std::nullopt;
   }
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(static_cast<int32_t>(year), static_cast<int32_t>(month)) ||
-      hour > 23 || minute > 59 || second > 59) {
+  if (year < 1 || month < 1 || month > 12 || day < 1 ||
+      day > DaysInMonth(static_cast<int32_t>(year), static_cast<int32_t>(month)) || hour > 23 || minute > 59 ||
+      second > 59) {
     return std::nullopt;
   }
   int32_t offset = 0;
@@ -142,7 +143,8 @@ const Clock* Clock::Install(const Clock* clock) {
 DateTime SystemClock::Now() const {
   using namespace std::chrono;
   const auto sinceEpoch = system_clock::now().time_since_epoch();
-  const int64_t utcTicks = duration_cast<duration<int64_t, std::ratio<1, TimeSpan::TicksPerSecond>>>(sinceEpoch).count();
+  const int64_t utcTicks =
+      duration_cast<duration<int64_t, std::ratio<1, TimeSpan::TicksPerSecond>>>(sinceEpoch).count();
   const std::time_t seconds = static_cast<std::time_t>(FloorDiv(utcTicks, TimeSpan::TicksPerSecond));
   std::tm local{};
   localtime_r(&seconds, &local);

@@ -1,9 +1,9 @@
 // The event bus tables and the dispatch walk.
-#include "flow/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 
 #include <algorithm>
 
-#include "platform/Debug.h"
+#include "core/Debug.h"
 
 namespace {
 
@@ -109,9 +109,7 @@ void EventDispatcher::AddListener(const std::string& key, const EventCallback& c
 void EventDispatcher::RemoveListener(EventKey key, const EventCallback& callback, bool showDebugLog) {
   RemoveListener(static_cast<int>(key), callback, showDebugLog);
 }
-void EventDispatcher::RemoveListener(int key, const EventCallback& callback, bool) {
-  Remove(intTable, key, callback);
-}
+void EventDispatcher::RemoveListener(int key, const EventCallback& callback, bool) { Remove(intTable, key, callback); }
 void EventDispatcher::RemoveListener(const std::string& key, const EventCallback& callback, bool) {
   Remove(textTable, key, callback);
 }

@@ -51,7 +51,7 @@ class ScopedLogCapture {
   ScopedLogCapture(const ScopedLogCapture&) = delete;
   ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
 
-  std::vector<Line> Lines() const;               // every captured line, in order
+  std::vector<Line> Lines() const;                 // every captured line, in order
   std::vector<std::string> Texts(LogLevel) const;  // the texts of one level
   size_t Count(LogLevel level) const { return Texts(level).size(); }
   void Clear();
