@@ -18,7 +18,7 @@ bool ToInt(std::string_view text, int& out, int low, int high) {
 
 const char* AppOptions::Usage() {
   return "usage: tessera [--headless] [--autoplay N] [--screenshot DIR] [--data-dir DIR] [--assets DIR]\n"
-         "               [--size WxH] [--frames N]\n"
+         "               [--size WxH] [--frames N] [--seed N]\n"
          "  --headless        draw offscreen (no display needed)\n"
          "  --autoplay N      the built-in player plays N levels by tapping, then prints a summary\n"
          "  --screenshot DIR  save a PNG of each level the built-in player finishes into DIR\n"
@@ -26,6 +26,7 @@ const char* AppOptions::Usage() {
          "  --assets DIR      read the game's assets from DIR\n"
          "  --size WxH        window size in points (default 540x960)\n"
          "  --frames N        stop after N frames\n"
+         "  --seed N          start the random source from N, so a built-in player's tour repeats\n"
          "  --measure         print the time from process start to the first level's first frame, and\n"
          "                    the peak memory, when the game ends\n";
 }
@@ -61,6 +62,14 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
         error = "--frames needs a positive frame count";
         return std::nullopt;
       }
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      int seed = 0;
+      if (!ToInt(v, seed, 0, 2147483647)) {
+        error = "--seed needs a number from 0 to 2147483647";
+        return std::nullopt;
+      }
+      o.seed = static_cast<uint64_t>(seed);
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshotDir = v;

@@ -2,6 +2,7 @@
 // data and assets live.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,8 +14,9 @@ struct AppOptions {
   std::string assetsDir;      // --assets; empty: the build's asset folder
   int width = 540;            // window size in points (or headless pixels)
   int height = 960;
-  int maxFrames = 0;     // stop after this many frames; 0: run until quit or done
-  bool measure = false;  // print the time to the first level's first frame and the peak memory
+  int maxFrames = 0;             // stop after this many frames; 0: run until quit or done
+  bool measure = false;          // print the time to the first level's first frame and the peak memory
+  std::optional<uint64_t> seed;  // --seed: the random source starts here, so a tour repeats; none: from entropy
   bool help = false;
 
   // Reads argv; a bad option gives none and writes one line on what is wrong to error.

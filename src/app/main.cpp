@@ -12,6 +12,7 @@
 #include "core/AssetPath.h"
 #include "core/DataDir.h"
 #include "core/Debug.h"
+#include "core/Random.h"
 #include "flow/Game.h"
 #include "flow/GameResourceLoader.h"
 #include "flow/SubGame.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   }
   if (!options.dataDir.empty()) DataDir::SetOverride(std::filesystem::path(options.dataDir));
   if (!options.assetsDir.empty()) SetAssetFolder(options.assetsDir);
+  if (options.seed) Random::InitState(*options.seed);
 
   // Outside services and authored data, before the first scene wakes anything that uses them.
   const char* adsOverride = std::getenv("TESSERA_ADS");
