@@ -22,8 +22,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/AdOverlay.h"
+#include "screen_stack/StackUI.h"
 #include "screens/RippleButton.h"
-#include "screens/StackUI.h"
 
 namespace {
 

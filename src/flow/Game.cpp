@@ -8,6 +8,7 @@
 #include "board_view/SmoothViews.h"
 #include "core/Debug.h"
 #include "core/EventDispatcher.h"
+#include "flow/GameLink.h"
 #include "flow/GameManager.h"
 #include "flow/SubGame.h"
 #include "model/GameResource.h"
@@ -15,7 +16,7 @@
 #include "persistence/TimeCountDown.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
 
 using Zelto::Settings;
 
@@ -48,6 +49,8 @@ int32_t FaceCount() {
 Game* Game::Instance() { return CachedManager(instance); }
 
 void Game::Init() { Application::targetFrameRate = TargetFrameRate; }
+
+void Game::Awake() { PlayLink::InstallDefault(&GameLink::Instance()); }
 
 void Game::Start() {
   timeCountRate = std::make_unique<TimeCountDown>(kRateTimerKey, kRateTimerSeconds, true);

@@ -8,7 +8,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"
-#include "screens/SlideOutFrame.h"
+#include "screen_stack/SlideOutFrame.h"
 
 namespace UI {
 class Text;

@@ -3,11 +3,11 @@
 // and the stocks, what analytics hears, and a restart on the same data directory.
 #include <gtest/gtest.h>
 
-#include "../board_view/PlayScene.h"
-#include "../platform/prefs/TempDir.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Resources.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
+#include "support/PlayScene.h"
+#include "support/TempDir.h"
 
 using Zelto::Settings;
 

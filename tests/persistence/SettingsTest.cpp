@@ -11,12 +11,12 @@
 #include <random>
 #include <vector>
 
-#include "TempDir.h"
 #include "core/EventDispatcher.h"
 #include "persistence/BuildConfig.h"
 #include "persistence/IPlayerPrefs.h"
 #include "persistence/Settings.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 using Zelto::Settings;
 

@@ -50,7 +50,7 @@ TEST(LoseUITest, ReviveAfterAWatchedVideoHintsTwiceWithNineSlotsThenPlayGoesOnWi
   EXPECT_EQ(TrayFaces(scene.Board()), (std::vector<int>{11, 12, 13, 14, 15, 16, 17}));
 
   ASSERT_TRUE(ReviveThroughVideo(scene, screen));
-  EXPECT_EQ(scene.Board().CountLimit, LoseUI::ReviveCountLimit);
+  EXPECT_EQ(scene.Board().CountLimit, SubGame::ReviveCountLimit);
   EXPECT_TRUE(GameManager::IsState(GameState::Lose)) << "the hints settle in the lost state";
   scene.Seconds(0.5);
   // The first hint took the two 17s to the one in the tray, and the set went.

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/ui/ScrollRect.h"
 #include "screens/FixCellView.h"
 #include "screens/TableView.h"
 #include "screens/TableViewCell.h"
+#include "support/TestHarness.h"
 
 namespace {
 

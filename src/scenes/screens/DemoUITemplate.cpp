@@ -7,7 +7,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/screens/ScreenKit.h"
 #include "scenes/screens/ScreenTemplates.h"
-#include "screens/DemoUI.h"
+#include "screen_stack/DemoUI.h"
 #include "screens/RippleButton.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "../prefs/TempDir.h"
 #include "core/AssetPath.h"
 #include "core/Debug.h"
 #include "platform/sdl/SdlAudio.h"
+#include "support/TempDir.h"
 
 namespace {
 

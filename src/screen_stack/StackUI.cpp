@@ -1,6 +1,6 @@
 // The screen stack: template lookup by class name, push with pause or dismissal of the current
 // screen, and the pop and resume when a screen reports it has closed.
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The headless test driver and the recording renderer.
-#include "platform/engine/TestHarness.h"
+#include "support/TestHarness.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-// The win and lose screens are opened by name: they belong to a later set of screens, and
-// until their templates exist the stack logs the missing one and play goes on.
-#include "screens/UIManager.h"
+// The win and lose screens are opened by name: a scene without their templates logs the missing
+// one and play goes on.
+#include "flow/UIManager.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "audio/SoundManager.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Application.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
 
 void UIManager::Win() {
   Manager::Win();

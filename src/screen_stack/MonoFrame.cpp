@@ -1,5 +1,5 @@
 // The stacked screen base: activate to show, destroy to close, and tell the holder.
-#include "screens/MonoFrame.h"
+#include "screen_stack/MonoFrame.h"
 
 #include "platform/engine/GameObject.h"
 

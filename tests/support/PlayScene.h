@@ -25,11 +25,11 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/gfx/Backend.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/TileTemplates.h"
+#include "support/TestHarness.h"
 
 // Every event the game sends, both services in one list, in order.
 class RecordingAnalytics final : public IAnalyticsService {
@@ -125,9 +125,10 @@ class PlayScene {
     game = managers->AddComponent<Game>();
     game->gameLoader = field.gameLoader;
     player = managers->AddComponent<PlayerController>();
+    player->boardTakesTouches = [] { return GameManager::IsState(GameState::Playing); };
     GameObject* gmObject = GameObject::Create("GameManager", managers->transform);
     manager = gmObject->AddComponent<GameManager>();
-    manager->managers = {Handle<Manager>(game), Handle<Manager>(player)};
+    manager->managers = {Handle<Manager>(game)};
     if (!options.startGame) game->SetEnabled(false);
     managers->SetActive(true);
     harness->Step();                                   // starts: the level flow starts and loads the current level

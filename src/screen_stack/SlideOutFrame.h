@@ -4,7 +4,7 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Transform.h"
-#include "screens/MonoFrame.h"
+#include "screen_stack/MonoFrame.h"
 
 namespace UI {
 class Graphic;

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
-#include "screens/IFrame.h"
+#include "screen_stack/IFrame.h"
 
 class MonoFrame : public Component, public IFrame {
  public:

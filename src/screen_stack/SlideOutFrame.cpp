@@ -1,5 +1,5 @@
 // The slide-out close and the pop-in show shared by the sliding screens.
-#include "screens/SlideOutFrame.h"
+#include "screen_stack/SlideOutFrame.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Tween.h"

@@ -10,7 +10,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
-#include "screens/MonoFrame.h"
+#include "screen_stack/MonoFrame.h"
 
 class GameObject;
 

@@ -2,7 +2,7 @@
 // button slides it away.
 #pragma once
 
-#include "screens/SlideOutFrame.h"
+#include "screen_stack/SlideOutFrame.h"
 
 class DemoUI final : public SlideOutFrame {
  public:
