@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Debug.h"
+
 namespace {
 bool initialized = false;
 }
@@ -71,6 +73,7 @@ void Media::Show(Ads::Type type, std::function<void()> onComplete, std::function
     }
   } catch (...) {
     // A failure while showing is the SDK's; the game goes on and no callback runs.
+    Debug::LogWarning("Media: the ads SDK failed while showing an ad; no reward is given");
   }
 }
 

@@ -227,7 +227,7 @@ bool Autoplay::AfterFrame(Engine&) {
       }
       framesSinceAction = 0;
     } else if (!screenOpen && framesSinceAction > 4 * ScreenButtonDelay && onLevelOver) {
-      // No end screen to tap (a build without them): move on through the level flow.
+      // The end screen never opened (its template is missing): move on through the level flow.
       if (lost) ++losses;
       lost = false;
       onLevelOver(state == GameState::Win);

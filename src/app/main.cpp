@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
   engine.LoadSceneNow(0);
 
   Autoplay player(options, *backend);
-  // Until the end screens offer their buttons, the built-in player moves on through the level flow.
+  // Should an end screen fail to open (its template missing), the built-in player moves on
+  // through the level flow instead of waiting for a button that never comes.
   player.onLevelOver = [](bool won) {
     if (Game* game = Game::Instance()) won ? game->NextLevel() : game->ReloadGame();
   };
