@@ -3,6 +3,11 @@
 # Warnings as errors apply to our own code only; third-party headers come in as SYSTEM.
 add_library(tessera_warnings INTERFACE)
 target_compile_options(tessera_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+# Clang's shadowing check names real mix-ups (a parameter hiding the field it should set); GCC's
+# also flags every constructor parameter named like its field, so it stays clang's.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(tessera_warnings INTERFACE -Wshadow)
+endif()
 # GCC 12's optimiser reports overlapping copies inside std::string concatenation that cannot
 # happen (its bug 105329), so that check is off rather than failing optimised builds on library code.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
