@@ -15,6 +15,8 @@
 #include "formulas/components/ParameterViewer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TestHarness.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -86,6 +88,30 @@ TEST_F(ParameterComponentsTest, ABinderWritesTheValueOnEnableAndOnEveryChange) {
   EXPECT_DOUBLE_EQ(healthBar->fill, 1.0);
   bonus->SetValue(6.0);
   EXPECT_DOUBLE_EQ(healthBar->fill, 6.0);
+  EXPECT_TRUE(h.log().Lines().empty());
+}
+
+TEST_F(ParameterComponentsTest, ABinderShowsTheValueOnALabelAndAMeterBar) {
+  GameObject* ui = GameObject::CreateUI("meter");
+  ui->SetActive(false);
+  auto* label = ui->AddComponent<UI::Text>();
+  auto* bar = ui->AddComponent<UI::Image>();
+  auto* text = ui->AddComponent<ParameterBinder>();
+  text->parameterName = "TotalHealing";
+  text->target = label;
+  text->path = "text";
+  text->asString = true;
+  auto* fill = ui->AddComponent<ParameterBinder>();
+  fill->parameterName = "TotalHealing";
+  fill->target = bar;
+  fill->path = "fillAmount";
+  bonus->SetValue(0.25);
+  ui->SetActive(true);
+  EXPECT_EQ(label->text(), "0.25");
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.25f);
+  bonus->SetValue(0.75);
+  EXPECT_EQ(label->text(), "0.75");
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.75f);
   EXPECT_TRUE(h.log().Lines().empty());
 }
 

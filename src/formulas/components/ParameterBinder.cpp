@@ -5,6 +5,7 @@
 
 #include "core/Debug.h"
 #include "formulas/Formular.h"
+#include "formulas/components/BindableTypes.h"
 
 void* ParameterBinder::TargetObject() const {
   Component* component = target.Get();
@@ -17,6 +18,7 @@ void ParameterBinder::Awake() {
     Debug::LogError("Target or Path is invalid");
     return;
   }
+  RegisterBindableTypes();
   Binder<SecuredDouble> built(std::type_index(typeid(*component)), path);
   if (!built.Valid()) {
     Debug::LogError(built.Error());
