@@ -66,6 +66,6 @@ class BaseUpgrade : public Upgrader {
   SecuredDouble baseCost = 1.0;  // price of level 1
   SecuredDouble rate = 1.078;    // each level costs this much times the one before
 
-  SecuredDouble GetCost(int32_t n) const override { return baseCost * rate.Pow(n - 1); }
+  SecuredDouble GetCost(int32_t n) const override { return baseCost * rate.Pow(static_cast<double>(n) - 1); }
   using Upgrader::GetCost;
 };
