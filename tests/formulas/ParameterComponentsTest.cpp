@@ -14,9 +14,9 @@
 #include "formulas/components/ParameterListener.h"
 #include "formulas/components/ParameterViewer.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/TestHarness.h"
 
 namespace {
 

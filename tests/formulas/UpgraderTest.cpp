@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "core/Debug.h"
 #include "formulas/Formular.h"
 #include "formulas/Names.h"
 #include "formulas/UpgraderResource.h"
 #include "persistence/IPlayerPrefs.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 namespace {
 
