@@ -43,7 +43,7 @@ AdIds Media::IdsFromConfig(std::string_view configJson) {
   return ids;
 }
 
-void Media::Initialize(AdsSdk& sdk, MainThreadPost post, const AdIds& ids) {
+void Media::Initialize(AdsSdk& sdk, const MainThreadPost& post, const AdIds& ids) {
   if (initialized) return;
   initialized = true;
   sdk.Initialize(ids.applicationId);

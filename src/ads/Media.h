@@ -30,7 +30,7 @@ class Media {
 
   // Sets the SDK up and creates the four placements, each requesting its first load. Runs once
   // per process; later calls do nothing.
-  static void Initialize(AdsSdk& sdk, MainThreadPost post, const AdIds& ids);
+  static void Initialize(AdsSdk& sdk, const MainThreadPost& post, const AdIds& ids);
 
   static void Show(Ads::Type type, std::function<void()> onComplete, std::function<void()> onFail);
   static bool RewardedLoaded();

@@ -62,7 +62,7 @@ void SubGame::Set(Game* game_, ::GameData board, bool effect) {
 
 TakeResult SubGame::TakeTile(SquareView& view) {
   if (!gameData || view.square == nullptr) return {};
-  const TakeResult take = gameData->Take(*view.square);
+  TakeResult take = gameData->Take(*view.square);
   if (!take.Taken()) return take;
   view.gameObject->SetActive(false);
   EventDispatcher::Instance().Dispatch(EventKey::ADD_STACK);
