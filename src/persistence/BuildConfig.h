@@ -6,11 +6,23 @@
 #include <string_view>
 
 struct BuildConfig {
+  // The ads SDK's identifiers for the platform the game is built for ("ads" in config.json: the
+  // test device, then one object per platform); all "" on a desktop build.
+  struct AdIds {
+    std::string applicationId;  // the ads SDK's id of the app
+    std::string banner;         // ad-unit ids per kind
+    std::string interstitial;
+    std::string rewarded;
+    std::string native;
+    std::string testDevice;  // a device registered as a test device; empty when none
+  };
+
   std::string applicationIdentifier;  // the app's id in the stores; "" when not configured
   std::string storePagePrefix;        // the store page is this followed by the app's id
   std::string privacyPolicyUrl;       // the page the consent popup opens
   std::string leaderboardLevel;       // leaderboard ids; nothing posts to them yet
   std::string leaderboardStars;
+  AdIds ads;  // the ad placements' identifiers
 
   // The configuration in use: config.json of the asset folder, read on first use.
   static const BuildConfig& Current();
