@@ -1,0 +1,64 @@
+// Whether a dealt board can be cleared without boosters: an exact search over the order in which
+// tiles are taken, under the cover and tray rules of play, and the two simple players it is compared with.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Random.h"
+#include "model/GameData.h"
+
+// A tile named by where it lies, so a line stays valid on any copy of the board.
+struct TilePlace {
+  int32_t layer = 0;  // 0 = bottom layer
+  int32_t cx = 0;     // column in that layer's grid
+  int32_t cy = 0;     // row in that layer's grid
+  bool operator==(const TilePlace&) const = default;
+};
+
+enum class DealVerdict {
+  Winnable,    // a winning line was found (and is in the answer)
+  Unwinnable,  // every line was searched or refuted: no order of taps clears the board
+  Unknown,     // the node budget ran out first, or the board is larger than the search takes
+};
+
+struct DealSolution {
+  DealVerdict verdict = DealVerdict::Unknown;
+  std::vector<TilePlace> line;  // with Winnable: every board tile once, in an order that clears the board
+  int64_t nodes = 0;            // positions the search visited
+};
+
+class DealSolver {
+ public:
+  // What the game spends on a deal at level load: deals of generated levels need a few hundred
+  // nodes at most (well under a millisecond), so this is room to spare, and still only a few
+  // milliseconds on a phone-class core when a deal is unusually hard.
+  static constexpr int64_t PlayNodeBudget = 20'000;
+  // What the analysis tool and the benchmark allow: generous, so an unknown answer is rare.
+  static constexpr int64_t DefaultNodeBudget = 4'000'000;
+  static constexpr int32_t MaxTiles = 256;  // boards with more tiles answer Unknown (one warning line)
+  static constexpr int32_t MaxDeals = 8;    // deals WinnableValues tries before it keeps the last one
+
+  // Decides the board as it stands: its layers, faces, tray contents and CountLimit. Tiles are
+  // the cells with a tile and a face. The board is not changed and no random draw is made.
+  static DealSolution Solve(const GameData& board, int64_t nodeBudget = DefaultNodeBudget);
+
+  // A player with a simple rule and no boosters: complete a set in the tray, else take a face whose
+  // whole set is in reach (tray and uncovered tiles), else pair up a face in the tray, else start
+  // the face with the most uncovered copies; among equals the tile that uncovers the most, then
+  // the first in board order. True when it clears the board.
+  static bool PlayGreedy(const GameData& board);
+  // A player who taps any uncovered tile, drawing from source (never the global random source).
+  static bool PlayRandom(const GameData& board, RandomState& source);
+
+  struct DealReport {
+    int32_t deals = 0;                           // deals made, the first one included
+    DealVerdict verdict = DealVerdict::Unknown;  // the verdict on the deal kept
+    int64_t nodes = 0;                           // search nodes over every deal
+  };
+  // Deals faces with AddValues and, while the search proves the deal unwinnable within
+  // nodeBudget, deals the same board again, at most MaxDeals deals in all. The layers' tiles are
+  // never changed; a deal the search cannot decide is kept.
+  static DealReport WinnableValues(GameData& board, int32_t level, int32_t faceCount,
+                                   int64_t nodeBudget = PlayNodeBudget);
+};
