@@ -190,7 +190,7 @@ Job Deal(const GameResource& list, int level, uint64_t seed, int faces, bool asD
   Random::InitState(seed);
   Job job{list.Get(level), "", level, seed, true, 1};
   if (asDealt)
-    job.dealsTried = DealSolver::WinnableValues(job.board, level, faces).deals;
+    job.dealsTried = DealSolver::DealValues(job.board, level, faces, true).deals;
   else
     job.board.AddValues(level, faces);
   job.board.UpdateActiveSquare();
@@ -415,7 +415,7 @@ int main(int argc, char** argv) {
         Random::InitState(seed);
         Job job{shape.Clone(), file, level, seed, true, 1};
         if (o.asDealt)
-          job.dealsTried = DealSolver::WinnableValues(job.board, level, o.faces).deals;
+          job.dealsTried = DealSolver::DealValues(job.board, level, o.faces, true).deals;
         else
           job.board.AddValues(level, o.faces);
         job.board.UpdateActiveSquare();

@@ -518,15 +518,18 @@ bool DealSolver::PlayRandom(const GameData& board, RandomState& source) {
   });
 }
 
-DealSolver::DealReport DealSolver::WinnableValues(GameData& board, int32_t level, int32_t faceCount,
-                                                  int64_t nodeBudget) {
+DealSolver::DealReport DealSolver::DealValues(GameData& board, int32_t level, int32_t faceCount, bool onlyWinnable,
+                                              int64_t nodeBudget) {
   DealReport report;
   for (;;) {
     board.AddValues(level, faceCount);
     ++report.deals;
+    if (!onlyWinnable) return report;
     const DealSolution solution = Solve(board, nodeBudget);
     report.nodes += solution.nodes;
     report.verdict = solution.verdict;
     if (solution.verdict != DealVerdict::Unwinnable || report.deals >= MaxDeals) return report;
+    Debug::Log(Debug::Format("[DealSolver] Deal {0} of level {1} cannot be won; dealing its faces again",
+                             {Debug::Str(report.deals), Debug::Str(level)}));
   }
 }

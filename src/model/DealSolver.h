@@ -37,7 +37,7 @@ class DealSolver {
   // What the analysis tool and the benchmark allow: generous, so an unknown answer is rare.
   static constexpr int64_t DefaultNodeBudget = 4'000'000;
   static constexpr int32_t MaxTiles = 256;  // boards with more tiles answer Unknown (one warning line)
-  static constexpr int32_t MaxDeals = 8;    // deals WinnableValues tries before it keeps the last one
+  static constexpr int32_t MaxDeals = 16;   // deals DealValues makes before it keeps the last one
 
   // Decides the board as it stands: its layers, faces, tray contents and CountLimit. Tiles are
   // the cells with a tile and a face. The board is not changed and no random draw is made.
@@ -56,9 +56,10 @@ class DealSolver {
     DealVerdict verdict = DealVerdict::Unknown;  // the verdict on the deal kept
     int64_t nodes = 0;                           // search nodes over every deal
   };
-  // Deals faces with AddValues and, while the search proves the deal unwinnable within
-  // nodeBudget, deals the same board again, at most MaxDeals deals in all. The layers' tiles are
-  // never changed; a deal the search cannot decide is kept.
-  static DealReport WinnableValues(GameData& board, int32_t level, int32_t faceCount,
-                                   int64_t nodeBudget = PlayNodeBudget);
+  // Deals faces with AddValues (level and faceCount as there). With onlyWinnable, while the search
+  // proves the deal unwinnable within nodeBudget, the same board is dealt again, at most MaxDeals
+  // deals in all: the layers' tiles never change, and a deal the search cannot decide is kept.
+  // Without it, one deal and no search, exactly as AddValues.
+  static DealReport DealValues(GameData& board, int32_t level, int32_t faceCount, bool onlyWinnable,
+                               int64_t nodeBudget = PlayNodeBudget);
 };

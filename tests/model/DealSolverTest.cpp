@@ -211,10 +211,15 @@ TEST(DealSolverTest, TheReDealRefusesDealsProvenDeadAndKeepsTheBoard) {
 
     Random::InitState(seed);
     GameData dealt = shape.Clone();
-    const DealSolver::DealReport report = DealSolver::WinnableValues(dealt, level, faces);
+    const DealSolver::DealReport report = DealSolver::DealValues(dealt, level, faces, true);
     for (size_t l = 0; l < dealt.boardDatas.size(); ++l)
       ASSERT_EQ(dealt.boardDatas[l].board.data[0].type, Square::Type::Ruby) << "the board's tiles stay";
     EXPECT_EQ(report.verdict, DealSolver::Solve(dealt).verdict) << "seed " << seed;
+    Random::InitState(seed);
+    GameData unchecked = shape.Clone();
+    EXPECT_EQ(DealSolver::DealValues(unchecked, level, faces, false).deals, 1);  // switched off: as AddValues
+    for (size_t l = 0; l < unchecked.boardDatas.size(); ++l)
+      ASSERT_EQ(unchecked.boardDatas[l].board.data[0].value, plain.boardDatas[l].board.data[0].value);
     if (first == DealVerdict::Unwinnable) {
       ++refused;
       EXPECT_GT(report.deals, 1) << "seed " << seed;
