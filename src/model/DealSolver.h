@@ -30,10 +30,10 @@ struct DealSolution {
 
 class DealSolver {
  public:
-  // What the game spends on a deal at level load: deals of generated levels need a few hundred
-  // nodes at most (well under a millisecond), so this is room to spare, and still only a few
-  // milliseconds on a phone-class core when a deal is unusually hard.
-  static constexpr int64_t PlayNodeBudget = 20'000;
+  // What the game spends on a deal at level load. Over 12,000 deals of generated levels the
+  // hardest needed 23,000 nodes (15 ms on a desktop core) and p99 is a few hundred (under a
+  // millisecond), so this leaves a fourfold margin and stays within a few tens of milliseconds.
+  static constexpr int64_t PlayNodeBudget = 100'000;
   // What the analysis tool and the benchmark allow: generous, so an unknown answer is rare.
   static constexpr int64_t DefaultNodeBudget = 4'000'000;
   static constexpr int32_t MaxTiles = 256;  // boards with more tiles answer Unknown (one warning line)
