@@ -8,7 +8,9 @@
 //   deal_analysis --authored [--deals N]          every authored level as the game deals it
 //   deal_analysis --curve FROM:TO [--deals N] [--plot FILE.svg]   per level: winnable share,
 //                                greedy and random players' wins, the search's effort; and a plot
-// Common: --json (a JSON object a line, then a summary line), --budget NODES, --jobs N (threads
+// Common: --json (a JSON object a line: per deal "board" or "level", "winnable" true, false or
+// null when undecided, "nodes", "ms", then a summary line with p50 / p99 times; per level of
+// --authored and --curve, "level" with the shares as fractions), --budget NODES, --jobs N (threads
 // for the search; dealing stays on one), --assets DIR, --faces N (default: the game's face list).
 #include <algorithm>
 #include <atomic>

@@ -132,11 +132,16 @@ SquareView* Autoplay::PlannedTile(bool& waiting) {
     if (p.layer < 0 || p.layer >= static_cast<int32_t>(board->boardDatas.size())) return nullptr;
     return board->boardDatas[static_cast<size_t>(p.layer)].board.At(p.cx, p.cy);
   };
+  // On the line when exactly its untapped tiles are left (a tap that missed, or hit another tile,
+  // or a revive's hint, leaves another board) and the next of them is uncovered.
   const auto onLine = [&] {
     if (board != planBoard || planned >= plan.size()) return false;
     if (board->SquareCount() != static_cast<int32_t>(plan.size() - planned)) return false;
-    const Square* next = cellAt(plan[planned]);
-    return next != nullptr && next->value != 0 && next->Actived;
+    for (size_t i = planned; i < plan.size(); ++i) {
+      const Square* cell = cellAt(plan[i]);
+      if (cell == nullptr || cell->value == 0) return false;
+    }
+    return cellAt(plan[planned])->Actived;
   };
   if (!onLine()) {
     DealSolution solution = DealSolver::Solve(*board);

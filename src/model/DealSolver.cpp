@@ -282,25 +282,22 @@ class Search {
       const auto uf = static_cast<size_t>(f);
       const int32_t need = GameData::CountPair - tray[uf];
       if (need > room || left[uf] < need) continue;
-      std::array<int32_t, 32> own{};  // the face's tiles on the board
+      std::array<int32_t, DealSolver::MaxTiles> own;  // the face's tiles on the board
       int32_t k = 0;
-      for (int32_t t : lay.faceTiles[uf]) {
-        if (taken.Test(t)) continue;
-        if (k == static_cast<int32_t>(own.size())) break;
-        own[static_cast<size_t>(k++)] = t;
-      }
+      for (int32_t t : lay.faceTiles[uf])
+        if (!taken.Test(t)) own[static_cast<size_t>(k++)] = t;
       std::array<int32_t, 3> pick{};
       const auto consider = [&](int32_t chosen) {
         Bits<W> tiles;
         for (int32_t i = 0; i < chosen; ++i) tiles = tiles | closure[static_cast<size_t>(pick[static_cast<size_t>(i)])];
         tiles = tiles.Without(taken);
         const int32_t size = tiles.Count();
-        if (size > room) return false;
+        if (size > room) return;
         // No other tile of this face inside (that set is another choice), and no other group
         // completed inside (that group's segment comes first).
         int32_t ownInside = 0;
         for (int32_t i = 0; i < k; ++i) ownInside += tiles.Test(own[static_cast<size_t>(i)]) ? 1 : 0;
-        if (ownInside != chosen) return true;
+        if (ownInside != chosen) return;
         bool completesOther = false;
         tiles.ForEach([&](int32_t t) {
           const auto h = static_cast<size_t>(FaceOf(t));
@@ -308,7 +305,6 @@ class Search {
         });
         tiles.ForEach([&](int32_t t) { inside[static_cast<size_t>(FaceOf(t))] = 0; });
         if (!completesOther) out.push_back({tiles, size});
-        return true;
       };
       const auto cost = [&](int32_t t) { return closure[static_cast<size_t>(t)].CountWithout(taken); };
       for (int32_t i = 0; i < k; ++i) {
@@ -460,7 +456,7 @@ bool PlayOut(const Layout& lay, Choose choose) {
     open.clear();
     for (int32_t t = 0; t < lay.Tiles(); ++t)
       if (play.Open(t)) open.push_back(t);
-    if (open.empty()) return false;  // only a board with tiles under empty air's cover; cannot happen in play
+    if (open.empty()) return false;  // cannot happen: a tile of the highest layer holding any is uncovered
     if (!play.Take(choose(play, open))) return false;
   }
   return true;
