@@ -524,8 +524,13 @@ DealSolver::DealReport DealSolver::DealValues(GameData& board, int32_t level, in
     const DealSolution solution = Solve(board, nodeBudget);
     report.nodes += solution.nodes;
     report.verdict = solution.verdict;
-    if (solution.verdict != DealVerdict::Unwinnable || report.deals >= MaxDeals) return report;
-    Debug::Log(Debug::Format("[DealSolver] Deal {0} of level {1} cannot be won; dealing its faces again",
-                             {Debug::Str(report.deals), Debug::Str(level)}));
+    if (solution.verdict != DealVerdict::Unwinnable || report.deals >= MaxDeals || report.nodes >= MaxDealNodes) break;
   }
+  if (report.verdict == DealVerdict::Unwinnable)
+    Debug::LogWarning(Debug::Format("[DealSolver] Level {0}: none of {1} deals can be won; the last one is kept",
+                                    {Debug::Str(level), Debug::Str(report.deals)}));
+  else if (report.deals > 1)
+    Debug::Log(Debug::Format("[DealSolver] Level {0} dealt {1} times: the deals before the last cannot be won",
+                             {Debug::Str(level), Debug::Str(report.deals)}));
+  return report;
 }

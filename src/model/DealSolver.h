@@ -37,7 +37,11 @@ class DealSolver {
   // What the analysis tool and the benchmark allow: generous, so an unknown answer is rare.
   static constexpr int64_t DefaultNodeBudget = 4'000'000;
   static constexpr int32_t MaxTiles = 256;  // boards with more tiles answer Unknown (one warning line)
-  static constexpr int32_t MaxDeals = 16;   // deals DealValues makes before it keeps the last one
+  // Deals DealValues makes before it keeps the last one. The hardest board shapes the generator
+  // accepts have only 3 to 20 % of their deals winnable, but their dead deals are proven in a few
+  // hundred nodes, so many deals cost little; the node total below bounds the worst case.
+  static constexpr int32_t MaxDeals = 256;
+  static constexpr int64_t MaxDealNodes = 4 * PlayNodeBudget;  // search nodes over all deals of one load
 
   // Decides the board as it stands: its layers, faces, tray contents and CountLimit. Tiles are
   // the cells with a tile and a face. The board is not changed and no random draw is made.
@@ -58,8 +62,8 @@ class DealSolver {
   };
   // Deals faces with AddValues (level and faceCount as there). With onlyWinnable, while the search
   // proves the deal unwinnable within nodeBudget, the same board is dealt again, at most MaxDeals
-  // deals in all: the layers' tiles never change, and a deal the search cannot decide is kept.
-  // Without it, one deal and no search, exactly as AddValues.
+  // deals and MaxDealNodes search nodes in all: the layers' tiles never change, and a deal the
+  // search cannot decide is kept. Without it, one deal and no search, exactly as AddValues.
   static DealReport DealValues(GameData& board, int32_t level, int32_t faceCount, bool onlyWinnable,
                                int64_t nodeBudget = PlayNodeBudget);
 };

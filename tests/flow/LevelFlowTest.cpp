@@ -257,7 +257,7 @@ TEST_F(LevelFlow, ADealThatCannotBeWonIsDealtAgainUnlessTheBuildTurnsThatOff) {
   struct Loaded {
     std::vector<int> faces;
     DealVerdict verdict;
-    size_t redeals;  // info lines of deals refused
+    size_t redeals;  // info lines of a level dealt again
   };
   const auto load = [&](bool onlyWinnable, uint64_t seed) {
     BuildConfig config = saved;
@@ -269,7 +269,7 @@ TEST_F(LevelFlow, ADealThatCannotBeWonIsDealtAgainUnlessTheBuildTurnsThatOff) {
     PlayScene scene(caseDir.Path(), {.levels = std::vector<std::string>(5, Tower()), .seed = seed});
     size_t redeals = 0;
     for (const std::string& line : scene.harness->log().Texts(LogLevel::Info))
-      redeals += line.find("cannot be won; dealing its faces again") != std::string::npos ? 1 : 0;
+      redeals += line.find("[DealSolver] Level 4 dealt") != std::string::npos ? 1 : 0;
     Loaded out{Faces(scene.Board()), DealSolver::Solve(scene.Board()).verdict, redeals};
     PlayerPrefs::Close();
     return out;
@@ -286,7 +286,7 @@ TEST_F(LevelFlow, ADealThatCannotBeWonIsDealtAgainUnlessTheBuildTurnsThatOff) {
   const Loaded refused = load(true, seed);
   BuildConfig::Use(saved);
   EXPECT_EQ(refused.verdict, DealVerdict::Winnable);
-  EXPECT_GE(refused.redeals, 1u);
+  EXPECT_EQ(refused.redeals, 1u);
   EXPECT_NE(refused.faces, plain.faces);
   EXPECT_EQ(refused.faces.size(), plain.faces.size());
   for (int face : refused.faces) EXPECT_GE(face, 1);  // every tile of the tower still there, dealt
