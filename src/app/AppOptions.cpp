@@ -17,10 +17,12 @@ bool ToInt(std::string_view text, int& out, int low, int high) {
 }  // namespace
 
 const char* AppOptions::Usage() {
-  return "usage: tessera [--headless] [--autoplay N] [--screenshot DIR] [--data-dir DIR] [--assets DIR]\n"
-         "               [--size WxH] [--frames N] [--seed N]\n"
+  return "usage: tessera [--headless] [--autoplay N [--player greedy|solver]] [--screenshot DIR] [--data-dir DIR]\n"
+         "               [--assets DIR] [--size WxH] [--frames N] [--seed N]\n"
          "  --headless        draw offscreen (no display needed)\n"
          "  --autoplay N      the built-in player plays N levels by tapping, then prints a summary\n"
+         "  --player NAME     how it plays: greedy (default: a simple rule, with hints, so boosters and\n"
+         "                    end screens get used) or solver (the deal search's winning line)\n"
          "  --screenshot DIR  save a PNG of each level the built-in player finishes into DIR\n"
          "  --data-dir DIR    keep the player's data in DIR instead of ~/.local/share/tessera\n"
          "  --assets DIR      read the game's assets from DIR\n"
@@ -56,6 +58,13 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
         error = "--autoplay needs a level count from 1 to 100000";
         return std::nullopt;
       }
+    } else if (a == "--player") {
+      if (!value(v)) return std::nullopt;
+      if (v != "greedy" && v != "solver") {
+        error = "--player needs greedy or solver";
+        return std::nullopt;
+      }
+      o.solverPlayer = v == "solver";
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!ToInt(v, o.maxFrames, 1, 1 << 30)) {

@@ -9,6 +9,8 @@
 struct AppOptions {
   bool headless = false;      // software renderer on an offscreen surface, no window
   int autoplay = 0;           // levels for the built-in player to play; 0: a person plays
+  bool solverPlayer = false;  // --player solver: the built-in player taps the deal search's winning
+                              // line; default (--player greedy): its simple rule, with hints
   std::string screenshotDir;  // where the built-in player saves a PNG per level; empty: none
   std::string dataDir;        // --data-dir; empty: the usual data directory
   std::string assetsDir;      // --assets; empty: the build's asset folder

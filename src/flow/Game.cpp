@@ -11,7 +11,9 @@
 #include "flow/GameLink.h"
 #include "flow/GameManager.h"
 #include "flow/SubGame.h"
+#include "model/DealSolver.h"
 #include "model/GameResource.h"
+#include "persistence/BuildConfig.h"
 #include "persistence/Settings.h"
 #include "persistence/TimeCountDown.h"
 #include "platform/engine/Application.h"
@@ -122,7 +124,7 @@ void Game::Lose() {
 
   if (level >= GameResource::Instance().GameDataCount() && Settings::CacheLevel() == level) {
     if (std::optional<GameData> cached = Settings::CacheBoard()) {
-      cached->AddValues(level, FaceCount());
+      DealSolver::DealValues(*cached, level, FaceCount(), BuildConfig::Current().onlyWinnableDeals);
       Settings::SetCurrentBoard(*cached);
       return;
     }
@@ -176,7 +178,7 @@ Routine Game::LoadRoutine(int level) {
     board = GameResource::Instance().Get(level);
     Settings::SetCacheBoard(*board);
     Settings::SetCacheLevel(level);
-    board->AddValues(Settings::CurrentLevel(), FaceCount());
+    DealSolver::DealValues(*board, Settings::CurrentLevel(), FaceCount(), BuildConfig::Current().onlyWinnableDeals);
   }
   board->UpdateActiveSquare();
   sub->Set(this, std::move(*board), true);

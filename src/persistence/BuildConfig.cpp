@@ -62,6 +62,12 @@ BuildConfig BuildConfig::Parse(std::string_view json) {
       config.ads.native = Text(*own, "native");
     }
   }
+  if (const auto it = j.find("onlyWinnableDeals"); it != j.end()) {
+    if (it->is_boolean())
+      config.onlyWinnableDeals = it->get<bool>();
+    else
+      Debug::LogWarning("config.json: \"onlyWinnableDeals\" is not true or false; only winnable deals are dealt");
+  }
   return config;
 }
 
