@@ -78,7 +78,7 @@ std::optional<Options> Parse(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     long long x = 0, y = 0;
     if (a == "--board" && hasValue) {
-      while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) o.boards.push_back(argv[++i]);
+      while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) o.boards.emplace_back(argv[++i]);
     } else if (a == "--level" && hasValue && ParseInt(argv[++i], x) && x >= 0 && x < 1000000) {
       o.level = static_cast<int>(x);
     } else if (a == "--seeds" && hasValue && ParseRange(argv[++i], x, y) && x >= 0) {
@@ -273,6 +273,7 @@ std::vector<LevelRow> RateLevels(const GameResource& list, int from, int to, con
   std::vector<LevelRow> rows;
   for (int level = from; level <= to; ++level) {
     std::vector<Job> jobs;
+    jobs.reserve(static_cast<size_t>(o.deals));
     for (int i = 0; i < o.deals; ++i) jobs.push_back(Deal(list, level, CurveSeed(level, i), o.faces, o.asDealt));
     const std::vector<Rating> ratings = RateAll(jobs, o.budget, o.jobs);
     LevelRow row;

@@ -282,7 +282,9 @@ class Search {
       const auto uf = static_cast<size_t>(f);
       const int32_t need = GameData::CountPair - tray[uf];
       if (need > room || left[uf] < need) continue;
-      std::array<int32_t, DealSolver::MaxTiles> own;  // the face's tiles on the board
+      // The face's tiles on the board; only the first k are read, and clearing the whole array at
+      // every node would cost the search more than the rest of the step.
+      std::array<int32_t, DealSolver::MaxTiles> own;  // NOLINT(cppcoreguidelines-pro-type-member-init)
       int32_t k = 0;
       for (int32_t t : lay.faceTiles[uf])
         if (!taken.Test(t)) own[static_cast<size_t>(k++)] = t;
@@ -372,8 +374,9 @@ class Search {
     if (dead.Contains(taken, hash)) return false;
     if (segmentsAt.size() <= depth) segmentsAt.resize(depth + 1);
     Segments(segmentsAt[depth]);
-    std::array<int32_t, DealSolver::MaxTiles> order;
-    std::array<int32_t, DealSolver::MaxTiles> befores;
+    // Filled before they are read, as own above.
+    std::array<int32_t, DealSolver::MaxTiles> order;    // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<int32_t, DealSolver::MaxTiles> befores;  // NOLINT(cppcoreguidelines-pro-type-member-init)
     for (size_t i = 0; i < segmentsAt[depth].size(); ++i) {
       const Bits<W> tiles = segmentsAt[depth][i].tiles;  // a copy: deeper calls may grow segmentsAt
       const int32_t count = TakeAll(tiles, order, befores);
