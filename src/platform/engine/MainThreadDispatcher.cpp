@@ -2,6 +2,7 @@
 #include "platform/engine/MainThreadDispatcher.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/gfx/Backend.h"
 
 namespace {
 Handle<MainThreadDispatcher> current;
@@ -34,8 +35,11 @@ void MainThreadDispatcher::Enqueue(std::function<void()> action) { Enqueue(std::
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action, float delaySeconds) {
   if (!action) return;
-  std::lock_guard<std::mutex> lock(QueueMutex());
-  Queue().push_back(Item{std::move(action), delaySeconds});
+  {
+    std::lock_guard<std::mutex> lock(QueueMutex());
+    Queue().push_back(Item{std::move(action), delaySeconds});
+  }
+  if (IBackend* backend = wakeTarget.load()) backend->Wake();
 }
 
 Coroutine MainThreadDispatcher::Run(Routine routine) { return Instance()->StartCoroutine(std::move(routine)); }

@@ -3,11 +3,14 @@
 // routines that must outlive whoever started them.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
 
 #include "platform/engine/Component.h"
+
+class IBackend;
 
 class MainThreadDispatcher final : public Component {
  public:
@@ -31,12 +34,15 @@ class MainThreadDispatcher final : public Component {
   // Drops everything queued (a new engine starts empty).
   static void Reset();
   static size_t PendingCount();
+  // The back-end whose sleeping loop a queued action wakes (the engine sets it); null for none.
+  static void SetWakeTarget(IBackend* backend) { wakeTarget.store(backend); }
 
  private:
   struct Item {
     std::function<void()> action;
     float delay = 0;  // scaled seconds, 0 for none
   };
+  static inline std::atomic<IBackend*> wakeTarget = nullptr;
   static std::mutex& QueueMutex();
   static std::vector<Item>& Queue();
 };
