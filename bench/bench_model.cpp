@@ -46,7 +46,7 @@ void BM_GeneratedLevel(benchmark::State& state) {
   state.counters["p99_ms"] = Percentile(millis, 0.99);
   state.counters["tries_p50"] = Percentile(tries, 0.50);
   state.counters["tries_p99"] = Percentile(tries, 0.99);
-  state.counters["target_p99_ms"] = layers == 3 ? 5.0 : 1.0;
+  state.counters["target_p99_ms"] = layers == 3 ? 2.5 : 0.4;
 }
 BENCHMARK(BM_GeneratedLevel)->Arg(3)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
