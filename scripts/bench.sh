@@ -33,5 +33,5 @@ echo "== tessera --headless --autoplay 10 --measure"
 "${pin[@]}" build/release/tessera --headless --autoplay 10 --measure --data-dir "$data/headless" 2>/dev/null |
   grep -E '^(autoplay|measure):'
 echo "== tessera --measure (window, 30 frames)"
-"${display[@]}" "${pin[@]}" build/release/tessera --measure --max-frames 30 --data-dir "$data/window" 2>/dev/null |
+"${display[@]}" "${pin[@]}" build/release/tessera --measure --frames 30 --data-dir "$data/window" 2>/dev/null |
   grep '^measure:' || echo "measure: no display for the window"
