@@ -43,9 +43,9 @@ struct Scope {
   }
 };
 
-double ProcessCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
@@ -91,20 +91,23 @@ void RunAtRest(benchmark::State& state, bool paused) {
     StackUI::Instance()->Show("PauseUI", {}, false, true);
     RunFor(engine, 1.5);  // the screen's opening animation
   }
-  double cpu = 0, wall = 0, clock = 0;
+  double cpu = 0, loopCpu = 0, wall = 0, clock = 0;
   int wakeups = 0, draws = 0;
   for (auto _ : state) {
-    const double cpu0 = ProcessCpuSeconds();
+    const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double loop0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const double wall0 = WallSeconds();
     const int draws0 = engine.DrawCount();
     const float clock0 = ClockLeft();
     while (WallSeconds() - wall0 < MeasureSeconds && engine.Tick()) ++wakeups;
-    cpu += ProcessCpuSeconds() - cpu0;
+    cpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    loopCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - loop0;
     wall += WallSeconds() - wall0;
     draws += engine.DrawCount() - draws0;
     clock += clock0 - ClockLeft();
   }
-  state.counters["cpu_pct"] = cpu / wall * 100;
+  state.counters["cpu_pct"] = cpu / wall * 100;           // every thread of the process
+  state.counters["loop_cpu_pct"] = loopCpu / wall * 100;  // the main loop's thread alone
   state.counters["target_cpu_pct"] = paused ? 0.2 : 2.0;
   state.counters["wakeups_per_s"] = wakeups / wall;
   if (paused) state.counters["target_wakeups_per_s"] = 5;
