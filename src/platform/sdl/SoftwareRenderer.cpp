@@ -100,7 +100,7 @@ bool SamePoint(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 // whole lot becomes one rectangle (a few more clean pixels drawn beats many passes over the draws).
 class DamageList {
  public:
-  static constexpr size_t MaxRects = 6;
+  static constexpr size_t MaxRects = 16;
   void Add(ClipRect r) {
     if (r.Empty()) return;
     for (bool merged = true; merged;) {
