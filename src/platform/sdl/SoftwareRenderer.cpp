@@ -171,6 +171,11 @@ std::vector<SoftwareRenderer::ClipRect> SoftwareRenderer::Damage() const {
   DamageList damage;
   for (size_t i = head; i < n - tail; ++i) damage.Add(commands[i].bounds);
   for (size_t i = head; i < m - tail; ++i) damage.Add(lastCommands[i].bounds);
+  // Each region is a pass over the frame's draws: when they cover most of the frame anyway
+  // (a fade over the whole screen, confetti everywhere), one pass over all of it is cheaper.
+  long long area = 0;
+  for (const ClipRect& r : damage.rects) area += r.Area();
+  if (area * 2 > whole.Area()) return {whole};
   return damage.rects;
 }
 
