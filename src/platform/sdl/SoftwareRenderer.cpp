@@ -41,6 +41,9 @@ void SoftwareRenderer::UseFrame(SDL_Surface* surface, bool owned) {
   ownsFrame = owned;
   frameReady = false;
   redrawAll = true;
+  framePixels = frame ? frame->pixels : nullptr;
+  frameWidth = frame ? frame->w : 0;
+  frameHeight = frame ? frame->h : 0;
   if (frame) canvas.Target(static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4);
 }
 
@@ -58,7 +61,10 @@ void SoftwareRenderer::RefreshOutputSize() {
   // copy of the frame and no copy per frame. SDL makes a new one after a resize.
   SDL_Surface* screen = SDL_GetWindowSurface(window);
   if (CanvasCanDrawInto(screen)) {
-    if (screen != frame) UseFrame(screen, false);
+    // A new buffer (SDL may hand back the same surface address for it) holds none of the last
+    // frame's pixels: the next frame is drawn whole.
+    if (screen != frame || screen->pixels != framePixels || screen->w != frameWidth || screen->h != frameHeight)
+      UseFrame(screen, false);
     return;
   }
   int w = 0;

@@ -95,6 +95,9 @@ class SoftwareRenderer final : public SdlOutput {
   SDL_Window* window;
   SDL_Surface* frame = nullptr;  // ARGB8888 (or the window's XRGB8888), premultiplied
   bool ownsFrame = true;         // false when frame is the window's own surface
+  void* framePixels = nullptr;   // the buffer and size the frame had when taken: a window's
+  int frameWidth = 0;            // surface may be remade at the same address after a resize
+  int frameHeight = 0;
   bool frameReady = false;
   SoftwareCanvas canvas;
   std::vector<ClipRect> clips;
