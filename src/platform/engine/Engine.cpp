@@ -51,7 +51,7 @@ Engine::~Engine() {
   zombieComponents.clear();
   zombieObjects.clear();
   objects.clear();
-  MainThreadDispatcher::SetWakeTarget(nullptr);
+  MainThreadDispatcher::SetWaker(nullptr);
   current = nullptr;
 }
 
@@ -273,7 +273,7 @@ void Engine::SetRenderer(IRenderer* value) {
 
 void Engine::SetBackend(IBackend* value) {
   backend = value;
-  MainThreadDispatcher::SetWakeTarget(backend);
+  MainThreadDispatcher::SetWaker(backend != nullptr ? backend->Waker() : nullptr);
   if (backend == nullptr) {
     renderer = nullptr;
     return;

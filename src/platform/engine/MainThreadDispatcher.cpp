@@ -2,7 +2,6 @@
 #include "platform/engine/MainThreadDispatcher.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/gfx/Backend.h"
 
 namespace {
 Handle<MainThreadDispatcher> current;
@@ -39,7 +38,7 @@ void MainThreadDispatcher::Enqueue(std::function<void()> action, float delaySeco
     std::lock_guard<std::mutex> lock(QueueMutex());
     Queue().push_back(Item{std::move(action), delaySeconds});
   }
-  if (IBackend* backend = wakeTarget.load()) backend->Wake();
+  if (void (*wake)() = wakeHook.load()) wake();
 }
 
 Coroutine MainThreadDispatcher::Run(Routine routine) { return Instance()->StartCoroutine(std::move(routine)); }

@@ -10,8 +10,6 @@
 
 #include "platform/engine/Component.h"
 
-class IBackend;
-
 class MainThreadDispatcher final : public Component {
  public:
   MainThreadDispatcher() = default;
@@ -34,15 +32,15 @@ class MainThreadDispatcher final : public Component {
   // Drops everything queued (a new engine starts empty).
   static void Reset();
   static size_t PendingCount();
-  // The back-end whose sleeping loop a queued action wakes (the engine sets it); null for none.
-  static void SetWakeTarget(IBackend* backend) { wakeTarget.store(backend); }
+  // What a queued action calls to wake a sleeping loop (the engine sets the back-end's); null for none.
+  static void SetWaker(void (*waker)()) { wakeHook.store(waker); }
 
  private:
   struct Item {
     std::function<void()> action;
     float delay = 0;  // scaled seconds, 0 for none
   };
-  static inline std::atomic<IBackend*> wakeTarget = nullptr;
+  static inline std::atomic<void (*)()> wakeHook = nullptr;
   static std::mutex& QueueMutex();
   static std::vector<Item>& Queue();
 };

@@ -71,8 +71,11 @@ class IBackend {
   // event arrives, Wake is called, or idleSeconds have passed. Headless never sleeps: tests and
   // autoplay run as fast as they can.
   virtual void WaitForNextFrame(int targetFrameRate, double idleSeconds = 0) = 0;
-  // Any thread: ends a sleep of WaitForNextFrame now (work was queued for the main thread).
-  virtual void Wake() {}
+  // A function that ends a sleep of WaitForNextFrame now (work was queued for the main thread).
+  // Any thread may call it at any time, also after the back-end is gone; null when the back-end
+  // never sleeps.
+  using WakeFunction = void (*)();
+  virtual WakeFunction Waker() const { return nullptr; }
 
   // Writes the last finished frame as a PNG. Answers false (one error line) on failure.
   virtual bool SavePng(const std::string& path) = 0;

@@ -368,12 +368,18 @@ void SdlBackend::WaitForNextFrame(int targetFrameRate, double idleSeconds) {
   std::this_thread::sleep_until(nextFrame);
 }
 
-void SdlBackend::Wake() {
-  if (options.headless || !videoStarted) return;
+namespace {
+
+// Safe from any thread, and after SDL has stopped (the event queue then refuses it).
+void PushWakeEvent() {
   SDL_Event event{};
   event.type = SDL_USEREVENT;  // read and ignored by the pump; it only ends the wait
   SDL_PushEvent(&event);
 }
+
+}  // namespace
+
+IBackend::WakeFunction SdlBackend::Waker() const { return options.headless ? nullptr : &PushWakeEvent; }
 
 bool SdlBackend::SavePng(const std::string& path) {
   const Image frame = renderer->ReadPixels();

@@ -37,7 +37,7 @@ class SdlBackend final : public IBackend {
 
   double Now() const override;
   void WaitForNextFrame(int targetFrameRate, double idleSeconds = 0) override;
-  void Wake() override;
+  WakeFunction Waker() const override;
 
   bool SavePng(const std::string& path) override;
   void OpenURL(const std::string& url) override;

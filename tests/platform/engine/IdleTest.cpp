@@ -2,8 +2,12 @@
 // keeps frames coming, and timed waits and wake-up requests shorten the sleep to their time.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/TestHarness.h"
 #include "platform/engine/Time.h"
@@ -117,6 +121,19 @@ TEST_F(IdleTest, TimedWaitsAndWakeRequestsShortenTheSleep) {
   h.StepSeconds(0.1);
   h.Step(2);
   EXPECT_DOUBLE_EQ(Idle(), Engine::MaxIdleSeconds) << "a wake request is forgotten once its time has come";
+}
+
+std::atomic<int> wakes{0};
+
+TEST_F(IdleTest, WorkQueuedFromAnotherThreadWakesTheLoopForTheNextFrame) {
+  MainThreadDispatcher::SetWaker([] { ++wakes; });
+  bool ran = false;
+  std::thread([&] { MainThreadDispatcher::Enqueue([&] { ran = true; }); }).join();
+  EXPECT_EQ(wakes.load(), 1) << "the sleeping loop is woken";
+  EXPECT_EQ(Idle(), 0) << "and the queued work runs in the next frame";
+  h.Step();
+  EXPECT_TRUE(ran);
+  MainThreadDispatcher::SetWaker(nullptr);
 }
 
 }  // namespace
