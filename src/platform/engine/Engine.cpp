@@ -115,8 +115,10 @@ void Engine::WakeAt(double unscaledTime) {
 }
 
 double Engine::IdleSeconds() const {
-  if (quietFrames < QuietFramesBeforeIdle || !startQueue.empty() || pendingScene >= 0 || !guiComponents.empty() ||
-      !Input::Idle() || tweens->ActiveCount() > 0 || MainThreadDispatcher::PendingCount() > 0)
+  // A change made after this frame's draw (an end-of-frame routine, a delayed destroy) is shown
+  // by the next frame, not after a sleep.
+  if (visualDirty || quietFrames < QuietFramesBeforeIdle || !startQueue.empty() || pendingScene >= 0 ||
+      !guiComponents.empty() || !Input::Idle() || tweens->ActiveCount() > 0 || MainThreadDispatcher::PendingCount() > 0)
     return 0;
   double idle = MaxIdleSeconds;
   const auto gameSeconds = [](double until) {

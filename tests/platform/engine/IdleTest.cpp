@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/TestHarness.h"
@@ -52,6 +53,16 @@ TEST_F(IdleTest, ASettledSceneSleepsAndAChangeWakesItForTwoQuietFrames) {
   h.Step();
   EXPECT_EQ(Idle(), 0);
   h.Step();
+  EXPECT_DOUBLE_EQ(Idle(), Engine::MaxIdleSeconds);
+
+  // A change after the draw of a quiet frame (a delayed destroy runs at the frame's end) is drawn
+  // by the next frame, not after a sleep.
+  const Handle<GameObject> doomed(GameObject::Create("doomed"));
+  h.Step(3);
+  Object::Destroy(doomed.Get(), 0.1f);
+  while (doomed.Get() != nullptr) h.Step();
+  EXPECT_EQ(Idle(), 0);
+  h.Step(3);
   EXPECT_DOUBLE_EQ(Idle(), Engine::MaxIdleSeconds);
 }
 
