@@ -65,7 +65,9 @@ void Place(const char* path) { Object::Instantiate(Resources::Load<GameObject>(p
 
 // Opens win screens one after another, each as a three-star win of level 30 with new stars, and
 // times the opening frame and the frames that follow.
-void RunWins(benchmark::State& state, TestHarness& h, int rounds) {
+// The targets: a logic frame within half a millisecond, a drawn frame within the 8 ms of a level
+// frame, and the opening frame within one frame at 60 Hz.
+void RunWins(benchmark::State& state, TestHarness& h, int rounds, double frameTargetMs) {
   Scenes::RegisterAll(h.engine());
   EndScreenTemplates::RegisterAll();
   LevelTemplates::RegisterAll();
@@ -95,15 +97,17 @@ void RunWins(benchmark::State& state, TestHarness& h, int rounds) {
   }
   state.counters["open_p50_ms"] = Percentile(opens, 0.50);
   state.counters["open_p99_ms"] = Percentile(opens, 0.99);
+  state.counters["open_target_p99_ms"] = 16.7;
   state.counters["frame_p50_ms"] = Percentile(frames, 0.50);
   state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
+  state.counters["frame_target_p99_ms"] = frameTargetMs;
 }
 
 void BM_WinScreenLogic(benchmark::State& state) {
   Scope scope;
   Random::InitState(3);
   TestHarness h;  // no renderer: each step is the logic alone
-  RunWins(state, h, LogicRounds);
+  RunWins(state, h, LogicRounds, 0.5);
 }
 BENCHMARK(BM_WinScreenLogic)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -114,7 +118,7 @@ void BM_WinScreenDrawn(benchmark::State& state) {
   o.headless = true;
   o.audio = false;
   TestHarness h(CreateBackend(o), TestHarness::Options{});
-  RunWins(state, h, DrawnRounds);
+  RunWins(state, h, DrawnRounds, 8.0);
 }
 BENCHMARK(BM_WinScreenDrawn)->Iterations(1)->Unit(benchmark::kMillisecond);
 

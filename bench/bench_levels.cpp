@@ -93,6 +93,7 @@ void BM_LevelListScrollStep(benchmark::State& state) {
   state.counters["live_cells"] = static_cast<double>(scene.view->tableView->VisibleCells().size());
   state.counters["p50_ms"] = Percentile(ms, 0.50);
   state.counters["p99_ms"] = Percentile(ms, 0.99);
+  state.counters["target_p99_ms"] = 0.05;
 }
 BENCHMARK(BM_LevelListScrollStep)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
@@ -108,6 +109,7 @@ void BM_LevelListScrollFrame(benchmark::State& state) {
   }
   state.counters["p50_ms"] = Percentile(ms, 0.50);
   state.counters["p99_ms"] = Percentile(ms, 0.99);
+  state.counters["target_p99_ms"] = 0.5;
 }
 BENCHMARK(BM_LevelListScrollFrame)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 

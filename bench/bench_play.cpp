@@ -20,6 +20,7 @@
 #include "platform/engine/Application.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scenes/Scenes.h"
+#include "screens/PrivacyStatement.h"
 #include "support/TestHarness.h"
 
 namespace {
@@ -55,6 +56,8 @@ struct Scope {
     std::filesystem::create_directories(dir);
     PlayerPrefs::Use(dir);
     Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+    // A fresh store would open the privacy notice over the board and every tap would miss.
+    PrivacyStatement::SetAccepted(true);
   }
   ~Scope() {
     PlayerPrefs::Close();
@@ -97,7 +100,8 @@ void BM_LevelInPlayFrame(benchmark::State& state) {
   h.Step(40);
 
   std::vector<double> frames, builds;
-  int taps = 0, wins = 0, rounds = 0;
+  int taps = 0, landed = 0, wins = 0, rounds = 0;
+  int32_t tilesAtPress = 0;  // tiles on the board when the pending tap went down
   for (auto _ : state) {
     Game* game = Game::Instance();
     Vector2 pending;
@@ -118,13 +122,16 @@ void BM_LevelInPlayFrame(benchmark::State& state) {
         h.Step(30);
         continue;
       }
+      bool lifted = false;
       if (down) {
         h.Release(pending);
         down = false;
+        lifted = true;
       } else if (f % 12 == 0 && sub != nullptr && sub->GameData() != nullptr) {
         SquareView* target = Choose(*sub);
         if (target != nullptr) {
           pending = h.WorldToScreen(target->transform->Position());
+          tilesAtPress = sub->GameData()->SquareCount();
           h.Press(pending);
           down = true;
           ++taps;
@@ -135,14 +142,24 @@ void BM_LevelInPlayFrame(benchmark::State& state) {
       const auto a = std::chrono::steady_clock::now();
       h.engine().Step(1.0 / 60.0);
       frames.push_back(Millis(a, std::chrono::steady_clock::now()));
+      // A tap lands when its lift takes the tile off the board.
+      SubGame* after = game->SubGame();
+      if (lifted && after != nullptr && after->GameData() != nullptr && after->GameData()->SquareCount() < tilesAtPress)
+        ++landed;
     }
+  }
+  if (landed == 0 || rounds == 0) {
+    state.SkipWithError("the taps did not reach the board: the frames timed were of a frozen level");
+    return;
   }
   state.counters["frame_p50_ms"] = Percentile(frames, 0.50);
   state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
   state.counters["frame_target_p99_ms"] = 0.5;
   state.counters["build_p50_ms"] = Percentile(builds, 0.50);
   state.counters["build_p99_ms"] = Percentile(builds, 0.99);
+  state.counters["build_target_p99_ms"] = 8.0;
   state.counters["taps"] = taps;
+  state.counters["taps_landed"] = landed;
   state.counters["boards_cleared"] = wins;
   state.counters["boards_built"] = rounds;
 }
@@ -173,6 +190,7 @@ void BM_BoardBuild(benchmark::State& state) {
   }
   state.counters["build_p50_ms"] = Percentile(builds, 0.50);
   state.counters["build_p99_ms"] = Percentile(builds, 0.99);
+  state.counters["build_target_p99_ms"] = 8.0;
   state.counters["tiles"] = board.SquareCount();
 }
 BENCHMARK(BM_BoardBuild)->Iterations(200)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/FaceAtlas.h"
 
@@ -33,9 +34,10 @@ double Percentile(std::vector<double> values, double q) {
   return values[i];
 }
 
-void Report(benchmark::State& state, const std::vector<double>& ms) {
+void Report(benchmark::State& state, const std::vector<double>& ms, double targetP99Ms) {
   state.counters["p50_ms"] = Percentile(ms, 0.50);
   state.counters["p99_ms"] = Percentile(ms, 0.99);
+  state.counters["target_p99_ms"] = targetP99Ms;
 }
 
 // The frame of a level in play, as the draw pass hands it to the renderer.
@@ -61,7 +63,7 @@ class LevelFrame {
           {Affine2D::TRS({46.0f + k * 56, 200}, 0, {52, 52}), sprites.Find(FaceSpriteName(k / 3 + 1)), false});
   }
 
-  void Draw() {
+  void Draw(float clock = 0.62f) {
     renderer.BeginFrame(Color::black);
     renderer.DrawSprite(*sprites.Find("UI/Background"), Quad::FromRect({0, 0, 540, 960}));
     for (const Tile& t : tiles) {
@@ -83,7 +85,7 @@ class LevelFrame {
     fill.quad = Quad::FromRect({70, 900, 400, 32});
     fill.sliced = true;
     fill.borderScale = 0.7f;
-    fill.fillAmount = 0.62f;
+    fill.fillAmount = clock;
     renderer.DrawSprite(fill);
     Label("Level 12", 32, {20, 850, 500, 40}, Color::Hex(0x2A2F6E));
     Label("62", 22, {440, 900, 60, 32}, Color::white);
@@ -149,13 +151,35 @@ void BM_LevelFrameHeadless(benchmark::State& state) {
   frame.Draw();  // labels rendered and cached, as after the first frame of a level
   std::vector<double> ms;
   for (auto _ : state) {
+    backend->Renderer().RedrawAll();  // the whole frame, as after a resize or a new screen
     const auto t0 = SteadyClock::now();
     frame.Draw();
     ms.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count());
   }
-  Report(state, ms);
+  Report(state, ms, 8.0);
 }
 BENCHMARK(BM_LevelFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The same frame when only the clock bar moved a pixel: the renderer draws that region alone.
+void BM_ClockStepFrameHeadless(benchmark::State& state) {
+  auto backend = Headless();
+  if (!backend) {
+    state.SkipWithError("headless back-end did not start");
+    return;
+  }
+  LevelFrame frame(*backend);
+  float clock = 0.62f;
+  frame.Draw(clock);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    clock -= 1.0f / 400;  // one pixel of the 400-pixel bar
+    const auto t0 = SteadyClock::now();
+    frame.Draw(clock);
+    ms.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count());
+  }
+  Report(state, ms, 1.0);
+}
+BENCHMARK(BM_ClockStepFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // Label text that changes every frame (a running clock) misses the cache each time.
 void BM_ChangingLabelHeadless(benchmark::State& state) {
@@ -172,7 +196,7 @@ void BM_ChangingLabelHeadless(benchmark::State& state) {
     r.DrawText({.text = std::to_string(n++) + " s", .fontSize = 28, .rect = {0, 0, 200, 40}});
     ms.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count());
   }
-  Report(state, ms);
+  Report(state, ms, 1.0);
 }
 BENCHMARK(BM_ChangingLabelHeadless)->Unit(benchmark::kMillisecond)->Iterations(500);
 
@@ -184,7 +208,7 @@ void BM_HeadlessStart(benchmark::State& state) {
     benchmark::DoNotOptimize(backend.get());
     ms.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count());
   }
-  Report(state, ms);
+  Report(state, ms, 50.0);
 }
 BENCHMARK(BM_HeadlessStart)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -216,7 +240,8 @@ int StartupProbe() {
 }
 
 // Child: draw once, then run the loop of a static scene for `seconds`: events are pumped, nothing
-// is drawn, the loop waits for each frame. Prints the share of one core used.
+// is drawn, and the loop sleeps as the engine lets it when nothing moves (until an event or the
+// longest sleep). Prints the share of one core used and the wake-ups.
 int IdleProbe(double seconds) {
   auto backend = Window();
   if (!backend) return 1;
@@ -233,7 +258,7 @@ int IdleProbe(double seconds) {
   int frames = 0;
   while (std::chrono::duration<double>(SteadyClock::now() - t0).count() < seconds) {
     backend->PumpEvents();
-    backend->WaitForNextFrame(60);
+    backend->WaitForNextFrame(60, Engine::MaxIdleSeconds);
     ++frames;
   }
   rusage after{};
@@ -318,7 +343,7 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
     toMain.push_back(entered - started);
     backendMs.push_back(ready - entered);
   }
-  Report(state, ms);
+  Report(state, ms, 50.0);
   // Where the time goes: loading the process, starting the back-end, then the first frame.
   state.counters["p50_to_main_ms"] = Percentile(toMain, 0.5);
   state.counters["p50_backend_ms"] = Percentile(backendMs, 0.5);
@@ -346,6 +371,7 @@ void BM_WindowIdleCpu(benchmark::State& state) {
   }
   state.counters["p50_cpu_pct"] = Percentile(percent, 0.5);
   state.counters["p99_cpu_pct"] = Percentile(percent, 0.99);
+  state.counters["target_p99_cpu_pct"] = 0.2;
 }
 BENCHMARK(BM_WindowIdleCpu)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -32,9 +32,10 @@ double Percentile(std::vector<double> values, double q) {
   return values[i];
 }
 
-void Report(benchmark::State& state, const std::vector<double>& ms) {
+void Report(benchmark::State& state, const std::vector<double>& ms, double targetP99Ms) {
   state.counters["p50_ms"] = Percentile(ms, 0.50);
   state.counters["p99_ms"] = Percentile(ms, 0.99);
+  state.counters["target_p99_ms"] = targetP99Ms;
 }
 
 GameObject* Element(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -116,7 +117,7 @@ void BM_UiPointerPass(benchmark::State& state) {
     harness.Step();
     ms.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count());
   }
-  Report(state, ms);
+  Report(state, ms, 0.1);
 }
 BENCHMARK(BM_UiPointerPass)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
@@ -135,7 +136,7 @@ void BM_UiDrawPassRecorded(benchmark::State& state) {
     ms.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count());
   }
   state.counters["draws"] = static_cast<double>(harness.recorder()->calls.size());
-  Report(state, ms);
+  Report(state, ms, 0.1);
 }
 BENCHMARK(BM_UiDrawPassRecorded)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
@@ -157,11 +158,12 @@ void BM_UiFrameHeadless(benchmark::State& state) {
   std::vector<double> ms;
   for (auto _ : state) {
     Engine::visualDirty = true;
+    harness.backend()->Renderer().RedrawAll();  // the whole canvas, not only what changed
     const auto t0 = SteadyClock::now();
     harness.Step();
     ms.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count());
   }
-  Report(state, ms);
+  Report(state, ms, 8.0);
 }
 BENCHMARK(BM_UiFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(300);
 

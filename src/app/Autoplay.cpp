@@ -222,7 +222,9 @@ void Autoplay::LevelEnded(bool won) {
 
 bool Autoplay::AfterFrame(Engine&) {
   const double now = backend.Now();
-  frameSeconds.push_back(now - lastFrameAt);
+  const double step = std::max(0.0, now - lastFrameAt) / FrameStepSeconds;
+  ++frameSteps[static_cast<size_t>(std::min(step, static_cast<double>(FrameSteps)))];
+  ++frameCount;
   lastFrameAt = now;
   ++framesInLevel;
   ++framesSinceAction;
@@ -321,6 +323,18 @@ bool Autoplay::AfterFrame(Engine&) {
   return false;
 }
 
+double Autoplay::FramePercentile(double p) const {
+  if (frameCount == 0) return 0;
+  // The same rank as the sorted-list percentile: the value at index p * (n - 1), rounded.
+  const uint64_t rank = static_cast<uint64_t>(p * static_cast<double>(frameCount - 1) + 0.5);
+  uint64_t seen = 0;
+  for (size_t i = 0; i < frameSteps.size(); ++i) {
+    seen += frameSteps[i];
+    if (seen > rank) return (static_cast<double>(i) + 0.5) * FrameStepSeconds;
+  }
+  return static_cast<double>(FrameSteps) * FrameStepSeconds;
+}
+
 int Autoplay::Finish() {
   const int played = wins + losses;
   std::printf(
@@ -328,8 +342,8 @@ int Autoplay::Finish() {
       "%d tile taps, %d button taps%s\n",
       played, levelsWanted, wins, losses, stars, revives, hints, taps, buttonTaps,
       stuck ? "; stopped: no level ended for four minutes" : "");
-  std::printf("autoplay: frame time p50 %.2f ms, p99 %.2f ms over %zu frames; level time p50 %.1f s\n",
-              Percentile(frameSeconds, 0.5) * 1000, Percentile(frameSeconds, 0.99) * 1000, frameSeconds.size(),
+  std::printf("autoplay: frame time p50 %.2f ms, p99 %.2f ms over %llu frames; level time p50 %.1f s\n",
+              FramePercentile(0.5) * 1000, FramePercentile(0.99) * 1000, static_cast<unsigned long long>(frameCount),
               Percentile(levelSeconds, 0.5));
   return stuck || played < levelsWanted ? 1 : 0;
 }

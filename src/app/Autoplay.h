@@ -3,6 +3,8 @@
 // It is the game's own end-to-end check and the driver of its measuring runs.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,6 +77,13 @@ class Autoplay {
   int buttonTaps = 0;
   bool stuck = false;
   double lastFrameAt = 0;
-  std::vector<double> frameSeconds;  // real time of each frame, for p50 / p99
+  // Real time of each frame, for p50 / p99, counted in 10-microsecond steps up to 100 ms (the last
+  // step holds everything slower): the same size after 5 levels as after 300, so a measuring run
+  // weighs the game and not the player's notes.
+  static constexpr int FrameSteps = 10000;
+  static constexpr double FrameStepSeconds = 1e-5;
+  std::array<uint32_t, FrameSteps + 1> frameSteps{};
+  uint64_t frameCount = 0;
+  double FramePercentile(double p) const;
   std::vector<double> levelSeconds;  // game time from a level's start to its end
 };

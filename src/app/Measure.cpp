@@ -34,7 +34,7 @@ std::optional<double> MillisecondsSinceProcessStart() {
   return nowMs - static_cast<double>(startTicks) * 1000.0 / static_cast<double>(ticksPerSecond);
 }
 
-std::optional<double> PeakMegabytes() {
+std::optional<double> PeakMebibytes() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmHWM:", 0) == 0) {

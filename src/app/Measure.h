@@ -9,7 +9,7 @@ namespace Measure {
 // Milliseconds since the process was started (by the kernel's count, so the dynamic loader and
 // static start-up are included); none where /proc is not there.
 std::optional<double> MillisecondsSinceProcessStart();
-// The peak resident memory of the process in megabytes (VmHWM); none where /proc is not there.
-std::optional<double> PeakMegabytes();
+// The peak resident memory of the process in MiB (VmHWM); none where /proc is not there.
+std::optional<double> PeakMebibytes();
 
 }  // namespace Measure

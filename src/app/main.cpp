@@ -100,12 +100,14 @@ int main(int argc, char** argv) {
       firstLevelFrameMs = Measure::MillisecondsSinceProcessStart();
     if (player.Active() && player.AfterFrame(engine)) break;
     if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
-    backend->WaitForNextFrame(Application::targetFrameRate);
+    // While nothing moves the window sleeps until the next event or timed wake-up; the built-in
+    // player taps on its own schedule, so it keeps the frames coming.
+    backend->WaitForNextFrame(Application::targetFrameRate, player.Active() ? 0 : engine.IdleSeconds());
   }
   const int code = player.Active() ? player.Finish() : 0;
   if (options.measure) {
-    const std::optional<double> peak = Measure::PeakMegabytes();
-    std::printf("measure: first frame of the first level %.0f ms after process start; peak memory %.1f MB\n",
+    const std::optional<double> peak = Measure::PeakMebibytes();
+    std::printf("measure: first frame of the first level %.0f ms after process start; peak memory %.1f MiB\n",
                 firstLevelFrameMs.value_or(-1), peak.value_or(-1));
   }
   return code;

@@ -7,6 +7,7 @@ void Random::InitState(uint64_t seed) {
   uint64_t z = seed + 0x9e3779b97f4a7c15ull;
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  state = RandomState{};
   state.counter = z ^ (z >> 31);
 }
 

@@ -5,22 +5,32 @@
 #include <cstdint>
 
 // The generator itself (wyrand: a 64-bit counter through a multiply-fold mixer) as a plain value.
-// Its state moves by one addition per draw, so consecutive draws overlap in the processor; the
-// level generator draws about a hundred times per try and tries thousands of times per board.
-// The global source holds one; a hot loop may take a copy with Random::GetState, draw from it and
-// hand it back with Random::SetState, so the state stays in a register. The draws are the same as
-// drawing from the global source.
+// Its state moves by one addition per 64-bit word, and each word is handed out as two 32-bit
+// draws, low half first: a cell of the level generator (two draws) costs one mix. Consecutive
+// words overlap in the processor; the level generator draws about a hundred times per try and
+// tries thousands of times per board. The global source holds one; a hot loop may take a copy
+// with Random::GetState, draw from it and hand it back with Random::SetState, so the state stays
+// in registers. The draws are the same as drawing from the global source.
 struct RandomState {
   __extension__ typedef unsigned __int128 Wide;  // GCC and Clang on every 64-bit target we ship
 
-  uint64_t counter = 0;  // any value is a valid state
+  uint64_t counter = 0;   // any value is a valid state
+  uint32_t spare = 0;     // the high half of the last word, handed out next when hasSpare
+  bool hasSpare = false;  // a fresh state has none
 
   static constexpr uint64_t Step = 0xa0761d6478bd642full;
 
   // The next raw 32 bits.
   uint32_t Next() {
+    if (hasSpare) {
+      hasSpare = false;
+      return spare;
+    }
     counter += Step;
-    return Mix(counter);
+    const uint64_t word = Mix(counter);
+    spare = static_cast<uint32_t>(word >> 32);
+    hasSpare = true;
+    return static_cast<uint32_t>(word);
   }
   // A uniform integer from [minInclusive, maxExclusive). An empty range draws nothing and
   // answers minInclusive.
@@ -43,11 +53,11 @@ struct RandomState {
   // A uniform float from [0, 1).
   float Value() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
 
-  // The 32 bits a counter value stands for; Next() answers Mix of the advanced counter.
-  static uint32_t Mix(uint64_t c) {
+  // The 64-bit word a counter value stands for; Next() hands out the words of the advancing
+  // counter, half by half.
+  static uint64_t Mix(uint64_t c) {
     const Wide product = static_cast<Wide>(c) * (c ^ 0xe7037ed1a0b428dbull);
-    const uint64_t folded = static_cast<uint64_t>(product >> 64) ^ static_cast<uint64_t>(product);
-    return static_cast<uint32_t>(folded >> 32);
+    return static_cast<uint64_t>(product >> 64) ^ static_cast<uint64_t>(product);
   }
 };
 

@@ -44,12 +44,12 @@ GameData GameResource::Get(int32_t index) const {
 namespace {
 
 // Bit count without a library call: the plain x86-64 target has no popcount instruction, and
-// std::popcount then costs a fifth of the generator's time.
-inline int32_t BitCount(uint32_t v) {
-  v = v - ((v >> 1) & 0x55555555u);
-  v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
-  v = (v + (v >> 4)) & 0x0F0F0F0Fu;
-  return static_cast<int32_t>((v * 0x01010101u) >> 24);
+// std::popcount then costs a fifth of the generator's time. Two columns go through one count.
+inline int32_t BitCount(uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555ull);
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int32_t>((v * 0x0101010101010101ull) >> 56);
 }
 
 // A trial layer: one bit per cell, a column per word, so that a try costs little more than its
@@ -94,25 +94,37 @@ struct TrialLayer {
     v = ((v >> 8) & 0x00FF00FFu) | ((v & 0x00FF00FFu) << 8);
     return (v >> 16) | (v << 16);
   }
-  int32_t Count() const {
-    int32_t n = 0;
-    for (int32_t cx = 0; cx < x; ++cx) n += BitCount(cols[static_cast<size_t>(cx)]);
-    return n;
+  // Tiles in the first `columns` columns (all of them by default), two columns per count.
+  int32_t Count(int32_t columns = MaxSide) const {
+    const int32_t n = columns < x ? columns : x;
+    int32_t count = 0;
+    for (int32_t cx = 0; cx < n; cx += 2) {
+      const uint64_t high = cx + 1 < n ? cols[static_cast<size_t>(cx + 1)] : 0u;
+      count += BitCount(cols[static_cast<size_t>(cx)] | high << 32);
+    }
+    return count;
   }
 
-  // The draws of RandomLevel::CreateInto: a shape choice, then its cells, again while empty.
+  // The draws of RandomLevel::CreateInto: a shape choice, then its cells, again while empty. Only
+  // the drawn region is filled; Complete adds the copies, which draw nothing.
   void Create(RandomState& source, int32_t sizeX, int32_t sizeY) {
     x = sizeX;
     y = sizeY;
     for (;;) {
-      const auto shape = static_cast<RandomLevel::Shape>(source.Range(0, 5));
+      shape = static_cast<RandomLevel::Shape>(source.Range(0, 5));
       cols.fill(0);
-      shape_fill::Fill(*this, source, shape);
+      shape_fill::Draw(*this, source, shape);
+      // Every shape draws only in the low half of the columns.
       uint32_t any = 0;
-      for (int32_t cx = 0; cx < x; ++cx) any |= cols[static_cast<size_t>(cx)];
+      for (int32_t cx = 0; cx < x / 2; ++cx) any |= cols[static_cast<size_t>(cx)];
       if (any != 0) return;
     }
   }
+  // Tiles of the whole shape, before Complete: its drawn cells times the copies of each.
+  int32_t ShapeCount() const { return Count(x / 2) * shape_fill::CopiesPerDrawnCell(shape); }
+  void Complete() { shape_fill::Copy(*this, shape); }
+
+  RandomLevel::Shape shape = RandomLevel::Shape::S22;  // the last drawn shape
 };
 
 // Whether the trial boards can stand for real ones: every layer fillable, no side past MaxSide,
@@ -150,7 +162,7 @@ int32_t Uncovered(std::span<TrialLayer> t) {
   int32_t count = 0;
   for (const auto& layer : t)
     for (int32_t cx = 0; cx < layer.x; ++cx)
-      count += BitCount(layer.cols[static_cast<size_t>(cx)] & ~layer.covered[static_cast<size_t>(cx)]);
+      count += BitCount(uint64_t{layer.cols[static_cast<size_t>(cx)] & ~layer.covered[static_cast<size_t>(cx)]});
   return count;
 }
 
@@ -204,9 +216,11 @@ GameData GetDataOnTrials(int32_t layers) {
     int32_t total = 0;
     for (int32_t i = 0; i < layers; ++i) {
       trial[static_cast<size_t>(i)].Create(source, 8 - i, 8 - i + a);
-      total += trial[static_cast<size_t>(i)].Count();
+      total += trial[static_cast<size_t>(i)].ShapeCount();
     }
+    // Two tries in three fail on the count alone, before any copy is made.
     if (total % GameData::CountPair != 0) continue;
+    for (TrialLayer& layer : trial) layer.Complete();
     const int32_t uncovered = Uncovered(trial);
     if (uncovered > GameResource::MaxUncovered || total - uncovered < GameResource::MinCovered) continue;
     Random::SetState(source);

@@ -17,30 +17,35 @@ namespace shape_fill {
   return u > t;
 }
 
-// The same test with both draws worked out side by side: Range needs a second draw only when a
-// low word falls below its range length (about once in 40 million cells), and then the cell is
-// drawn the plain way, out of line, so the loop keeps the state in a register.
+// The same test with both draws worked out side by side from one 64-bit word: the spare half and
+// the next word's low half when the source holds a spare, else the next word's two halves — just
+// what Next() would hand out. Range needs a second draw only when a product's low word falls below
+// its range length (about once in 40 million cells), and then the cell is drawn the plain way, out
+// of line, so the loop keeps the state in registers.
 inline bool DrawFilled(RandomState& source) {
-  const uint64_t first = source.counter + RandomState::Step;
-  const uint64_t second = first + RandomState::Step;
-  const uint64_t mu = static_cast<uint64_t>(RandomState::Mix(first)) * 100u;
-  const uint64_t mt = static_cast<uint64_t>(RandomState::Mix(second)) * 50u;
+  const uint64_t next = source.counter + RandomState::Step;
+  const uint64_t word = RandomState::Mix(next);
+  const uint32_t low = static_cast<uint32_t>(word);
+  const uint32_t high = static_cast<uint32_t>(word >> 32);
+  const uint32_t u = source.hasSpare ? source.spare : low;
+  const uint32_t t = source.hasSpare ? low : high;
+  const uint64_t mu = static_cast<uint64_t>(u) * 100u;
+  const uint64_t mt = static_cast<uint64_t>(t) * 50u;
   if ((static_cast<uint32_t>(mu) < 100u) | (static_cast<uint32_t>(mt) < 50u)) [[unlikely]]
     return DrawFilledPlain(source);
-  source.counter = second;
+  source.counter = next;
+  source.spare = high;  // as Next() leaves it: still to hand out when there was a spare, else spent
   return static_cast<int32_t>(mu >> 32) > 40 + static_cast<int32_t>(mt >> 32);
 }
 
-// Fills g (already empty) with one shape, drawing from source. The loop order of the draws is
-// column by column, each column in increasing row, and every generated board depends on it.
-// Grid needs LengthX(), LengthY(),
+// Draws the cells of one shape into g (already empty): only its drawn region, no copies. The loop
+// order of the draws is column by column, each column in increasing row, and every generated
+// board depends on it.
+// Grid needs LengthX(), LengthY() and
 //   PutBits(cx, lo, hi, bits): rows lo .. hi-1 of column cx are filled where bit (cy - lo) is set
-//     (at most 32 rows per call), and
-//   CopyRows(cx, sx, lo, hi, flip): rows lo .. hi-1 of column cx take the faces of column sx, row
-//     cy from row (flip ? LengthY-1-cy : cy), one row after another in increasing cy.
-// Copies draw nothing, so a grid may do them a whole column at a time where that is the same.
+//     (at most 32 rows per call).
 template <class Grid>
-void Fill(Grid& g, RandomState& state, RandomLevel::Shape shape) {
+void Draw(Grid& g, RandomState& state, RandomLevel::Shape shape) {
   // Drawn from a copy that is handed back at the end, so the counter stays in a register
   // instead of going through memory on every draw.
   RandomState source = state;
@@ -73,30 +78,63 @@ void Fill(Grid& g, RandomState& state, RandomLevel::Shape shape) {
   };
   switch (shape) {
     case Shape::S22:
+    case Shape::S1212:
       draw(h, 0, y);
+      break;
+    case Shape::S2020:
+    case Shape::S2222:
+      draw(h, 0, k);
+      break;
+    case Shape::S1010:
+      draw(h, k, y);
+      break;
+  }
+  state = source;
+}
+
+// Completes a drawn shape with its mirrored and turned copies; draws nothing.
+// Grid needs CopyRows(cx, sx, lo, hi, flip): rows lo .. hi-1 of column cx take the faces of column
+// sx, row cy from row (flip ? LengthY-1-cy : cy), one row after another in increasing cy.
+// A grid may do them a whole column at a time where that is the same.
+template <class Grid>
+void Copy(Grid& g, RandomLevel::Shape shape) {
+  using Shape = RandomLevel::Shape;
+  const int32_t x = g.LengthX();
+  const int32_t y = g.LengthY();
+  const int32_t h = x / 2;
+  const int32_t k = y / 2;
+  switch (shape) {
+    case Shape::S22:
       for (int32_t cx = h; cx < x; ++cx) g.CopyRows(cx, x - 1 - cx, 0, y, false);
       break;
     case Shape::S2020:
-      draw(h, 0, k);
       for (int32_t cx = h; cx < x; ++cx) g.CopyRows(cx, x - 1 - cx, k, y, true);
       break;
     case Shape::S2222:
-      draw(h, 0, k);
       for (int32_t cx = 0; cx < h; ++cx) g.CopyRows(cx, cx, k, y, true);
       for (int32_t cx = h; cx < x; ++cx) g.CopyRows(cx, x - 1 - cx, k, y, true);
       for (int32_t cx = h; cx < x; ++cx) g.CopyRows(cx, x - 1 - cx, 0, k, false);
       break;
     case Shape::S1010:
-      draw(h, k, y);
       for (int32_t cx = x - 1; cx >= h; --cx) g.CopyRows(cx, x - 1 - cx, 0, k + 1 < y ? k + 1 : y, true);
       break;
     case Shape::S1212:
-      draw(h, 0, y);
       for (int32_t cx = h; cx < x; ++cx) g.CopyRows(cx, x - 1 - cx, k, y, true);
       for (int32_t cx = x - 1; cx >= h; --cx) g.CopyRows(cx, x - 1 - cx, 0, k, true);
       break;
   }
-  state = source;
+}
+
+// Tiles of the whole shape for each drawn one: every copy repeats the drawn cells exactly once
+// (the middle column of an odd width and the middle row of an odd height copy only empty cells),
+// so a shape's tile count is known before its copies are made.
+inline int32_t CopiesPerDrawnCell(RandomLevel::Shape shape) { return shape == RandomLevel::Shape::S2222 ? 4 : 2; }
+
+// Draw, then Copy: one whole shape.
+template <class Grid>
+void Fill(Grid& g, RandomState& state, RandomLevel::Shape shape) {
+  Draw(g, state, shape);
+  Copy(g, shape);
 }
 
 // Every shape draws only in the low columns, so a grid narrower than 2 can never be filled.

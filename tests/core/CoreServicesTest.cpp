@@ -45,6 +45,20 @@ TEST(RandomTest, IntegerRangeIsHalfOpenAndCoversEveryValue) {
   EXPECT_GE(Random::Range(INT32_MIN, INT32_MAX), INT32_MIN);  // no overflow on the widest range
 }
 
+TEST(RandomTest, GoldenSequenceForASeed) {
+  // Saved seeds and the generator's golden board depend on this sequence: a change shows here first.
+  Random::InitState(42);
+  const RandomState start = Random::GetState();
+  const uint32_t expected[] = {0xb367a6dau, 0x57ce9f0fu, 0x4775c178u, 0xd0896df6u, 0x599a444cu, 0xa4568876u};
+  for (uint32_t word : expected) EXPECT_EQ(Random::Next(), word);
+  // Each mixed word of the counter is handed out as two draws, low half first.
+  const uint64_t first = RandomState::Mix(start.counter + RandomState::Step);
+  EXPECT_EQ(static_cast<uint32_t>(first), expected[0]);
+  EXPECT_EQ(static_cast<uint32_t>(first >> 32), expected[1]);
+  Random::InitState(42);
+  for (int value : {70, 34, 27, 81, 35, 64}) EXPECT_EQ(Random::Range(0, 100), value);
+}
+
 TEST(RandomTest, SameSeedSameSequence) {
   Random::InitState(42);
   std::vector<int> a;

@@ -2,6 +2,7 @@
 // golden board for a fixed seed so any change in the order of random draws shows at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "BoardText.h"
@@ -173,11 +174,49 @@ TEST(GeneratorTest, GetDataDrawsExactlyLikeBuildingWholeBoards) {
   }
 }
 
+// The generator counts a shape's tiles before making its copies: each copy must repeat every
+// drawn cell exactly once, on every size, for every shape.
+TEST(GeneratorTest, EveryShapeHasItsCopiesPerDrawnCell) {
+  // A plain grid with the copy rule spelled out: one row after another.
+  struct Plain {
+    int32_t x, y;
+    std::vector<int> cells;  // column major
+    int32_t LengthX() const { return x; }
+    int32_t LengthY() const { return y; }
+    int& At(int32_t cx, int32_t cy) { return cells[static_cast<size_t>(cx * y + cy)]; }
+    void PutBits(int32_t cx, int32_t lo, int32_t hi, uint32_t bits) {
+      for (int32_t cy = lo; cy < hi; ++cy) At(cx, cy) = (bits >> (cy - lo)) & 1u;
+    }
+    void CopyRows(int32_t cx, int32_t sx, int32_t lo, int32_t hi, bool flip) {
+      for (int32_t cy = lo; cy < hi; ++cy) At(cx, cy) = At(sx, flip ? y - 1 - cy : cy);
+    }
+    int Count() const { return static_cast<int>(std::count(cells.begin(), cells.end(), 1)); }
+  };
+  Random::InitState(99);
+  for (int32_t x = 2; x <= 12; ++x) {
+    for (int32_t y = 1; y <= 12; ++y) {
+      for (int shape = 0; shape < 5; ++shape) {
+        for (int round = 0; round < 4; ++round) {
+          Plain g{x, y, std::vector<int>(static_cast<size_t>(x * y))};
+          RandomState source = Random::GetState();
+          const auto s = static_cast<RandomLevel::Shape>(shape);
+          shape_fill::Draw(g, source, s);
+          Random::SetState(source);
+          const int drawn = g.Count();
+          shape_fill::Copy(g, s);
+          ASSERT_EQ(g.Count(), drawn * shape_fill::CopiesPerDrawnCell(s))
+              << "shape " << shape << " on " << x << " x " << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(GeneratorTest, GoldenBoardForAFixedSeed) {
   Random::InitState(20261223);
   GameData g = GameResource::GetData();
   g.AddValues(40, 49);
-  const uint64_t expected = 0x9b7ffceac5f804e8ull;
+  const uint64_t expected = 0xd0837cd0e491d3fcull;  // the random source handing out each word as two halves
   const uint64_t actual = BoardHash(g);
   EXPECT_EQ(actual, expected) << "golden board changed: actual hash 0x" << std::hex << actual << " (tries " << std::dec
                               << GameResource::lastTries << ")";
@@ -266,20 +305,33 @@ TEST(GeneratorTest, DealingABoardWithFacelessTilesStopsWithOneError) {
 }
 
 TEST(GeneratorTest, TheSideBySideCellDrawMatchesThePlainOneAlsoWhereARangeDrawsTwice) {
-  // Counter values whose first or second draw needs a second try in Range (its low word below the
-  // range length): about one cell in 40 million, found by a search from a fixed start.
-  std::vector<uint64_t> rare;
-  for (uint64_t c = 1; rare.size() < 2 && c < (1ull << 30); ++c) {
-    const uint64_t mu = static_cast<uint64_t>(RandomState::Mix(c * RandomState::Step)) * 100u;
-    const uint64_t mt = static_cast<uint64_t>(RandomState::Mix((c + 1) * RandomState::Step)) * 50u;
-    if (static_cast<uint32_t>(mu) < 100u || static_cast<uint32_t>(mt) < 50u)
-      rare.push_back((c - 1) * RandomState::Step);
+  // States whose cell needs a second try in Range (a product's low word below the range length):
+  // about one cell in 40 million, found by a search from a fixed start, with and without a spare
+  // half in the source; a spare of 0 makes the first draw the rare one at once.
+  const auto rareWithout = [](uint64_t word) {
+    return static_cast<uint32_t>((word & 0xFFFFFFFFu) * 100u) < 100u || static_cast<uint32_t>((word >> 32) * 50u) < 50u;
+  };
+  const auto rareWith = [](uint64_t word) { return static_cast<uint32_t>((word & 0xFFFFFFFFu) * 50u) < 50u; };
+  std::vector<RandomState> starts;
+  for (const bool spare : {false, true}) {
+    for (uint64_t c = 1; c < (1ull << 31); ++c) {
+      const uint64_t word = RandomState::Mix(c * RandomState::Step);
+      if (spare ? rareWith(word) : rareWithout(word)) {
+        starts.push_back(RandomState{(c - 1) * RandomState::Step, 77, spare});
+        break;
+      }
+    }
   }
-  ASSERT_EQ(rare.size(), 2u);
-  for (uint64_t start : {rare[0], rare[1], uint64_t{12345}, uint64_t{0}}) {
-    RandomState fast{start};
-    RandomState plain{start};
-    EXPECT_EQ(shape_fill::DrawFilled(fast), shape_fill::DrawFilledPlain(plain)) << start;
-    EXPECT_EQ(fast.counter, plain.counter) << start;
+  ASSERT_EQ(starts.size(), 2u);
+  starts.push_back(RandomState{12345, 0, true});
+  starts.push_back(RandomState{0, 0, false});
+  starts.push_back(RandomState{999, 5, true});
+  for (const RandomState& start : starts) {
+    RandomState fast = start;
+    RandomState plain = start;
+    EXPECT_EQ(shape_fill::DrawFilled(fast), shape_fill::DrawFilledPlain(plain)) << start.counter;
+    EXPECT_EQ(fast.counter, plain.counter) << start.counter;
+    EXPECT_EQ(fast.hasSpare, plain.hasSpare) << start.counter;
+    EXPECT_EQ(fast.spare, plain.spare) << start.counter;
   }
 }

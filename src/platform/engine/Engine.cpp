@@ -51,6 +51,7 @@ Engine::~Engine() {
   zombieComponents.clear();
   zombieObjects.clear();
   objects.clear();
+  MainThreadDispatcher::SetWaker(nullptr);
   current = nullptr;
 }
 
@@ -83,7 +84,10 @@ void Engine::Step(double realDeltaSeconds) {
   RunRoutines(false);
   tweens->Update(scaled, realDeltaSeconds, Time::frameCount);
   RunUpdates(true);
+  const int drawsBefore = drawCount;
   Draw();
+  quietFrames = drawCount == drawsBefore ? quietFrames + 1 : 0;
+  if (wakeAt >= 0 && wakeAt <= Time::unscaledTime + kTimeEpsilon) wakeAt = -1;
   RunRoutines(true);
   RunDestroys();
   std::erase_if(routines, [](const std::unique_ptr<RoutineRecord>& r) { return r->finished; });
@@ -102,8 +106,42 @@ bool Engine::Tick() {
   const double delta = lastTick < 0 ? 1.0 / std::max(1, Application::targetFrameRate) : now - lastTick;
   lastTick = now;
   Step(delta);
-  backend->WaitForNextFrame(Application::targetFrameRate);
+  backend->WaitForNextFrame(Application::targetFrameRate, IdleSeconds());
   return !quitRequested;
+}
+
+void Engine::WakeAt(double unscaledTime) {
+  if (wakeAt < 0 || unscaledTime < wakeAt) wakeAt = unscaledTime;
+}
+
+double Engine::IdleSeconds() const {
+  // A change made after this frame's draw (an end-of-frame routine, a delayed destroy) is shown
+  // by the next frame, not after a sleep.
+  if (visualDirty || quietFrames < QuietFramesBeforeIdle || !startQueue.empty() || pendingScene >= 0 ||
+      !guiComponents.empty() || !Input::Idle() || tweens->ActiveCount() > 0 || MainThreadDispatcher::PendingCount() > 0)
+    return 0;
+  double idle = MaxIdleSeconds;
+  const auto gameSeconds = [](double until) {
+    // Game time stands still at a time scale of 0: such a wait needs no wake-up.
+    return Time::timeScale > 0 ? (until - Time::time) / Time::timeScale : MaxIdleSeconds;
+  };
+  if (wakeAt >= 0) idle = std::min(idle, wakeAt - Time::unscaledTime);
+  for (const auto& record : routines) {
+    if (record->finished || !record->top) continue;
+    const RoutineWait& w = record->wait;
+    switch (w.kind) {
+      case RoutineWait::Kind::Seconds:
+        idle = std::min(idle, gameSeconds(w.until));
+        break;
+      case RoutineWait::Kind::Realtime:
+        idle = std::min(idle, w.until - Time::unscaledTime);
+        break;
+      default:
+        return 0;  // a frame, or a condition checked every frame
+    }
+  }
+  for (const PendingDestroy& pending : destroyQueue) idle = std::min(idle, gameSeconds(pending.at));
+  return std::max(0.0, idle);
 }
 
 void Engine::RunStarts() {
@@ -237,6 +275,7 @@ void Engine::SetRenderer(IRenderer* value) {
 
 void Engine::SetBackend(IBackend* value) {
   backend = value;
+  MainThreadDispatcher::SetWaker(backend != nullptr ? backend->Waker() : nullptr);
   if (backend == nullptr) {
     renderer = nullptr;
     return;

@@ -18,6 +18,10 @@
 //  11. destroys   objects and components destroyed this frame (or whose delay ran out) get
 //                 OnDisable/OnDestroy, their handles turn null, memory is freed; then a
 //                 requested scene load replaces the scene.
+// After a frame, IdleSeconds() tells the loop how long it may wait for an OS event before the
+// next frame is needed: 0 while anything moves (a draw, a tween, a routine waiting for a frame
+// or a condition, a finger down, queued work), else the time to the next timed wake-up (a
+// routine's or a delayed destroy's seconds, a WakeAt request), at most MaxIdleSeconds.
 // Awake and OnEnable are not frame phases: they run at once when an object becomes active
 // (creation, AddComponent, SetActive(true), Instantiate under an active parent).
 #pragma once
@@ -84,6 +88,18 @@ class Engine {
   // One frame in real time on the back-end: pump, step by the time since the last frame, pace to
   // Application::targetFrameRate. Answers false once a quit was requested.
   bool Tick();
+  // How long the loop may sleep after the last Step before the next frame is needed (see the
+  // frame order above). Tests read it to check that a settled scene would sleep.
+  double IdleSeconds() const;
+  // Asks for a frame at (or soon after) this real time (Time::unscaledTime): a picture that
+  // changes with time, such as a bar that crosses its next pixel, says when it next needs one.
+  void WakeAt(double unscaledTime);
+  // The longest sleep: components whose Update changes the picture without asking for a wake
+  // are still seen within this time. Below Time::maximumDeltaTime, so a sleep loses no game time.
+  static constexpr double MaxIdleSeconds = 0.25;
+  // Frames in a row that drew nothing, needed before the loop sleeps: the frame after a change
+  // may still start something.
+  static constexpr int QuietFramesBeforeIdle = 2;
   // Addresses opened while no back-end was attached (for tests).
   void RecordOpenedUrl(std::string url) { openedUrls.push_back(std::move(url)); }
   const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
@@ -183,6 +199,8 @@ class Engine {
   IRenderer* renderer = nullptr;
   IBackend* backend = nullptr;
   int drawCount = 0;
+  int quietFrames = 0;  // frames in a row that drew nothing
+  double wakeAt = -1;   // earliest requested wake-up, real time; negative for none
   int buildingTemplates = 0;
   int drawSerial = 0;
   std::vector<SpriteRenderer*> drawOrder;  // scratch list of the draw pass, kept to avoid reallocation

@@ -48,6 +48,8 @@ class Input {
   // A finger changes phase at most once per frame: a press and a release that arrive in the same
   // frame show as Began in this frame and Ended in the next, so no tap is lost.
   static void BeginFrame();
+  // No finger or button down and nothing queued: the loop may sleep until the next OS event.
+  static bool Idle() { return state.queue.empty() && state.fingers.empty() && !state.mouseHeld; }
   static void Reset();
 
  private:

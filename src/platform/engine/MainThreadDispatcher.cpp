@@ -34,8 +34,11 @@ void MainThreadDispatcher::Enqueue(std::function<void()> action) { Enqueue(std::
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action, float delaySeconds) {
   if (!action) return;
-  std::lock_guard<std::mutex> lock(QueueMutex());
-  Queue().push_back(Item{std::move(action), delaySeconds});
+  {
+    std::lock_guard<std::mutex> lock(QueueMutex());
+    Queue().push_back(Item{std::move(action), delaySeconds});
+  }
+  if (void (*wake)() = wakeHook.load()) wake();
 }
 
 Coroutine MainThreadDispatcher::Run(Routine routine) { return Instance()->StartCoroutine(std::move(routine)); }

@@ -3,6 +3,7 @@
 // routines that must outlive whoever started them.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -31,12 +32,15 @@ class MainThreadDispatcher final : public Component {
   // Drops everything queued (a new engine starts empty).
   static void Reset();
   static size_t PendingCount();
+  // What a queued action calls to wake a sleeping loop (the engine sets the back-end's); null for none.
+  static void SetWaker(void (*waker)()) { wakeHook.store(waker); }
 
  private:
   struct Item {
     std::function<void()> action;
     float delay = 0;  // scaled seconds, 0 for none
   };
+  static inline std::atomic<void (*)()> wakeHook = nullptr;
   static std::mutex& QueueMutex();
   static std::vector<Item>& Queue();
 };

@@ -67,8 +67,15 @@ class IBackend {
   // Seconds since the back-end started, from the monotonic high-resolution clock.
   virtual double Now() const = 0;
   // Sleeps until 1 / targetFrameRate seconds after the previous call returned (a frame rate of
-  // 0 or less: no wait). Headless never sleeps: tests and autoplay run as fast as they can.
-  virtual void WaitForNextFrame(int targetFrameRate) = 0;
+  // 0 or less: no wait). With idleSeconds > 0 (nothing moves) it instead sleeps until an OS
+  // event arrives, Wake is called, or idleSeconds have passed. Headless never sleeps: tests and
+  // autoplay run as fast as they can.
+  virtual void WaitForNextFrame(int targetFrameRate, double idleSeconds = 0) = 0;
+  // A function that ends a sleep of WaitForNextFrame now (work was queued for the main thread).
+  // Any thread may call it at any time, also after the back-end is gone; null when the back-end
+  // never sleeps.
+  using WakeFunction = void (*)();
+  virtual WakeFunction Waker() const { return nullptr; }
 
   // Writes the last finished frame as a PNG. Answers false (one error line) on failure.
   virtual bool SavePng(const std::string& path) = 0;

@@ -91,7 +91,11 @@ class IRenderer {
   // Starts a frame and clears it to `clear`.
   virtual void BeginFrame(Color clear) = 0;
   // Finishes the frame: shows it in a window; headless keeps it for ReadPixels and PNG capture.
+  // A renderer may rasterise and show only the regions in which this frame differs from the
+  // last one; the finished frame is the same either way.
   virtual void EndFrame() = 0;
+  // The next frame is rasterised whole, not only where it changed (a benchmark of whole frames).
+  virtual void RedrawAll() {}
 
   // Output size in pixels (high-DPI: physical pixels, also the unit of pointer positions).
   virtual Vector2 ScreenSize() const = 0;

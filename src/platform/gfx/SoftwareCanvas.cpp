@@ -209,12 +209,16 @@ void SoftwareCanvas::DrawTexture(const SoftTexture& texture, float u0, float v0,
   Span(minY, maxY, clipY0, clipY1, y0, y1);
   const float isx = ey.y / det, isy = -ey.x / det;  // d s / d x, d s / d y
   const float itx = -ex.y / det, ity = ex.x / det;  // d t / d x, d t / d y
+  // Each pixel's (s, t) comes from its own position, not from a sum along the row, so a pixel
+  // reads the same texel whatever clip the row starts at (a redrawn region matches the frame).
   for (int y = y0; y < y1; ++y) {
     const float py = y + 0.5f - origin.y;
-    float s = (x0 + 0.5f - origin.x) * isx + py * isy;
-    float tt = (x0 + 0.5f - origin.x) * itx + py * ity;
+    const float rowS = (0.5f - origin.x) * isx + py * isy;
+    const float rowT = (0.5f - origin.x) * itx + py * ity;
     uint32_t* dst = pixels + static_cast<size_t>(y) * pitch;
-    for (int x = x0; x < x1; ++x, s += isx, tt += itx) {
+    for (int x = x0; x < x1; ++x) {
+      const float s = rowS + static_cast<float>(x) * isx;
+      const float tt = rowT + static_cast<float>(x) * itx;
       if (s < 0 || s >= 1 || tt < 0 || tt >= 1) continue;
       const int tx = std::clamp(static_cast<int>((u0 + s * (u1 - u0)) * tw), 0, texture.width - 1);
       const int ty = std::clamp(static_cast<int>((v0 + tt * (v1 - v0)) * th), 0, texture.height - 1);
@@ -282,10 +286,13 @@ void SoftwareCanvas::FillParallelogram(Vector2 origin, Vector2 ex, Vector2 ey, C
   const float itx = -ex.y / det, ity = ex.x / det;
   for (int y = y0; y < y1; ++y) {
     const float py = y + 0.5f - origin.y;
-    float s = (x0 + 0.5f - origin.x) * isx + py * isy;
-    float t = (x0 + 0.5f - origin.x) * itx + py * ity;
+    const float rowS = (0.5f - origin.x) * isx + py * isy;
+    const float rowT = (0.5f - origin.x) * itx + py * ity;
     uint32_t* dst = pixels + static_cast<size_t>(y) * pitch;
-    for (int x = x0; x < x1; ++x, s += isx, t += itx)
+    for (int x = x0; x < x1; ++x) {
+      const float s = rowS + static_cast<float>(x) * isx;
+      const float t = rowT + static_cast<float>(x) * itx;
       if (s >= 0 && s < 1 && t >= 0 && t < 1) dst[x] = Over(c, dst[x]);
+    }
   }
 }

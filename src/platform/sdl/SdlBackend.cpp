@@ -342,11 +342,19 @@ double SdlBackend::Now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
 }
 
-void SdlBackend::WaitForNextFrame(int targetFrameRate) {
+void SdlBackend::WaitForNextFrame(int targetFrameRate, double idleSeconds) {
   if (options.headless || targetFrameRate <= 0) return;
   using Clock = std::chrono::steady_clock;
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
   const auto now = Clock::now();
+  // Nothing moves: sleep in the OS until an event (a touch, the window, Wake) or the engine's
+  // next timed wake-up, instead of waking every frame. A pointer injected meanwhile is an event.
+  if (idleSeconds * targetFrameRate > 1 && injected.empty()) {
+    const int ms = static_cast<int>(idleSeconds * 1000.0);
+    if (SDL_WaitEventTimeout(nullptr, ms) == 0) SDL_ClearError();  // a timeout is no error
+    nextFrame = Clock::now();
+    return;
+  }
   // A present that waited for the display's refresh may have used up this frame's time
   // already; sleeping on top of it would miss the next refresh now and then.
   if (renderer->TakePresented() && renderer->PresentWaitsForVsync() && now >= nextFrame + period * 9 / 10) {
@@ -359,6 +367,19 @@ void SdlBackend::WaitForNextFrame(int targetFrameRate) {
   nextFrame += period;
   std::this_thread::sleep_until(nextFrame);
 }
+
+namespace {
+
+// Safe from any thread, and after SDL has stopped (the event queue then refuses it).
+void PushWakeEvent() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;  // read and ignored by the pump; it only ends the wait
+  SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+IBackend::WakeFunction SdlBackend::Waker() const { return options.headless ? nullptr : &PushWakeEvent; }
 
 bool SdlBackend::SavePng(const std::string& path) {
   const Image frame = renderer->ReadPixels();

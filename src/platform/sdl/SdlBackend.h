@@ -36,7 +36,8 @@ class SdlBackend final : public IBackend {
   float PixelsPerPoint() const override;
 
   double Now() const override;
-  void WaitForNextFrame(int targetFrameRate) override;
+  void WaitForNextFrame(int targetFrameRate, double idleSeconds = 0) override;
+  WakeFunction Waker() const override;
 
   bool SavePng(const std::string& path) override;
   void OpenURL(const std::string& url) override;

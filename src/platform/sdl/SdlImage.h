@@ -1,4 +1,4 @@
-// PNG reading and writing for in-memory images, through SDL2_image.
+// PNG reading and writing for in-memory images, through libpng.
 #pragma once
 
 #include <string>

@@ -40,6 +40,10 @@ void SoftwareRenderer::UseFrame(SDL_Surface* surface, bool owned) {
   frame = surface;
   ownsFrame = owned;
   frameReady = false;
+  redrawAll = true;
+  framePixels = frame ? frame->pixels : nullptr;
+  frameWidth = frame ? frame->w : 0;
+  frameHeight = frame ? frame->h : 0;
   if (frame) canvas.Target(static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4);
 }
 
@@ -57,7 +61,10 @@ void SoftwareRenderer::RefreshOutputSize() {
   // copy of the frame and no copy per frame. SDL makes a new one after a resize.
   SDL_Surface* screen = SDL_GetWindowSurface(window);
   if (CanvasCanDrawInto(screen)) {
-    if (screen != frame) UseFrame(screen, false);
+    // A new buffer (SDL may hand back the same surface address for it) holds none of the last
+    // frame's pixels: the next frame is drawn whole.
+    if (screen != frame || screen->pixels != framePixels || screen->w != frameWidth || screen->h != frameHeight)
+      UseFrame(screen, false);
     return;
   }
   int w = 0;
@@ -72,18 +79,167 @@ Vector2 SoftwareRenderer::ScreenSize() const {
 
 void SoftwareRenderer::BeginFrame(Color clear) {
   RefreshOutputSize();
-  if (!frame) return;
   clips.clear();
-  canvas.ClearClip();
-  canvas.Clear(clear);
+  commands.clear();
+  labelKeys.clear();
+  clearColor = clear;
+}
+
+namespace {
+
+using ClipRect = SoftwareRenderer::ClipRect;
+
+ClipRect Intersect(const ClipRect& a, const ClipRect& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+ClipRect Union(const ClipRect& a, const ClipRect& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool Overlap(const ClipRect& a, const ClipRect& b) { return !Intersect(a, b).Empty(); }
+
+bool SameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SamePoint(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+
+// Damaged regions, few and without overlap: overlapping ones are merged, and past a handful the
+// whole lot becomes one rectangle (a few more clean pixels drawn beats many passes over the draws).
+class DamageList {
+ public:
+  static constexpr size_t MaxRects = 16;
+  void Add(ClipRect r) {
+    if (r.Empty()) return;
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t i = 0; i < rects.size(); ++i) {
+        if (!Overlap(rects[i], r)) continue;
+        r = Union(rects[i], r);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+    }
+    rects.push_back(r);
+    if (rects.size() > MaxRects) {
+      ClipRect all = rects.front();
+      for (const ClipRect& each : rects) all = Union(all, each);
+      rects = {all};
+    }
+  }
+  std::vector<ClipRect> rects;
+};
+
+}  // namespace
+
+SoftwareRenderer::ClipRect SoftwareRenderer::CurrentClip() const {
+  const ClipRect whole{0, 0, frame ? frame->w : 0, frame ? frame->h : 0};
+  return clips.empty() ? whole : Intersect(clips.back(), whole);
+}
+
+void SoftwareRenderer::Record(Command command, Vector2 min, Vector2 max) {
+  command.clip = CurrentClip();
+  // Pixels are sampled at their centres; one pixel more on each side is room for rounding.
+  const ClipRect reach{static_cast<int>(std::floor(min.x)) - 1, static_cast<int>(std::floor(min.y)) - 1,
+                       static_cast<int>(std::ceil(max.x)) + 1, static_cast<int>(std::ceil(max.y)) + 1};
+  command.bounds = Intersect(reach, command.clip);
+  if (command.bounds.Empty()) return;  // draws nothing
+  commands.push_back(command);
+}
+
+bool SoftwareRenderer::Same(const Command& a, const std::vector<LabelKey>& aKeys, const Command& b,
+                            const std::vector<LabelKey>& bKeys) const {
+  if (a.kind != b.kind || !(a.clip == b.clip) || !(a.bounds == b.bounds) || !SameColor(a.color, b.color)) return false;
+  switch (a.kind) {
+    case Command::Kind::Piece:
+      if (a.texture != b.texture || a.level != b.level || a.u0 != b.u0 || a.v0 != b.v0 || a.u1 != b.u1 || a.v1 != b.v1)
+        return false;
+      [[fallthrough]];
+    case Command::Kind::Fill:
+      return SamePoint(a.origin, b.origin) && SamePoint(a.ex, b.ex) && SamePoint(a.ey, b.ey);
+    case Command::Kind::Label:
+      return a.x == b.x && a.y == b.y && aKeys[a.label] == bKeys[b.label];
+  }
+  return false;
+}
+
+std::vector<SoftwareRenderer::ClipRect> SoftwareRenderer::Damage() const {
+  const ClipRect whole{0, 0, frame->w, frame->h};
+  if (redrawAll || !SameColor(clearColor, lastClearColor)) return {whole};
+  // The draws both frames share at the start and at the end leave every pixel outside the
+  // changed middle as it was: each draw carries its own clip, so it paints the same pixels.
+  const size_t n = commands.size(), m = lastCommands.size();
+  size_t head = 0;
+  while (head < n && head < m && Same(commands[head], labelKeys, lastCommands[head], lastLabelKeys)) ++head;
+  size_t tail = 0;
+  while (tail < n - head && tail < m - head &&
+         Same(commands[n - 1 - tail], labelKeys, lastCommands[m - 1 - tail], lastLabelKeys))
+    ++tail;
+  DamageList damage;
+  for (size_t i = head; i < n - tail; ++i) damage.Add(commands[i].bounds);
+  for (size_t i = head; i < m - tail; ++i) damage.Add(lastCommands[i].bounds);
+  // Each region is a pass over the frame's draws: when they cover most of the frame anyway
+  // (a fade over the whole screen, confetti everywhere), one pass over all of it is cheaper.
+  long long area = 0;
+  for (const ClipRect& r : damage.rects) area += r.Area();
+  if (area * 2 > whole.Area()) return {whole};
+  return damage.rects;
+}
+
+void SoftwareRenderer::Raster(const Command& c, const ClipRect& within) {
+  const ClipRect clip = Intersect(c.clip, within);
+  if (clip.Empty()) return;
+  canvas.SetClip(clip.x0, clip.y0, clip.x1, clip.y1);
+  switch (c.kind) {
+    case Command::Kind::Piece: {
+      const auto found = textures.find(c.texture);
+      if (found == textures.end() || static_cast<size_t>(c.level) >= found->second.size()) return;
+      canvas.DrawTexture(found->second[static_cast<size_t>(c.level)], c.u0, c.v0, c.u1, c.v1, c.origin, c.ex, c.ey,
+                         c.color);
+      break;
+    }
+    case Command::Kind::Fill:
+      canvas.FillParallelogram(c.origin, c.ex, c.ey, c.color);
+      break;
+    case Command::Kind::Label:
+      if (const SoftMask* mask = Label(labelKeys[c.label])) canvas.DrawMask(*mask, c.x, c.y, c.color);
+      break;
+  }
 }
 
 void SoftwareRenderer::EndFrame() {
   presented = true;
   clips.clear();
+  lastDrawnPixels = 0;
+  if (!frame) return;
+  const std::vector<ClipRect> damage = Damage();
+  for (const ClipRect& d : damage) {
+    canvas.SetClip(d.x0, d.y0, d.x1, d.y1);
+    canvas.FillParallelogram({static_cast<float>(d.x0), static_cast<float>(d.y0)}, {static_cast<float>(d.x1 - d.x0), 0},
+                             {0, static_cast<float>(d.y1 - d.y0)}, clearColor.WithAlpha(1));
+    for (const Command& c : commands)
+      if (Overlap(c.bounds, d)) Raster(c, d);
+    lastDrawnPixels += d.Area();
+  }
   canvas.ClearClip();
-  frameReady = frame != nullptr;
-  PresentAgain();
+  commands.swap(lastCommands);
+  labelKeys.swap(lastLabelKeys);
+  lastClearColor = clearColor;
+  redrawAll = false;
+  frameReady = true;
+  if (!window || damage.empty()) return;
+  std::vector<SDL_Rect> rects;
+  rects.reserve(damage.size());
+  for (const ClipRect& d : damage) rects.push_back({d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0});
+  if (ownsFrame) {
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (!screen) return;
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    for (SDL_Rect r : rects) {
+      SDL_Rect to = r;
+      SDL_BlitSurface(frame, &r, screen, &to);
+    }
+  }
+  SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
 }
 
 void SoftwareRenderer::PresentAgain() {
@@ -95,15 +251,6 @@ void SoftwareRenderer::PresentAgain() {
     SDL_BlitSurface(frame, nullptr, screen, nullptr);
   }
   SDL_UpdateWindowSurface(window);
-}
-
-void SoftwareRenderer::ApplyClip() {
-  if (clips.empty()) {
-    canvas.ClearClip();
-  } else {
-    const ClipRect& c = clips.back();
-    canvas.SetClip(c.x0, c.y0, c.x1, c.y1);
-  }
 }
 
 void SoftwareRenderer::PushClip(const Rect& rect) {
@@ -118,7 +265,6 @@ void SoftwareRenderer::PushClip(const Rect& rect) {
   c.x1 = std::max(c.x1, c.x0);
   c.y1 = std::max(c.y1, c.y0);
   clips.push_back(c);
-  ApplyClip();
 }
 
 void SoftwareRenderer::PopClip() {
@@ -127,53 +273,95 @@ void SoftwareRenderer::PopClip() {
     return;
   }
   clips.pop_back();
-  ApplyClip();
 }
+
+namespace {
+
+void Extend(Vector2& min, Vector2& max, Vector2 p) {
+  min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+  max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+}
+
+}  // namespace
 
 void SoftwareRenderer::DrawSprite(const SpriteDraw& draw) {
   if (!frame || !draw.sprite || !draw.sprite->IsValid() || draw.tint.a <= 0 || draw.fillAmount <= 0) return;
   auto found = textures.find(draw.sprite->texture);
   if (found == textures.end() || found->second.empty()) return;
   const std::vector<SoftTexture>& levels = found->second;
-  const SoftTexture& mip = levels[static_cast<size_t>(MipLevelFor(draw, static_cast<int>(levels.size())))];
+  const int level = MipLevelFor(draw, static_cast<int>(levels.size()));
   const SpritePieces pieces = BreakSprite(draw, levels[0].width, levels[0].height, ScreenSize().y);
   for (size_t i = 0; i < pieces.count; ++i) {
     const SpritePiece& p = pieces.pieces[i];
-    canvas.DrawTexture(mip, p.u0, p.v0, p.u1, p.v1, p.origin, p.ex, p.ey, draw.tint);
+    Command c;
+    c.kind = Command::Kind::Piece;
+    c.color = draw.tint;
+    c.texture = draw.sprite->texture;
+    c.level = level;
+    c.u0 = p.u0;
+    c.v0 = p.v0;
+    c.u1 = p.u1;
+    c.v1 = p.v1;
+    c.origin = p.origin;
+    c.ex = p.ex;
+    c.ey = p.ey;
+    Vector2 min = p.origin, max = p.origin;
+    Extend(min, max, p.origin + p.ex);
+    Extend(min, max, p.origin + p.ey);
+    Extend(min, max, p.origin + p.ex + p.ey);
+    Record(c, min, max);
   }
 }
 
 void SoftwareRenderer::DrawRect(const Quad& quad, Color color) {
-  if (!frame) return;
+  if (!frame || color.a <= 0) return;
   const float h = ScreenSize().y;
   const auto down = [h](Vector2 p) { return Vector2{p.x, h - p.y}; };
-  const Vector2 tl = down(quad.corners[3]);
-  canvas.FillParallelogram(tl, down(quad.corners[2]) - tl, down(quad.corners[0]) - tl, color);
+  Command c;
+  c.kind = Command::Kind::Fill;
+  c.color = color;
+  c.origin = down(quad.corners[3]);
+  c.ex = down(quad.corners[2]) - c.origin;
+  c.ey = down(quad.corners[0]) - c.origin;
+  Vector2 min = c.origin, max = c.origin;
+  for (const Vector2& corner : quad.corners) Extend(min, max, down(corner));
+  Record(c, min, max);
+}
+
+const SoftMask* SoftwareRenderer::Label(const LabelKey& key) {
+  if (SoftMask* found = labels.Find(key)) return found;
+  SDL_Surface* surface = text.Render(key.text, key.size, static_cast<FontStyle>(key.style), key.wrap, key.column);
+  if (!surface) return nullptr;
+  // White glyphs: the alpha is all a label holds.
+  SoftMask made{surface->w, surface->h, std::vector<uint8_t>(static_cast<size_t>(surface->w) * surface->h)};
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) made.coverage[static_cast<size_t>(y) * surface->w + x] = row[x] >> 24;
+  }
+  SDL_FreeSurface(surface);
+  return &labels.Insert(key, std::move(made));
 }
 
 void SoftwareRenderer::DrawText(const TextDraw& draw) {
   const int pixelSize = SdlText::PixelSize(draw);
-  if (!frame || pixelSize == 0) return;
+  if (!frame || pixelSize == 0 || draw.color.a <= 0) return;
   const int column = static_cast<int>(draw.alignment) % 3;
   const int wrap = draw.wrap ? std::max(1, static_cast<int>(draw.rect.width)) : 0;
   LabelKey key{std::string(draw.text), pixelSize, static_cast<int>(draw.style), wrap, column};
-  SoftMask* label = labels.Find(key);
-  if (!label) {
-    SDL_Surface* surface = text.Render(draw.text, pixelSize, draw.style, wrap, column);
-    if (!surface) return;
-    // White glyphs: the alpha is all a label holds.
-    SoftMask made{surface->w, surface->h, std::vector<uint8_t>(static_cast<size_t>(surface->w) * surface->h)};
-    for (int y = 0; y < surface->h; ++y) {
-      const auto* row =
-          reinterpret_cast<const uint32_t*>(static_cast<const char*>(surface->pixels) + y * surface->pitch);
-      for (int x = 0; x < surface->w; ++x) made.coverage[static_cast<size_t>(y) * surface->w + x] = row[x] >> 24;
-    }
-    SDL_FreeSurface(surface);
-    label = &labels.Insert(std::move(key), std::move(made));
-  }
+  const SoftMask* label = Label(key);
+  if (!label) return;
   const Vector2 at =
       SdlText::Place(draw, static_cast<float>(label->width), static_cast<float>(label->height), ScreenSize().y);
-  canvas.DrawMask(*label, static_cast<int>(at.x), static_cast<int>(at.y), draw.color);
+  Command c;
+  c.kind = Command::Kind::Label;
+  c.color = draw.color;
+  c.x = static_cast<int>(at.x);
+  c.y = static_cast<int>(at.y);
+  c.label = labelKeys.size();
+  const Vector2 min{static_cast<float>(c.x), static_cast<float>(c.y)};
+  const Vector2 max{min.x + static_cast<float>(label->width), min.y + static_cast<float>(label->height)};
+  labelKeys.push_back(std::move(key));
+  Record(c, min, max);
 }
 
 Vector2 SoftwareRenderer::MeasureText(std::string_view value, float fontSize, FontStyle style, float wrapWidth) {

@@ -1,5 +1,8 @@
 // IRenderer drawn by our own rasteriser into an offscreen SDL surface: the headless output,
 // and the window's fallback when no accelerated renderer starts (then shown on the window).
+// A frame's draws are recorded and compared with the last frame's: only the regions where they
+// differ are cleared, drawn again and shown (dirty rectangles), so a clock bar that grows by a
+// pixel costs that bar, not the screen.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -27,6 +30,7 @@ class SoftwareRenderer final : public SdlOutput {
 
   void BeginFrame(Color clear) override;
   void EndFrame() override;
+  void RedrawAll() override { redrawAll = true; }
   Vector2 ScreenSize() const override;
 
   using IRenderer::DrawRect;
@@ -50,18 +54,50 @@ class SoftwareRenderer final : public SdlOutput {
   void RefreshOutputSize() override;
   void PresentAgain() override;
   size_t CachedTextCount() const { return labels.Size(); }
+  // Pixels rasterised by the last EndFrame (0 when the frame was the same as the one before).
+  long long LastDrawnPixels() const { return lastDrawnPixels; }
 
- private:
   struct ClipRect {
     int x0, y0, x1, y1;  // top-down pixels, x1 and y1 exclusive
+    bool operator==(const ClipRect&) const = default;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
   };
+  // One recorded draw, complete with the clip it was made under, so that it draws the same
+  // pixels whatever was drawn before it.
+  struct Command {
+    enum class Kind { Piece, Fill, Label };
+    Kind kind = Kind::Fill;
+    ClipRect clip{};        // the clip in force
+    ClipRect bounds{};      // every pixel it may touch, inside clip
+    Color color;            // tint, fill colour or label colour
+    TextureId texture = 0;  // Piece: the texture and its mip level
+    int level = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // Piece: texel rectangle
+    Vector2 origin, ex, ey;                // Piece and Fill: top-down parallelogram
+    int x = 0, y = 0;                      // Label: top-left pixel
+    size_t label = 0;                      // Label: index into the frame's label keys
+  };
+
+ private:
   void UseFrame(SDL_Surface* surface, bool owned);
   void MakeFrame(int width, int height);
-  void ApplyClip();
+  ClipRect CurrentClip() const;
+  void Record(Command command, Vector2 min, Vector2 max);
+  // The regions in which this frame's commands differ from the last frame's.
+  std::vector<ClipRect> Damage() const;
+  bool Same(const Command& a, const std::vector<LabelKey>& aKeys, const Command& b,
+            const std::vector<LabelKey>& bKeys) const;
+  void Raster(const Command& command, const ClipRect& within);
+  // The rendered label for a key, from the cache or rendered now; null when it cannot render.
+  const SoftMask* Label(const LabelKey& key);
 
   SDL_Window* window;
   SDL_Surface* frame = nullptr;  // ARGB8888 (or the window's XRGB8888), premultiplied
   bool ownsFrame = true;         // false when frame is the window's own surface
+  void* framePixels = nullptr;   // the buffer and size the frame had when taken: a window's
+  int frameWidth = 0;            // surface may be remade at the same address after a resize
+  int frameHeight = 0;
   bool frameReady = false;
   SoftwareCanvas canvas;
   std::vector<ClipRect> clips;
@@ -69,4 +105,10 @@ class SoftwareRenderer final : public SdlOutput {
   TextureId nextTexture = 1;
   SdlText text;
   LabelCache<SoftMask> labels{[](SoftMask&) {}};  // coverage only: a quarter of white ARGB
+
+  std::vector<Command> commands, lastCommands;  // this frame's draws and the last finished frame's
+  std::vector<LabelKey> labelKeys, lastLabelKeys;
+  Color clearColor, lastClearColor;
+  bool redrawAll = true;  // the frame's pixels are not the last frame's (new surface, first frame)
+  long long lastDrawnPixels = 0;
 };

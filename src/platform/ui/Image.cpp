@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Canvas.h"
 
 namespace UI {
@@ -39,11 +41,36 @@ void Image::SetType(Type value) {
   MarkDirty();
 }
 
+int Image::FillColumns(float share) const { return static_cast<int>(std::lround(share * fillWidth)); }
+
+// The share drawn: whole pixels of the width once the width is known.
+float Image::DrawnFill() const {
+  if (fillWidth <= 0 || fill >= 1) return fill;
+  return static_cast<float>(FillColumns(fill)) / fillWidth;
+}
+
 void Image::SetFillAmount(float value) {
   value = std::clamp(value, 0.0f, 1.0f);
   if (value == fill) return;
+  const double now = Time::unscaledTime;
+  const double since = now - fillSetAt;
+  const float previous = fill;
   fill = value;
-  MarkDirty();
+  fillSetAt = now;
+  if (fillWidth <= 0 || FillColumns(value) != fillColumns || (value >= 1) != (previous >= 1)) {
+    MarkDirty();
+    return;
+  }
+  // The same pixels. A steady change (one set per frame) tells when the next pixel is due; a
+  // change after a long gap (the clock resumed) says nothing of its rate, and the frames that
+  // follow measure it again.
+  Engine* engine = Engine::CurrentOrNull();
+  if (engine == nullptr || since <= 0 || since > 2 * Engine::MaxIdleSeconds) return;
+  const double rate = (value - previous) / since;  // share per real second
+  const double edge = (fillColumns + (rate > 0 ? 0.5 : -0.5)) / static_cast<double>(fillWidth);
+  const double seconds = (edge - value) / rate;
+  constexpr double Late = 0.001;  // just past the crossing, so the wake-up frame sees it crossed
+  if (seconds > 0) engine->WakeAt(now + seconds + Late);
 }
 
 void Image::SetPixelsPerUnitMultiplier(float value) {
@@ -64,9 +91,17 @@ void Image::SetNativeSize() {
 void Image::Draw(const UiDrawContext& context) {
   const RectTransform* rt = rectTransform();
   if (rt == nullptr || fill <= 0) return;
+  Rect whole = rt->rect();
+  if (fill < 1) {
+    const Quad full = context.canvas.ScreenQuad(*rt, whole);
+    fillWidth = Distance(full.corners[0], full.corners[1]);
+    fillColumns = FillColumns(fill);
+  }
+  const float share = DrawnFill();
+  if (share <= 0) return;
   const Color drawColor = DrawColor();
   if (drawColor.a <= 0) return;
-  Rect local = rt->rect();
+  Rect local = whole;
   if (preserveAspect && picture != nullptr && picture->rect.width > 0 && picture->rect.height > 0) {
     const float aspect = static_cast<float>(picture->rect.width) / static_cast<float>(picture->rect.height);
     if (local.width / std::max(local.height, 1e-6f) > aspect) {
@@ -82,14 +117,14 @@ void Image::Draw(const UiDrawContext& context) {
   const Quad quad = context.canvas.ScreenQuad(*rt, local);
   if (picture == nullptr || !picture->IsValid()) {
     // No art: a plain box in the colour, the way panels and bars are blocked out.
-    context.renderer.DrawRect(fill < 1 ? LeftShare(quad, fill) : quad, drawColor);
+    context.renderer.DrawRect(share < 1 ? LeftShare(quad, share) : quad, drawColor);
     return;
   }
   SpriteDraw draw;
   draw.sprite = picture;
   draw.quad = quad;
   draw.tint = drawColor;
-  draw.fillAmount = fill;
+  draw.fillAmount = share;
   draw.sliced = kind == Type::Sliced && !picture->border.IsZero();
   if (draw.sliced) {
     // Screen pixels per canvas unit, measured on the quad's height so scale tweens count.

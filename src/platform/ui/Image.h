@@ -21,7 +21,10 @@ class Image : public Graphic {
   void SetSprite(const Sprite* value);
   Type type() const { return kind; }
   void SetType(Type value);
-  // Share of the width drawn, from the left edge: 0 draws nothing, 1 all; clamped to 0..1.
+  // Share of the width drawn, from the left edge: 0 draws nothing, 1 all; clamped to 0..1. It is
+  // drawn to the nearest whole screen pixel, so a change that moves no pixel (a clock bar that
+  // loses 1/6000 a frame) asks for no drawing; instead the bar asks the engine to wake when, at
+  // the rate it has been changing, it next crosses a pixel.
   float fillAmount() const { return fill; }
   void SetFillAmount(float value);
   // Canvas units per border pixel of a sliced sprite are 100 / pixelsPerUnit / this.
@@ -39,6 +42,11 @@ class Image : public Graphic {
   Type kind = Type::Simple;         // default simple
   float fill = 1;                   // fill amount, default 1 (whole)
   float borderDensity = 1;          // pixels-per-unit multiplier of sliced borders, default 1
+  float fillWidth = 0;              // screen pixels of the whole width at the last draw; 0 before it
+  int fillColumns = -1;             // whole pixels of the fill at the last draw
+  double fillSetAt = -1;            // real time of the last fill change, seconds
+  int FillColumns(float share) const;
+  float DrawnFill() const;
 };
 
 }  // namespace UI

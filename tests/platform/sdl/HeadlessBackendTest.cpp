@@ -218,6 +218,64 @@ TEST(SoftwareRenderer, StaticLabelsAreRenderedOnce) {
   EXPECT_LE(r.CachedTextCount(), 256u);
 }
 
+// A frame is drawn again only where it differs from the last one, and what it then shows is,
+// pixel for pixel, what drawing the whole frame shows.
+TEST(SoftwareRenderer, RedrawsOnlyWhatChangedAndMatchesAWholeRedraw) {
+  SoftwareRenderer r(200, 100, AssetPath("fonts"));
+  ASSERT_TRUE(r.Ok());
+  Image picture{8, 8, std::vector<uint32_t>(64)};
+  for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = i % 3 ? 0xFF2080F0u : 0x80FFFFFFu;
+  Sprite sprite;
+  sprite.texture = r.CreateTexture(picture);
+  sprite.rect = {0, 0, 8, 8};
+  sprite.pixelsPerUnit = 8;
+  struct Scene {
+    float fill = 0.5f;      // the bar's share
+    float angle = 30;       // the turned tile
+    Vector2 tile{60, 50};   // where it sits
+    bool label = true;      // the label is drawn
+    float clipRight = 190;  // the masked area's right edge
+  };
+  const auto draw = [&](const Scene& s) {
+    r.BeginFrame(Color::Hex(0x202040));
+    r.DrawRect(Rect{0, 0, 200, 20}, Color::Hex(0x406080));
+    r.DrawSprite(sprite, Quad::FromRect({10, 80, 180, 12}), Color::white, s.fill);
+    r.DrawSprite(sprite, Affine2D::TRS(s.tile, s.angle, {40, 40}), Color::white);
+    r.PushClip({120, 10, s.clipRight - 120, 60});
+    r.DrawSprite(sprite, Affine2D::TRS({150, 40}, 0, {70, 70}), Color{1, 1, 1, 0.7f});
+    r.PopClip();
+    if (s.label) r.DrawText({.text = "Level 7", .fontSize = 18, .rect = {40, 30, 120, 40}});
+    r.EndFrame();
+  };
+  const long long whole = 200 * 100;
+  draw(Scene{});
+  EXPECT_EQ(r.LastDrawnPixels(), whole) << "the first frame is drawn whole";
+  draw(Scene{});
+  EXPECT_EQ(r.LastDrawnPixels(), 0) << "the same frame again draws nothing";
+
+  struct Case {
+    const char* what;
+    Scene scene;
+  };
+  const Case cases[] = {
+      {"the bar loses a little", {.fill = 0.45f}},
+      {"the tile turns and moves under the label", {.angle = 41, .tile = {70, 45}}},
+      {"the label goes", {.label = false}},
+      {"the mask narrows", {.clipRight = 160}},
+  };
+  for (const Case& c : cases) {
+    draw(Scene{});
+    draw(c.scene);
+    EXPECT_GT(r.LastDrawnPixels(), 0) << c.what;
+    EXPECT_LT(r.LastDrawnPixels(), whole / 2) << c.what << ": only the changed part is drawn";
+    const Image partial = r.ReadPixels();
+    r.RedrawAll();
+    draw(c.scene);
+    EXPECT_EQ(r.LastDrawnPixels(), whole);
+    EXPECT_TRUE(partial.pixels == r.ReadPixels().pixels) << c.what << ": the frame differs from a whole redraw";
+  }
+}
+
 TEST(HeadlessBackend, OpenUrlIsRecordedNotLaunched) {
   auto backend = Headless();
   ScopedLogCapture log;

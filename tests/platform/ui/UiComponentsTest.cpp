@@ -260,6 +260,37 @@ class BoardProbe : public Component {
   }
 };
 
+TEST(Image, AFillThatMovesNoPixelAsksForNoDrawingAndWakesTheLoopAtTheNextPixel) {
+  UiScene scene;
+  const Color barColor{0.2f, 0.8f, 0.3f, 1};
+  Image* bar = scene.Box("Bar", scene.Root(), {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {300, 20}, barColor);
+  float fill = 0.5f;
+  bar->SetFillAmount(fill);
+  scene.harness.Step(3);
+  EXPECT_NEAR(scene.DrawnBox(barColor).width, 150, 1e-3);
+
+  // A clock bar losing 1/6000 of its width a frame: 300 pixels wide, so one pixel every 20 frames.
+  Engine& engine = scene.harness.engine();
+  const int draws = engine.DrawCount();
+  for (int frame = 0; frame < 60; ++frame) {
+    fill -= 1.0f / 6000;
+    bar->SetFillAmount(fill);
+    scene.harness.Step();
+  }
+  EXPECT_EQ(engine.DrawCount() - draws, 3) << "only the frames in which the bar crosses a pixel are drawn";
+  EXPECT_NEAR(scene.DrawnBox(barColor).width, 147, 1e-3) << "the fill is drawn to whole pixels";
+
+  // Steady at 0.01 of the width a second, it asks to be woken when it next crosses a pixel.
+  fill -= 1.0f / 6000;
+  bar->SetFillAmount(fill);
+  scene.harness.Step(3);
+  const double edge = (std::lround(fill * 300) - 0.5) / 300;
+  // Asked when the fill was set, in the frame before these three; a millisecond past the edge.
+  const double due = (fill - edge) / 0.01 - 3.0 / 60 + 0.001;
+  EXPECT_NEAR(engine.IdleSeconds(), std::min(due, Engine::MaxIdleSeconds), 2e-3);
+  EXPECT_GT(engine.IdleSeconds(), 0);
+}
+
 TEST(EventSystem, ATapOnAButtonReachesOnlyTheButtonNotTheBoardBelow) {
   UiScene ui;
   Image* panel = ui.Box("Panel", ui.Root(), {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {300, 200}, Color::gray);
