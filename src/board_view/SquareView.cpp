@@ -4,6 +4,8 @@
 #include "audio/SoundManager.h"
 #include "board_view/SkinResource.h"
 #include "board_view/SmoothViews.h"
+#include "core/EventDispatcher.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
 const ::GameData* SquareView::GameData() const {
@@ -44,7 +46,10 @@ void SquareView::MouseUp() {
 }
 
 void SquareView::OnClick() {
-  if (Actived()) AddStack();
+  if (!Actived()) return;
+  AddStack();
+  // A take hides the view; a full tray leaves it shown and teaches nothing.
+  if (!gameObject->activeSelf()) EventDispatcher::Instance().Dispatch(EventKey::CLICK_REMOVE_BLOCK);
 }
 
 void SquareView::AddStack() {

@@ -1,6 +1,7 @@
 // The level in play: clock, history, saving, stars and the three in-level boosters.
 #include "flow/SubGame.h"
 
+#include <algorithm>
 #include <string>
 
 #include "analytics/Analytics.h"
@@ -54,6 +55,10 @@ void SubGame::Set(Game* game_, ::GameData board, bool effect) {
     tray->Gen();
   }
   if (gameDatas.empty()) Save();
+  if (effect) {
+    StopCoroutine(announcing);
+    announcing = StartCoroutine(AnnounceBoard(static_cast<int>(gameData->boardDatas.size())));
+  }
   // A board stored between a take and its settle may already be cleared or hold a full tray;
   // nothing else would ever decide it, so the tray settles it as after a take.
   if (tray != nullptr && GameManager::IsState(GameState::Playing) && gameData->Outcome() != LevelOutcome::Playing)
@@ -121,6 +126,16 @@ Routine SubGame::ReviveRoutine() {
   // The hints' settles ran in the lost state: a board they cleared, or a tray still full, would
   // otherwise wait for a tap that can never come.
   sub->Recheck();
+}
+
+Routine SubGame::AnnounceBoard(int layers) {
+  const float lastStart = Time::deltaTime * static_cast<float>(std::max(0, layers - 1) * ::GameLoader::FlyInFrameGap);
+  co_await WaitForSeconds{lastStart + ::GameLoader::FlyInSeconds};
+  co_await WaitUntil{[] {
+    const StackUI* stack = StackUI::Instance();
+    return stack == nullptr || stack->FrameCount() == 0;
+  }};
+  EventDispatcher::Instance().Dispatch(EventKey::CLEAR_BOARD);
 }
 
 void SubGame::Reset() {

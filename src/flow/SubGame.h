@@ -15,6 +15,7 @@
 #include "model/GameData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Routine.h"
 
 class Game;
 class GameLoader;
@@ -88,5 +89,9 @@ class SubGame : public Component, public TrayOwner {
   void OnApplicationFocus(bool hasFocus) override;
 
  private:
+  // CLEAR_BOARD once the layers have flown in and no screen covers the board: the tutorial's cue.
+  Routine AnnounceBoard(int layers);
+
   int starOffset = 0;
+  Coroutine announcing;  // the pending CLEAR_BOARD of the last load
 };

@@ -178,6 +178,14 @@ void PaintPanels(std::vector<ArtPiece>& out) {
     out.push_back(Piece("FX/Sparkle", p));
   }
   {
+    // The tooltip's pointer: a rounded triangle pointing down, its tip at the bottom centre.
+    Painter p(64, 48);
+    const std::vector<Vector2> tip{{8, 6}, {56, 6}, {32, 42}};
+    p.Shadow([tip](Vector2 q) { return Polygon(q - Vector2{0, 3}, tip) - 3; }, C(0x1B1440, 0.30f), 4);
+    p.Fill([tip](Vector2 q) { return Polygon(q, tip) - 3; }, Color::white);
+    out.push_back(Piece("UI/Pointer", p, {0.5f, 0.0f}));
+  }
+  {
     // A soft sky from light blue to indigo: stretched over the whole screen.
     Painter p(16, 512);
     p.Fill([](Vector2) { return -100.0f; }, VerticalGradient{C(0x7FD3F7), C(0x5B5FDB), 0, 512});

@@ -11,6 +11,8 @@
 #include "screens/BoosterButton.h"
 #include "screens/GamePlayUI.h"
 #include "screens/RippleButton.h"
+#include "screens/Tooltip.h"
+#include "screens/Tutorial.h"
 
 namespace {
 
@@ -35,6 +37,13 @@ const Place kBadge{{1, 1}, {-12, -12}, {46, 46}};
 const Place kBadgeLabel{{0.5f, 0.5f}, {0, 1}, {34, 30}};
 const Place kBoosterName{{0.5f, 0}, {0, -16}, {140, 26}};
 
+// Tooltip: a white bubble above a pointer whose tip sits on the target.
+const Place kTooltipBubble{{0.5f, 0.5f}, {0, 62}, {330, 66}};
+const Place kTooltipText{{0.5f, 0.5f}, {0, 1}, {300, 44}};
+const Place kTooltipPointer{{0.5f, 0.5f}, {0, 14}, {36, 28}};
+constexpr float kReminderSeconds = 10;  // idle seconds before the booster buttons shake
+const Color kTooltipInk = Color::Hex(0x3A2A6E);
+
 const Color kPlateTint = Color::Hex(0x2B2350, 0.72f);
 const Color kBadgeStock = Color::Hex(0xE8453C);  // red disc with the number
 const Color kBadgeEmpty = Color::Hex(0x35B24A);  // green disc with the "+"
@@ -54,7 +63,7 @@ const BoosterSpec kBoosters[] = {
 };
 
 template <class T>
-void AddBooster(Transform* parent, const BoosterSpec& entry, float x) {
+Transform* AddBooster(Transform* parent, const BoosterSpec& entry, float x) {
   RippleButton* press =
       ScreenKit::IconButton(entry.name, parent, entry.button, entry.icon,
                             {{0.5f, 0}, {x, kBoosterY}, {kBoosterSize, kBoosterSize}}, kBoosterIconSize);
@@ -68,6 +77,22 @@ void AddBooster(Transform* parent, const BoosterSpec& entry, float x) {
   booster->value = ScreenKit::Label("Value", badge->transform, "3", kBadgeLabel, BoosterButton::StockFontSize,
                                     ScreenKit::Palette::Light);
   ScreenKit::ShadowLabel("Name", press->transform, entry.caption, kBoosterName, 20, kNameColor, kNameShadow);
+  return press->transform;
+}
+
+// Drawn last, over the boosters; it never catches a tap.
+void AddTooltip(Transform* parent) {
+  GameObject* node = ScreenKit::Node("Tooltip", parent, {{0.5f, 0.5f}, {0, 0}, {0, 0}});
+  auto* tip = node->AddComponent<Tooltip>();
+  UI::Image* pointer = ScreenKit::Picture("Point", node->transform, "UI/Pointer", kTooltipPointer);
+  pointer->raycastTarget = false;
+  UI::Image* bubble = ScreenKit::Picture("Bubble", node->transform, "UI/RoundedRect", kTooltipBubble);
+  bubble->raycastTarget = false;
+  tip->content = ScreenKit::Label("Content", bubble->transform, "", kTooltipText, 28, kTooltipInk, true);
+  tip->tooltip = bubble->transform->AsRect();
+  tip->point = pointer->transform->AsRect();
+  bubble->gameObject->SetActive(false);
+  pointer->gameObject->SetActive(false);
 }
 
 }  // namespace
@@ -102,8 +127,15 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   fill->raycastTarget = false;
   screen->time = fill;
 
-  AddBooster<HintButton>(top, kBoosters[0], -kBoosterSpacing);
-  AddBooster<ShuffleButton>(top, kBoosters[1], 0);
-  AddBooster<RevertButton>(top, kBoosters[2], kBoosterSpacing);
+  Transform* hint = AddBooster<HintButton>(top, kBoosters[0], -kBoosterSpacing);
+  Transform* shuffle = AddBooster<ShuffleButton>(top, kBoosters[1], 0);
+  Transform* revert = AddBooster<RevertButton>(top, kBoosters[2], kBoosterSpacing);
+
+  AddTooltip(top);
+  auto* tutorial = root->AddComponent<Tutorial>();
+  tutorial->rotationButton = hint;
+  auto* reminder = root->AddComponent<ButtonTutotial>();
+  reminder->MaxTime = kReminderSeconds;
+  reminder->buttons = {Handle<Transform>(hint), Handle<Transform>(shuffle), Handle<Transform>(revert)};
   return root;
 }
