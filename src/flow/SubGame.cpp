@@ -42,6 +42,7 @@ void SubGame::Set(Game* game_, ::GameData board, bool effect) {
   Reset();
   gameData = std::make_unique<::GameData>(std::move(board));
   timeCount = 0;
+  lastSetShowing = false;
   if (::GameLoader* loader = GameLoader()) {
     for (SquareView* view : loader->CreateBoard(*gameData, transform, effect)) SquareViews.emplace_back(view);
   }
@@ -77,15 +78,28 @@ TakeResult SubGame::TakeTile(SquareView& view) {
 }
 
 void SubGame::TrayRested() {
-  if (!gameData) return;
+  // Other settles that were waiting for the same rest have nothing left to decide.
+  if (!gameData || lastSetShowing) return;
   const SettleResult settled = gameData->Settle();
   SmoothViews* tray = SmoothViews::Instance();
-  if (tray != nullptr) tray->RemoveItems(settled.removed);
+  if (tray != nullptr) tray->RemoveItems(settled.removed, settled.timeGiven);
   if (settled.Cleared()) {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayCollectSound();
+    if (gameData->Outcome() == LevelOutcome::Won && GameManager::IsState(GameState::Playing)) {
+      lastSetShowing = true;
+      StartCoroutine(DecideAfter(LastSetSeconds));
+      return;
+    }
   }
   if (Decide()) return;
   if (tray != nullptr) tray->Slide();
+}
+
+Routine SubGame::DecideAfter(float seconds) {
+  co_await WaitForSeconds{seconds};
+  lastSetShowing = false;
+  if (Decide()) co_return;
+  if (SmoothViews* tray = SmoothViews::Instance()) tray->Slide();
 }
 
 bool SubGame::Decide() {
@@ -200,7 +214,15 @@ bool SubGame::Hint() {
 bool SubGame::Revert() {
   if (gameDatas.size() < 2) return false;
   gameDatas.pop_back();
+  SmoothViews* tray = SmoothViews::Instance();
+  const TraySnapshot before = tray != nullptr ? tray->Snapshot() : TraySnapshot{};
+  const std::unique_ptr<::GameData> previous = std::move(gameData);
   Set(game.Get(), gameDatas.back().Clone(), false);
+  if (tray != nullptr && previous) {
+    std::vector<SquareView*> views;
+    for (const Handle<SquareView>& handle : SquareViews) views.push_back(handle.Get());
+    tray->FlyBack(before, *previous, views);
+  }
   EventDispatcher::Instance().Dispatch(EventKey::ON_REVERT);
   SaveToDisk();
   LogLevelEvent("Revert");
@@ -211,12 +233,12 @@ void SubGame::Shuffle() {
   if (!gameData) return;
   gameData->Shuffle();
   gameData->UpdateActiveSquare();
+  std::vector<SquareView*> shown;
   for (const Handle<SquareView>& handle : SquareViews) {
     SquareView* view = handle.Get();
-    if (view == nullptr || !view->gameObject->activeSelf()) continue;
-    view->UpdateRenderer();
-    view->CheckActive();
+    if (view != nullptr && view->gameObject->activeSelf()) shown.push_back(view);
   }
+  SquareView::ShuffleFaces(shown);
   EventDispatcher::Instance().Dispatch(EventKey::ON_SHUFFLE);
   Save();
   LogLevelEvent("Shuffle");

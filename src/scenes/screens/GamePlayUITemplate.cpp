@@ -26,6 +26,10 @@ const Place kLevelPlate{{0.5f, 1}, {0, -50}, {236, 62}};
 const Place kLevelLabel{{0.5f, 0.5f}, {0, 2}, {200, 46}};
 const Place kClockBack{{0.5f, 1}, {0, -112}, {300, 30}};
 constexpr float kClockFillInset = 5;
+const Place kClockSeconds{{0.5f, 0.5f}, {0, 1}, {80, 26}};  // the seconds left, on the bar
+const Place kGain{{0.5f, 0.5f}, {0, 0}, {120, 56}};         // the "+5" that flies to the clock
+constexpr Vector2 kMarkSize{8, 26};                         // a star threshold's notch
+const Color kGainColor = Color::Hex(0xC8F76A);
 constexpr float kIconSize = 46;
 
 // Booster row along the bottom edge.
@@ -126,6 +130,21 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   if (fill->sprite() != nullptr) fill->SetType(UI::Image::Type::Sliced);
   fill->raycastTarget = false;
   screen->time = fill;
+  screen->clock = clockBack->transform->AsRect();
+  screen->calmFill = ScreenKit::Art("UI/BarFill");
+  screen->hurryFill = ScreenKit::Art("UI/BarFillRed");
+  // The star thresholds: below a third of the clock one star, above two thirds three.
+  const float inner = kClockBack.size.x - 2 * kClockFillInset;
+  for (float share : {1.0f / 3.0f, 2.0f / 3.0f}) {
+    UI::Image* mark = ScreenKit::Picture("StarMark", clockBack->transform, "UI/BarMark",
+                                         {{0, 0.5f}, {kClockFillInset + inner * share, 0}, kMarkSize});
+    mark->raycastTarget = false;
+  }
+  screen->seconds =
+      ScreenKit::Label("Seconds", clockBack->transform, "100", kClockSeconds, 22, GamePlayUI::CalmInk, true);
+  UI::Text* gain = ScreenKit::Label("Gain", top, "+5", kGain, 44, kGainColor, true);
+  screen->gainTemplate = gain;
+  gain->gameObject->SetActive(false);
 
   Transform* hint = AddBooster<HintButton>(top, kBoosters[0], -kBoosterSpacing);
   Transform* shuffle = AddBooster<ShuffleButton>(top, kBoosters[1], 0);
