@@ -358,6 +358,44 @@ void PaintRewards(std::vector<ArtPiece>& out) {
     p.Fill(TopCrescent(lid, 2, 4), C(0xFFFFFF, 0.35f));
     out.push_back(Piece("UI/Chest", p));
   }
+  {
+    // The chest opened: the lid thrown back behind the box, gold light spilling out of it.
+    Painter p(160, 144);
+    const auto base = [](Vector2 q) { return RoundBox(q, {80, 100}, {64, 32}, 10); };
+    const auto lid = [](Vector2 q) {
+      return Union(RoundBox(q, {80, 30}, {62, 12}, 8),
+                   Intersect(Circle(q, {80, 58}, 66), RoundBox(q, {80, 20}, {62, 16}, 12)));
+    };
+    const auto mouth = [](Vector2 q) { return RoundBox(q, {80, 68}, {60, 8}, 6); };
+    p.Shadow(Shifted(base, {0, 8}), C(0x2A1400, 0.35f), 6);
+    p.Fill(lid, VerticalGradient{C(0x9A5220), C(0xC27B3E), 6, 44});
+    p.Fill(
+        [](Vector2 q) {
+          return RoundBox(q, {80, 40}, {62, 4}, 2);
+        },
+        VerticalGradient{kGoldLight, kGoldDark, 36, 44});
+    p.Shadow([](Vector2 q) { return Circle(q, {80, 64}, 22); }, C(0xFFF3A0, 0.9f), 26);
+    p.Fill(mouth, VerticalGradient{C(0xFFF7C0), C(0xFFC23A), 60, 76});
+    p.Fill(base, VerticalGradient{C(0xB86E34), C(0x7A3F17), 70, 132});
+    for (float x : {36.0f, 124.0f}) {
+      p.Fill(
+          [x](Vector2 q) {
+            return RoundBox(q, {x, 100}, {8, 32}, 3);
+          },
+          VerticalGradient{kGoldLight, kGoldDark, 68, 132});
+    }
+    p.Fill(
+        [](Vector2 q) {
+          return RoundBox(q, {80, 76}, {66, 5}, 3);
+        },
+        VerticalGradient{kGoldLight, kGoldDark, 70, 82});
+    p.Fill(
+        [](Vector2 q) {
+          return RoundBox(q, {80, 92}, {12, 12}, 4);
+        },
+        VerticalGradient{kGoldLight, kGoldDark, 80, 104});
+    out.push_back(Piece("UI/ChestOpen", p));
+  }
 }
 
 // ---- praise ------------------------------------------------------------------------------
