@@ -80,6 +80,7 @@ Transform* AddBooster(Transform* parent, const BoosterSpec& entry, float x) {
   booster->emptyBadgeColor = kBadgeEmpty;
   booster->value = ScreenKit::Label("Value", badge->transform, "3", kBadgeLabel, BoosterButton::StockFontSize,
                                     ScreenKit::Palette::Light);
+  booster->value->SetFontStyle(FontStyle::Display);
   ScreenKit::ShadowLabel("Name", press->transform, entry.caption, kBoosterName, 20, kNameColor, kNameShadow);
   return press->transform;
 }
@@ -122,6 +123,7 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   UI::Image* plate = ScreenKit::Picture("LevelPlate", top, "UI/RoundedRect", kLevelPlate, kPlateTint);
   plate->raycastTarget = false;
   screen->level = ScreenKit::Label("Level", plate->transform, "LEVEL 1", kLevelLabel, 34, ScreenKit::Palette::Title);
+  screen->level->SetFontStyle(FontStyle::Display);
 
   UI::Image* clockBack = ScreenKit::Picture("Clock", top, "UI/BarBack", kClockBack);
   clockBack->raycastTarget = false;
@@ -142,7 +144,9 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   }
   screen->seconds =
       ScreenKit::Label("Seconds", clockBack->transform, "100", kClockSeconds, 22, GamePlayUI::CalmInk, true);
+  screen->seconds->SetFontStyle(FontStyle::Display);
   UI::Text* gain = ScreenKit::Label("Gain", top, "+5", kGain, 44, kGainColor, true);
+  gain->SetFontStyle(FontStyle::Display);
   screen->gainTemplate = gain;
   gain->gameObject->SetActive(false);
 
