@@ -43,11 +43,14 @@ TTF_Font* SdlText::Font(FontStyle style, int pixelSize) {
     SDL_RWops* rw = SDL_RWFromConstMem(face.file->Data(), static_cast<int>(face.file->Size()));
     face.font = TTF_OpenFontRW(rw, 1, pixelSize);
     face.failed = face.font == nullptr;
+    // Comfortaa's bold is light for a title on coloured art: FreeType thickens it a little more.
+    if (face.font != nullptr && slot == 2) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
     face.size = pixelSize;
     return face.font;
   }
   if (face.size != pixelSize) {
     if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+    if (slot == 2) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
     face.size = pixelSize;
   }
   return face.font;
