@@ -20,23 +20,23 @@
 void TripleBurst::OnEnable() {
   EventDispatcher::Instance().AddListener(EventKey::SQUARE_RUBY_REMOVED,
                                           EventCallback::Of<&TripleBurst::OnCleared>(this));
-  EventDispatcher::Instance().AddListener(EventKey::LOAD_LEVEL, EventCallback::Of<&TripleBurst::OnCleared>(this));
+  EventDispatcher::Instance().AddListener(EventKey::LOAD_LEVEL, EventCallback::Of<&TripleBurst::OnLoad>(this));
 }
 
 void TripleBurst::OnDisable() {
   EventDispatcher::Instance().RemoveListener(EventKey::SQUARE_RUBY_REMOVED,
                                              EventCallback::Of<&TripleBurst::OnCleared>(this));
-  EventDispatcher::Instance().RemoveListener(EventKey::LOAD_LEVEL, EventCallback::Of<&TripleBurst::OnCleared>(this));
+  EventDispatcher::Instance().RemoveListener(EventKey::LOAD_LEVEL, EventCallback::Of<&TripleBurst::OnLoad>(this));
+}
+
+void TripleBurst::OnLoad() {
+  streak = 0;
+  lastClearAt = -1000;
 }
 
 void TripleBurst::OnCleared(const Payload& data) {
   const SetCleared* cleared = std::any_cast<SetCleared>(&data);
-  if (cleared == nullptr) {
-    // A new level: no streak carries over.
-    streak = 0;
-    lastClearAt = -1000;
-    return;
-  }
+  if (cleared == nullptr) return;
   Flash(cleared->position);
   const double now = Time::time;
   streak = now - lastClearAt <= ComboSeconds ? streak + 1 : 1;

@@ -31,6 +31,8 @@ class TripleBurst final : public Component {
 
   // SQUARE_RUBY_REMOVED: the burst at the set's place, and praise for a streak.
   void OnCleared(const Payload& data);
+  // LOAD_LEVEL: no streak carries over into a new level.
+  void OnLoad();
   int Streak() const { return streak; }
 
  protected:

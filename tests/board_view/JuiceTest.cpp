@@ -88,6 +88,34 @@ TEST(JuiceTest, ASetBurstsWhereItLeavesAndTheLastOneIsSeenBeforeTheWin) {
   EXPECT_EQ(GameManager::gameState, GameState::Win);
 }
 
+TEST(JuiceTest, SetsInQuickSuccessionBringPraiseThatGoesAgain) {
+  TempDir dir;
+  PlayScene scene(dir.Path(), {.headless = true, .levels = {kRow}});
+  TripleBurst* burst = Object::FindObjectOfType<TripleBurst>();
+  ASSERT_NE(burst, nullptr);
+  auto praise = [&] {
+    for (Transform* child : burst->transform->Children())
+      if (child->gameObject->name == "Praise") return child->gameObject;
+    return static_cast<GameObject*>(nullptr);
+  };
+  SetCleared set;
+  set.count = 3;
+  EventDispatcher::Instance().Dispatch(EventKey::SQUARE_RUBY_REMOVED, set);
+  scene.harness->Step();
+  EXPECT_EQ(praise(), nullptr) << "one set alone is not a streak";
+  scene.harness->StepSeconds(2);
+  EventDispatcher::Instance().Dispatch(EventKey::SQUARE_RUBY_REMOVED, set);
+  scene.harness->Step();
+  EXPECT_EQ(burst->Streak(), 2);
+  ASSERT_NE(praise(), nullptr);
+  EXPECT_NE(praise()->GetComponent<SpriteRenderer>()->sprite(), nullptr);
+  scene.harness->StepSeconds(1.2);
+  EXPECT_EQ(praise(), nullptr) << "the praise leaves after its lifetime";
+  scene.harness->StepSeconds(5);
+  EventDispatcher::Instance().Dispatch(EventKey::SQUARE_RUBY_REMOVED, set);
+  EXPECT_EQ(burst->Streak(), 1) << "a pause ends the streak";
+}
+
 TEST(JuiceTest, ShuffledFacesTravelAndARevertedTileFliesHome) {
   TempDir dir;
   PlayerPrefs::Use(dir.Path());
