@@ -134,9 +134,6 @@ TEST(JuiceTest, ShuffledFacesTravelAndARevertedTileFliesHome) {
   scene.Tap(taken);
   scene.Settle();
   ASSERT_TRUE(scene.Sub()->Revert());
-  SquareView* back = nullptr;
-  for (SquareView* v : scene.Views())
-    if (Vector3::Distance(v->transform->LocalPosition(), taken->transform->LocalPosition()) < 0.01f) back = v;
   bool seenAway = false;
   for (SquareView* v : scene.Views())
     if (Vector3::Distance(v->transform->Position(), home) > 2 && v->transform->Position().y < home.y) seenAway = true;
@@ -146,7 +143,6 @@ TEST(JuiceTest, ShuffledFacesTravelAndARevertedTileFliesHome) {
   for (SquareView* v : scene.Views())
     if (Vector3::Distance(v->transform->Position(), home) < 0.01f) ++atHome;
   EXPECT_EQ(atHome, 1) << "and lands on its cell";
-  (void)back;
 }
 
 TEST(JuiceTest, ACoveredTileShakesAndTheTrayWarnsAtFiveAndSix) {
@@ -159,7 +155,8 @@ TEST(JuiceTest, ACoveredTileShakesAndTheTrayWarnsAtFiveAndSix) {
     if (!v->Actived()) covered = v;
   ASSERT_NE(covered, nullptr);
   const Vector3 rest = covered->transform->Position();
-  // A covered tile is mostly hidden: tap its corner that shows.
+  // What the touch pipeline does when the finger lifts over it (a covered tile is mostly hidden,
+  // so the view is told directly).
   covered->OnClick();
   scene.harness->Step(3);
   EXPECT_NE(covered->transform->Position(), rest);
