@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libpng-dev
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-noto-color-emoji
+  fonts-dejavu-core fonts-comfortaa fonts-noto-color-emoji
   xvfb xauth
 )
 

@@ -26,6 +26,8 @@
 #include "scenes/AdOverlay.h"
 #include "screen_stack/StackUI.h"
 #include "screens/RippleButton.h"
+#include "screens/Tooltip.h"
+#include "screens/Tutorial.h"
 
 namespace {
 
@@ -207,6 +209,44 @@ bool Autoplay::TapHint() {
   return true;
 }
 
+bool Autoplay::FollowTutorial() {
+  if (framesInLevel <= 1) {
+    stepTwoThisLevel = Tutorial::RemoveBlock() && !Tutorial::RotationBlock();
+    framesWaitingForTip = 0;
+  }
+  const bool stepOne = !Tutorial::RemoveBlock();
+  const bool stepTwo = !stepOne && stepTwoThisLevel && !Tutorial::RotationBlock();
+  Tooltip* tip = Tooltip::Instance();
+  if ((!stepOne && !stepTwo) || tip == nullptr) return false;
+  if (!tip->Visible()) {
+    framesWithTip = 0;
+    return ++framesWaitingForTip < TipWaitFrames;
+  }
+  ++framesWithTip;
+  if (framesWithTip == TipShotFrame && !screenshotDir.empty()) {
+    char name[80];
+    std::snprintf(name, sizeof name, "level-%03d-tutorial-%s.png", wins + losses + 1,
+                  stepOne ? "remove-block" : "rotation-block");
+    backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
+  }
+  if (framesWithTip < TipFollowFrame) return true;
+  framesWithTip = 0;
+  if (stepOne) {
+    SquareView* tile = Tutorial::FirstTile();
+    Camera* camera = Camera::main();
+    if (tile == nullptr || camera == nullptr) return false;
+    const Vector3 screen = camera->WorldToScreenPoint(tile->transform->Position());
+    Tap({screen.x, screen.y});
+    ++taps;
+  } else {
+    if (!TapHint()) return false;
+    ++hintsInLevel;
+  }
+  ++tutorialSteps;
+  framesSinceAction = 0;
+  return true;
+}
+
 void Autoplay::LevelEnded(bool won) {
   if (won) {
     ++wins;
@@ -295,7 +335,9 @@ bool Autoplay::AfterFrame(Engine&) {
     return false;
   }
   framesWithScreen = 0;
-  if (state != GameState::Playing || framesSinceAction < TapEveryFrames) return false;
+  if (state != GameState::Playing) return false;
+  if (FollowTutorial()) return false;
+  if (framesSinceAction < TapEveryFrames) return false;
   int score = 0;
   bool waiting = false;
   SquareView* tile = solverPlayer ? PlannedTile(waiting) : nullptr;
@@ -339,8 +381,8 @@ int Autoplay::Finish() {
   const int played = wins + losses;
   std::printf(
       "autoplay: %d of %d levels played: %d won, %d lost; %d stars, %d revives, %d boosters used; "
-      "%d tile taps, %d button taps%s\n",
-      played, levelsWanted, wins, losses, stars, revives, hints, taps, buttonTaps,
+      "%d tile taps, %d button taps, %d tutorial steps%s\n",
+      played, levelsWanted, wins, losses, stars, revives, hints, taps, buttonTaps, tutorialSteps,
       stuck ? "; stopped: no level ended for four minutes" : "");
   std::printf("autoplay: frame time p50 %.2f ms, p99 %.2f ms over %llu frames; level time p50 %.1f s\n",
               FramePercentile(0.5) * 1000, FramePercentile(0.99) * 1000, static_cast<unsigned long long>(frameCount),

@@ -36,6 +36,9 @@ class Autoplay {
   static constexpr int StuckFrames = 60 * 240;   // four minutes without a level ending: give up
   static constexpr int MaxHintsPerLevel = 2;     // boosters the player spends on one level
   static constexpr int PlayShotFrame = 150;      // with --screenshot: a picture of each level in play
+  static constexpr int TipWaitFrames = 240;      // frames of play the player waits for a tutorial tip
+  static constexpr int TipShotFrame = 20;        // frames a tip is up before its picture is taken
+  static constexpr int TipFollowFrame = 40;      // frames a tip is up before the player does what it says
 
  private:
   void Tap(Vector2 screen);
@@ -51,6 +54,9 @@ class Autoplay {
   // Accepts the privacy notice when it is up (waiting a moment first); true while it is up.
   bool TapNotice();
   void LevelEnded(bool won);
+  // Does what the tutorial's tip asks (waiting a moment for it at a level's start); true while
+  // the tutorial holds the player's attention.
+  bool FollowTutorial();
 
   int levelsWanted = 0;
   bool solverPlayer = false;
@@ -76,6 +82,10 @@ class Autoplay {
   int taps = 0;
   int buttonTaps = 0;
   bool stuck = false;
+  bool stepTwoThisLevel = false;  // the level began with the tutorial's first step done and its second not
+  int framesWaitingForTip = 0;
+  int framesWithTip = 0;
+  int tutorialSteps = 0;  // tutorial steps followed
   double lastFrameAt = 0;
   // Real time of each frame, for p50 / p99, counted in 10-microsecond steps up to 100 ms (the last
   // step holds everything slower): the same size after 5 levels as after 300, so a measuring run

@@ -49,6 +49,7 @@ std::vector<SquareView*> GameLoader::CreateBoard(GameData& gameData, Transform* 
                                            static_cast<float>(-i)});
         SquareView* view = tile->GetComponent<SquareView>();
         if (view == nullptr) continue;
+        view->layerCount = static_cast<int>(gameData.boardDatas.size());
         view->Initialize(square, rankBase + x - y);
         views.push_back(view);
       }

@@ -8,6 +8,7 @@
 #include "board_view/SquareView.h"
 #include "board_view/TrayOwner.h"
 #include "core/Debug.h"
+#include "core/EventDispatcher.h"
 #include "model/GameData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -69,6 +70,7 @@ void SmoothViews::Add(SquareView* squareView) {
     const auto at = items.begin() + std::min<ptrdiff_t>(index, static_cast<ptrdiff_t>(items.size()));
     items.insert(at, Handle<SmoothItem>(item));
   }
+  UpdateWarning();
   StartRePosition(true);
 }
 
@@ -106,14 +108,78 @@ Routine SmoothViews::RePosition(std::function<void()> onComplete) {
   if (onComplete) onComplete();
 }
 
-void SmoothViews::RemoveItems(const std::vector<SquareRef>& removed) {
+void SmoothViews::RemoveItems(const std::vector<SquareRef>& removed, float timeGiven) {
+  std::vector<Vector3> where;
   for (const SquareRef& tile : removed) {
     const auto it = std::find_if(items.begin(), items.end(),
                                  [&](const Handle<SmoothItem>& h) { return h.Get() != nullptr && h->Data() == tile; });
     if (it == items.end()) continue;
     SmoothItem* item = it->Get();
+    where.push_back(item->transform->Position());
     items.erase(it);
     item->Destroy();
+  }
+  UpdateWarning();
+  if (where.empty()) return;
+  SetCleared cleared;
+  cleared.position = where[where.size() / 2];
+  cleared.timeGiven = timeGiven;
+  cleared.count = static_cast<int>(where.size());
+  EventDispatcher::Instance().Dispatch(EventKey::SQUARE_RUBY_REMOVED, cleared);
+}
+
+void SmoothViews::UpdateWarning() {
+  const std::vector<SquareRef>* tray = Datas();
+  const int held = tray != nullptr ? static_cast<int>(tray->size()) : 0;
+  const ::GameData* board = GameData();
+  const int limit = board != nullptr ? board->CountLimit : ::GameData::DefaultCountLimit;
+  const Color tint = held >= limit - 1 ? dangerColor : held >= WarnAt ? warnColor : slotColor;
+  for (const Handle<SpriteRenderer>& slot : slots)
+    if (SpriteRenderer* picture = slot.Get(); picture != nullptr && picture->color() != tint) picture->SetColor(tint);
+}
+
+TraySnapshot SmoothViews::Snapshot() const {
+  TraySnapshot snapshot;
+  const std::vector<SquareRef>* tray = Datas();
+  if (tray == nullptr) return snapshot;
+  for (const SquareRef& tile : *tray) {
+    for (const Handle<SmoothItem>& handle : items) {
+      const SmoothItem* item = handle.Get();
+      if (item != nullptr && item->Data() == tile) {
+        snapshot.faces.emplace_back(tile->value, item->transform->Position());
+        break;
+      }
+    }
+  }
+  return snapshot;
+}
+
+const Square* SmoothViews::CellBefore(const ::GameData& previous, const Square& cell) const {
+  const ::GameData* now = GameData();
+  if (now == nullptr) return nullptr;
+  for (size_t layer = 0; layer < now->boardDatas.size() && layer < previous.boardDatas.size(); ++layer) {
+    const int32_t offset = now->boardDatas[layer].board.OffsetOf(cell);
+    if (offset >= 0) return previous.boardDatas[layer].board.At(offset);
+  }
+  return nullptr;
+}
+
+void SmoothViews::FlyBack(const TraySnapshot& before, const ::GameData& previous,
+                          const std::vector<SquareView*>& views) {
+  std::vector<bool> used(before.faces.size(), false);
+  for (SquareView* view : views) {
+    if (view == nullptr || view->square == nullptr || !view->gameObject->activeSelf()) continue;
+    const Square* was = CellBefore(previous, *view->square);
+    if (was == nullptr || was->type == Square::Type::Ruby) continue;  // it never left
+    // The last tray copy of its face: the tile taken last.
+    for (size_t k = before.faces.size(); k-- > 0;) {
+      if (used[k] || before.faces[k].first != view->square->value) continue;
+      used[k] = true;
+      const Vector3 home = view->transform->LocalPosition();
+      view->transform->SetPosition(before.faces[k].second);
+      view->transform->DOLocalMove(home, FlyBackSeconds).SetEase(Ease::OutQuad);
+      break;
+    }
   }
 }
 
@@ -129,6 +195,7 @@ void SmoothViews::Reset() {
 
 void SmoothViews::Gen() {
   Reset();
+  UpdateWarning();
   const ::GameData* board = GameData();
   if (board == nullptr) return;
   for (size_t k = 0; k < board->squares.size(); ++k) {

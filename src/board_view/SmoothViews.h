@@ -10,6 +10,8 @@
 #include "model/Square.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/gfx/Color.h"
 
 class GameData;
 class GameObject;
@@ -17,17 +19,35 @@ class SquareView;
 class Transform;
 class TrayOwner;
 
+// The payload of SQUARE_RUBY_REMOVED: a set left the tray.
+struct SetCleared {
+  Vector3 position;     // world position of the set's middle tile as it vanished
+  float timeGiven = 0;  // seconds the clock gained for it
+  int count = 0;        // tiles that left
+};
+
+// What a revert needs of the tray before the board is rebuilt: where each face rests.
+struct TraySnapshot {
+  std::vector<std::pair<int32_t, Vector3>> faces;  // face id and world position, in slot order
+};
+
 class SmoothViews : public Component {
  public:
   SmoothViews() { wantsFrameCalls = false; }
   SmoothViews(const SmoothViews&) = default;
 
-  static constexpr float Speed = 20;  // slide and flight speed, parent units per second
+  static constexpr float Speed = 20;             // slide and flight speed, parent units per second
+  static constexpr int WarnAt = 5;               // tiles in the tray from which the slots warn
+  static constexpr float FlyBackSeconds = 0.3f;  // a reverted tile's flight from the tray to its cell
 
-  Handle<GameObject> itemTemplate;        // the tray item template, carrying a SmoothItem (set in the scene)
-  Handle<Transform> parent;               // the tray's anchor: slot k at local (space x k, 0, 0) (set in the scene)
-  float space = 1.3f;                     // distance between slot centres, parent units, default 1.3
-  std::vector<Handle<SmoothItem>> items;  // the items shown; their order carries no meaning
+  Handle<GameObject> itemTemplate;            // the tray item template, carrying a SmoothItem (set in the scene)
+  Handle<Transform> parent;                   // the tray's anchor: slot k at local (space x k, 0, 0) (set in the scene)
+  float space = 1.3f;                         // distance between slot centres, parent units, default 1.3
+  std::vector<Handle<SmoothItem>> items;      // the items shown; their order carries no meaning
+  std::vector<Handle<SpriteRenderer>> slots;  // the slots' warning rims, left to right (set in the scene)
+  Color slotColor{1, 1, 1, 0};                // rim tint with room to spare, default unseen (set in the scene)
+  Color warnColor{1, 0.78f, 0.3f, 1};         // rim tint with WarnAt tiles (set in the scene)
+  Color dangerColor{1, 0.42f, 0.38f, 1};      // rim tint with one slot left (set in the scene)
 
   // The scene's tray view, looked up on first use and kept while it lives.
   static SmoothViews* Instance();
@@ -50,8 +70,16 @@ class SmoothViews : public Component {
   virtual void Reset();
   // Slides every item to its slot, waits until none moves, then runs onComplete.
   Routine RePosition(std::function<void()> onComplete);
-  // The items of tiles that left the tray shrink away.
-  void RemoveItems(const std::vector<SquareRef>& removed);
+  // The items of tiles that left the tray shrink away; SQUARE_RUBY_REMOVED tells where, and what
+  // the clock gained (timeGiven seconds).
+  void RemoveItems(const std::vector<SquareRef>& removed, float timeGiven = 0);
+  // Where each tray face rests now (before a revert rebuilds the tray).
+  TraySnapshot Snapshot() const;
+  // After a revert: each tile back on the board that was not on before flies from where its face
+  // rested in the tray to its cell.
+  void FlyBack(const TraySnapshot& before, const ::GameData& previous, const std::vector<SquareView*>& views);
+  // The slots' tint for the tray's fill: calm, then a warning at WarnAt tiles, then danger.
+  void UpdateWarning();
   // Slides the tray to rest, then tells the owner it rests (which settles and decides).
   void Rest();
   // Slides the tray to rest and tells nobody (the gaps of a settle close).
@@ -63,6 +91,8 @@ class SmoothViews : public Component {
  private:
   SmoothItem* NewItem(const SquareRef& data, int slot);
   void StartRePosition(bool report);
+  // The cell of previous at the place of cell (a cell of the board now shown), or null.
+  const Square* CellBefore(const ::GameData& previous, const Square& cell) const;
 
   Handle<Component> owner;                     // the level in play; reads null once it is gone
   static inline Handle<SmoothViews> instance;  // the kept lookup

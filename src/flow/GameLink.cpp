@@ -2,7 +2,9 @@
 // no level in play) nothing acts and the neutral answer comes back.
 #include "flow/GameLink.h"
 
+#include "board_view/SquareView.h"
 #include "flow/Game.h"
+#include "flow/GameManager.h"
 #include "flow/SubGame.h"
 #include "platform/engine/MainThreadDispatcher.h"
 
@@ -86,4 +88,14 @@ float GameLink::PlayTime() {
 TimeCountDown* GameLink::RateTimer() {
   Game* game = Game::Instance();
   return game != nullptr ? game->timeCountRate.get() : nullptr;
+}
+
+bool GameLink::InPlay() { return GameManager::IsState(GameState::Playing); }
+
+std::vector<SquareView*> GameLink::SquareViews() {
+  std::vector<SquareView*> views;
+  if (const SubGame* play = CurrentPlay())
+    for (const Handle<SquareView>& handle : play->SquareViews)
+      if (SquareView* view = handle.Get()) views.push_back(view);
+  return views;
 }

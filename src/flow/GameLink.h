@@ -24,4 +24,6 @@ class GameLink final : public PlayLink {
   void ClearStarOffset() override;
   float PlayTime() override;
   TimeCountDown* RateTimer() override;
+  bool InPlay() override;
+  std::vector<SquareView*> SquareViews() override;
 };

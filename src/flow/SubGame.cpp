@@ -1,6 +1,7 @@
 // The level in play: clock, history, saving, stars and the three in-level boosters.
 #include "flow/SubGame.h"
 
+#include <algorithm>
 #include <string>
 
 #include "analytics/Analytics.h"
@@ -41,6 +42,7 @@ void SubGame::Set(Game* game_, ::GameData board, bool effect) {
   Reset();
   gameData = std::make_unique<::GameData>(std::move(board));
   timeCount = 0;
+  lastSetShowing = false;
   if (::GameLoader* loader = GameLoader()) {
     for (SquareView* view : loader->CreateBoard(*gameData, transform, effect)) SquareViews.emplace_back(view);
   }
@@ -54,6 +56,10 @@ void SubGame::Set(Game* game_, ::GameData board, bool effect) {
     tray->Gen();
   }
   if (gameDatas.empty()) Save();
+  if (effect) {
+    StopCoroutine(announcing);
+    announcing = StartCoroutine(AnnounceBoard(static_cast<int>(gameData->boardDatas.size())));
+  }
   // A board stored between a take and its settle may already be cleared or hold a full tray;
   // nothing else would ever decide it, so the tray settles it as after a take.
   if (tray != nullptr && GameManager::IsState(GameState::Playing) && gameData->Outcome() != LevelOutcome::Playing)
@@ -72,15 +78,28 @@ TakeResult SubGame::TakeTile(SquareView& view) {
 }
 
 void SubGame::TrayRested() {
-  if (!gameData) return;
+  // Other settles that were waiting for the same rest have nothing left to decide.
+  if (!gameData || lastSetShowing) return;
   const SettleResult settled = gameData->Settle();
   SmoothViews* tray = SmoothViews::Instance();
-  if (tray != nullptr) tray->RemoveItems(settled.removed);
+  if (tray != nullptr) tray->RemoveItems(settled.removed, settled.timeGiven);
   if (settled.Cleared()) {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayCollectSound();
+    if (gameData->Outcome() == LevelOutcome::Won && GameManager::IsState(GameState::Playing)) {
+      lastSetShowing = true;
+      StartCoroutine(DecideAfter(LastSetSeconds));
+      return;
+    }
   }
   if (Decide()) return;
   if (tray != nullptr) tray->Slide();
+}
+
+Routine SubGame::DecideAfter(float seconds) {
+  co_await WaitForSeconds{seconds};
+  lastSetShowing = false;
+  if (Decide()) co_return;
+  if (SmoothViews* tray = SmoothViews::Instance()) tray->Slide();
 }
 
 bool SubGame::Decide() {
@@ -121,6 +140,16 @@ Routine SubGame::ReviveRoutine() {
   // The hints' settles ran in the lost state: a board they cleared, or a tray still full, would
   // otherwise wait for a tap that can never come.
   sub->Recheck();
+}
+
+Routine SubGame::AnnounceBoard(int layers) {
+  const float lastStart = Time::deltaTime * static_cast<float>(std::max(0, layers - 1) * ::GameLoader::FlyInFrameGap);
+  co_await WaitForSeconds{lastStart + ::GameLoader::FlyInSeconds};
+  co_await WaitUntil{[] {
+    const StackUI* stack = StackUI::Instance();
+    return stack == nullptr || stack->FrameCount() == 0;
+  }};
+  EventDispatcher::Instance().Dispatch(EventKey::CLEAR_BOARD);
 }
 
 void SubGame::Reset() {
@@ -185,7 +214,15 @@ bool SubGame::Hint() {
 bool SubGame::Revert() {
   if (gameDatas.size() < 2) return false;
   gameDatas.pop_back();
+  SmoothViews* tray = SmoothViews::Instance();
+  const TraySnapshot before = tray != nullptr ? tray->Snapshot() : TraySnapshot{};
+  const std::unique_ptr<::GameData> previous = std::move(gameData);
   Set(game.Get(), gameDatas.back().Clone(), false);
+  if (tray != nullptr && previous) {
+    std::vector<SquareView*> views;
+    for (const Handle<SquareView>& handle : SquareViews) views.push_back(handle.Get());
+    tray->FlyBack(before, *previous, views);
+  }
   EventDispatcher::Instance().Dispatch(EventKey::ON_REVERT);
   SaveToDisk();
   LogLevelEvent("Revert");
@@ -196,12 +233,12 @@ void SubGame::Shuffle() {
   if (!gameData) return;
   gameData->Shuffle();
   gameData->UpdateActiveSquare();
+  std::vector<SquareView*> shown;
   for (const Handle<SquareView>& handle : SquareViews) {
     SquareView* view = handle.Get();
-    if (view == nullptr || !view->gameObject->activeSelf()) continue;
-    view->UpdateRenderer();
-    view->CheckActive();
+    if (view != nullptr && view->gameObject->activeSelf()) shown.push_back(view);
   }
+  SquareView::ShuffleFaces(shown);
   EventDispatcher::Instance().Dispatch(EventKey::ON_SHUFFLE);
   Save();
   LogLevelEvent("Shuffle");

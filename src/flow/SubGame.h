@@ -3,9 +3,9 @@
 // app's focus changes, rates a win in stars, and carries out Hint, Shuffle, Revert and Revive.
 //
 // When a level is decided: only in Decide(), and Decide runs only from the settle (TrayRested,
-// once every tray item rests), which follows each take, a board set up already cleared or full
-// (Set), and the end of a revive (ReviveRoutine). An empty board wins before a full tray loses,
-// and nothing is decided unless the game state is Playing.
+// once every tray item rests; half a second later when the set that left cleared the board), which follows each take, a
+// board set up already cleared or full (Set), and the end of a revive (ReviveRoutine). An empty board wins before a
+// full tray loses, and nothing is decided unless the game state is Playing.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@
 #include "model/GameData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Routine.h"
 
 class Game;
 class GameLoader;
@@ -24,9 +25,10 @@ class SubGame : public Component, public TrayOwner {
  public:
   SubGame() = default;
 
-  static constexpr int ReviveCountLimit = 9;   // tray slots while the revive hints run
-  static constexpr float SecondHintDelay = 1;  // seconds between the two revive hints
-  static constexpr int SecondHintAbove = 5;    // a tray above this many tiles gets the second hint
+  static constexpr int ReviveCountLimit = 9;     // tray slots while the revive hints run
+  static constexpr float SecondHintDelay = 1;    // seconds between the two revive hints
+  static constexpr int SecondHintAbove = 5;      // a tray above this many tiles gets the second hint
+  static constexpr float LastSetSeconds = 0.5f;  // the last set is seen leaving before the win is decided
 
   Handle<Game> game;                            // the level flow that owns this component
   std::unique_ptr<::GameData> gameData;         // the board in play; null before the first Set
@@ -88,5 +90,12 @@ class SubGame : public Component, public TrayOwner {
   void OnApplicationFocus(bool hasFocus) override;
 
  private:
+  // CLEAR_BOARD once the layers have flown in and no screen covers the board: the tutorial's cue.
+  Routine AnnounceBoard(int layers);
+  // Decide once the last set's burst has been seen.
+  Routine DecideAfter(float seconds);
+
   int starOffset = 0;
+  Coroutine announcing;         // the pending CLEAR_BOARD of the last load
+  bool lastSetShowing = false;  // the board is cleared and the win waits for its last set
 };

@@ -9,6 +9,7 @@
 #include "audio/SoundController.h"
 #include "audio/SoundManager.h"
 #include "board_view/CameraController.h"
+#include "board_view/CameraExtra.h"
 #include "board_view/GameLoader.h"
 #include "board_view/PlayerController.h"
 #include "core/Debug.h"
@@ -49,6 +50,8 @@ void BuildMainScene() {
   auto* camera = eye->AddComponent<Camera>();
   camera->backgroundColor = CameraBackground;
   eye->AddComponent<CameraController>();
+  // Until the first board is fitted, a screen narrower than 9 : 16 still shows the full width.
+  eye->AddComponent<CameraExtra>();
 
   GameObject::Create("EventSystem")->AddComponent<UI::EventSystem>();
 

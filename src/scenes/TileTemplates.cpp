@@ -2,12 +2,15 @@
 // data at the top; one world unit is one board cell.
 #include "scenes/TileTemplates.h"
 
+#include "board_view/FillToScreen.h"
 #include "board_view/GameLoader.h"
+#include "board_view/GoodEffect.h"
 #include "board_view/ScreenAnchor.h"
 #include "board_view/SkinResource.h"
 #include "board_view/SmoothItem.h"
 #include "board_view/SmoothViews.h"
 #include "board_view/SquareView.h"
+#include "board_view/TripleBurst.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -34,6 +37,18 @@ constexpr Vector3 kSlotOffset{0, -0.04f, 0};    // the slot sits a little below 
 constexpr Vector3 kSlotScale{1.12f, 1.12f, 1};  // the slot picture a little wider than a tile
 constexpr int kSlotOrder = -100;                // under every tile, flying ones included
 constexpr int kFallbackFaceCount = 48;          // faces of a skin without art (engines without a back-end)
+constexpr const char* kShadowSprite = "Square/Shadow";  // the soft shadow an upper tile casts
+constexpr Vector3 kShadowOffset{0.07f, -0.12f, 0};      // light from the upper left
+constexpr const char* kBackdropSprite = "UI/Backdrop";  // stretched over the whole view
+constexpr int kBackdropOrder = -1000;                   // under the tray slots and every tile
+constexpr const char* kSlotRimSprite = "UI/SlotRim";    // lights up as the tray fills
+constexpr int kSlotRimOrder = -99;                      // over the slot, under every tile
+constexpr Color kSlotCalm{1, 1, 1, 0};                  // room to spare: no rim
+constexpr Color kSlotWarn{1, 0.76f, 0.25f, 0.9f};       // five tiles: amber
+constexpr Color kSlotDanger{1, 0.30f, 0.28f, 1};        // one slot left: red
+constexpr Color kBurstTint{1, 0.93f, 0.55f, 1};
+constexpr float kPraiseSeconds = 1.0f;
+const char* const kPraiseSprites[] = {"FX/Good", "FX/Great", "FX/Excellent"};
 
 const Sprite* Art(const char* name) {
   IBackend* backend = Engine::Current().GetBackend();
@@ -52,8 +67,21 @@ GameObject* BuildSquare() {
   auto* view = root->AddComponent<SquareView>();
   view->emptySquare = Picture("Body", root->transform, kBodySprite);
   view->avatar = Picture("Face", root->transform, nullptr);
+  view->shadow = Picture("Shadow", root->transform, kShadowSprite);
+  view->shadow->transform->SetLocalPosition(kShadowOffset);
   view->disableColor = kCoveredTint;
   root->AddComponent<BoxCollider2D>()->size = kTileCollider;
+  return root;
+}
+
+GameObject* BuildPraise() {
+  GameObject* root = GameObject::Create("Praise");
+  auto* effect = root->AddComponent<GoodEffect>();
+  effect->main = root->AddComponent<SpriteRenderer>();
+  effect->main->SetSortingOrder(TripleBurst::Order + 10);
+  for (const char* name : kPraiseSprites)
+    if (const Sprite* art = Art(name)) effect->sp.push_back(art);
+  effect->lifeTime = kPraiseSeconds;
   return root;
 }
 
@@ -70,6 +98,7 @@ GameObject* BuildTrayItem() {
 void Register() {
   Resources::RegisterTemplate(SquarePath, BuildSquare);
   Resources::RegisterTemplate(TrayItemPath, BuildTrayItem);
+  Resources::RegisterTemplate(PraisePath, BuildPraise);
   Resources::RegisterAsset<SkinResource>("SkinResource", [] {
     IBackend* backend = Engine::Current().GetBackend();
     return SkinResource::FromAtlas(backend != nullptr ? &backend->Sprites() : nullptr, kFallbackFaceCount);
@@ -78,6 +107,11 @@ void Register() {
 
 Playfield BuildPlayfield(Transform* parent) {
   Playfield field;
+  GameObject* backdrop = GameObject::Create("Background", parent);
+  SpriteRenderer* sky = backdrop->AddComponent<SpriteRenderer>();
+  sky->SetSprite(Art(kBackdropSprite));
+  sky->SetSortingOrder(kBackdropOrder);
+  backdrop->AddComponent<FillToScreen>();
   GameObject* loader = GameObject::Create("GameLoader", parent);
   field.gameLoader = loader->AddComponent<GameLoader>();
   field.gameLoader->squareTemplate = Resources::Load<GameObject>(SquarePath);
@@ -89,8 +123,13 @@ Playfield BuildPlayfield(Transform* parent) {
   place->offset = kTrayOffset;
   place->referenceSize = kTrayReferenceSize;
   place->referenceWidth = kTrayReferenceWidth;
+  std::vector<Handle<SpriteRenderer>> slots;
   for (int k = 0; k < kTraySlots; ++k) {
     SpriteRenderer* slot = Picture("Slot", anchor->transform, kSlotSprite);
+    SpriteRenderer* rim = Picture("Rim", slot->transform, kSlotRimSprite);
+    rim->SetSortingOrder(kSlotRimOrder);
+    rim->SetColor(kSlotCalm);
+    slots.emplace_back(rim);
     slot->transform->SetLocalPosition(Vector3{kTraySpace * static_cast<float>(k), 0, 0} + kSlotOffset);
     slot->transform->SetLocalScale(kSlotScale);
     slot->SetSortingOrder(kSlotOrder);
@@ -99,6 +138,16 @@ Playfield BuildPlayfield(Transform* parent) {
   field.smoothViews->itemTemplate = Resources::Load<GameObject>(TrayItemPath);
   field.smoothViews->parent = anchor->transform;
   field.smoothViews->space = kTraySpace;
+  field.smoothViews->slots = std::move(slots);
+  field.smoothViews->slotColor = kSlotCalm;
+  field.smoothViews->warnColor = kSlotWarn;
+  field.smoothViews->dangerColor = kSlotDanger;
+
+  auto* burst = GameObject::Create("TripleBurst", parent)->AddComponent<TripleBurst>();
+  burst->glow = Art("FX/Glow");
+  burst->sparkle = Art("FX/Sparkle");
+  burst->tint = kBurstTint;
+  burst->praiseTemplate = Resources::Load<GameObject>(PraisePath);
   return field;
 }
 

@@ -11,6 +11,7 @@ namespace TileTemplates {
 
 inline constexpr const char* SquarePath = "Board/Square";
 inline constexpr const char* TrayItemPath = "Board/TrayItem";
+inline constexpr const char* PraisePath = "Board/Praise";
 
 // Registers both templates and the skin asset (process-wide; each engine builds them on first use).
 void Register();

@@ -59,6 +59,8 @@ int RevertButton::Stock() const { return Settings::Revert(); }
 
 void HintButton::OnClick() {
   LogPress("hint");
+  // The tutorial's second step points at this button (the stock kept as "ROTATION_BLOCK").
+  EventDispatcher::Instance().Dispatch(EventKey::CLICK_ROTATION_BLOCK);
   PlayLink& play = PlayLink::Current();
   if (Settings::CanHint(1) && play.Hint()) {
     Settings::SpendHint(1);

@@ -2,11 +2,21 @@
 // only the press is reported before the notice opens.
 #include "screens/GamePlayUI.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "ads/Media.h"
 #include "analytics/Analytics.h"
+#include "board_view/SmoothViews.h"
+#include "model/GameData.h"
 #include "persistence/Settings.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screen_stack/StackUI.h"
@@ -17,11 +27,15 @@ void GamePlayUI::OnEnable() {
   OnLoad({});
   EventDispatcher::Instance().AddListener(EventKey::LOAD_LEVEL, EventCallback::Of<&GamePlayUI::OnLoad>(this));
   EventDispatcher::Instance().AddListener(EventKey::TIME_CHANGED, EventCallback::Of<&GamePlayUI::TimeChanged>(this));
+  EventDispatcher::Instance().AddListener(EventKey::SQUARE_RUBY_REMOVED,
+                                          EventCallback::Of<&GamePlayUI::SetCleared>(this));
 }
 
 void GamePlayUI::OnDisable() {
   EventDispatcher::Instance().RemoveListener(EventKey::LOAD_LEVEL, EventCallback::Of<&GamePlayUI::OnLoad>(this));
   EventDispatcher::Instance().RemoveListener(EventKey::TIME_CHANGED, EventCallback::Of<&GamePlayUI::TimeChanged>(this));
+  EventDispatcher::Instance().RemoveListener(EventKey::SQUARE_RUBY_REMOVED,
+                                             EventCallback::Of<&GamePlayUI::SetCleared>(this));
 }
 
 void GamePlayUI::OnLoad(const Payload&) {
@@ -31,7 +45,60 @@ void GamePlayUI::OnLoad(const Payload&) {
 void GamePlayUI::TimeChanged(const Payload& data) {
   const float* share = std::any_cast<float>(&data);
   if (share == nullptr) return;
-  if (UI::Image* bar = time.Get()) bar->SetFillAmount(*share);
+  // In thousandths: the share is a float, and 0.6 x 100 must read 60, not 61.
+  const float left = std::round(*share * GameData::TimeMax * 1000) / 1000;
+  const bool hurry = left <= HurrySeconds;
+  if (UI::Image* bar = time.Get()) {
+    bar->SetFillAmount(*share);
+    const Sprite* fill = hurry && hurryFill != nullptr ? hurryFill : calmFill;
+    if (fill != nullptr && bar->sprite() != fill) bar->SetSprite(fill);
+  }
+  const int whole = static_cast<int>(std::ceil(std::max(0.0f, left)));
+  if (UI::Text* label = seconds.Get(); label != nullptr && whole != shownSeconds) {
+    label->SetText(std::to_string(whole));
+    label->SetColor(hurry ? HurryInk : CalmInk);
+    shownSeconds = whole;
+  }
+  // One beat a second, driven by the clock itself: a clock that stops (a screen is up) stands still.
+  if (RectTransform* face = clock.Get()) {
+    const float beat = hurry && left > 0 ? std::abs(std::sin(left * std::numbers::pi_v<float>)) : 0;
+    const float scale = 1 + PulseScale * beat * beat;
+    if (face->LocalScale().x != scale) face->SetLocalScale({scale, scale, 1});
+  }
+}
+
+void GamePlayUI::SetCleared(const Payload& data) {
+  const ::SetCleared* cleared = std::any_cast<::SetCleared>(&data);
+  UI::Text* original = gainTemplate.Get();
+  RectTransform* target = clock.Get();
+  Camera* camera = Camera::main();
+  const UI::Canvas* canvas = GetComponentInParent<UI::Canvas>();
+  if (cleared == nullptr || cleared->timeGiven <= 0 || original == nullptr || target == nullptr || camera == nullptr ||
+      canvas == nullptr)
+    return;
+  GameObject* gain = Object::Instantiate(original->gameObject, original->transform->parent());
+  gain->SetActive(true);
+  auto* label = gain->GetComponent<UI::Text>();
+  label->SetText("+" + std::to_string(static_cast<int>(std::lround(cleared->timeGiven))));
+  RectTransform* rect = gain->transform->AsRect();
+  const Vector3 screen = camera->WorldToScreenPoint(cleared->position);
+  const Vector2 from = canvas->ScreenToLocal(*rect->parent(), {screen.x, screen.y});
+  const Vector3 clockAt = rect->parent()->InverseTransformPoint(target->Position());
+  rect->SetAnchoredPosition(from);
+  // Up a little first, then to the clock, fading as it lands.
+  rect->DOAnchorPos({from.x, from.y + 50}, GainSeconds * 0.35f)
+      .SetEase(Ease::OutQuad)
+      .OnComplete([flying = Handle<RectTransform>(rect), clockAt] {
+        if (RectTransform* r = flying.Get())
+          r->DOAnchorPos({clockAt.x, clockAt.y}, GainSeconds * 0.65f).SetEase(Ease::InQuad);
+      });
+  DOFade(label, 0, 0.2f).SetDelay(GainSeconds - 0.1f);
+  Object::Destroy(gain, GainSeconds + 0.15f);
+  // The number jumps as the seconds land.
+  if (UI::Text* number = seconds.Get()) {
+    number->transform->DOKill(true);
+    number->transform->DOShakeScale(0.3f, 0.35f, 6, 90, true).SetDelay(GainSeconds - 0.05f);
+  }
 }
 
 void GamePlayUI::Pause() {

@@ -5,7 +5,10 @@
 #include "core/EventDispatcher.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/gfx/Color.h"
 
+struct Sprite;
+class RectTransform;
 namespace UI {
 class Image;
 class Text;
@@ -13,14 +16,26 @@ class Text;
 
 class GamePlayUI final : public Component {
  public:
-  Handle<UI::Text> level;  // "LEVEL n", n the 1-based level number
-  Handle<UI::Image> time;  // the clock bar; its fill amount is the clock / 100
+  static constexpr float HurrySeconds = 15;   // from here on the clock is red and pulses
+  static constexpr float PulseScale = 0.08f;  // how much the clock swells at each beat
+  static constexpr float GainSeconds = 0.6f;  // the "+5" flight from the set to the clock
+  static constexpr Color CalmInk{1, 1, 1, 1};
+  static constexpr Color HurryInk{1, 0.86f, 0.82f, 1};
+
+  Handle<UI::Text> level;             // "LEVEL n", n the 1-based level number
+  Handle<UI::Image> time;             // the clock bar; its fill amount is the clock / 100
+  Handle<UI::Text> seconds;           // the seconds left, on the bar (set in the template)
+  Handle<RectTransform> clock;        // the whole clock, which pulses in the last seconds (set in the template)
+  Handle<UI::Text> gainTemplate;      // the "+5" label that flies to the clock; hidden (set in the template)
+  const Sprite* calmFill = nullptr;   // bar picture with time to spare (set in the template)
+  const Sprite* hurryFill = nullptr;  // bar picture in the last seconds (set in the template)
 
   GamePlayUI() { wantsFrameCalls = false; }
   GamePlayUI(const GamePlayUI& other) = default;
 
   void OnLoad(const Payload& data);       // LOAD_LEVEL: the level label; data ignored
   void TimeChanged(const Payload& data);  // TIME_CHANGED: boxed float, clock / 100
+  void SetCleared(const Payload& data);   // SQUARE_RUBY_REMOVED: "+5" rises from the set to the clock
 
   void Pause();  // bound to the pause button: opens the pause screen
   void Skip();   // bound to the skip button: skips the level through a rewarded video
@@ -28,4 +43,7 @@ class GamePlayUI final : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  int shownSeconds = -1;  // the number on the bar, to redraw only when it changes
 };

@@ -6,11 +6,30 @@
 
 #include "ads/Media.h"
 #include "analytics/Analytics.h"
+#include "board_view/SkinResource.h"
+#include "board_view/SmoothViews.h"
+#include "model/GameData.h"
 #include "persistence/Settings.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Image.h"
 #include "screens/PlayLink.h"
 #include "screens/RewardedVideo.h"
 
 using Zelto::Settings;
+
+void LoseUI::OnEnable() { ShowTray(); }
+
+void LoseUI::ShowTray() {
+  const SmoothViews* tray = SmoothViews::Instance();
+  const std::vector<SquareRef>* held = tray != nullptr ? tray->Datas() : nullptr;
+  const SkinResource* skin = SkinResource::Instance();
+  for (size_t k = 0; k < tiles.size(); ++k) {
+    const bool filled = held != nullptr && k < held->size() && (*held)[k] != nullptr;
+    if (UI::Image* tile = tiles[k].Get()) tile->gameObject->SetActive(filled);
+    UI::Image* face = k < faces.size() ? faces[k].Get() : nullptr;
+    if (face != nullptr && filled && skin != nullptr) face->SetSprite(skin->GetSprite((*held)[k]->value));
+  }
+}
 
 void LoseUI::Revive() {
   Analytics::LogEvent("boosters", {{"type", std::string("revive")}});

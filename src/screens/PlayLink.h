@@ -4,6 +4,9 @@
 // none installed nothing can act and the buttons only report their presses. Tests install their own.
 #pragma once
 
+#include <vector>
+
+class SquareView;
 class TimeCountDown;
 
 class PlayLink {
@@ -31,6 +34,10 @@ class PlayLink {
   virtual float PlayTime() { return 0; }  // seconds played in the current level
   // The rating prompt's timer of the running game; null without one.
   virtual TimeCountDown* RateTimer() { return nullptr; }
+  // A level is in play (the game state is Playing): what the booster reminder waits for.
+  virtual bool InPlay() { return false; }
+  // The tile views of the level in play, in build order (shown or not); empty without one.
+  virtual std::vector<SquareView*> SquareViews() { return {}; }
 
   // The link in force; never null.
   static PlayLink& Current();

@@ -32,8 +32,13 @@ Routine Review::Lighting() {
     co_await WaitForSeconds{delay};
     if (UI::Image* star = stars[static_cast<size_t>(i)].Get()) DOFade(star, 1, FadeTime);
   }
-  if (lit == 3) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayWin();
+  // Three stars get the fanfare; every other win still hears its short jingle.
+  if (SoundManager* sounds = SoundManager::Instance()) {
+    if (lit == 3) {
+      sounds->PlayWin();
+    } else if (lit > 0) {
+      sounds->PlayGood();
+    }
   }
   EventDispatcher::Instance().Dispatch(EventKey::COIN_CHANGED_WIN);
 }

@@ -2,7 +2,10 @@
 // stars beyond the threshold.
 #include "screens/RewardPopup.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/SoundManager.h"
 #include "core/Debug.h"
@@ -36,26 +39,34 @@ void RewardPopup::GetReward() {
     Debug::LogWarning("RewardPopup: the reward pool is empty; the chest opens with no rewards");
   } else {
     const int n = Random::Range(MinRewards, MaxRewards + 1);
+    // The same reward drawn twice is one row with both counts: "+2" twice reads as "+4".
+    std::vector<std::pair<const RewardData*, int>> rows;
     for (int i = 0; i < n; ++i) {
       const auto pick = static_cast<size_t>(Random::Range(0, static_cast<int>(rewardDatas.size())));
       const RewardData& reward = *rewardDatas[pick];
       reward.GetBonus();
-      AddRow(reward);
+      const auto same = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.first == &reward; });
+      if (same != rows.end()) {
+        same->second += reward.count;
+      } else {
+        rows.emplace_back(&reward, reward.count);
+      }
     }
+    for (const auto& [reward, total] : rows) AddRow(*reward, total);
     ArrangeRows();
     Settings::SpendWinReward(Settings::RewardMax());
   }
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayBoomExplosion();
 }
 
-void RewardPopup::AddRow(const RewardData& reward) {
+void RewardPopup::AddRow(const RewardData& reward, int total) {
   const GameObject* original = rewardTemplate.Get();
   if (original == nullptr) return;
   GameObject* row = Object::Instantiate(original, parent.Get() != nullptr ? parent.Get() : transform);
   if (RewardItem* item = row->GetComponent<RewardItem>()) {
     item->Set(reward.Icon());
     item->SetBadge(reward.Badge());
-    item->SetLabel("+" + std::to_string(reward.count));
+    item->SetLabel("+" + std::to_string(total));
   }
   row->SetActive(true);
   items.emplace_back(row);

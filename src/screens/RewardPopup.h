@@ -36,7 +36,7 @@ class RewardPopup final : public MonoFrame {
 
  private:
   Routine CloseNextFrame();
-  void AddRow(const RewardData& reward);
+  void AddRow(const RewardData& reward, int total);  // total: the counts of every draw of it
   void ArrangeRows();
 
   bool closing = false;  // the close is on its way

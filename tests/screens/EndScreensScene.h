@@ -41,6 +41,7 @@
 #include "screen_stack/StackUI.h"
 #include "screens/Collector.h"
 #include "screens/PrivacyStatement.h"
+#include "screens/Tutorial.h"
 #include "screens/WinEffect.h"
 #include "support/TempDir.h"
 #include "support/TestHarness.h"
@@ -73,6 +74,7 @@ struct SceneStart {
       std::vector<std::string>(6, R"({"layers":[["###","###","###"]]})");  // authored boards
   bool pictures = false;             // draw on the headless back-end with the art and faces
   std::function<void()> beforeLoad;  // more settings written before the scene loads
+  bool newPlayer = false;            // the tutorial's steps are still to be done
 };
 
 class EndScreensScene {
@@ -98,8 +100,10 @@ class EndScreensScene {
     GameResource::SetSource([list] { return GameResourceLoader::Parse(list); });
     GameManager::SetState(GameState::None);
 
-    // A returning player: the privacy notice was accepted on an earlier start.
+    // A returning player: the privacy notice was accepted and the tutorial done on an earlier start.
     PrivacyStatement::SetAccepted(true);
+    Tutorial::SetRemoveBlock(!start.newPlayer);
+    Tutorial::SetRotationBlock(!start.newPlayer);
     Zelto::Settings::SetCurrentLevel(start.level);
     if (start.board) Zelto::Settings::SetCurrentBoard((*start.board)());
     if (start.beforeLoad) start.beforeLoad();

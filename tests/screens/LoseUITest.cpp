@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "EndScreensScene.h"
+#include "board_view/SkinResource.h"
+#include "platform/ui/Image.h"
 #include "screens/LoseUI.h"
 #include "screens/WinUI.h"
 
@@ -40,6 +42,23 @@ bool ReviveThroughVideo(EndScreensScene& scene, LoseUI* screen) {
   scene.TapButton(screen, "Revive");
   for (int f = 0; f < 60 && open; ++f) scene.Settle(1);
   return !open;
+}
+
+TEST(LoseUITest, ThePicturedTrayIsThePlayersOwn) {
+  SceneStart start = LoseOnTap({11, 12, 13, 14, 15, 16}, {17, 18, 19});
+  start.pictures = true;  // with the face art, so every slot has a picture to show
+  EndScreensScene scene(start);
+  LoseUI* screen = LoseByTap(scene, 17);
+  ASSERT_NE(screen, nullptr);
+  scene.Settle(2);
+  const std::vector<int> tray = TrayFaces(scene.Board());
+  ASSERT_EQ(tray.size(), 7u);
+  ASSERT_EQ(screen->faces.size(), 7u);
+  for (size_t k = 0; k < tray.size(); ++k) {
+    EXPECT_TRUE(screen->tiles[k]->gameObject->activeSelf());
+    ASSERT_NE(screen->faces[k]->sprite(), nullptr);
+    EXPECT_EQ(screen->faces[k]->sprite(), SkinResource::Instance()->GetSprite(tray[k])) << "slot " << k;
+  }
 }
 
 TEST(LoseUITest, ReviveAfterAWatchedVideoHintsTwiceWithNineSlotsThenPlayGoesOnWithSeven) {

@@ -4,7 +4,9 @@
 
 #include "EndScreensScene.h"
 #include "core/AssetPath.h"
+#include "platform/ui/Text.h"
 #include "screens/RewardData.h"
+#include "screens/RewardItem.h"
 #include "screens/RewardPopup.h"
 
 namespace {
@@ -62,6 +64,25 @@ TEST(RewardPopupTest, AnEmptyPoolOpensTheChestWithNothingAndOneWarning) {
   scene.TapButton(popup, "Collect");
   scene.Settle(3);
   EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+}
+
+TEST(RewardPopupTest, TheSameRewardDrawnAgainIsOneRowWithTheSum) {
+  SceneStart start;
+  start.beforeLoad = [] { Settings::SetWinReward(15); };
+  EndScreensScene scene(start);
+  RewardPopup* popup = scene.Stack()->Show<RewardPopup>();
+  ASSERT_NE(popup, nullptr);
+  // A pool of one: every draw is the same reward.
+  popup->rewardDatas = RewardData::ParsePool(R"([{"kind": "Hint", "count": 2, "icon": "Icon/Hint"}])");
+  const int before = Settings::Hint();
+  scene.TapButton(popup, "Open");
+  scene.Settle(2);
+  const int drawn = (Settings::Hint() - before) / 2;
+  ASSERT_GE(drawn, 1);
+  ASSERT_EQ(popup->items.size(), 1u);
+  const RewardItem* row = popup->items.front()->GetComponent<RewardItem>();
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->label->text(), "+" + std::to_string(2 * drawn));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 // Options: a= attack, d= decay time constant, r= release, lp= / lpEnd= low-pass Hz (noise),
 // vib= vibrato depth in semitones, len= held fraction of a step (seq, default 0.9).
 // Waves: sine, tri, square, saw (soft, few harmonics), bell (inharmonic partials), pluck, kick.
+// Every wave is band-limited: a partial is built only below the Nyquist frequency, fading out
+// over the last octave before it, so a high or gliding note never folds back as an alias.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -60,6 +62,15 @@ std::optional<double> Pitch(const std::string& text) {
   return 440.0 * std::pow(2.0, (semis + (octave - 4) * 12) / 12.0);
 }
 
+// How much of a partial at frequency f (Hz) a band-limited wave keeps.
+double PartialWeight(double f) {
+  const double nyquist = kRate / 2.0;
+  if (f >= nyquist) return 0;
+  if (f <= nyquist / 2) return 1;
+  const double x = (f - nyquist / 2) / (nyquist / 2);  // 0 at half the Nyquist frequency, 1 at it
+  return 0.5 + 0.5 * std::cos(std::numbers::pi * x);
+}
+
 class Clip {
  public:
   std::string name;
@@ -95,7 +106,9 @@ class Clip {
     size_t linePos = 0;
     if (wave == "pluck") {
       line.resize(std::max<size_t>(2, static_cast<size_t>(kRate / f0)));
-      for (double& s : line) s = uniform(noise);
+      // The burst is low-passed first: white noise would ring with partials above Nyquist.
+      double smooth = 0;
+      for (double& s : line) s = smooth += 0.5 * (uniform(noise) - smooth);
     }
     for (size_t i = 0; i < count; ++i) {
       const double t = static_cast<double>(i) / kRate;
@@ -104,21 +117,26 @@ class Clip {
       if (vib > 0) f *= std::pow(2.0, vib * std::sin(kTau * 5.5 * t) / 12);
       phase += f / kRate;
       const double p = phase - std::floor(phase);
+      // The share of a partial at ratio h kept: all of it below half the Nyquist frequency,
+      // none at or above it, a smooth fade between.
+      const auto keep = [f](double h) { return PartialWeight(f * h); };
       double v = 0;
       if (wave == "sine") {
-        v = std::sin(kTau * p);
+        v = std::sin(kTau * p) * keep(1);
       } else if (wave == "tri") {
-        v = 1 - 4 * std::abs(p - 0.5);
+        // Odd partials at 1/h^2 with alternating sign: a triangle without its alias.
+        for (int h = 1; h <= 15; h += 2) v += std::sin(kTau * p * h) / (h * h) * ((h / 2) % 2 ? -1 : 1) * keep(h);
+        v *= 8 / (std::numbers::pi * std::numbers::pi);
       } else if (wave == "square") {
-        for (int h = 1; h <= 7; h += 2) v += std::sin(kTau * p * h) / h;
+        for (int h = 1; h <= 7; h += 2) v += std::sin(kTau * p * h) / h * keep(h);
         v *= 0.9;
       } else if (wave == "saw") {
-        for (int h = 1; h <= 8; ++h) v += std::sin(kTau * p * h) / h * (h % 2 ? 1 : -1);
+        for (int h = 1; h <= 8; ++h) v += std::sin(kTau * p * h) / h * (h % 2 ? 1 : -1) * keep(h);
         v *= 0.6;
       } else if (wave == "bell") {
         // Partials of a struck bar: the upper ones die away first.
-        v = std::sin(kTau * phase) + 0.45 * std::sin(kTau * phase * 2.756) * std::exp(-t * 9) +
-            0.25 * std::sin(kTau * phase * 5.404) * std::exp(-t * 18);
+        v = std::sin(kTau * phase) * keep(1) + 0.45 * std::sin(kTau * phase * 2.756) * std::exp(-t * 9) * keep(2.756) +
+            0.25 * std::sin(kTau * phase * 5.404) * std::exp(-t * 18) * keep(5.404);
         v *= 0.7;
       } else if (wave == "pluck") {
         const size_t next = (linePos + 1) % line.size();

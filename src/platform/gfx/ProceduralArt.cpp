@@ -131,6 +131,12 @@ void PaintTiles(std::vector<ArtPiece>& out) {
     p.Fill(ring, C(0xFFF3A0));
     out.push_back(Piece("Square/Highlight", p, kTilePivot, kTilePixelsPerUnit));
   }
+  {
+    // The soft shadow an upper tile casts on the layer below: the slab's outline, blurred wide.
+    Painter p(kTileCanvas, kTileCanvas);
+    p.Shadow([slab](Vector2 q) { return slab(q) + 4; }, C(0x120C30, 0.55f), 12);
+    out.push_back(Piece("Square/Shadow", p, kTilePivot, kTilePixelsPerUnit));
+  }
 }
 
 // ---- panels, buttons, tray, bars ---------------------------------------------------------
@@ -176,6 +182,20 @@ void PaintPanels(std::vector<ArtPiece>& out) {
     p.Shadow(sparkle, C(0xFFFFFF, 0.6f), 6);
     p.Fill(sparkle, Color::white);
     out.push_back(Piece("FX/Sparkle", p));
+  }
+  {
+    // The tooltip's pointer: a rounded triangle pointing down, its tip at the bottom centre.
+    Painter p(64, 48);
+    const std::vector<Vector2> tip{{8, 6}, {56, 6}, {32, 42}};
+    p.Shadow([tip](Vector2 q) { return Polygon(q - Vector2{0, 3}, tip) - 3; }, C(0x1B1440, 0.30f), 4);
+    p.Fill([tip](Vector2 q) { return Polygon(q, tip) - 3; }, Color::white);
+    out.push_back(Piece("UI/Pointer", p, {0.5f, 0.0f}));
+  }
+  {
+    // Behind the board: deep indigo, a little lighter towards the top where the light comes from.
+    Painter p(16, 512);
+    p.Fill([](Vector2) { return -100.0f; }, VerticalGradient{C(0x2E3580), C(0x151638), 0, 512});
+    out.push_back(Piece("UI/Backdrop", p));
   }
   {
     // A soft sky from light blue to indigo: stretched over the whole screen.
@@ -224,6 +244,15 @@ void PaintPanels(std::vector<ArtPiece>& out) {
     out.push_back(Piece("UI/TraySlot", p, {0.5f, 0.5f}, 100, {28, 28, 28, 28}));
   }
   {
+    // The rim a slot shows when the tray fills up: a bright ring with a soft glow, tinted by use.
+    Painter p(112, 112);
+    const auto ring = [](Vector2 q) { return std::abs(RoundBox(q, {56, 56}, {47, 47}, 18)) - 2.5f; };
+    p.Shadow(ring, C(0xFFFFFF, 0.7f), 5);
+    p.Fill(ring, Color::white);
+    p.Fill([](Vector2 q) { return RoundBox(q, {56, 56}, {46, 46}, 17); }, C(0xFFFFFF, 0.16f));
+    out.push_back(Piece("UI/SlotRim", p));
+  }
+  {
     Painter p(128, 48);
     const auto track = [](Vector2 q) { return RoundBox(q, {64, 24}, {60, 20}, 20); };
     p.Fill(track, C(0x232857, 0.6f));
@@ -236,6 +265,20 @@ void PaintPanels(std::vector<ArtPiece>& out) {
     p.Fill(bar, VerticalGradient{C(0xC8F76A), C(0x38B54A), 8, 40});
     p.Fill([](Vector2 q) { return RoundBox(q, {64, 17}, {50, 4}, 4); }, C(0xFFFFFF, 0.45f));
     out.push_back(Piece("UI/BarFill", p, {0.5f, 0.5f}, 100, {24, 22, 24, 22}));
+  }
+  {
+    // The clock's last seconds.
+    Painter p(128, 48);
+    const auto bar = [](Vector2 q) { return RoundBox(q, {64, 24}, {58, 16}, 16); };
+    p.Fill(bar, VerticalGradient{C(0xFF9A7A), C(0xE0332B), 8, 40});
+    p.Fill([](Vector2 q) { return RoundBox(q, {64, 17}, {50, 4}, 4); }, C(0xFFFFFF, 0.45f));
+    out.push_back(Piece("UI/BarFillRed", p, {0.5f, 0.5f}, 100, {24, 22, 24, 22}));
+  }
+  {
+    // A star threshold on the clock bar: a small notch.
+    Painter p(16, 48);
+    p.Fill([](Vector2 q) { return RoundBox(q, {8, 24}, {2.5f, 18}, 2); }, C(0xFFFFFF, 0.85f));
+    out.push_back(Piece("UI/BarMark", p));
   }
   {
     Painter p(48, 48);
@@ -314,6 +357,68 @@ void PaintRewards(std::vector<ArtPiece>& out) {
     p.Fill([](Vector2 q) { return Union(Circle(q, {80, 79}, 4), RoundBox(q, {80, 87}, {2, 6}, 1)); }, C(0x5A3200));
     p.Fill(TopCrescent(lid, 2, 4), C(0xFFFFFF, 0.35f));
     out.push_back(Piece("UI/Chest", p));
+  }
+  {
+    // The chest opened: the lid thrown back behind the box, gold light spilling out of it.
+    Painter p(160, 144);
+    const auto base = [](Vector2 q) { return RoundBox(q, {80, 100}, {64, 32}, 10); };
+    const auto lid = [](Vector2 q) {
+      return Union(RoundBox(q, {80, 30}, {62, 12}, 8),
+                   Intersect(Circle(q, {80, 58}, 66), RoundBox(q, {80, 20}, {62, 16}, 12)));
+    };
+    const auto mouth = [](Vector2 q) { return RoundBox(q, {80, 68}, {60, 8}, 6); };
+    p.Shadow(Shifted(base, {0, 8}), C(0x2A1400, 0.35f), 6);
+    p.Fill(lid, VerticalGradient{C(0x9A5220), C(0xC27B3E), 6, 44});
+    p.Fill(
+        [](Vector2 q) {
+          return RoundBox(q, {80, 40}, {62, 4}, 2);
+        },
+        VerticalGradient{kGoldLight, kGoldDark, 36, 44});
+    p.Shadow([](Vector2 q) { return Circle(q, {80, 64}, 22); }, C(0xFFF3A0, 0.9f), 26);
+    p.Fill(mouth, VerticalGradient{C(0xFFF7C0), C(0xFFC23A), 60, 76});
+    p.Fill(base, VerticalGradient{C(0xB86E34), C(0x7A3F17), 70, 132});
+    for (float x : {36.0f, 124.0f}) {
+      p.Fill(
+          [x](Vector2 q) {
+            return RoundBox(q, {x, 100}, {8, 32}, 3);
+          },
+          VerticalGradient{kGoldLight, kGoldDark, 68, 132});
+    }
+    p.Fill(
+        [](Vector2 q) {
+          return RoundBox(q, {80, 76}, {66, 5}, 3);
+        },
+        VerticalGradient{kGoldLight, kGoldDark, 70, 82});
+    p.Fill(
+        [](Vector2 q) {
+          return RoundBox(q, {80, 92}, {12, 12}, 4);
+        },
+        VerticalGradient{kGoldLight, kGoldDark, 80, 104});
+    out.push_back(Piece("UI/ChestOpen", p));
+  }
+}
+
+// ---- praise ------------------------------------------------------------------------------
+
+// A gold ribbon carrying one to three stars: a streak of sets, warmer with each.
+void PaintPraise(std::vector<ArtPiece>& out) {
+  const char* names[] = {"FX/Good", "FX/Great", "FX/Excellent"};
+  const Color ribbons[][2] = {{C(0x7CCBFF), C(0x2F86E6)}, {C(0xC59BFF), C(0x8B55E8)}, {C(0xFF8A80), C(0xE8423B)}};
+  for (int level = 0; level < 3; ++level) {
+    Painter p(320, 128);
+    const auto ribbon = [](Vector2 q) { return RoundBox(q, {160, 66}, {146, 40}, 30); };
+    p.Shadow(Shifted(ribbon, {0, 6}), C(0x1B1440, 0.35f), 8);
+    p.Fill(ribbon, VerticalGradient{ribbons[level][0], ribbons[level][1], 26, 106});
+    p.Fill(TopCrescent(ribbon, 2, 5), C(0xFFFFFF, 0.5f));
+    const int stars = level + 1;
+    for (int i = 0; i < stars; ++i) {
+      const float x = 160 + (static_cast<float>(i) - (stars - 1) / 2.0f) * 74;
+      const auto points = Sdf::StarPoints({x, 66}, 32, 15, 5);
+      p.Shadow([points](Vector2 q) { return Polygon(q - Vector2{0, 3}, points) - 3; }, C(0x5A3200, 0.35f), 3);
+      p.Fill([points](Vector2 q) { return Polygon(q, points) - 3; }, kGoldRim);
+      p.Fill([points](Vector2 q) { return Polygon(q, points); }, VerticalGradient{kGoldLight, kGoldDark, 36, 96});
+    }
+    out.push_back(Piece(names[level], p));
   }
 }
 
@@ -437,6 +542,7 @@ std::vector<ArtPiece> PaintBuiltinArt() {
   PaintPanels(pieces);
   PaintRewards(pieces);
   PaintIcons(pieces);
+  PaintPraise(pieces);
   return pieces;
 }
 

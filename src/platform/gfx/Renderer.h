@@ -54,7 +54,9 @@ enum class TextAnchor {
   LowerRight
 };
 
-enum class FontStyle { Normal, Bold };
+// Normal and Bold are DejaVu Sans; Display is the rounded face of titles and numbers (Comfortaa
+// Bold), drawn in Bold where it is missing.
+enum class FontStyle { Normal, Bold, Display };
 
 struct TextDraw {
   std::string_view text;                            // UTF-8; '\n' starts a new line
@@ -62,7 +64,7 @@ struct TextDraw {
   Color color = Color::white;                       // text colour, alpha fades it
   Rect rect;                                        // final screen rectangle the text is placed in
   TextAnchor alignment = TextAnchor::MiddleCenter;  // placement inside rect
-  FontStyle style = FontStyle::Normal;              // DejaVu Sans or DejaVu Sans Bold
+  FontStyle style = FontStyle::Normal;              // DejaVu Sans, its bold, or the rounded display face
   bool wrap = false;                                // break lines at rect.width / scale
   float scale = 1;                                  // layout happens at rect.size / scale, then is scaled
                                                     // by this to fill rect (a label under a scaled parent)

@@ -13,10 +13,16 @@ SdlText::SdlText(const std::string& fontDir) {
   } else {
     Debug::LogError(Debug::Format("Text rendering unavailable: {0}", {TTF_GetError()}));
   }
-  const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
-  for (int i = 0; i < 2; ++i) {
+  const char* files[3] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "Comfortaa-Bold.ttf"};
+  for (int i = 0; i < 3; ++i) {
     faces[i].file = std::make_unique<MappedFile>(fontDir + "/" + files[i]);
-    if (!faces[i].file->Data()) Debug::LogError(Debug::Format("Font not found: {0}/{1}", {fontDir, files[i]}));
+    if (faces[i].file->Data()) continue;
+    const std::string line = Debug::Format("Font not found: {0}/{1}", {fontDir, files[i]});
+    if (i < 2) {
+      Debug::LogError(line);
+    } else {
+      Debug::LogWarning(line + "; titles are drawn in DejaVu Sans Bold");
+    }
   }
 }
 
@@ -27,7 +33,9 @@ SdlText::~SdlText() {
 }
 
 TTF_Font* SdlText::Font(FontStyle style, int pixelSize) {
-  Face& face = faces[style == FontStyle::Bold ? 1 : 0];
+  int slot = style == FontStyle::Display ? 2 : style == FontStyle::Bold ? 1 : 0;
+  if (slot == 2 && !faces[2].file->Data()) slot = 1;
+  Face& face = faces[slot];
   if (!face.font) {
     if (face.failed || !ttfStarted || !face.file->Data()) return nullptr;
     // FreeType reads the mapped file in place: only the tables it keeps and the glyphs drawn
@@ -35,11 +43,14 @@ TTF_Font* SdlText::Font(FontStyle style, int pixelSize) {
     SDL_RWops* rw = SDL_RWFromConstMem(face.file->Data(), static_cast<int>(face.file->Size()));
     face.font = TTF_OpenFontRW(rw, 1, pixelSize);
     face.failed = face.font == nullptr;
+    // Comfortaa's bold is light for a title on coloured art: FreeType thickens it a little more.
+    if (face.font != nullptr && slot == 2) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
     face.size = pixelSize;
     return face.font;
   }
   if (face.size != pixelSize) {
     if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+    if (slot == 2) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
     face.size = pixelSize;
   }
   return face.font;

@@ -15,8 +15,9 @@
 
 class SdlText {
  public:
-  // Reads "DejaVuSans.ttf" and "DejaVuSans-Bold.ttf" from fontDir; a missing one logs one
-  // error line and its text draws and measures as nothing.
+  // Reads "DejaVuSans.ttf", "DejaVuSans-Bold.ttf" and "Comfortaa-Bold.ttf" from fontDir; a
+  // missing DejaVu face logs one error line and its text draws and measures as nothing; a
+  // missing display face logs one warning and its text is drawn in DejaVu Sans Bold.
   explicit SdlText(const std::string& fontDir);
   ~SdlText();
   SdlText(const SdlText&) = delete;
@@ -45,6 +46,6 @@ class SdlText {
     int size = 0;                      // pixel size the font is set to
     bool failed = false;               // opening failed once: not tried again every frame
   };
-  Face faces[2];  // normal, bold
+  Face faces[3];  // normal, bold, display
   bool ttfStarted = false;
 };

@@ -11,6 +11,8 @@
 #include "screens/BoosterButton.h"
 #include "screens/GamePlayUI.h"
 #include "screens/RippleButton.h"
+#include "screens/Tooltip.h"
+#include "screens/Tutorial.h"
 
 namespace {
 
@@ -24,6 +26,10 @@ const Place kLevelPlate{{0.5f, 1}, {0, -50}, {236, 62}};
 const Place kLevelLabel{{0.5f, 0.5f}, {0, 2}, {200, 46}};
 const Place kClockBack{{0.5f, 1}, {0, -112}, {300, 30}};
 constexpr float kClockFillInset = 5;
+const Place kClockSeconds{{0.5f, 0.5f}, {0, 1}, {80, 26}};  // the seconds left, on the bar
+const Place kGain{{0.5f, 0.5f}, {0, 0}, {120, 56}};         // the "+5" that flies to the clock
+constexpr Vector2 kMarkSize{8, 26};                         // a star threshold's notch
+const Color kGainColor = Color::Hex(0xC8F76A);
 constexpr float kIconSize = 46;
 
 // Booster row along the bottom edge.
@@ -34,6 +40,13 @@ constexpr float kBoosterIconSize = 58;
 const Place kBadge{{1, 1}, {-12, -12}, {46, 46}};
 const Place kBadgeLabel{{0.5f, 0.5f}, {0, 1}, {34, 30}};
 const Place kBoosterName{{0.5f, 0}, {0, -16}, {140, 26}};
+
+// Tooltip: a white bubble above a pointer whose tip sits on the target.
+const Place kTooltipBubble{{0.5f, 0.5f}, {0, 62}, {330, 66}};
+const Place kTooltipText{{0.5f, 0.5f}, {0, 1}, {300, 44}};
+const Place kTooltipPointer{{0.5f, 0.5f}, {0, 14}, {36, 28}};
+constexpr float kReminderSeconds = 10;  // idle seconds before the booster buttons shake
+const Color kTooltipInk = Color::Hex(0x3A2A6E);
 
 const Color kPlateTint = Color::Hex(0x2B2350, 0.72f);
 const Color kBadgeStock = Color::Hex(0xE8453C);  // red disc with the number
@@ -54,7 +67,7 @@ const BoosterSpec kBoosters[] = {
 };
 
 template <class T>
-void AddBooster(Transform* parent, const BoosterSpec& entry, float x) {
+Transform* AddBooster(Transform* parent, const BoosterSpec& entry, float x) {
   RippleButton* press =
       ScreenKit::IconButton(entry.name, parent, entry.button, entry.icon,
                             {{0.5f, 0}, {x, kBoosterY}, {kBoosterSize, kBoosterSize}}, kBoosterIconSize);
@@ -67,7 +80,24 @@ void AddBooster(Transform* parent, const BoosterSpec& entry, float x) {
   booster->emptyBadgeColor = kBadgeEmpty;
   booster->value = ScreenKit::Label("Value", badge->transform, "3", kBadgeLabel, BoosterButton::StockFontSize,
                                     ScreenKit::Palette::Light);
+  booster->value->SetFontStyle(FontStyle::Display);
   ScreenKit::ShadowLabel("Name", press->transform, entry.caption, kBoosterName, 20, kNameColor, kNameShadow);
+  return press->transform;
+}
+
+// Drawn last, over the boosters; it never catches a tap.
+void AddTooltip(Transform* parent) {
+  GameObject* node = ScreenKit::Node("Tooltip", parent, {{0.5f, 0.5f}, {0, 0}, {0, 0}});
+  auto* tip = node->AddComponent<Tooltip>();
+  UI::Image* pointer = ScreenKit::Picture("Point", node->transform, "UI/Pointer", kTooltipPointer);
+  pointer->raycastTarget = false;
+  UI::Image* bubble = ScreenKit::Picture("Bubble", node->transform, "UI/RoundedRect", kTooltipBubble);
+  bubble->raycastTarget = false;
+  tip->content = ScreenKit::Label("Content", bubble->transform, "", kTooltipText, 28, kTooltipInk, true);
+  tip->tooltip = bubble->transform->AsRect();
+  tip->point = pointer->transform->AsRect();
+  bubble->gameObject->SetActive(false);
+  pointer->gameObject->SetActive(false);
 }
 
 }  // namespace
@@ -93,6 +123,7 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   UI::Image* plate = ScreenKit::Picture("LevelPlate", top, "UI/RoundedRect", kLevelPlate, kPlateTint);
   plate->raycastTarget = false;
   screen->level = ScreenKit::Label("Level", plate->transform, "LEVEL 1", kLevelLabel, 34, ScreenKit::Palette::Title);
+  screen->level->SetFontStyle(FontStyle::Display);
 
   UI::Image* clockBack = ScreenKit::Picture("Clock", top, "UI/BarBack", kClockBack);
   clockBack->raycastTarget = false;
@@ -101,9 +132,33 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   if (fill->sprite() != nullptr) fill->SetType(UI::Image::Type::Sliced);
   fill->raycastTarget = false;
   screen->time = fill;
+  screen->clock = clockBack->transform->AsRect();
+  screen->calmFill = ScreenKit::Art("UI/BarFill");
+  screen->hurryFill = ScreenKit::Art("UI/BarFillRed");
+  // The star thresholds: below a third of the clock one star, above two thirds three.
+  const float inner = kClockBack.size.x - 2 * kClockFillInset;
+  for (float share : {1.0f / 3.0f, 2.0f / 3.0f}) {
+    UI::Image* mark = ScreenKit::Picture("StarMark", clockBack->transform, "UI/BarMark",
+                                         {{0, 0.5f}, {kClockFillInset + inner * share, 0}, kMarkSize});
+    mark->raycastTarget = false;
+  }
+  screen->seconds =
+      ScreenKit::Label("Seconds", clockBack->transform, "100", kClockSeconds, 22, GamePlayUI::CalmInk, true);
+  screen->seconds->SetFontStyle(FontStyle::Display);
+  UI::Text* gain = ScreenKit::Label("Gain", top, "+5", kGain, 44, kGainColor, true);
+  gain->SetFontStyle(FontStyle::Display);
+  screen->gainTemplate = gain;
+  gain->gameObject->SetActive(false);
 
-  AddBooster<HintButton>(top, kBoosters[0], -kBoosterSpacing);
-  AddBooster<ShuffleButton>(top, kBoosters[1], 0);
-  AddBooster<RevertButton>(top, kBoosters[2], kBoosterSpacing);
+  Transform* hint = AddBooster<HintButton>(top, kBoosters[0], -kBoosterSpacing);
+  Transform* shuffle = AddBooster<ShuffleButton>(top, kBoosters[1], 0);
+  Transform* revert = AddBooster<RevertButton>(top, kBoosters[2], kBoosterSpacing);
+
+  AddTooltip(top);
+  auto* tutorial = root->AddComponent<Tutorial>();
+  tutorial->rotationButton = hint;
+  auto* reminder = root->AddComponent<ButtonTutotial>();
+  reminder->MaxTime = kReminderSeconds;
+  reminder->buttons = {Handle<Transform>(hint), Handle<Transform>(shuffle), Handle<Transform>(revert)};
   return root;
 }

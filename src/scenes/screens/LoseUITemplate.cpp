@@ -1,4 +1,4 @@
-// The lose screen: a red "OUT OF SPACE" ribbon over a panel that pictures the full tray of seven
+// The lose screen: a red "OUT OF SPACE" ribbon over a panel that pictures the player's full tray
 // with two green extra slots, the offer in one line, a large Revive button with the video badge
 // and a Replay button under it.
 #include <string>
@@ -27,7 +27,6 @@ constexpr int kExtraSlots = 2;
 constexpr float kSlotSize = 44;
 constexpr float kSlotSpacing = 46;
 constexpr float kSlotY = 2;
-const int kFaces[kFullSlots] = {5, 18, 33, 5, 12, 18, 27};  // the tiles shown in the tray
 const Place kPlusBadge{{0.5f, 1}, {128, -238}, {150, 40}};
 
 const Place kOffer{{0.5f, 1}, {0, -312}, {400, 72}};
@@ -85,11 +84,12 @@ GameObject* EndScreenTemplates::BuildLoseUI() {
         ScreenKit::Picture("Tile", slot->transform, "Square/Body", {{0.5f, 0.5f}, {0, 1}, {40, 44}}, kTileTint);
     tile->raycastTarget = false;
     tile->preserveAspect = true;
-    const std::string face = "Face/" + std::to_string(kFaces[i]);
+    // The faces come from the player's own tray when the screen starts.
     UI::Image* picture = ScreenKit::Picture("Face", tile->transform, nullptr, {{0.5f, 0.5f}, {0, 2}, {26, 26}});
-    picture->SetSprite(ScreenKit::Art(face.c_str()));
     picture->preserveAspect = true;
     picture->raycastTarget = false;
+    screen->tiles.emplace_back(tile);
+    screen->faces.emplace_back(picture);
   }
   UI::Image* plusBadge = ScreenKit::Picture("PlusBadge", p, "UI/RoundedRect", kPlusBadge, kPlusTint);
   plusBadge->raycastTarget = false;

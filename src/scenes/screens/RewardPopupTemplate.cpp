@@ -92,7 +92,8 @@ UI::Image* Stage(Transform* parent, bool open) {
     UI::Image* rays = ScreenKit::Picture("Rays", stage->transform, "FX/Sparkle", kStageRays, kRaysTint);
     rays->raycastTarget = false;
   }
-  UI::Image* chest = ScreenKit::Picture("Chest", stage->transform, "UI/Chest", open ? kOpenChest : kClosedChest);
+  UI::Image* chest = ScreenKit::Picture("Chest", stage->transform, open ? "UI/ChestOpen" : "UI/Chest",
+                                        open ? kOpenChest : kClosedChest);
   chest->preserveAspect = true;
   chest->raycastTarget = !open;
   if (open) {

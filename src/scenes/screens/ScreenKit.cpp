@@ -61,8 +61,10 @@ UI::Text* ShadowLabel(const char* name, Transform* parent, const std::string& te
                       Color color, Color shadow) {
   Place below = place;
   below.position.y -= 2;
-  Label("Shadow", parent, text, below, maxSize, shadow);
-  return Label(name, parent, text, place, maxSize, color);
+  Label("Shadow", parent, text, below, maxSize, shadow)->SetFontStyle(FontStyle::Display);
+  UI::Text* label = Label(name, parent, text, place, maxSize, color);
+  label->SetFontStyle(FontStyle::Display);
+  return label;
 }
 
 RippleButton* TextButton(const char* name, Transform* parent, const char* sprite, const std::string& text,

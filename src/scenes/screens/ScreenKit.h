@@ -50,7 +50,8 @@ UI::Image* Picture(const char* name, Transform* parent, const char* sprite, cons
 UI::Text* Label(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
                 Color color, bool bold = true, TextAnchor alignment = TextAnchor::MiddleCenter);
 // A label with a soft darker copy two units below it, for fixed titles on coloured art (the copy
-// keeps the text it was made with, so labels whose text changes use Label).
+// keeps the text it was made with, so labels whose text changes use Label), in the rounded
+// display face.
 UI::Text* ShadowLabel(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
                       Color color, Color shadow);
 // A pressable picture (press-to-grow, click sound) carrying a centred white label.

@@ -36,7 +36,7 @@ struct StarSlot {
   float tilt = 0;  // degrees
 };
 const StarSlot kStars[] = {{{-128, -176}, 112, 12}, {{0, -156}, 146, 0}, {{128, -176}, 112, -12}};
-const std::vector<std::string> kPraises = {"", "GOOD", "GREAT!", "PERFECT!"};  // by stars
+const std::vector<std::string> kPraises = {"", "GOOD!", "GREAT!", "PERFECT!"};  // by stars
 
 // The chest meter card along the panel's bottom.
 const Place kMeterCard{{0.5f, 0}, {0, 92}, {420, 132}};

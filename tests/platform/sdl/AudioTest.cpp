@@ -108,7 +108,12 @@ TEST(Audio, EveryBuiltClipLoadsWithItsLength) {
     ASSERT_NE(clip, 0) << name;
     EXPECT_EQ(audio.LoadClip(name), clip) << "loaded once";
     EXPECT_GT(audio.ClipLength(clip), 0.01f) << name;
-    EXPECT_LT(audio.ClipLength(clip), name == std::string("backgroundMusic") ? 60.0f : 2.5f) << name;
+    const bool music = name == std::string("backgroundMusic");
+    EXPECT_LT(audio.ClipLength(clip), music ? 61.0f : 2.5f) << name;
+    // The loop is a minute long, so it does not come round too often.
+    if (music) {
+      EXPECT_GE(audio.ClipLength(clip), 60.0f);
+    }
   }
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }

@@ -1,0 +1,59 @@
+// The speech bubble of the gameplay screen: a text and a pointer shown at a point of the board
+// for a while, moved sideways so the bubble stays on the canvas while the pointer keeps its aim.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/EventDispatcher.h"
+#include "platform/Vector.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/RectTransform.h"
+
+namespace UI {
+class Canvas;
+class Text;
+}  // namespace UI
+
+class Tooltip final : public Component {
+ public:
+  using Complete = std::function<void()>;  // called once the bubble hides after a Show
+
+  Handle<RectTransform> tooltip;  // the bubble; its object is shown and hidden (set in the template)
+  Handle<UI::Text> content;       // the bubble's text (set in the template)
+  Handle<RectTransform> point;    // the pointer under the bubble, shown and hidden with it (set in the template)
+
+  Tooltip() { wantsFrameCalls = false; }
+  Tooltip(const Tooltip& other) = default;
+
+  // The scene's tooltip, looked up on first use and kept while it lives; null without one.
+  static Tooltip* Instance();
+
+  // Shows text pointed at the board's world position target for time seconds, then hides and
+  // calls complete (when given). Ignored while the bubble is shown: a tip is never replaced.
+  void Show(const std::string& text, Vector3 target, float time, Complete complete = {});
+  // Hides the bubble and the pointer at once and stops a showing in progress; data is ignored.
+  void Reset(const Payload& data = {});
+  // The bubble is on screen (from a Show until it hides).
+  bool Visible() const;
+
+  // The sideways shift that keeps a bubble spanning left..right (canvas units from the canvas
+  // centre) on a canvas of width canvasWidth: negative when it sticks out on the right.
+  static float ClampShift(float left, float right, float canvasWidth);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  Routine Showing(std::string text, Vector3 target, float time, Complete complete);
+  void SetShown(bool shown);
+  // The canvas point (anchored position from the canvas centre) of a board world position.
+  Vector2 CanvasPoint(Vector3 world) const;
+  const UI::Canvas* RootCanvas() const;
+
+  bool showing = false;                    // a Show is in progress (the bubble is up)
+  static inline Handle<Tooltip> instance;  // the kept lookup
+};

@@ -1,0 +1,89 @@
+// The first minute's teaching on the gameplay screen: the two-step tutorial that points the
+// tooltip at a tile ("Tap to remove block") and then at the Hint button ("Tap to rotation
+// block"), each finished step kept in the preference store; and the booster reminder that
+// shakes the booster buttons one after another after MaxTime idle seconds of play.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/EventDispatcher.h"
+#include "platform/Vector.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Transform.h"
+
+class SquareView;
+
+class Tutorial final : public Component {
+ public:
+  static constexpr const char* RemoveBlockKey = "TUTORIAL_REMOVE_BLOCK";
+  static constexpr const char* RotationBlockKey = "TUTORIAL_ROTATION_BLOCK";
+  static constexpr const char* RemoveBlockText = "Tap to remove block";
+  static constexpr const char* RotationBlockText = "Tap to rotation block";
+  static constexpr float ShowSeconds = 10;     // how long a step's tip stays up
+  static constexpr Vector3 Above{0, 0.5f, 0};  // the tip points this far above its target, world units
+
+  Handle<Transform> rotationButton;  // the Hint button the second step points at (set in the template)
+
+  Tutorial() { wantsFrameCalls = false; }
+  Tutorial(const Tutorial& other) = default;
+
+  // Step 1 (a tile taken) and step 2 (Hint pressed) are done; stored, never cached.
+  static bool RemoveBlock();
+  static void SetRemoveBlock(bool value);
+  static bool RotationBlock();
+  static void SetRotationBlock(bool value);
+
+  // The tile views of the level in play, in build order (through the screens' link).
+  static std::vector<SquareView*> SquareViews();
+  // The tile the first step points at: the first uncovered tile on the board whose view is shown.
+  static SquareView* FirstTile();
+
+  void OnHandle(const Payload& data);    // CLEAR_BOARD: the tip of the next unfinished step
+  void OnRemove(const Payload& data);    // CLICK_REMOVE_BLOCK: step 1 done
+  void OnRotation(const Payload& data);  // CLICK_ROTATION_BLOCK: step 2 done
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void ClearTip();
+  bool reportedMissingTooltip = false;  // the missing tooltip is logged once
+};
+
+// The booster reminder: after MaxTime seconds without a take or a booster during play, the
+// buttons shake one after another, a second apart, pass after pass until the player acts.
+class ButtonTutotial final : public Component {
+ public:
+  static constexpr float ShakeSeconds = 0.5f;
+  static constexpr float ShakeDegrees = 90;
+  static constexpr int ShakeVibrato = 10;
+  static constexpr float ShakeRandomness = 90;
+  static constexpr float ButtonGap = 1;  // seconds from one button's shake to the next
+  // While due but held back (a screen open, no level in play): seconds between two looks. The
+  // reminder waits by time, never frame by frame, so a still level lets the game loop sleep.
+  static constexpr float HeldBackRecheck = 0.25f;
+
+  float MaxTime = 10;                      // idle seconds before the first pass, default 10 (set in the template)
+  std::vector<Handle<Transform>> buttons;  // the buttons to shake, in order (set in the template)
+  float countTime = 0;                     // seconds since the last take, booster or level load
+  int resets = 0;                          // takes, boosters and loads so far: a wait they interrupt restarts
+  double resetAt = 0;                      // game time of the last of them, seconds
+
+  ButtonTutotial() { wantsFrameCalls = false; }
+  ButtonTutotial(const ButtonTutotial& other) = default;
+
+  // Any of the listened events: the idle clock starts again.
+  void OnAddStack();
+  // The reminder may shake: a level is in play and no screen covers the board.
+  static bool MayShake();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Routine Reminder();
+};
