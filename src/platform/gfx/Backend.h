@@ -41,6 +41,7 @@ struct BackendCallbacks {
   std::function<void(const RawPointer&)> onPointer;     // finger and mouse-button changes
   std::function<void(Vector2 screenPos)> onMouseMove;   // mouse motion with no button held
   std::function<void()> onExposed;                      // the output changed: draw the next frame anew
+  std::function<void(int number)> onFunctionKey;        // function key F<number> pressed (developer tools)
 };
 
 class IBackend {
@@ -69,6 +70,14 @@ class IBackend {
   // Sleeps until 1 / targetFrameRate seconds after the previous call returned (a frame rate of
   // 0 or less: no wait). Headless never sleeps: tests and autoplay run as fast as they can.
   virtual void WaitForNextFrame(int targetFrameRate) = 0;
+
+  // Headless only: draws from the next frame on at width x height pixels and reports the new
+  // size through onResize. A window answers false and keeps its size.
+  virtual bool SetOutputSize(int width, int height) {
+    (void)width;
+    (void)height;
+    return false;
+  }
 
   // Writes the last finished frame as a PNG. Answers false (one error line) on failure.
   virtual bool SavePng(const std::string& path) = 0;

@@ -307,6 +307,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       }
       break;
     }
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = e.key.keysym.sym;
+      if (e.key.repeat == 0 && key >= SDLK_F1 && key <= SDLK_F12 && callbacks.onFunctionKey)
+        callbacks.onFunctionKey(static_cast<int>(key - SDLK_F1) + 1);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -358,6 +364,12 @@ void SdlBackend::WaitForNextFrame(int targetFrameRate) {
   if (now - nextFrame > period) nextFrame = now;
   nextFrame += period;
   std::this_thread::sleep_until(nextFrame);
+}
+
+bool SdlBackend::SetOutputSize(int width, int height) {
+  if (!options.headless || !renderer->SetFrameSize(width, height)) return false;
+  if (callbacks.onResize) callbacks.onResize(width, height);
+  return true;
 }
 
 bool SdlBackend::SavePng(const std::string& path) {

@@ -38,6 +38,7 @@ class SdlBackend final : public IBackend {
   double Now() const override;
   void WaitForNextFrame(int targetFrameRate) override;
 
+  bool SetOutputSize(int width, int height) override;
   bool SavePng(const std::string& path) override;
   void OpenURL(const std::string& url) override;
   const std::vector<std::string>& OpenedUrls() const override { return openedUrls; }

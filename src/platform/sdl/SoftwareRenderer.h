@@ -49,6 +49,7 @@ class SoftwareRenderer final : public SdlOutput {
 
   void RefreshOutputSize() override;
   void PresentAgain() override;
+  bool SetFrameSize(int width, int height) override;
   size_t CachedTextCount() const { return labels.Size(); }
 
  private:
