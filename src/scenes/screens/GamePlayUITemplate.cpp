@@ -1,5 +1,7 @@
 // The gameplay overlay: pause, level plate and skip across the top with the clock bar under
-// them; the three booster buttons with their stock badges along the bottom edge.
+// them; the three booster buttons with their stock badges in a row along the bottom edge. All of
+// it sits in a panel kept clear of a phone's notch and home indicator.
+#include "device/SafeArea.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -26,8 +28,10 @@ const Place kClockBack{{0.5f, 1}, {0, -112}, {300, 30}};
 constexpr float kClockFillInset = 5;
 constexpr float kIconSize = 46;
 
-// Booster row along the bottom edge.
-constexpr float kBoosterY = 96;         // centre height of the buttons
+// Booster row along the bottom edge: its rectangle holds the buttons and their badges, and the
+// tray keeps clear of it.
+constexpr float kBoosterY = 96;  // centre height of the buttons
+const Place kBoosterRow{{0.5f, 0}, {0, kBoosterY}, {430, 128}};
 constexpr float kBoosterSpacing = 150;  // centre to centre
 constexpr float kBoosterSize = 104;
 constexpr float kBoosterIconSize = 58;
@@ -55,9 +59,8 @@ const BoosterSpec kBoosters[] = {
 
 template <class T>
 void AddBooster(Transform* parent, const BoosterSpec& entry, float x) {
-  RippleButton* press =
-      ScreenKit::IconButton(entry.name, parent, entry.button, entry.icon,
-                            {{0.5f, 0}, {x, kBoosterY}, {kBoosterSize, kBoosterSize}}, kBoosterIconSize);
+  RippleButton* press = ScreenKit::IconButton(entry.name, parent, entry.button, entry.icon,
+                                              {{0.5f, 0.5f}, {x, 0}, {kBoosterSize, kBoosterSize}}, kBoosterIconSize);
   auto* booster = press->gameObject->AddComponent<T>();
   press->onClick.AddListener(static_cast<BoosterButton*>(booster), &BoosterButton::OnClick);
   UI::Image* badge = ScreenKit::Picture("Badge", press->transform, "UI/Circle", kBadge, kBadgeStock);
@@ -75,10 +78,12 @@ void AddBooster(Transform* parent, const BoosterSpec& entry, float x) {
 GameObject* ScreenTemplates::BuildGamePlayUI() {
   GameObject* root = GameObject::CreateUI("GamePlayUI");
   root->AddComponent<UI::Canvas>()->SetSortingOrder(GamePlayOrder);
-  root->AddComponent<UI::CanvasScaler>();
+  ScreenKit::Scaler(root);
   root->AddComponent<UI::GraphicRaycaster>();
   auto* screen = root->AddComponent<GamePlayUI>();
-  Transform* top = root->transform;
+  GameObject* safe = ScreenKit::Fill("Safe", root->transform);
+  safe->AddComponent<SafeArea>();
+  Transform* top = safe->transform;
 
   RippleButton* pause = ScreenKit::IconButton("Pause", top, "Button/RoundBlue", "Icon/Pause", kPause, kIconSize);
   pause->onClick.AddListener(screen, &GamePlayUI::Pause);
@@ -94,7 +99,7 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   plate->raycastTarget = false;
   screen->level = ScreenKit::Label("Level", plate->transform, "LEVEL 1", kLevelLabel, 34, ScreenKit::Palette::Title);
 
-  UI::Image* clockBack = ScreenKit::Picture("Clock", top, "UI/BarBack", kClockBack);
+  UI::Image* clockBack = ScreenKit::Picture(ClockName, top, "UI/BarBack", kClockBack);
   clockBack->raycastTarget = false;
   auto* fill = ScreenKit::Fill("Fill", clockBack->transform, kClockFillInset)->AddComponent<UI::Image>();
   fill->SetSprite(ScreenKit::Art("UI/BarFill"));
@@ -102,8 +107,9 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   fill->raycastTarget = false;
   screen->time = fill;
 
-  AddBooster<HintButton>(top, kBoosters[0], -kBoosterSpacing);
-  AddBooster<ShuffleButton>(top, kBoosters[1], 0);
-  AddBooster<RevertButton>(top, kBoosters[2], kBoosterSpacing);
+  Transform* row = ScreenKit::Node(BoosterRowName, top, kBoosterRow)->transform;
+  AddBooster<HintButton>(row, kBoosters[0], -kBoosterSpacing);
+  AddBooster<ShuffleButton>(row, kBoosters[1], 0);
+  AddBooster<RevertButton>(row, kBoosters[2], kBoosterSpacing);
   return root;
 }
