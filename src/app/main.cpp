@@ -1,6 +1,7 @@
 // Tessera's entry point: reads the command line, opens the window (or the headless output),
 // builds the main scene and runs the frame loop until the window closes or the built-in player
 // has played its levels.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,10 +9,14 @@
 
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
+#include "app/DeviceShots.h"
 #include "app/Measure.h"
 #include "core/AssetPath.h"
 #include "core/DataDir.h"
 #include "core/Debug.h"
+#include "device/Device.h"
+#include "device/FPSDisplay.h"
+#include "device/IDebug.h"
 #include "flow/Game.h"
 #include "flow/GameResourceLoader.h"
 #include "flow/SubGame.h"
@@ -71,13 +76,21 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The on-screen log shows every line from the start, whether or not it is on screen yet.
+  IDebug::MirrorTheLog();
+  Device::SimulateNotch(options.safeTop, options.safeBottom);
+
   const Vector2 screen = backend->Renderer().ScreenSize();
   Engine engine(Engine::Settings{static_cast<int>(screen.x), static_cast<int>(screen.y)});
   engine.SetBackend(backend.get());
   Scenes::RegisterAll(engine);
   engine.LoadSceneNow(0);
+  if (options.fps)
+    if (FPSDisplay* overlay = Object::FindObjectOfType<FPSDisplay>(true)) overlay->SetEnabled(true);
+  if (options.logOverlay) IDebug::Instance()->SetShowLog(true);
 
   Autoplay player(options, *backend);
+  DeviceShots shots(options.deviceShotsDir);
   // Until the end screens offer their buttons, the built-in player moves on through the level flow.
   player.onLevelOver = [](bool won) {
     if (Game* game = Game::Instance()) won ? game->NextLevel() : game->ReloadGame();
@@ -96,10 +109,12 @@ int main(int argc, char** argv) {
         Game::Instance()->SubGame() != nullptr && !Game::Instance()->SubGame()->SquareViews.empty())
       firstLevelFrameMs = Measure::MillisecondsSinceProcessStart();
     if (player.Active() && player.AfterFrame(engine)) break;
+    if (shots.Active() && shots.AfterFrame(engine)) break;
     if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
     backend->WaitForNextFrame(Application::targetFrameRate);
   }
-  const int code = player.Active() ? player.Finish() : 0;
+  int code = player.Active() ? player.Finish() : 0;
+  if (shots.Active()) code = std::max(code, shots.Finish());
   if (options.measure) {
     const std::optional<double> peak = Measure::PeakMegabytes();
     std::printf("measure: first frame of the first level %.0f ms after process start; peak memory %.1f MB\n",

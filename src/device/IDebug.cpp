@@ -53,12 +53,17 @@ void IDebug::OnEnable() { Become(); }
 void IDebug::Become() {
   instance = this;
   if (log.Get() == nullptr) log = GetComponent<UI::Text>();
+  ShowOrHide();
+}
+
+void IDebug::ShowOrHide() {
   if (UI::Text* text = log.Get()) text->SetEnabled(showLog);
+  if (GameObject* back = panel.Get(); back != nullptr && back != gameObject) back->SetActive(showLog);
 }
 
 void IDebug::SetShowLog(bool value) {
   showLog = value;
-  if (UI::Text* text = log.Get()) text->SetEnabled(showLog);
+  ShowOrHide();
   if (showLog) Refresh();
 }
 

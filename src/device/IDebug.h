@@ -15,10 +15,11 @@ class IDebug final : public Component {
   static constexpr size_t MaxLines = 300;  // lines kept in the log text
 
   IDebug() = default;
-  IDebug(const IDebug& other) : Component(other), log(other.log), showLog(other.showLog) {}
+  IDebug(const IDebug& other) : Component(other), log(other.log), panel(other.panel), showLog(other.showLog) {}
 
-  Handle<UI::Text> log;  // the log text; when unset, the text element on this object
-  bool showLog = false;  // the log text is shown
+  Handle<UI::Text> log;      // the log text; when unset, the text element on this object
+  Handle<GameObject> panel;  // optional: the log's backdrop, shown and hidden with the text
+  bool showLog = false;      // the log text is shown
 
   // The scene's IDebug, or a new one on its own object when the scene has none.
   static IDebug* Instance();
@@ -44,6 +45,7 @@ class IDebug final : public Component {
  private:
   void Become();
   void Refresh();
+  void ShowOrHide();
 
   std::deque<std::string> lines;  // the kept lines, oldest first
   bool dirty = false;             // lines changed since the text was last written
