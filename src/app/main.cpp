@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   GameResource::SetSource([] { return GameResourceLoader::Load(AssetPath("GameResource.json")); });
   if (!BuildConfig::Current().applicationIdentifier.empty())
     Application::identifier = BuildConfig::Current().applicationIdentifier;
-  Zelto::Settings::SetUrlOpener([](const std::string& url) { Application::OpenURL(url); });
+  Zelto::Settings::SetUrlOpener([](const std::string& url) { return Application::OpenURL(url); });
 
   BackendOptions backendOptions;
   backendOptions.headless = options.headless;

@@ -82,8 +82,9 @@ class IBackend {
   // Writes the last finished frame as a PNG. Answers false (one error line) on failure.
   virtual bool SavePng(const std::string& path) = 0;
 
-  // Opens an address in the browser. Headless logs it and records it in OpenedUrls.
-  virtual void OpenURL(const std::string& url) = 0;
+  // Opens an address in the browser; false (one warning) when the system could not. Headless
+  // logs it, records it in OpenedUrls and answers true.
+  virtual bool OpenURL(const std::string& url) = 0;
   virtual const std::vector<std::string>& OpenedUrls() const = 0;
 };
 

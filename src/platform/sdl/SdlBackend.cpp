@@ -381,13 +381,17 @@ bool SdlBackend::SavePng(const std::string& path) {
   return ::SavePng(frame, path);
 }
 
-void SdlBackend::OpenURL(const std::string& url) {
+bool SdlBackend::OpenURL(const std::string& url) {
   openedUrls.push_back(url);
   if (options.headless) {
     Debug::Log(Debug::Format("Open URL: {0}", {url}));
-    return;
+    return true;
   }
-  if (SDL_OpenURL(url.c_str()) != 0) Debug::LogWarning(Debug::Format("Could not open {0}: {1}", {url, SDL_GetError()}));
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Debug::LogWarning(Debug::Format("Could not open {0}: {1}", {url, SDL_GetError()}));
+    return false;
+  }
+  return true;
 }
 
 std::string SdlBackend::RendererName() const {

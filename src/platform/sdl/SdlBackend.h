@@ -40,7 +40,7 @@ class SdlBackend final : public IBackend {
 
   bool SetOutputSize(int width, int height) override;
   bool SavePng(const std::string& path) override;
-  void OpenURL(const std::string& url) override;
+  bool OpenURL(const std::string& url) override;
   const std::vector<std::string>& OpenedUrls() const override { return openedUrls; }
 
   // What draws: an SDL render driver ("opengl", ...) or "software" (our rasteriser).

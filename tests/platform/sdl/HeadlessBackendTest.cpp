@@ -221,7 +221,7 @@ TEST(SoftwareRenderer, StaticLabelsAreRenderedOnce) {
 TEST(HeadlessBackend, OpenUrlIsRecordedNotLaunched) {
   auto backend = Headless();
   ScopedLogCapture log;
-  backend->OpenURL("https://example.org/privacy");
+  EXPECT_TRUE(backend->OpenURL("https://example.org/privacy"));
   ASSERT_EQ(backend->OpenedUrls().size(), 1u);
   EXPECT_EQ(backend->OpenedUrls()[0], "https://example.org/privacy");
   EXPECT_EQ(log.Count(LogLevel::Info), 1u);
