@@ -15,6 +15,7 @@
 #include "flow/GameManager.h"
 #include "flow/SubGame.h"
 #include "model/GameData.h"
+#include "persistence/Settings.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -78,6 +79,16 @@ Autoplay::Autoplay(const AppOptions& options, IBackend& backend_)
     std::filesystem::create_directories(screenshotDir, error);
   }
   lastFrameAt = backend.Now();
+}
+
+void Autoplay::SaveShot(const char* what) {
+  char name[64];
+  if (attempt > 1) {
+    std::snprintf(name, sizeof name, "level-%03d-%s-%d.png", shownLevel, what, attempt);
+  } else {
+    std::snprintf(name, sizeof name, "level-%03d-%s.png", shownLevel, what);
+  }
+  backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
 }
 
 void Autoplay::Tap(Vector2 screen) {
@@ -184,11 +195,12 @@ bool Autoplay::AfterFrame(Engine&) {
   }
 
   const GameState state = GameManager::gameState;
-  if (!screenshotDir.empty() && !levelOver && framesInLevel == PlayShotFrame) {
-    char name[64];
-    std::snprintf(name, sizeof name, "level-%03d-play.png", wins + losses + 1);
-    backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
+  if (!screenshotDir.empty() && !levelOver && framesInLevel == 1) {
+    // Pictures are named after the level the player sees on the top bar; one played again gets "-2", ...
+    shownLevel = Zelto::Settings::CurrentLevel() + 1;
+    attempt = ++attempts[shownLevel];
   }
+  if (!screenshotDir.empty() && !levelOver && framesInLevel == PlayShotFrame) SaveShot("play");
   if (!levelOver && (state == GameState::Win || state == GameState::Lose)) {
     LevelEnded(state == GameState::Win);
     framesSinceAction = 0;
@@ -212,9 +224,7 @@ bool Autoplay::AfterFrame(Engine&) {
     if (screenOpen && framesSinceAction >= ScreenButtonDelay) {
       if (endShotPending) {
         // The end screen as the player sees it, before its button is tapped.
-        char name[64];
-        std::snprintf(name, sizeof name, "level-%03d-%s.png", wins + losses + (lost ? 1 : 0), lost ? "lose" : "win");
-        backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
+        SaveShot(lost ? "lose" : "win");
         endShotPending = false;
       }
       const std::string pressed = TapScreenButton();

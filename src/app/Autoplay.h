@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ class Autoplay {
   // Accepts the privacy notice when it is up (waiting a moment first); true while it is up.
   bool TapNotice();
   void LevelEnded(bool won);
+  // With --screenshot: "level-NNN-<what>.png" for the level in play, as the player sees its number.
+  void SaveShot(const char* what);
 
   int levelsWanted = 0;
   std::string screenshotDir;
@@ -56,6 +59,9 @@ class Autoplay {
   bool levelOver = false;       // the current level ended; waiting for the next one to start
   bool lost = false;            // the level ended in a loss (a revive may still take it back)
   bool endShotPending = false;  // with --screenshot: the end screen is still to be captured
+  int shownLevel = 0;           // the level number on the top bar when the level's picture was taken
+  int attempt = 1;              // how many times that level has been pictured in play
+  std::map<int, int> attempts;  // level number -> times pictured in play
   int wins = 0;
   int losses = 0;
   int stars = 0;  // stars of every win
