@@ -28,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/DeviceTemplates.h"
+#include "scenes/HudCover.h"
 #include "scenes/Scenes.h"
 #include "scenes/TileTemplates.h"
 #include "scenes/screens/EndScreenTemplates.h"
@@ -111,6 +112,7 @@ void BuildMainScene() {
 
   const TileTemplates::Playfield field = TileTemplates::BuildPlayfield();
   GameObject* overlay = Place("GamePlayUI/GamePlayUI");
+  if (overlay != nullptr) overlay->AddComponent<HudCover>();
   FitPlayfield(fitting, field, overlay);
   Place("StackUI/StackUI");
   Place("WaitUI/WaitUI");
