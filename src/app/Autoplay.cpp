@@ -162,6 +162,62 @@ bool Autoplay::TapNotice() {
   return true;
 }
 
+bool Autoplay::TapOnTop(std::string_view name) {
+  StackUI* stack = StackUI::Instance();
+  MonoFrame* top = stack != nullptr ? stack->Current() : nullptr;
+  if (top == nullptr) return false;
+  for (RippleButton* button : top->gameObject->GetComponentsInChildren<RippleButton>()) {
+    if (button->gameObject->name != name || !button->interactable || !button->isActiveAndEnabled()) continue;
+    Tap(ScreenCentre(*button));
+    ++buttonTaps;
+    return true;
+  }
+  return false;
+}
+
+bool Autoplay::TourSettings(bool screenOpen) {
+  if (screenshotDir.empty() || tour == Tour::Done) return false;
+  StackUI* stack = StackUI::Instance();
+  MonoFrame* top = stack != nullptr ? stack->Current() : nullptr;
+  const std::string topName = top != nullptr ? top->gameObject->name : std::string();
+  ++tourFrames;
+  constexpr int StepFrames = 60;  // a second on each screen, its slide-in over
+  switch (tour) {
+    case Tour::Waiting:
+      if (screenOpen || framesInLevel < PlayShotFrame + 10 || GameManager::gameState != GameState::Playing)
+        return false;
+      if (RippleButton* pause = PressableNamed("Pause")) {
+        Tap(ScreenCentre(*pause));
+        ++buttonTaps;
+        tour = Tour::Paused;
+        tourFrames = 0;
+        return true;
+      }
+      tour = Tour::Done;
+      return false;
+    case Tour::Paused:
+      if (tourFrames < StepFrames) return true;
+      tourFrames = 0;
+      tour = TapOnTop("Settings") ? Tour::InSettings : Tour::Closing;
+      return true;
+    case Tour::InSettings:
+      if (tourFrames < StepFrames) return true;
+      if (topName.rfind("SettingUI", 0) == 0) SaveShot("settings");
+      TapOnTop("Done");
+      tourFrames = 0;
+      tour = Tour::Closing;
+      return true;
+    case Tour::Closing:
+      if (tourFrames < StepFrames) return true;
+      if (topName.rfind("PauseUI", 0) == 0) TapOnTop("Resume");
+      tour = Tour::Done;
+      return true;
+    case Tour::Done:
+      break;
+  }
+  return false;
+}
+
 bool Autoplay::TapHint() {
   RippleButton* hint = PressableNamed("Hint");
   if (hint == nullptr) return false;
@@ -247,6 +303,7 @@ bool Autoplay::AfterFrame(Engine&) {
   }
   if (wins + losses >= levelsWanted) return true;
 
+  if (TourSettings(screenOpen)) return false;
   if (screenOpen) {
     if (++framesWithScreen >= ScreenButtonDelay) {
       TapScreenButton();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -47,6 +48,11 @@ class Autoplay {
   void LevelEnded(bool won);
   // With --screenshot: "level-NNN-<what>.png" for the level in play, as the player sees its number.
   void SaveShot(const char* what);
+  // With --screenshot, once in the first level: pause, open the settings, picture them, close
+  // them and resume, all by taps. True while the tour has the screens.
+  bool TourSettings(bool screenOpen);
+  // Taps the pressable button of that name on the top screen; false when it has none.
+  bool TapOnTop(std::string_view name);
 
   int levelsWanted = 0;
   std::string screenshotDir;
@@ -59,6 +65,9 @@ class Autoplay {
   bool levelOver = false;       // the current level ended; waiting for the next one to start
   bool lost = false;            // the level ended in a loss (a revive may still take it back)
   bool endShotPending = false;  // with --screenshot: the end screen is still to be captured
+  enum class Tour { Waiting, Paused, InSettings, Closing, Done };
+  Tour tour = Tour::Waiting;    // where the settings tour is
+  int tourFrames = 0;           // frames since its last step
   int shownLevel = 0;           // the level number on the top bar when the level's picture was taken
   int attempt = 1;              // how many times that level has been pictured in play
   std::map<int, int> attempts;  // level number -> times pictured in play
