@@ -16,8 +16,7 @@ bool DeviceShots::AfterFrame(Engine&) {
   ++frames;
   if (frames == SettleFrames) {
     if (StackUI* stack = StackUI::Instance()) stack->DismissAllFrames();
-    for (PrivacyStatement* notice : Object::FindObjectsOfType<PrivacyStatement>())
-      if (GameObject* panel = notice->popup.Get()) panel->SetActive(false);
+    for (PrivacyStatement* notice : Object::FindObjectsOfType<PrivacyStatement>()) notice->Postpone();
   }
   if (frames < SettleFrames + 30 || started) return false;
   started = true;

@@ -13,6 +13,7 @@
 #include "model/GameData.h"
 #include "persistence/Settings.h"
 #include "platform/engine/MainThreadDispatcher.h"
+#include "screens/RateMePopup.h"
 #include "screens/RewardedVideo.h"
 
 using Zelto::Settings;
@@ -72,6 +73,6 @@ void LoseUI::RePlay() {
   if (Game* game = Game::Instance()) game->ReloadGame();
 }
 
-void LoseUI::Rate() { Settings::Rate(); }
+void LoseUI::Rate() { RateMePopup::RateOrSaySo(); }
 
 void LoseUI::ShowLevelView() {}

@@ -14,6 +14,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
+#include "screens/RateMePopup.h"
+#include "screens/SettingUI.h"
+#include "screens/StackUI.h"
 
 using Zelto::Settings;
 
@@ -49,7 +52,12 @@ void PauseUI::RePlay() {
   SlideOut();
 }
 
-void PauseUI::Rate() { Settings::Rate(); }
+void PauseUI::Rate() { RateMePopup::RateOrSaySo(); }
+
+void PauseUI::OpenSettings() {
+  if (Closing()) return;
+  if (StackUI* stack = StackUI::Instance()) stack->Show<SettingUI>();
+}
 
 void PauseUI::Home() { Engine::Current().LoadScene(0); }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/RateMePopup.h"
 #include "screens/Review.h"
 #include "screens/RewardPopup.h"
 #include "screens/StackUI.h"
@@ -123,6 +124,6 @@ void WinUI::ReStart() {
   if (Game* game = Game::Instance()) game->ReplayGame();
 }
 
-void WinUI::Rate() { Settings::Rate(); }
+void WinUI::Rate() { RateMePopup::RateOrSaySo(); }
 
 void WinUI::Leaderboard() { Settings::LoginLeaderboard(); }
