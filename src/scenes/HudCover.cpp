@@ -1,5 +1,5 @@
-// HudCover: one look at the screen stack and the privacy notice per frame; the canvas is switched
-// only when that changes.
+// HudCover: one look at the screen stack and the privacy notice per frame (the notice is found
+// once, not searched for every frame); the canvas is switched only when that changes.
 #include "scenes/HudCover.h"
 
 #include "platform/engine/Engine.h"
@@ -8,20 +8,21 @@
 #include "screens/PrivacyStatement.h"
 #include "screens/StackUI.h"
 
-bool HudCover::PopupShown() {
+bool HudCover::PopupShown(const PrivacyStatement* privacy) {
   if (StackUI* stack = StackUI::Instance(); stack != nullptr && stack->FrameCount() > 0) return true;
-  for (PrivacyStatement* notice : Object::FindObjectsOfType<PrivacyStatement>())
-    if (GameObject* panel = notice->popup.Get(); panel != nullptr && panel->activeInHierarchy()) return true;
-  return false;
+  const GameObject* panel = privacy != nullptr ? privacy->popup.Get() : nullptr;
+  return panel != nullptr && panel->activeInHierarchy();
 }
 
 void HudCover::Awake() {
   if (hud.Get() == nullptr) hud = GetComponent<UI::Canvas>();
 }
 
+void HudCover::Start() { notice = Object::FindObjectOfType<PrivacyStatement>(true); }
+
 void HudCover::LateUpdate() {
   UI::Canvas* canvas = hud.Get();
   if (canvas == nullptr) return;
-  const bool show = !PopupShown();
+  const bool show = !PopupShown(notice.Get());
   if (canvas->enabled() != show) canvas->SetEnabled(show);
 }

@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
+class PrivacyStatement;
 namespace UI {
 class Canvas;
 }  // namespace UI
@@ -16,10 +17,14 @@ class HudCover final : public Component {
 
   Handle<UI::Canvas> hud;  // the overlay's canvas; the one on this object when unset
 
-  // Whether a popup is up now.
-  static bool PopupShown();
+  // Whether a popup is up now: a screen on the stack, or the notice's panel.
+  static bool PopupShown(const PrivacyStatement* notice);
 
  protected:
   void Awake() override;
+  void Start() override;
   void LateUpdate() override;
+
+ private:
+  Handle<PrivacyStatement> notice;  // the scene's privacy notice, looked up once at start
 };
