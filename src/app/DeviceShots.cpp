@@ -8,8 +8,8 @@
 #include "device/Screenshoter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "screen_stack/StackUI.h"
 #include "screens/PrivacyStatement.h"
-#include "screens/StackUI.h"
 
 bool DeviceShots::AfterFrame(Engine&) {
   if (finished) return true;

@@ -14,6 +14,7 @@
 #include "core/AssetPath.h"
 #include "core/DataDir.h"
 #include "core/Debug.h"
+#include "core/Random.h"
 #include "device/Device.h"
 #include "device/FPSDisplay.h"
 #include "device/IDebug.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   }
   if (!options.dataDir.empty()) DataDir::SetOverride(std::filesystem::path(options.dataDir));
   if (!options.assetsDir.empty()) SetAssetFolder(options.assetsDir);
+  if (options.seed) Random::InitState(*options.seed);
 
   // Outside services and authored data, before the first scene wakes anything that uses them.
   const char* adsOverride = std::getenv("TESSERA_ADS");
@@ -91,7 +93,8 @@ int main(int argc, char** argv) {
 
   Autoplay player(options, *backend);
   DeviceShots shots(options.deviceShotsDir);
-  // Until the end screens offer their buttons, the built-in player moves on through the level flow.
+  // Should an end screen fail to open (its template missing), the built-in player moves on
+  // through the level flow instead of waiting for a button that never comes.
   player.onLevelOver = [](bool won) {
     if (Game* game = Game::Instance()) won ? game->NextLevel() : game->ReloadGame();
   };

@@ -5,8 +5,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "screen_stack/StackUI.h"
 #include "screens/PrivacyStatement.h"
-#include "screens/StackUI.h"
 
 bool HudCover::PopupShown(const PrivacyStatement* privacy) {
   if (StackUI* stack = StackUI::Instance(); stack != nullptr && stack->FrameCount() > 0) return true;

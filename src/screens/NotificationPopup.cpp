@@ -2,8 +2,8 @@
 #include "screens/NotificationPopup.h"
 
 #include "platform/ui/Text.h"
+#include "screen_stack/StackUI.h"
 #include "screens/RippleButton.h"
-#include "screens/StackUI.h"
 
 void NotificationPopup::UpdateUI(const std::string& titleText, const std::string& statusText) {
   if (UI::Text* label = title.Get()) label->SetText(titleText);

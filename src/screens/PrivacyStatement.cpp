@@ -3,7 +3,7 @@
 
 #include "persistence/IPlayerPrefs.h"
 #include "platform/engine/Application.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
 
 bool PrivacyStatement::Accepted() { return IPlayerPrefs::GetInt(Key, 0) == 1; }
 

@@ -10,8 +10,8 @@
 #include "device/IDebug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/ui/Text.h"
+#include "support/TestHarness.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "device/iPhoneX.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "support/TestHarness.h"
 
 namespace {
 

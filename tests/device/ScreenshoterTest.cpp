@@ -10,10 +10,10 @@
 #include "device/Screenshoter.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/engine/Time.h"
 #include "platform/gfx/Backend.h"
 #include "platform/sdl/SdlImage.h"
+#include "support/TestHarness.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/gfx/Backend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "screens/DemoUI.h"
+#include "screen_stack/DemoUI.h"
 #include "screens/NotificationPopup.h"
 #include "screens/PauseUI.h"
 #include "screens/PrivacyStatement.h"

@@ -32,8 +32,8 @@ const Place kPraise{{0.5f, 1}, {0, -296}, {360, 52}};
 // Star row, from the panel's top: the middle star larger and higher.
 struct StarSlot {
   Vector2 position;
-  float size;
-  float tilt;  // degrees
+  float size = 0;
+  float tilt = 0;  // degrees
 };
 const StarSlot kStars[] = {{{-128, -176}, 112, 12}, {{0, -156}, 146, 0}, {{128, -176}, 112, -12}};
 const std::vector<std::string> kPraises = {"", "GOOD", "GREAT!", "PERFECT!"};  // by stars
