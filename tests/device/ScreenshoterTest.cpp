@@ -37,7 +37,7 @@ std::unique_ptr<TestHarness> Headless() {
 }
 
 fs::path Folder(const char* name) {
-  const fs::path folder = fs::path(TESSERA_TEST_OUTPUT) / name;
+  fs::path folder = fs::path(TESSERA_TEST_OUTPUT) / name;
   fs::remove_all(folder);
   return folder;
 }
