@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
+#include "platform/ui/Graphic.h"
 #include "screen_stack/StackUI.h"
 #include "screens/PlayLink.h"
 #include "screens/RateMePopup.h"
@@ -37,6 +38,16 @@ void PauseUI::Show(const Payload& data) {
 }
 
 void PauseUI::OnCloseButtonClicked() { SlideOut(); }
+
+void PauseUI::Pause() {
+  if (Transform* panel = main.Get()) panel->gameObject->SetActive(false);
+  if (UI::Graphic* veil = bg.Get()) veil->gameObject->SetActive(false);
+}
+
+void PauseUI::Resume() {
+  if (Transform* panel = main.Get()) panel->gameObject->SetActive(true);
+  if (UI::Graphic* veil = bg.Get()) veil->gameObject->SetActive(true);
+}
 
 void PauseUI::RePlay() {
   if (Closing()) return;

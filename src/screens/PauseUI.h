@@ -22,6 +22,10 @@ class PauseUI final : public SlideOutFrame {
   void Show(const Payload& data) override;
   // Bound to the close (resume) button: the slide-out, then the dismissal.
   void OnCloseButtonClicked() override;
+  // A screen opened over this one (the settings, a notice) shows alone: the panel and its veil
+  // hide until it closes.
+  void Pause() override;
+  void Resume() override;
 
   void RePlay();        // the level again from its first board, then the slide-out
   void Rate();          // the store page, or a notice that it could not be opened

@@ -101,6 +101,7 @@ TEST(PopupsTest, SettingsFromThePauseScreenMuteTheMusicForReal) {
   auto* settings = scene.Top<SettingUI>();
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(scene.Stack()->FrameCount(), 2);
+  EXPECT_FALSE(pause->main.Get()->gameObject->activeSelf()) << "the pause panel shows under the settings";
 
   GameObject* musicRow = EndScreensScene::Find(settings->gameObject, "Music");
   ASSERT_NE(musicRow, nullptr);
@@ -128,6 +129,7 @@ TEST(PopupsTest, SettingsFromThePauseScreenMuteTheMusicForReal) {
   scene.TapButton(settings, "Done");
   scene.Seconds(1.0);
   ASSERT_EQ(scene.Top<PauseUI>(), pause);
+  EXPECT_TRUE(pause->main.Get()->gameObject->activeSelf());
   scene.TapButton(pause, "Resume");
   scene.Seconds(1.0);
   EXPECT_EQ(scene.Stack()->FrameCount(), 0);
@@ -187,6 +189,12 @@ TEST(PopupsTest, TheFirstStartShowsOnePopupAtATime) {
   EXPECT_FALSE(notice->popup->activeSelf());
   EXPECT_TRUE(PrivacyStatement::Accepted());
   EXPECT_TRUE(HudShown());
+  // The board was fitted while the overlay was hidden: it is still on the screen.
+  for (const Handle<SquareView>& view : scene.Sub()->SquareViews)
+    if (const SquareView* tile = view.Get()) {
+      const Vector2 at = scene.harness->WorldToScreen(tile->transform->Position());
+      EXPECT_TRUE(at.x > 0 && at.x < 540 && at.y > 0 && at.y < 960) << at;
+    }
 }
 
 }  // namespace
