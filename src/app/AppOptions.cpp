@@ -18,7 +18,8 @@ bool ToInt(std::string_view text, int& out, int low, int high) {
 
 const char* AppOptions::Usage() {
   return "usage: tessera [--headless] [--autoplay N [--player greedy|solver]] [--screenshot DIR] [--data-dir DIR]\n"
-         "               [--assets DIR] [--size WxH] [--frames N] [--seed N]\n"
+         "               [--assets DIR] [--size WxH] [--frames N] [--seed N] [--safe-area TOP,BOTTOM] [--fps]\n"
+         "               [--log-overlay] [--device-shots DIR]\n"
          "  --headless        draw offscreen (no display needed)\n"
          "  --autoplay N      the built-in player plays N levels by tapping, then prints a summary\n"
          "  --player NAME     how it plays: greedy (default: a simple rule, with hints, so boosters and\n"
@@ -30,7 +31,12 @@ const char* AppOptions::Usage() {
          "  --frames N        stop after N frames\n"
          "  --seed N          start the random source from N, so a built-in player's tour repeats\n"
          "  --measure         print the time from process start to the first level's first frame, and\n"
-         "                    the peak memory, when the game ends\n";
+         "                    the peak memory, when the game ends\n"
+         "  --safe-area T,B   play as on a phone with a notch of T pixels and a home indicator of B\n"
+         "  --fps             show the frame-time overlay (F3 switches it in a window)\n"
+         "  --log-overlay     show the log on screen (F4 switches it in a window)\n"
+         "  --device-shots DIR  save the screen at each of eleven phone and tablet sizes into DIR, then\n"
+         "                    quit (headless: each at its own pixel size)\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, std::string& error) {
@@ -50,6 +56,29 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       o.headless = true;
     } else if (a == "--measure") {
       o.measure = true;
+    } else if (a == "--fps") {
+      o.fps = true;
+    } else if (a == "--log-overlay") {
+      o.logOverlay = true;
+    } else if (a == "--safe-area") {
+      if (!value(v)) return std::nullopt;
+      const size_t comma = v.find(',');
+      int top = 0;
+      int bottom = 0;
+      if (comma == std::string_view::npos || !ToInt(v.substr(0, comma), top, 0, 1000) ||
+          !ToInt(v.substr(comma + 1), bottom, 0, 1000)) {
+        error = "--safe-area needs TOP,BOTTOM in pixels from 0 to 1000, for example 88,68";
+        return std::nullopt;
+      }
+      o.safeTop = static_cast<float>(top);
+      o.safeBottom = static_cast<float>(bottom);
+    } else if (a == "--device-shots") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--device-shots needs a folder";
+        return std::nullopt;
+      }
+      o.deviceShotsDir = v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--autoplay") {

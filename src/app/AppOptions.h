@@ -19,6 +19,11 @@ struct AppOptions {
   int maxFrames = 0;             // stop after this many frames; 0: run until quit or done
   bool measure = false;          // print the time to the first level's first frame and the peak memory
   std::optional<uint64_t> seed;  // --seed: the random source starts here, so a tour repeats; none: from entropy
+  float safeTop = 0;             // --safe-area TOP,BOTTOM: a simulated notch, pixels at the top
+  float safeBottom = 0;          // and a simulated home indicator, pixels at the bottom
+  bool fps = false;              // --fps: the frame-time overlay from the start (F3 in a window)
+  bool logOverlay = false;       // --log-overlay: the on-screen log from the start (F4 in a window)
+  std::string deviceShotsDir;    // --device-shots: a PNG of the screen at each device size, then quit
   bool help = false;
 
   // Reads argv; a bad option gives none and writes one line on what is wrong to error.

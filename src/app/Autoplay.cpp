@@ -17,6 +17,7 @@
 #include "flow/GameManager.h"
 #include "flow/SubGame.h"
 #include "model/GameData.h"
+#include "persistence/Settings.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -85,6 +86,16 @@ Autoplay::Autoplay(const AppOptions& options, IBackend& backend_)
     std::filesystem::create_directories(screenshotDir, error);
   }
   lastFrameAt = backend.Now();
+}
+
+void Autoplay::SaveShot(const char* what) {
+  char name[64];
+  if (attempt > 1) {
+    std::snprintf(name, sizeof name, "level-%03d-%s-%d.png", shownLevel, what, attempt);
+  } else {
+    std::snprintf(name, sizeof name, "level-%03d-%s.png", shownLevel, what);
+  }
+  backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
 }
 
 void Autoplay::Tap(Vector2 screen) {
@@ -201,6 +212,62 @@ bool Autoplay::TapNotice() {
   return true;
 }
 
+bool Autoplay::TapOnTop(std::string_view name) {
+  StackUI* stack = StackUI::Instance();
+  MonoFrame* top = stack != nullptr ? stack->Current() : nullptr;
+  if (top == nullptr) return false;
+  for (RippleButton* button : top->gameObject->GetComponentsInChildren<RippleButton>()) {
+    if (button->gameObject->name != name || !button->interactable || !button->isActiveAndEnabled()) continue;
+    Tap(ScreenCentre(*button));
+    ++buttonTaps;
+    return true;
+  }
+  return false;
+}
+
+bool Autoplay::TourSettings(bool screenOpen) {
+  if (screenshotDir.empty() || tour == Tour::Done) return false;
+  StackUI* stack = StackUI::Instance();
+  MonoFrame* top = stack != nullptr ? stack->Current() : nullptr;
+  const std::string topName = top != nullptr ? top->gameObject->name : std::string();
+  ++tourFrames;
+  constexpr int StepFrames = 60;  // a second on each screen, its slide-in over
+  switch (tour) {
+    case Tour::Waiting:
+      if (screenOpen || framesInLevel < PlayShotFrame + 10 || GameManager::gameState != GameState::Playing)
+        return false;
+      if (RippleButton* pause = PressableNamed("Pause")) {
+        Tap(ScreenCentre(*pause));
+        ++buttonTaps;
+        tour = Tour::Paused;
+        tourFrames = 0;
+        return true;
+      }
+      tour = Tour::Done;
+      return false;
+    case Tour::Paused:
+      if (tourFrames < StepFrames) return true;
+      tourFrames = 0;
+      tour = TapOnTop("Settings") ? Tour::InSettings : Tour::Closing;
+      return true;
+    case Tour::InSettings:
+      if (tourFrames < StepFrames) return true;
+      if (topName.rfind("SettingUI", 0) == 0) SaveShot("settings");
+      TapOnTop("Done");
+      tourFrames = 0;
+      tour = Tour::Closing;
+      return true;
+    case Tour::Closing:
+      if (tourFrames < StepFrames) return true;
+      if (topName.rfind("PauseUI", 0) == 0) TapOnTop("Resume");
+      tour = Tour::Done;
+      return true;
+    case Tour::Done:
+      break;
+  }
+  return false;
+}
+
 bool Autoplay::TapHint() {
   RippleButton* hint = PressableNamed("Hint");
   if (hint == nullptr) return false;
@@ -274,11 +341,12 @@ bool Autoplay::AfterFrame(Engine&) {
   }
 
   const GameState state = GameManager::gameState;
-  if (!screenshotDir.empty() && !levelOver && framesInLevel == PlayShotFrame) {
-    char name[64];
-    std::snprintf(name, sizeof name, "level-%03d-play.png", wins + losses + 1);
-    backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
+  if (!screenshotDir.empty() && !levelOver && framesInLevel == 1) {
+    // Pictures are named after the level the player sees on the top bar; one played again gets "-2", ...
+    shownLevel = Zelto::Settings::CurrentLevel() + 1;
+    attempt = ++attempts[shownLevel];
   }
+  if (!screenshotDir.empty() && !levelOver && framesInLevel == PlayShotFrame) SaveShot("play");
   if (!levelOver && (state == GameState::Win || state == GameState::Lose)) {
     LevelEnded(state == GameState::Win);
     framesSinceAction = 0;
@@ -302,9 +370,7 @@ bool Autoplay::AfterFrame(Engine&) {
     if (screenOpen && framesSinceAction >= ScreenButtonDelay) {
       if (endShotPending) {
         // The end screen as the player sees it, before its button is tapped.
-        char name[64];
-        std::snprintf(name, sizeof name, "level-%03d-%s.png", wins + losses + (lost ? 1 : 0), lost ? "lose" : "win");
-        backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
+        SaveShot(lost ? "lose" : "win");
         endShotPending = false;
       }
       const std::string pressed = TapScreenButton();
@@ -327,6 +393,7 @@ bool Autoplay::AfterFrame(Engine&) {
   }
   if (wins + losses >= levelsWanted) return true;
 
+  if (TourSettings(screenOpen)) return false;
   if (screenOpen) {
     if (++framesWithScreen >= ScreenButtonDelay) {
       TapScreenButton();

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -57,6 +59,13 @@ class Autoplay {
   // Does what the tutorial's tip asks (waiting a moment for it at a level's start); true while
   // the tutorial holds the player's attention.
   bool FollowTutorial();
+  // With --screenshot: "level-NNN-<what>.png" for the level in play, as the player sees its number.
+  void SaveShot(const char* what);
+  // With --screenshot, once in the first level: pause, open the settings, picture them, close
+  // them and resume, all by taps. True while the tour has the screens.
+  bool TourSettings(bool screenOpen);
+  // Taps the pressable button of that name on the top screen; false when it has none.
+  bool TapOnTop(std::string_view name);
 
   int levelsWanted = 0;
   bool solverPlayer = false;
@@ -73,6 +82,12 @@ class Autoplay {
   bool levelOver = false;       // the current level ended; waiting for the next one to start
   bool lost = false;            // the level ended in a loss (a revive may still take it back)
   bool endShotPending = false;  // with --screenshot: the end screen is still to be captured
+  enum class Tour { Waiting, Paused, InSettings, Closing, Done };
+  Tour tour = Tour::Waiting;    // where the settings tour is
+  int tourFrames = 0;           // frames since its last step
+  int shownLevel = 0;           // the level number on the top bar when the level's picture was taken
+  int attempt = 1;              // how many times that level has been pictured in play
+  std::map<int, int> attempts;  // level number -> times pictured in play
   int wins = 0;
   int losses = 0;
   int stars = 0;  // stars of every win

@@ -1,6 +1,7 @@
 // Tessera's entry point: reads the command line, opens the window (or the headless output),
 // builds the main scene and runs the frame loop until the window closes or the built-in player
 // has played its levels.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,11 +9,15 @@
 
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
+#include "app/DeviceShots.h"
 #include "app/Measure.h"
 #include "core/AssetPath.h"
 #include "core/DataDir.h"
 #include "core/Debug.h"
 #include "core/Random.h"
+#include "device/Device.h"
+#include "device/FPSDisplay.h"
+#include "device/IDebug.h"
 #include "flow/Game.h"
 #include "flow/GameResourceLoader.h"
 #include "flow/SubGame.h"
@@ -59,7 +64,7 @@ int main(int argc, char** argv) {
   GameResource::SetSource([] { return GameResourceLoader::Load(AssetPath("GameResource.json")); });
   if (!BuildConfig::Current().applicationIdentifier.empty())
     Application::identifier = BuildConfig::Current().applicationIdentifier;
-  Zelto::Settings::SetUrlOpener([](const std::string& url) { Application::OpenURL(url); });
+  Zelto::Settings::SetUrlOpener([](const std::string& url) { return Application::OpenURL(url); });
 
   BackendOptions backendOptions;
   backendOptions.headless = options.headless;
@@ -73,13 +78,21 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The on-screen log shows every line from the start, whether or not it is on screen yet.
+  IDebug::MirrorTheLog();
+  Device::SimulateNotch(options.safeTop, options.safeBottom);
+
   const Vector2 screen = backend->Renderer().ScreenSize();
   Engine engine(Engine::Settings{static_cast<int>(screen.x), static_cast<int>(screen.y)});
   engine.SetBackend(backend.get());
   Scenes::RegisterAll(engine);
   engine.LoadSceneNow(0);
+  if (options.fps)
+    if (FPSDisplay* overlay = Object::FindObjectOfType<FPSDisplay>(true)) overlay->SetEnabled(true);
+  if (options.logOverlay) IDebug::Instance()->SetShowLog(true);
 
   Autoplay player(options, *backend);
+  DeviceShots shots(options.deviceShotsDir);
   // Should an end screen fail to open (its template missing), the built-in player moves on
   // through the level flow instead of waiting for a button that never comes.
   player.onLevelOver = [](bool won) {
@@ -99,12 +112,14 @@ int main(int argc, char** argv) {
         Game::Instance()->SubGame() != nullptr && !Game::Instance()->SubGame()->SquareViews.empty())
       firstLevelFrameMs = Measure::MillisecondsSinceProcessStart();
     if (player.Active() && player.AfterFrame(engine)) break;
+    if (shots.Active() && shots.AfterFrame(engine)) break;
     if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
     // While nothing moves the window sleeps until the next event or timed wake-up; the built-in
     // player taps on its own schedule, so it keeps the frames coming.
     backend->WaitForNextFrame(Application::targetFrameRate, player.Active() ? 0 : engine.IdleSeconds());
   }
-  const int code = player.Active() ? player.Finish() : 0;
+  int code = player.Active() ? player.Finish() : 0;
+  if (shots.Active()) code = std::max(code, shots.Finish());
   if (options.measure) {
     const std::optional<double> peak = Measure::PeakMebibytes();
     std::printf("measure: first frame of the first level %.0f ms after process start; peak memory %.1f MiB\n",

@@ -29,6 +29,22 @@ float CameraController::FitSize(float maxX, float maxY, float r) {
   return std::clamp(v / 2, 0.0f, cap);
 }
 
+CameraController::Placement CameraController::FitInside(float fitted, float maxX, float maxY, const Rect& area,
+                                                        Vector2 screen) {
+  Placement placement{fitted, {}};
+  if (area.width <= 0 || area.height <= 0 || screen.x <= 0 || screen.y <= 0 || fitted <= 0) return placement;
+  const float needX = maxX + 2 * BoardMargin;
+  const float needY = maxY + 2 * BoardMargin;
+  // Pixels per world unit with which the board just fills the area, as an orthographic size.
+  const float unitPixels = std::min(area.width / needX, area.height / needY);
+  placement.size = std::max(fitted, screen.y / (2 * unitPixels));
+  const float actualUnitPixels = screen.y / (2 * placement.size);
+  const Vector2 centre = area.center();
+  // The board sits at the world origin: the camera moves the other way.
+  placement.shift = {-(centre.x - screen.x / 2) / actualUnitPixels, -(centre.y - screen.y / 2) / actualUnitPixels};
+  return placement;
+}
+
 float CameraController::ScreenRatio() const {
   const Engine& engine = Engine::Current();
   return static_cast<float>(engine.ScreenHeight()) / static_cast<float>(std::max(1, engine.ScreenWidth()));
@@ -36,6 +52,7 @@ float CameraController::ScreenRatio() const {
 
 void CameraController::Awake() {
   firstPosition = transform->Position();
+  restPosition = firstPosition;
   ChangedSize();
 }
 
@@ -67,9 +84,19 @@ void CameraController::ReSize() {
   const GameData* board = tray != nullptr ? tray->GameData() : nullptr;
   if (camera == nullptr || board == nullptr || board->boardDatas.empty()) return;
   const Vector2 size = board->BoardSizeMax();
-  camera->orthographicSize = FitSize(size.x, size.y, ScreenRatio());
+  const float fitted = FitSize(size.x, size.y, ScreenRatio());
   fittedWidth = Engine::Current().ScreenWidth();
   fittedHeight = Engine::Current().ScreenHeight();
+  const Rect area = playArea ? playArea() : Rect{};
+  if (area.width <= 0 || area.height <= 0) {
+    camera->orthographicSize = fitted;
+  } else {
+    const Vector2 screen{static_cast<float>(fittedWidth), static_cast<float>(fittedHeight)};
+    const Placement placement = FitInside(fitted, size.x, size.y, area, screen);
+    camera->orthographicSize = placement.size;
+    firstPosition = restPosition + Vector3{placement.shift.x, placement.shift.y, 0};
+    transform->SetPosition(firstPosition);
+  }
   Engine::visualDirty = true;
 }
 

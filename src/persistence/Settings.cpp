@@ -12,8 +12,8 @@ namespace Zelto {
 
 namespace {
 
-std::function<void(const std::string&)>& UrlOpener() {
-  static std::function<void(const std::string&)> opener;
+std::function<bool(const std::string&)>& UrlOpener() {
+  static std::function<bool(const std::string&)> opener;
   return opener;
 }
 
@@ -118,21 +118,30 @@ void Settings::AddLevel(const GameData& gameData) {
   SetDataLevel(*list);
 }
 
-void Settings::SetUrlOpener(std::function<void(const std::string&)> opener) { UrlOpener() = std::move(opener); }
+void Settings::SetUrlOpener(std::function<bool(const std::string&)> opener) { UrlOpener() = std::move(opener); }
 
 std::string Settings::StorePage() {
   const BuildConfig& config = BuildConfig::Current();
   return config.storePagePrefix + config.applicationIdentifier;
 }
 
-void Settings::Rate() {
+bool Settings::Rate() {
+  const BuildConfig& config = BuildConfig::Current();
+  if (config.storePagePrefix.empty() || config.applicationIdentifier.empty()) {
+    Debug::LogWarning("Rate: no store page is configured");
+    return false;
+  }
   const std::string page = StorePage();
   if (UrlOpener()) {
-    UrlOpener()(page);
+    if (!UrlOpener()(page)) {
+      Debug::LogWarning("Rate: the store page could not be opened: " + page);
+      return false;
+    }
   } else {
     Debug::Log("Rate: open " + page);
   }
   SetRated(true);
+  return true;
 }
 
 }  // namespace Zelto

@@ -102,15 +102,16 @@ class Settings {
   // Appends the board to the stored DataLevel; with none stored, nothing is written (one warning).
   static void AddLevel(const GameData& gameData);
   // Opens the store page (the configured prefix followed by the application's identifier), then
-  // sets Rated.
-  static void Rate();
+  // sets Rated. With no store page configured, or one the opener could not open, Rated stays as
+  // it was (one warning) and the answer is false: the player has not been anywhere to rate.
+  static bool Rate();
   // The leaderboards are not connected: both do nothing.
   static void PostLeaderboard() {}
   static void LoginLeaderboard() {}
 
-  // How Rate opens an address; the app installs its back-end's opener. Without one, the address
-  // is logged. An empty function restores that.
-  static void SetUrlOpener(std::function<void(const std::string&)> opener);
+  // How Rate opens an address, answering whether it opened; the app installs its back-end's
+  // opener. Without one, the address is logged and counts as opened. An empty function restores that.
+  static void SetUrlOpener(std::function<bool(const std::string&)> opener);
   // The address Rate opens.
   static std::string StorePage();
 };

@@ -39,7 +39,7 @@ void AdOverlay::Present(double seconds, std::function<void(bool earned)> ended) 
   root->SetActive(false);
   auto* canvas = root->AddComponent<UI::Canvas>();
   canvas->SetSortingOrder(SortingOrder);
-  root->AddComponent<UI::CanvasScaler>();
+  ScreenKit::Scaler(root);
   root->AddComponent<UI::GraphicRaycaster>();
   Transform* t = root->transform;
 

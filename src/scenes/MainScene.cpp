@@ -1,6 +1,9 @@
 // The main scene, as a scene file would hold it: the camera and its fitting, the event system,
 // the sound channels, the ad centre and the social activation, the play field, the gameplay
-// overlay, the screen stack and the loading cover, and the managers in their broadcast order.
+// overlay, the screen stack and the loading cover, the developer tools, and the managers in their
+// broadcast order.
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "ads/AdsCenter.h"
@@ -12,6 +15,8 @@
 #include "board_view/CameraExtra.h"
 #include "board_view/GameLoader.h"
 #include "board_view/PlayerController.h"
+#include "board_view/ScreenAnchor.h"
+#include "board_view/SmoothViews.h"
 #include "core/Debug.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
@@ -20,8 +25,12 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "scenes/DeviceTemplates.h"
+#include "scenes/HudCover.h"
 #include "scenes/Scenes.h"
 #include "scenes/TileTemplates.h"
 #include "scenes/screens/EndScreenTemplates.h"
@@ -43,13 +52,47 @@ GameObject* Place(std::string_view path) {
   return Object::Instantiate(source, nullptr);
 }
 
+constexpr float kBoardGap = 10;  // canvas units kept free between the board and the top bar or the tray
+
+// Keeps the tray above the booster row and the board between the top bar and the tray, on every
+// screen shape and inside a phone's safe area.
+void FitPlayfield(CameraController* fitting, const TileTemplates::Playfield& field, GameObject* overlay) {
+  if (overlay == nullptr || field.smoothViews == nullptr) return;
+  const std::string safe = "Safe/";
+  Transform* row = overlay->transform->Find(safe + ScreenTemplates::BoosterRowName);
+  Transform* clock = overlay->transform->Find(safe + ScreenTemplates::ClockName);
+  ScreenAnchor* tray = field.smoothViews->GetComponentInChildren<ScreenAnchor>();
+  if (row == nullptr || clock == nullptr || tray == nullptr) {
+    Debug::LogError("MainScene: the gameplay overlay has no booster row or clock to fit the board to");
+    return;
+  }
+  tray->clearOf = row->AsRect();
+  Handle<RectTransform> bar = clock->AsRect();
+  Handle<ScreenAnchor> trayHandle = tray;
+  Handle<UI::Canvas> canvas = overlay->GetComponent<UI::Canvas>();
+  fitting->playArea = [bar, trayHandle, canvas]() -> Rect {
+    const RectTransform* top = bar.Get();
+    const ScreenAnchor* below = trayHandle.Get();
+    UI::Canvas* layer = canvas.Get();
+    if (top == nullptr || below == nullptr || layer == nullptr) return {};
+    layer->UpdateRootLayout();
+    const float gap = kBoardGap * layer->scaleFactor();
+    const auto corners = top->GetWorldCorners();  // screen pixels on an overlay canvas
+    const float ceiling = std::min(corners[0].y, corners[3].y) - gap;
+    const float floor = below->ScreenTop() + gap;
+    const float width = static_cast<float>(Engine::Current().ScreenWidth());
+    if (ceiling <= floor) return {};
+    return {0, floor, width, ceiling - floor};
+  };
+}
+
 void BuildMainScene() {
   GameObject* eye = GameObject::Create("Main Camera");
   eye->tag = "MainCamera";
   eye->transform->SetPosition(CameraPosition);
   auto* camera = eye->AddComponent<Camera>();
   camera->backgroundColor = CameraBackground;
-  eye->AddComponent<CameraController>();
+  auto* fitting = eye->AddComponent<CameraController>();
   // Until the first board is fitted, a screen narrower than 9 : 16 still shows the full width.
   eye->AddComponent<CameraExtra>();
 
@@ -71,12 +114,15 @@ void BuildMainScene() {
   GameObject::Create("GameSocial")->AddComponent<GameSocial>();
 
   const TileTemplates::Playfield field = TileTemplates::BuildPlayfield();
-  Place("GamePlayUI/GamePlayUI");
+  GameObject* overlay = Place("GamePlayUI/GamePlayUI");
+  if (overlay != nullptr) overlay->AddComponent<HudCover>();
+  FitPlayfield(fitting, field, overlay);
   Place("StackUI/StackUI");
   Place("WaitUI/WaitUI");
   Place("PrivacyStatement/PrivacyStatement");  // shows itself on a start where it was not yet accepted
   Place("Collector/Collector");                // the flying stars and coins of the win screen
   Place("WinEffect/WinEffect");                // the burst on a win
+  Place(DeviceTemplates::ToolsPath);           // notch decorations, frame-time overlay, log, screenshots
 
   // The managers wake together once the list is filled, as they would from a scene file.
   GameObject* managers = GameObject::Create("Managers");
@@ -99,6 +145,7 @@ void Scenes::RegisterAll(Engine& engine) {
   ScreenTemplates::RegisterAll();
   EndScreenTemplates::RegisterAll();
   LevelTemplates::RegisterAll();
+  DeviceTemplates::Register();
   SoundManager::RegisterAsset();
   engine.RegisterScene(0, "Main", &BuildMainScene);
 }

@@ -11,8 +11,10 @@
 #include "model/GameData.h"
 #include "persistence/Settings.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "platform/ui/Image.h"
 #include "screens/PlayLink.h"
+#include "screens/RateMePopup.h"
 #include "screens/RewardedVideo.h"
 
 using Zelto::Settings;
@@ -54,6 +56,6 @@ void LoseUI::RePlay() {
   PlayLink::Current().Reload();
 }
 
-void LoseUI::Rate() { Settings::Rate(); }
+void LoseUI::Rate() { RateMePopup::RateOrSaySo(); }
 
 void LoseUI::ShowLevelView() {}

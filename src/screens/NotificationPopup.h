@@ -23,6 +23,9 @@ class NotificationPopup final : public MonoFrame {
   NotificationPopup(const NotificationPopup& other) = default;
 
   void UpdateUI(const std::string& titleText, const std::string& statusText);
+  // Opens a notice on the screen stack with that heading and line; none (one error line from the
+  // stack) when its template is missing.
+  static NotificationPopup* Tell(const std::string& titleText, const std::string& statusText);
   // Wires the confirm button to close the popup, then the base show.
   void Show(const Payload& data) override;
   // Unwires the confirm button, then the base dismiss.

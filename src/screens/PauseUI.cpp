@@ -12,7 +12,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
+#include "platform/ui/Graphic.h"
+#include "screen_stack/StackUI.h"
 #include "screens/PlayLink.h"
+#include "screens/RateMePopup.h"
+#include "screens/SettingUI.h"
 
 using Zelto::Settings;
 
@@ -35,6 +39,16 @@ void PauseUI::Show(const Payload& data) {
 
 void PauseUI::OnCloseButtonClicked() { SlideOut(); }
 
+void PauseUI::Pause() {
+  if (Transform* panel = main.Get()) panel->gameObject->SetActive(false);
+  if (UI::Graphic* veil = bg.Get()) veil->gameObject->SetActive(false);
+}
+
+void PauseUI::Resume() {
+  if (Transform* panel = main.Get()) panel->gameObject->SetActive(true);
+  if (UI::Graphic* veil = bg.Get()) veil->gameObject->SetActive(true);
+}
+
 void PauseUI::RePlay() {
   if (Closing()) return;
   PlayLink& play = PlayLink::Current();
@@ -47,7 +61,12 @@ void PauseUI::RePlay() {
   SlideOut();
 }
 
-void PauseUI::Rate() { Settings::Rate(); }
+void PauseUI::Rate() { RateMePopup::RateOrSaySo(); }
+
+void PauseUI::OpenSettings() {
+  if (Closing()) return;
+  if (StackUI* stack = StackUI::Instance()) stack->Show<SettingUI>();
+}
 
 void PauseUI::Home() { Engine::Current().LoadScene(0); }
 

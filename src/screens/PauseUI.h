@@ -1,5 +1,5 @@
-// The pause screen: the panel with Resume (its close button), Replay, Home, Rate, the privacy
-// link and the level list. Closing slides the panel off the top while the backdrop fades; the
+// The pause screen: the panel with Resume (its close button), Settings, Replay, Home, Rate, the
+// privacy link and the level list. Closing slides the panel off the top while the backdrop fades; the
 // screen leaves the stack, and the clock runs again, only once the slide has finished.
 #pragma once
 
@@ -22,12 +22,17 @@ class PauseUI final : public SlideOutFrame {
   void Show(const Payload& data) override;
   // Bound to the close (resume) button: the slide-out, then the dismissal.
   void OnCloseButtonClicked() override;
+  // A screen opened over this one (the settings, a notice) shows alone: the panel and its veil
+  // hide until it closes.
+  void Pause() override;
+  void Resume() override;
 
-  void RePlay();       // the level again from its first board, then the slide-out
-  void Rate();         // the store page
-  void Home();         // the opening scene
-  void Leaderboard();  // does nothing
-  void OpenLink();     // the privacy-policy page in the browser
+  void RePlay();        // the level again from its first board, then the slide-out
+  void Rate();          // the store page, or a notice that it could not be opened
+  void OpenSettings();  // the settings screen (music and sound) over this one
+  void Home();          // the opening scene
+  void Leaderboard();   // does nothing
+  void OpenLink();      // the privacy-policy page in the browser
 
  private:
   bool listPlaced = false;  // the level list has been cloned in

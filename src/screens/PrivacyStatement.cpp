@@ -3,6 +3,7 @@
 
 #include "persistence/IPlayerPrefs.h"
 #include "platform/engine/Application.h"
+#include "screen_stack/StackUI.h"
 
 bool PrivacyStatement::Accepted() { return IPlayerPrefs::GetInt(Key, 0) == 1; }
 
@@ -11,12 +12,29 @@ void PrivacyStatement::SetAccepted(bool value) { IPlayerPrefs::SetInt(Key, value
 void PrivacyStatement::Start() {
   if (Accepted()) return;
   if (UI::Text* text = contentUI.Get()) text->SetText(content);
-  if (GameObject* panel = popup.Get()) panel->SetActive(true);
+  waiting = true;
+  LateUpdate();
+}
+
+void PrivacyStatement::LateUpdate() {
+  if (!waiting) return;
+  GameObject* panel = popup.Get();
+  if (panel == nullptr) return;
+  // One popup at a time: a stacked screen (how to play on the first level) keeps the notice back.
+  StackUI* stack = StackUI::Instance();
+  const bool show = stack == nullptr || stack->FrameCount() == 0;
+  if (panel->activeSelf() != show) panel->SetActive(show);
 }
 
 void PrivacyStatement::Accept() {
   SetAccepted(true);
+  waiting = false;
   StartCoroutine(HideLater());
+}
+
+void PrivacyStatement::Postpone() {
+  waiting = false;
+  if (GameObject* panel = popup.Get()) panel->SetActive(false);
 }
 
 Routine PrivacyStatement::HideLater() {

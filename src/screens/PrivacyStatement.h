@@ -1,5 +1,6 @@
 // The privacy notice of the first start: shown at every start until the player accepts it, then
-// never again. It sits on its own overlay, outside the screen stack.
+// never again. It sits on its own overlay, outside the screen stack, and shows only while no
+// stacked screen is up: the how-to-play screen of the first level goes first, the notice after it.
 #pragma once
 
 #include <string>
@@ -35,10 +36,17 @@ class PrivacyStatement : public Component {
   void Accept();
   // Bound to the policy link: opens the policy page in the browser.
   void OpenLink();
+  // Puts the notice away for this run without an answer (pictures of the game); it shows again at
+  // the next start.
+  void Postpone();
 
  protected:
   void Start() override;
+  // While unanswered: shown when the screen stack is empty, hidden while a screen is up.
+  void LateUpdate() override;
 
  private:
   Routine HideLater();
+
+  bool waiting = false;  // not accepted yet: the notice shows whenever no screen is up
 };

@@ -7,6 +7,7 @@
 #include "core/Debug.h"
 #include "persistence/Settings.h"
 #include "persistence/TimeCountDown.h"
+#include "screens/NotificationPopup.h"
 #include "screens/PlayLink.h"
 
 using Zelto::Settings;
@@ -27,9 +28,24 @@ void RateMePopup::LogRateUs(int result) {
 }
 
 void RateMePopup::Rate() {
-  Settings::Rate();  // the store page, then Rated for good
+  if (Closing()) return;
+  storeUnreachable = !Settings::Rate();  // the store page, then Rated for good
   LogRateUs(RateResult);
   OnCloseButtonClicked();
+}
+
+void RateMePopup::Dismiss() {
+  // One popup at a time: the notice opens once this one has left the stack.
+  const bool tell = storeUnreachable;
+  storeUnreachable = false;
+  SlideOutFrame::Dismiss();
+  if (tell) NotificationPopup::Tell(NoStoreTitle, NoStoreText);
+}
+
+bool RateMePopup::RateOrSaySo() {
+  if (Settings::Rate()) return true;
+  NotificationPopup::Tell(NoStoreTitle, NoStoreText);
+  return false;
 }
 
 void RateMePopup::OnClose() {

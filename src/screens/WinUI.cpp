@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "screen_stack/StackUI.h"
 #include "screens/PlayLink.h"
+#include "screens/RateMePopup.h"
 #include "screens/Review.h"
 #include "screens/RewardPopup.h"
 
@@ -113,6 +114,6 @@ void WinUI::ReStart() {
   PlayLink::Current().Replay();
 }
 
-void WinUI::Rate() { Settings::Rate(); }
+void WinUI::Rate() { RateMePopup::RateOrSaySo(); }
 
 void WinUI::Leaderboard() { Settings::LoginLeaderboard(); }

@@ -25,7 +25,7 @@ class WinUI final : public MonoFrame {
 
   Handle<UI::Text> processText;      // the meter text: "collected/needed"
   Handle<UI::Image> process;         // the meter bar, filled to collected / needed
-  int levelRate = 5;                 // a rating request is considered every levelRate levels; above 0
+  int levelRate = 15;                // a rating request is considered every levelRate levels; above 0
   Handle<Transform> rewardIcon;      // the reward chest, target of the flying stars
   Handle<::Review> review;           // the star row
   Handle<UI::Text> levelText;        // "LEVEL n", the level just won as the player counts it; optional

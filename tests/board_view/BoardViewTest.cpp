@@ -148,6 +148,35 @@ TEST(CameraFit, FollowsTheLoadedLevel) {
   EXPECT_NEAR(scene.camera->orthographicSize, 8.5f, 1e-3f);
 }
 
+TEST(CameraFit, KeepsTheBoardInsideThePlayArea) {
+  // An 8 x 8 board (9.2 units with its margins) on a 1080 x 1920 screen and on a landscape one,
+  // with play areas that leave it room and that do not.
+  // fitted size, area, screen, size, camera shift
+  struct Case {
+    float fitted;
+    Rect area;
+    Vector2 screen;
+    float size;
+    Vector2 shift;
+  };
+  const Case cases[] = {
+      // The fitted size already leaves the board inside: kept, the board raised to the band's middle.
+      {12.0f, {0, 400, 1080, 1240}, {1080, 1920}, 12.0f, {0, -(1020 - 960) / (1920 / 24.0f)}},
+      // Too close under the top bar: zoomed out until 9.2 units fill the band's 700 pixels.
+      {8.65f, {0, 700, 1080, 700}, {1080, 1920}, 1920 / (2 * 700 / 9.2f), {0, -(1050 - 960) / (700 / 9.2f)}},
+      // Landscape: the band's height decides.
+      {8.8f, {0, 150, 1440, 450}, {1440, 1080}, 1080 / (2 * 450 / 9.2f), {0, -(375 - 540) / (450 / 9.2f)}},
+      // No area: the fitted size, centred.
+      {8.65f, {}, {1080, 1920}, 8.65f, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const CameraController::Placement p = CameraController::FitInside(c.fitted, 8, 8, c.area, c.screen);
+    EXPECT_NEAR(p.size, c.size, 1e-3f) << c.area;
+    EXPECT_NEAR(p.shift.x, c.shift.x, 1e-3f) << c.area;
+    EXPECT_NEAR(p.shift.y, c.shift.y, 1e-3f) << c.area;
+  }
+}
+
 TEST_F(BoardFixture, AShakeMovesTheCameraForTenFramesAndEndsWhereItStarted) {
   Transform* eye = scene.camera->transform;
   const Vector3 rest = scene.cameraController->firstPosition;

@@ -245,12 +245,31 @@ TEST_F(SettingsTest, RateOpensTheStorePageThenMarksRated) {
   Settings::SetUrlOpener([&](const std::string& url) {
     opened.push_back(url);
     EXPECT_FALSE(Settings::Rated());  // opened first, marked afterwards
+    return true;
   });
-  Settings::Rate();
+  EXPECT_TRUE(Settings::Rate());
   EXPECT_EQ(opened, (std::vector<std::string>{"https://store.test/app?id=org.tessera.test"}));
   EXPECT_TRUE(Settings::Rated());
   Settings::PostLeaderboard();
   Settings::LoginLeaderboard();
+}
+
+TEST_F(SettingsTest, RateWithNowhereToGoLeavesRatedUnset) {
+  // what goes wrong: the opener fails; no store page is configured
+  for (const bool configured : {true, false}) {
+    SCOPED_TRACE(configured ? "opener fails" : "no store page");
+    int calls = 0;
+    Settings::SetUrlOpener([&](const std::string&) {
+      ++calls;
+      return false;
+    });
+    if (!configured) BuildConfig::Use(BuildConfig{});
+    ScopedLogCapture log;
+    EXPECT_FALSE(Settings::Rate());
+    EXPECT_FALSE(Settings::Rated());
+    EXPECT_EQ(calls, configured ? 1 : 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+  }
 }
 
 TEST_F(SettingsTest, TheBuildsConfigNamesAStorePage) {

@@ -115,7 +115,10 @@ class ConsentTest : public ::testing::Test {
   explicit ConsentTest(SceneOptions options = {})
       : clock(DateTime::FromParts(2026, 3, 1, 12, 0, 0, 0, 60)), useClock(clock), scene(options) {
     LevelTemplates::RegisterAll();
-    Settings::SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
+    Settings::SetUrlOpener([this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    });
   }
   ~ConsentTest() override { Settings::SetUrlOpener(nullptr); }
 

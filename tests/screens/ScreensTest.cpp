@@ -70,7 +70,9 @@ class ScreensTest : public ::testing::Test {
     return overlay;
   }
   std::string Label(GameObject* overlay, const char* button) {
-    return overlay->transform->Find(std::string(button) + "/Badge/Value")->gameObject->GetComponent<UI::Text>()->text();
+    return overlay->transform->Find("Safe/Boosters/" + std::string(button) + "/Badge/Value")
+        ->gameObject->GetComponent<UI::Text>()
+        ->text();
   }
   // The popup on top, when it is the "Ads not load!" notice.
   bool AdsNotLoadOnTop() {
@@ -138,7 +140,10 @@ TEST(BoosterButtons, APressSpendsTheStockOrOffersAVideo) {
     EXPECT_EQ(name == "Hint" ? fake.hints : name == "Shuffle" ? fake.shuffles : fake.reverts, c.acted) << where;
     auto* popup = dynamic_cast<YesNoPopup*>(fresh.stack->Current());
     EXPECT_EQ(popup != nullptr && popup->title.Get()->text() == "Ads not load!", c.notice) << where;
-    EXPECT_EQ(overlay->transform->Find(name + "/Badge/Value")->gameObject->GetComponent<UI::Text>()->text(), c.label)
+    EXPECT_EQ(overlay->transform->Find("Safe/Boosters/" + name + "/Badge/Value")
+                  ->gameObject->GetComponent<UI::Text>()
+                  ->text(),
+              c.label)
         << where;
 
     const std::vector<std::string>& expected = c.events;
@@ -215,7 +220,7 @@ TEST_F(ScreensTest, SkipAfterAWatchedVideoMovesOnAndReportsTheNewLevel) {
   EXPECT_EQ(events[3].parameters["result"], "Watched");
   // The level label follows the next LOAD_LEVEL.
   EventDispatcher::Instance().Dispatch(EventKey::LOAD_LEVEL);
-  EXPECT_EQ(overlay->transform->Find("LevelPlate/Level")->gameObject->GetComponent<UI::Text>()->text(), "LEVEL 6");
+  EXPECT_EQ(overlay->transform->Find("Safe/LevelPlate/Level")->gameObject->GetComponent<UI::Text>()->text(), "LEVEL 6");
 }
 
 // The level clock as the play component runs it: frame time is spent only while the stack is empty.

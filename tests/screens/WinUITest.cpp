@@ -149,13 +149,13 @@ TEST(WinUITest, AWinWithFewerStarsThanBeforeFliesNothingAndShowsTheStoredStars) 
 }
 
 TEST(WinUITest, TheRatingRequestJumpsTheMeterAndFliesNoStar) {
-  // Winning level 4 makes the current level 5, a multiple of the screen's rate of 5.
+  // Winning level 14 makes the current level 15, a multiple of the screen's rate of 15.
   SceneStart start = OneTapFromWin(100, [] { Settings::SetWinReward(5); });
-  start.level = 4;
+  start.level = 14;
   EndScreensScene scene(start);
   WinUI* screen = WinByTap(scene);
   ASSERT_NE(screen, nullptr);
-  ASSERT_EQ(screen->levelRate, 5);
+  ASSERT_EQ(screen->levelRate, 15);
   scene.Settle(2);
   ASSERT_NE(scene.Stack()->Current(), nullptr);
   EXPECT_EQ(scene.Stack()->Current()->gameObject->name, "RateMePopup(Clone)");
@@ -172,8 +172,8 @@ TEST(WinUITest, TheRatingRequestJumpsTheMeterAndFliesNoStar) {
     bool rated;
     bool timerReset;
     bool due;
-  } cases[] = {{5, false, false, true},  {10, false, false, true}, {0, false, false, false},
-               {6, false, false, false}, {5, true, false, false},  {5, false, true, false}};
+  } cases[] = {{15, false, false, true},  {30, false, false, true}, {0, false, false, false}, {5, false, false, false},
+               {16, false, false, false}, {15, true, false, false}, {15, false, true, false}};
   for (const auto& c : cases) {
     Settings::SetCurrentLevel(c.level);
     Settings::SetRated(c.rated);

@@ -48,19 +48,17 @@ bool Application::isFocused() {
   return engine == nullptr || engine->HasFocus();
 }
 
-void Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url) {
   if (!AllowedScheme(url) || url.find_first_of("\r\n") != std::string::npos) {
     Debug::LogWarning(Debug::Format("Application.OpenURL: refusing the address \"{0}\"", {url}));
-    return;
+    return false;
   }
   Engine* engine = Engine::CurrentOrNull();
   IBackend* backend = engine != nullptr ? engine->GetBackend() : nullptr;
-  if (backend != nullptr) {
-    backend->OpenURL(url);
-    return;
-  }
+  if (backend != nullptr) return backend->OpenURL(url);
   Debug::Log(Debug::Format("Application.OpenURL: {0}", {url}));
   if (engine != nullptr) engine->RecordOpenedUrl(url);
+  return true;
 }
 
 NetworkReachability Application::internetReachability() {

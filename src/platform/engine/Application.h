@@ -22,8 +22,9 @@ struct Application {
 
   // Opens an address through the back-end (browser or store). Only web, store and mail
   // addresses are passed on; anything else is refused with one warning line. Without a back-end
-  // the address is logged and recorded in OpenedUrls.
-  static void OpenURL(const std::string& url);
+  // the address is logged and recorded in OpenedUrls. Answers whether it went anywhere: false for
+  // a refused address and when the system could not open it.
+  static bool OpenURL(const std::string& url);
 
   // Whether the device reports a network. The answer is the override when one is set (tests,
   // an offline setting); otherwise a cheap local check (a network interface that is up and has

@@ -290,6 +290,7 @@ void Engine::SetBackend(IBackend* value) {
   callbacks.onResize = [this](int width, int height) { SetScreenSize(width, height); };
   callbacks.onExposed = [] { visualDirty = true; };
   callbacks.onQuit = [this] { quitRequested = true; };
+  callbacks.onFunctionKey = [](int number) { Input::FeedFunctionKey(number); };
   backend->SetCallbacks(std::move(callbacks));
 }
 

@@ -23,7 +23,13 @@ bool Input::IsPointerOverUI(int fingerId) {
   return EngineHooks::pointerOverUI ? EngineHooks::pointerOverUI(fingerId) : false;
 }
 
+bool Input::GetFunctionKeyDown(int number) {
+  return std::find(state.keysDown.begin(), state.keysDown.end(), number) != state.keysDown.end();
+}
+
 void Input::BeginFrame() {
+  state.keysDown.clear();
+  state.keysDown.swap(state.keyQueue);
   // Fingers that ended last frame are gone; the rest stand still unless an event says otherwise.
   std::erase_if(state.fingers,
                 [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; });

@@ -30,6 +30,8 @@ class Input {
   static bool GetMouseButtonDown(int button) { return button == 0 && state.mouseDown; }
   static bool GetMouseButtonUp(int button) { return button == 0 && state.mouseUp; }
   static Vector3 mousePosition() { return {state.mousePosition.x, state.mousePosition.y, 0}; }
+  // Whether function key F<number> went down in this frame (the developer tools' switches).
+  static bool GetFunctionKeyDown(int number);
   static inline bool touchSupported = true;            // touches are reported (the mouse acts as touch 0)
   static inline bool simulateMouseWithTouches = true;  // the mouse button also appears as the touch with finger 0
   static inline bool multiTouchEnabled = true;         // false keeps only the first finger
@@ -40,6 +42,7 @@ class Input {
 
   // ---- what the back-end and tests call ----
   static void Feed(const RawPointer& event) { state.queue.push_back(event); }
+  static void FeedFunctionKey(int number) { state.keyQueue.push_back(number); }
   static void SetMousePosition(Vector2 screen) {
     state.hover = screen;
     state.hoverSet = true;
@@ -62,6 +65,8 @@ class Input {
   };
   struct State {
     std::vector<RawPointer> queue;  // events for the next frame
+    std::vector<int> keyQueue;      // function keys pressed since the last frame
+    std::vector<int> keysDown;      // function keys pressed in this frame
     std::vector<Finger> fingers;    // fingers down (or just lifted) this frame
     std::vector<Touch> touches;     // this frame's list
     Vector2 mousePosition;

@@ -41,6 +41,7 @@ struct BackendCallbacks {
   std::function<void(const RawPointer&)> onPointer;     // finger and mouse-button changes
   std::function<void(Vector2 screenPos)> onMouseMove;   // mouse motion with no button held
   std::function<void()> onExposed;                      // the output changed: draw the next frame anew
+  std::function<void(int number)> onFunctionKey;        // function key F<number> pressed (developer tools)
 };
 
 class IBackend {
@@ -77,11 +78,20 @@ class IBackend {
   using WakeFunction = void (*)();
   virtual WakeFunction Waker() const { return nullptr; }
 
+  // Headless only: draws from the next frame on at width x height pixels and reports the new
+  // size through onResize. A window answers false and keeps its size.
+  virtual bool SetOutputSize(int width, int height) {
+    (void)width;
+    (void)height;
+    return false;
+  }
+
   // Writes the last finished frame as a PNG. Answers false (one error line) on failure.
   virtual bool SavePng(const std::string& path) = 0;
 
-  // Opens an address in the browser. Headless logs it and records it in OpenedUrls.
-  virtual void OpenURL(const std::string& url) = 0;
+  // Opens an address in the browser; false (one warning) when the system could not. Headless
+  // logs it, records it in OpenedUrls and answers true.
+  virtual bool OpenURL(const std::string& url) = 0;
   virtual const std::vector<std::string>& OpenedUrls() const = 0;
 };
 

@@ -307,6 +307,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       }
       break;
     }
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = e.key.keysym.sym;
+      if (e.key.repeat == 0 && key >= SDLK_F1 && key <= SDLK_F12 && callbacks.onFunctionKey)
+        callbacks.onFunctionKey(static_cast<int>(key - SDLK_F1) + 1);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -381,6 +387,12 @@ void PushWakeEvent() {
 
 IBackend::WakeFunction SdlBackend::Waker() const { return options.headless ? nullptr : &PushWakeEvent; }
 
+bool SdlBackend::SetOutputSize(int width, int height) {
+  if (!options.headless || !renderer->SetFrameSize(width, height)) return false;
+  if (callbacks.onResize) callbacks.onResize(width, height);
+  return true;
+}
+
 bool SdlBackend::SavePng(const std::string& path) {
   const Image frame = renderer->ReadPixels();
   if (frame.pixels.empty()) {
@@ -390,13 +402,17 @@ bool SdlBackend::SavePng(const std::string& path) {
   return ::SavePng(frame, path);
 }
 
-void SdlBackend::OpenURL(const std::string& url) {
+bool SdlBackend::OpenURL(const std::string& url) {
   openedUrls.push_back(url);
   if (options.headless) {
     Debug::Log(Debug::Format("Open URL: {0}", {url}));
-    return;
+    return true;
   }
-  if (SDL_OpenURL(url.c_str()) != 0) Debug::LogWarning(Debug::Format("Could not open {0}: {1}", {url, SDL_GetError()}));
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Debug::LogWarning(Debug::Format("Could not open {0}: {1}", {url, SDL_GetError()}));
+    return false;
+  }
+  return true;
 }
 
 std::string SdlBackend::RendererName() const {

@@ -39,8 +39,9 @@ class SdlBackend final : public IBackend {
   void WaitForNextFrame(int targetFrameRate, double idleSeconds = 0) override;
   WakeFunction Waker() const override;
 
+  bool SetOutputSize(int width, int height) override;
   bool SavePng(const std::string& path) override;
-  void OpenURL(const std::string& url) override;
+  bool OpenURL(const std::string& url) override;
   const std::vector<std::string>& OpenedUrls() const override { return openedUrls; }
 
   // What draws: an SDL render driver ("opengl", ...) or "software" (our rasteriser).

@@ -414,3 +414,10 @@ Image SoftwareRenderer::ReadPixels() {
   }
   return image;
 }
+
+bool SoftwareRenderer::SetFrameSize(int width, int height) {
+  if (window || width <= 0 || height <= 0) return false;
+  MakeFrame(width, height);
+  frameReady = false;
+  return frame != nullptr;
+}

@@ -53,6 +53,7 @@ class SoftwareRenderer final : public SdlOutput {
 
   void RefreshOutputSize() override;
   void PresentAgain() override;
+  bool SetFrameSize(int width, int height) override;
   size_t CachedTextCount() const { return labels.Size(); }
   // Pixels rasterised by the last EndFrame (0 when the frame was the same as the one before).
   long long LastDrawnPixels() const { return lastDrawnPixels; }

@@ -7,6 +7,7 @@ namespace UI {
 
 float CanvasScaler::ScaleFor(Vector2 screen) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
+  if (screenMatchMode == ScreenMatchMode::Expand) return CanvasScaling::ExpandFactor(screen, referenceResolution);
   return CanvasScaling::ScaleFactor(screen, referenceResolution, matchWidthOrHeight);
 }
 

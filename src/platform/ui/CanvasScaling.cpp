@@ -15,6 +15,11 @@ float CanvasScaling::ScaleFactor(Vector2 screen, Vector2 reference, float match)
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
+float CanvasScaling::ExpandFactor(Vector2 screen, Vector2 reference) {
+  if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 Vector2 CanvasScaling::CanvasSize(Vector2 screen, float scaleFactor) {
   if (scaleFactor <= 0) return screen;
   return {screen.x / scaleFactor, screen.y / scaleFactor};

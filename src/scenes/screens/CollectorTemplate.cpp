@@ -38,7 +38,7 @@ GameObject* EndScreenTemplates::BuildCollector() {
   canvas->SetRenderMode(UI::RenderMode::ScreenSpaceCamera);
   canvas->SetWorldCamera(flightCamera);
   canvas->SetSortingOrder(CollectorOrder);
-  layer->AddComponent<UI::CanvasScaler>();
+  ScreenKit::Scaler(layer);
   auto* collector = layer->AddComponent<Collector>();
 
   GameObject* item = ScreenKit::Node("Item", layer->transform, kItem);

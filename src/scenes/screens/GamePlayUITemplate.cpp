@@ -1,5 +1,7 @@
 // The gameplay overlay: pause, level plate and skip across the top with the clock bar under
-// them; the three booster buttons with their stock badges along the bottom edge.
+// them; the three booster buttons with their stock badges in a row along the bottom edge. All of
+// it sits in a panel kept clear of a phone's notch and home indicator.
+#include "device/SafeArea.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -32,8 +34,10 @@ constexpr Vector2 kMarkSize{8, 26};                         // a star threshold'
 const Color kGainColor = Color::Hex(0xC8F76A);
 constexpr float kIconSize = 46;
 
-// Booster row along the bottom edge.
-constexpr float kBoosterY = 96;         // centre height of the buttons
+// Booster row along the bottom edge: its rectangle holds the buttons and their badges, and the
+// tray keeps clear of it.
+constexpr float kBoosterY = 96;  // centre height of the buttons
+const Place kBoosterRow{{0.5f, 0}, {0, kBoosterY}, {430, 128}};
 constexpr float kBoosterSpacing = 150;  // centre to centre
 constexpr float kBoosterSize = 104;
 constexpr float kBoosterIconSize = 58;
@@ -68,9 +72,8 @@ const BoosterSpec kBoosters[] = {
 
 template <class T>
 Transform* AddBooster(Transform* parent, const BoosterSpec& entry, float x) {
-  RippleButton* press =
-      ScreenKit::IconButton(entry.name, parent, entry.button, entry.icon,
-                            {{0.5f, 0}, {x, kBoosterY}, {kBoosterSize, kBoosterSize}}, kBoosterIconSize);
+  RippleButton* press = ScreenKit::IconButton(entry.name, parent, entry.button, entry.icon,
+                                              {{0.5f, 0.5f}, {x, 0}, {kBoosterSize, kBoosterSize}}, kBoosterIconSize);
   auto* booster = press->gameObject->AddComponent<T>();
   press->onClick.AddListener(static_cast<BoosterButton*>(booster), &BoosterButton::OnClick);
   UI::Image* badge = ScreenKit::Picture("Badge", press->transform, "UI/Circle", kBadge, kBadgeStock);
@@ -105,10 +108,12 @@ void AddTooltip(Transform* parent) {
 GameObject* ScreenTemplates::BuildGamePlayUI() {
   GameObject* root = GameObject::CreateUI("GamePlayUI");
   root->AddComponent<UI::Canvas>()->SetSortingOrder(GamePlayOrder);
-  root->AddComponent<UI::CanvasScaler>();
+  ScreenKit::Scaler(root);
   root->AddComponent<UI::GraphicRaycaster>();
   auto* screen = root->AddComponent<GamePlayUI>();
-  Transform* top = root->transform;
+  GameObject* safe = ScreenKit::Fill("Safe", root->transform);
+  safe->AddComponent<SafeArea>();
+  Transform* top = safe->transform;
 
   RippleButton* pause = ScreenKit::IconButton("Pause", top, "Button/RoundBlue", "Icon/Pause", kPause, kIconSize);
   pause->onClick.AddListener(screen, &GamePlayUI::Pause);
@@ -125,7 +130,7 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   screen->level = ScreenKit::Label("Level", plate->transform, "LEVEL 1", kLevelLabel, 34, ScreenKit::Palette::Title);
   screen->level->SetFontStyle(FontStyle::Display);
 
-  UI::Image* clockBack = ScreenKit::Picture("Clock", top, "UI/BarBack", kClockBack);
+  UI::Image* clockBack = ScreenKit::Picture(ClockName, top, "UI/BarBack", kClockBack);
   clockBack->raycastTarget = false;
   auto* fill = ScreenKit::Fill("Fill", clockBack->transform, kClockFillInset)->AddComponent<UI::Image>();
   fill->SetSprite(ScreenKit::Art("UI/BarFill"));
@@ -150,9 +155,10 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   screen->gainTemplate = gain;
   gain->gameObject->SetActive(false);
 
-  Transform* hint = AddBooster<HintButton>(top, kBoosters[0], -kBoosterSpacing);
-  Transform* shuffle = AddBooster<ShuffleButton>(top, kBoosters[1], 0);
-  Transform* revert = AddBooster<RevertButton>(top, kBoosters[2], kBoosterSpacing);
+  Transform* row = ScreenKit::Node(BoosterRowName, top, kBoosterRow)->transform;
+  Transform* hint = AddBooster<HintButton>(row, kBoosters[0], -kBoosterSpacing);
+  Transform* shuffle = AddBooster<ShuffleButton>(row, kBoosters[1], 0);
+  Transform* revert = AddBooster<RevertButton>(row, kBoosters[2], kBoosterSpacing);
 
   AddTooltip(top);
   auto* tutorial = root->AddComponent<Tutorial>();

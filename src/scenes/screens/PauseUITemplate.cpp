@@ -1,6 +1,9 @@
-// The pause screen: a tall panel under a purple "PAUSED" ribbon with a close cross, the level
-// list in a framed well, round Replay, Home and Rate buttons, a large RESUME button and the
-// privacy-policy link at the bottom.
+// The pause screen: a tall panel under a purple "PAUSED" ribbon with a settings gear and a close
+// cross in its top corners, the level list in a framed well, a row of round buttons (Replay, Home,
+// Rate), a large RESUME button and the privacy-policy link at the bottom.
+#include <algorithm>
+#include <iterator>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/ui/Image.h"
@@ -18,15 +21,20 @@ const Place kPanel{{0.5f, 0.5f}, {0, -14}, {480, 836}};
 const Place kRibbon{{0.5f, 1}, {0, 14}, {320, 86}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 5}, {260, 54}};
 const Place kClose{{1, 1}, {-14, -14}, {62, 62}};
+const Place kSettings{{0, 1}, {14, -14}, {62, 62}};  // the gear, mirroring the close cross
+constexpr float kSettingsIcon = 34;
 const Place kListTitle{{0.5f, 1}, {0, -84}, {300, 34}};
 const Place kWell{{0.5f, 1}, {0, -300}, {440, 400}};  // the level list's frame
 constexpr float kListInset = 10;
 
-// The round buttons in a row, from the panel's top, captions under them.
+// The round buttons in a row, from the panel's top, captions under them. More buttons share the
+// row's width: up to three keep the full spacing, five still fit at a smaller size.
 constexpr float kRowY = -572;
+constexpr float kRowWidth = 440;  // the well's width
 constexpr float kRowSpacing = 136;
 constexpr float kRoundSize = 92;
 constexpr float kRoundIcon = 50;
+constexpr float kRoundGap = 14;  // at least this between two buttons
 const Place kCaption{{0.5f, 0}, {0, -18}, {130, 26}};
 const Place kResume{{0.5f, 0}, {0, 104}, {280, 92}};
 const Place kPrivacy{{0.5f, 0}, {0, 34}, {260, 40}};
@@ -72,6 +80,9 @@ GameObject* EndScreenTemplates::BuildPauseUI() {
                          kRibbonShadow);
   RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
   close->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
+  RippleButton* settings =
+      ScreenKit::IconButton("Settings", p, "Button/RoundBlue", "Icon/Settings", kSettings, kSettingsIcon);
+  settings->onClick.AddListener(screen, &PauseUI::OpenSettings);
 
   ScreenKit::Label("ListTitle", p, kListTitleText, kListTitle, 28, kListTitleColor);
   UI::Image* well = ScreenKit::Picture("Levels", p, "UI/RoundedRect", kWell, kWellTint);
@@ -83,13 +94,19 @@ GameObject* EndScreenTemplates::BuildPauseUI() {
   inner->raycastTarget = false;
   screen->levelArea = inner->rectTransform();
 
-  float x = -kRowSpacing;
+  const int count = static_cast<int>(std::size(kButtons));
+  const float spacing = std::min(kRowSpacing, kRowWidth / static_cast<float>(count));
+  const float size = std::min(kRoundSize, spacing - kRoundGap);
+  const float icon = kRoundIcon * size / kRoundSize;
+  Place caption = kCaption;
+  caption.size.x = std::min(kCaption.size.x, spacing);
+  float x = -spacing * static_cast<float>(count - 1) / 2;
   for (const RoundButton& button : kButtons) {
-    RippleButton* press = ScreenKit::IconButton(button.name, p, button.art, button.icon,
-                                                {{0.5f, 1}, {x, kRowY}, {kRoundSize, kRoundSize}}, kRoundIcon);
+    RippleButton* press =
+        ScreenKit::IconButton(button.name, p, button.art, button.icon, {{0.5f, 1}, {x, kRowY}, {size, size}}, icon);
     press->onClick.AddListener(screen, button.action);
-    ScreenKit::Label("Caption", press->transform, button.caption, kCaption, 20, kCaptionColor);
-    x += kRowSpacing;
+    ScreenKit::Label("Caption", press->transform, button.caption, caption, 20, kCaptionColor);
+    x += spacing;
   }
 
   RippleButton* resume = ScreenKit::TextButton("Resume", p, "Button/Green", kResumeText, kResume, 42);

@@ -45,7 +45,7 @@ const Color kLinkLine = Color::Hex(0x3D6BE0, 0.7f);
 GameObject* LevelTemplates::BuildPrivacyStatement() {
   GameObject* root = GameObject::CreateUI("PrivacyStatement");
   root->AddComponent<UI::Canvas>()->SetSortingOrder(PrivacyOrder);
-  root->AddComponent<UI::CanvasScaler>();
+  ScreenKit::Scaler(root);
   root->AddComponent<UI::GraphicRaycaster>();
   auto* notice = root->AddComponent<PrivacyStatement>();
   notice->link = BuildConfig::Current().privacyPolicyUrl;

@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/gfx/Backend.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/RippleButton.h"
@@ -14,6 +15,12 @@ namespace ScreenKit {
 const Sprite* Art(const char* name) {
   IBackend* backend = Engine::Current().GetBackend();
   return backend != nullptr ? backend->Sprites().TryFind(name) : nullptr;
+}
+
+UI::CanvasScaler* Scaler(GameObject* canvas) {
+  auto* scaler = canvas->AddComponent<UI::CanvasScaler>();
+  scaler->screenMatchMode = UI::CanvasScaler::ScreenMatchMode::Expand;
+  return scaler;
 }
 
 GameObject* Node(const char* name, Transform* parent, const Place& place) {

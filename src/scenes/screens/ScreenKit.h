@@ -13,6 +13,7 @@ class Transform;
 class RippleButton;
 struct Sprite;
 namespace UI {
+class CanvasScaler;
 class Image;
 class Text;
 }  // namespace UI
@@ -35,6 +36,11 @@ struct Palette {
   static constexpr Color Light{1, 1, 1, 1};                // text on buttons
   static constexpr Color Title{1, 0.97f, 0.88f, 1};        // titles on coloured ribbons
 };
+
+// The scaler every screen layer's canvas carries: the 540 x 960 layout fits whole on any screen
+// shape (a taller phone gains height, a tablet or a landscape window width), so every layer scales
+// alike and a popup never leaves the screen.
+UI::CanvasScaler* Scaler(GameObject* canvas);
 
 // The atlas sprite of that name, or null when the engine runs without art (plain boxes then).
 const Sprite* Art(const char* name);

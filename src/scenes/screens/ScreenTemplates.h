@@ -15,6 +15,10 @@ inline constexpr int GamePlayOrder = 10;  // the gameplay overlay, above the boa
 inline constexpr int StackOrder = 100;    // the stacked screens
 inline constexpr int WaitOrder = 200;     // the loading cover, above everything
 
+// Objects of the gameplay overlay the main scene fits the board and the tray to.
+inline constexpr const char* BoosterRowName = "Boosters";  // the booster buttons' row
+inline constexpr const char* ClockName = "Clock";          // the clock bar, the lowest part of the top bar
+
 // The builders behind the paths (each answers its template root).
 GameObject* BuildGamePlayUI();         // "GamePlayUI/GamePlayUI"
 GameObject* BuildStackUI();            // "StackUI/StackUI": the stacked screens' canvas with the stack

@@ -4,13 +4,14 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
+#include "scenes/screens/ScreenKit.h"
 #include "scenes/screens/ScreenTemplates.h"
 #include "screen_stack/StackUI.h"
 
 GameObject* ScreenTemplates::BuildStackUI() {
   GameObject* root = GameObject::CreateUI("StackUI");
   root->AddComponent<UI::Canvas>()->SetSortingOrder(StackOrder);
-  root->AddComponent<UI::CanvasScaler>();
+  ScreenKit::Scaler(root);
   root->AddComponent<UI::GraphicRaycaster>();
   root->AddComponent<StackUI>();
   return root;

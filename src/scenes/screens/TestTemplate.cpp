@@ -21,7 +21,7 @@ const Place kRevert{{1, 0.5f}, {-90, 0}, {150, 56}};
 GameObject* ScreenTemplates::BuildTest() {
   GameObject* root = GameObject::CreateUI("Test");
   root->AddComponent<UI::Canvas>()->SetSortingOrder(GamePlayOrder + 1);
-  root->AddComponent<UI::CanvasScaler>();
+  ScreenKit::Scaler(root);
   root->AddComponent<UI::GraphicRaycaster>();
   auto* test = root->AddComponent<Test>();
   ScreenKit::TextButton("AddHint", root->transform, "Button/Orange", "+ HINT", kHint, 24)

@@ -32,7 +32,7 @@ const Color kLoadingColor = Color::Hex(0xFFFFFF, 0.9f);
 GameObject* ScreenTemplates::BuildWaitUI() {
   GameObject* root = GameObject::CreateUI("WaitUI");
   root->AddComponent<UI::Canvas>()->SetSortingOrder(WaitOrder);
-  root->AddComponent<UI::CanvasScaler>();
+  ScreenKit::Scaler(root);
   root->AddComponent<UI::GraphicRaycaster>();
   auto* wait = root->AddComponent<WaitUI>();
 

@@ -30,7 +30,7 @@ const std::vector<Color> kConfetti = {
 GameObject* EndScreenTemplates::BuildWinEffect() {
   GameObject* root = GameObject::CreateUI("WinEffect");
   root->AddComponent<UI::Canvas>()->SetSortingOrder(BurstOrder);
-  root->AddComponent<UI::CanvasScaler>();
+  ScreenKit::Scaler(root);
   auto* effect = root->AddComponent<WinEffect>();
 
   GameObject* origin = ScreenKit::Node("Burst", root->transform, kOrigin);

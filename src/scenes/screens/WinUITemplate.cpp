@@ -60,7 +60,7 @@ const Place kCaptionBelow{{0.5f, 0}, {0, -18}, {120, 26}};
 const Place kWheel{{0.5f, 0.5f}, {0, -400}, {300, 120}};  // the prize wheel's entry goes here
 const Place kAdvert{{0.5f, 0.5f}, {0, -400}, {480, 120}};
 
-constexpr int kLevelRate = 5;  // a rating request is considered every fifth level
+constexpr int kLevelRate = 15;  // a rating request is considered every fifteenth level
 const char* kTitle = "LEVEL COMPLETE!";
 const char* kNextLabel = "NEXT";
 

@@ -67,10 +67,10 @@ TEST_F(ServicesTest, DispatcherRoutinesSurviveSceneLoads) {
 }
 
 TEST_F(ServicesTest, OpenUrlPassesWebAndStoreAddressesOnly) {
-  Application::OpenURL("market://details?id=com.tessera.game");
-  Application::OpenURL("https://example.org/privacy");
-  Application::OpenURL("file:///etc/passwd");
-  Application::OpenURL("javascript:alert(1)");
+  EXPECT_TRUE(Application::OpenURL("market://details?id=com.tessera.game"));
+  EXPECT_TRUE(Application::OpenURL("https://example.org/privacy"));
+  EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
+  EXPECT_FALSE(Application::OpenURL("javascript:alert(1)"));
   EXPECT_EQ(h.engine().OpenedUrls(),
             (std::vector<std::string>{"market://details?id=com.tessera.game", "https://example.org/privacy"}));
   EXPECT_EQ(h.log().Count(LogLevel::Warning), 2u);

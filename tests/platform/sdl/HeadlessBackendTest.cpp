@@ -279,7 +279,7 @@ TEST(SoftwareRenderer, RedrawsOnlyWhatChangedAndMatchesAWholeRedraw) {
 TEST(HeadlessBackend, OpenUrlIsRecordedNotLaunched) {
   auto backend = Headless();
   ScopedLogCapture log;
-  backend->OpenURL("https://example.org/privacy");
+  EXPECT_TRUE(backend->OpenURL("https://example.org/privacy"));
   ASSERT_EQ(backend->OpenedUrls().size(), 1u);
   EXPECT_EQ(backend->OpenedUrls()[0], "https://example.org/privacy");
   EXPECT_EQ(log.Count(LogLevel::Info), 1u);

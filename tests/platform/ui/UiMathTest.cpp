@@ -60,6 +60,21 @@ TEST(CanvasScaling, ScalesTheReferenceLayoutToTheScreen) {
   const float wide = CanvasScaling::ScaleFactor({1080, 1440}, reference, 1);
   EXPECT_NEAR(CanvasScaling::CanvasSize({1080, 1440}, wide).x, 720, 1e-3);
   EXPECT_NEAR(CanvasScaling::CanvasSize({1080, 1440}, wide).y, 960, 1e-3);
+
+  // Expand: the whole 540 x 960 layout fits, the longer side gains canvas units.
+  // screen, canvas size
+  const std::pair<Vector2, Vector2> expand[] = {
+      {{1080, 1920}, {540, 960}},   // 9 : 16
+      {{1080, 2340}, {540, 1170}},  // 9 : 19.5: taller, the width kept
+      {{768, 1024}, {720, 960}},    // 3 : 4: wider, the height kept
+      {{1440, 1080}, {1280, 960}},  // landscape
+      {{0, 960}, {0, 960}},         // a minimised window: factor 1
+  };
+  for (const auto& [screen, canvas] : expand) {
+    const Vector2 size = CanvasScaling::CanvasSize(screen, CanvasScaling::ExpandFactor(screen, reference));
+    EXPECT_NEAR(size.x, canvas.x, 1e-3) << screen;
+    EXPECT_NEAR(size.y, canvas.y, 1e-3) << screen;
+  }
 }
 
 // A vertical list: a viewport 300 tall, content 1000 tall whose top edge is at the viewport's top

@@ -1,0 +1,123 @@
+// IDebug: the kept lines, the text element, and the tee from the game's log. Queued lines wait in
+// a bounded list under a lock until the main thread moves them into the text.
+#include "device/IDebug.h"
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "core/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace {
+
+std::mutex& QueueMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::deque<std::string>& Pending() {
+  static std::deque<std::string> pending;
+  return pending;
+}
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+  }
+  return "info";
+}
+
+}  // namespace
+
+IDebug* IDebug::Instance() {
+  if (IDebug* kept = instance.Get()) return kept;
+  if (IDebug* found = Object::FindObjectOfType<IDebug>(true)) {
+    instance = found;
+    return found;
+  }
+  IDebug* made = GameObject::Create("IDebug")->AddComponent<IDebug>();
+  instance = made;
+  return made;
+}
+
+void IDebug::Awake() { Become(); }
+void IDebug::OnEnable() { Become(); }
+
+void IDebug::Become() {
+  instance = this;
+  if (log.Get() == nullptr) log = GetComponent<UI::Text>();
+  ShowOrHide();
+}
+
+void IDebug::ShowOrHide() {
+  if (UI::Text* text = log.Get()) text->SetEnabled(showLog);
+  if (GameObject* back = panel.Get(); back != nullptr && back != gameObject) back->SetActive(showLog);
+}
+
+void IDebug::SetShowLog(bool value) {
+  showLog = value;
+  ShowOrHide();
+  if (showLog) Refresh();
+}
+
+void IDebug::Log(std::string_view text) {
+  if (log.Get() == nullptr) return;
+  lines.emplace_back(text);
+  while (lines.size() > MaxLines) lines.pop_front();
+  dirty = true;
+  if (showLog) Refresh();
+}
+
+std::string IDebug::Text() const {
+  std::string all;
+  for (const std::string& line : lines) {
+    all += line;
+    all += '\n';
+  }
+  return all;
+}
+
+void IDebug::Refresh() {
+  if (!dirty) return;
+  if (UI::Text* text = log.Get()) text->SetText(Text());
+  dirty = false;
+}
+
+void IDebug::Update() {
+  if (instance.Get() != this) return;
+  std::vector<std::string> taken;
+  {
+    std::lock_guard lock(QueueMutex());
+    taken.assign(std::make_move_iterator(Pending().begin()), std::make_move_iterator(Pending().end()));
+    Pending().clear();
+  }
+  for (const std::string& line : taken) Log(line);
+}
+
+void IDebug::Queue(std::string_view text) {
+  std::lock_guard lock(QueueMutex());
+  Pending().emplace_back(text);
+  while (Pending().size() > MaxLines) Pending().pop_front();
+}
+
+void IDebug::MirrorTheLog() {
+  Debug::Sink previous = Debug::SetSink(nullptr);
+  Debug::SetSink([previous](LogLevel level, std::string_view message) {
+    if (previous) {
+      previous(level, message);
+    } else {
+      std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    }
+    std::string line = LevelName(level);
+    line += ": ";
+    line += message;
+    Queue(line);
+  });
+}
