@@ -59,6 +59,15 @@ class PrefsStore {
   bool BeginTransaction();
   bool CommitTransaction();
   bool InTransaction() const { return writeDepth > 0; }
+  // Ends the innermost group and marks the whole group undone: the outermost end rolls back.
+  // A write that fails inside a group does the same by itself (one error line), and the group's
+  // later writes are refused, so a full disk never keeps half of it. False with none open.
+  bool RollbackTransaction();
+
+  // Called after every write that reached the file: a write outside a group, or a group's
+  // commit. One for the process (the kill test stops the game right after the N-th one).
+  using CommitObserver = void (*)();
+  static void ObserveCommits(CommitObserver observer);
 
   // SQLite's full integrity check; true when it reports "ok".
   bool IntegrityCheck();
@@ -85,6 +94,7 @@ class PrefsStore {
   // Ends the shared read transaction, so a write commits on its own and a checkpoint can finish.
   void EndRead();
   bool Write(std::string_view key, Statement& statement, std::string_view what);
+  void Committed();
   sqlite3_stmt* BindKey(Statement& statement, std::string_view key);
 
   std::filesystem::path directory;  // the data directory this store belongs to
@@ -100,6 +110,7 @@ class PrefsStore {
   bool reading = false;          // the shared read transaction is open
   int writeDepth = 0;            // nesting of BeginTransaction; the write transaction is open above 0
   bool saveAfterCommit = false;  // Save was asked for inside a transaction
+  bool groupFailed = false;      // a write of the open group failed, or a rollback was asked for
   int64_t readSinceMicros = 0;   // when it was opened, on the monotonic clock
 };
 
