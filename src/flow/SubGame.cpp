@@ -1,6 +1,7 @@
 // The level in play: clock, history, saving, stars and the three in-level boosters.
 #include "flow/SubGame.h"
 
+#include <algorithm>
 #include <string>
 
 #include "analytics/Analytics.h"
@@ -8,6 +9,7 @@
 #include "board_view/GameLoader.h"
 #include "board_view/SmoothViews.h"
 #include "board_view/SquareView.h"
+#include "core/Debug.h"
 #include "core/EventDispatcher.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
@@ -53,7 +55,12 @@ void SubGame::Set(Game* game_, ::GameData board, bool effect) {
     tray->SetOwner(this);
     tray->Gen();
   }
-  if (gameDatas.empty()) Save();
+  if (gameDatas.empty()) {
+    Save();
+    // The level's first board is kept at once, so a quit before the first move comes back to
+    // the same deal.
+    StoreProgress();
+  }
   // A board stored between a take and its settle may already be cleared or hold a full tray;
   // nothing else would ever decide it, so the tray settles it as after a take.
   if (tray != nullptr && GameManager::IsState(GameState::Playing) && gameData->Outcome() != LevelOutcome::Playing)
@@ -80,6 +87,7 @@ void SubGame::TrayRested() {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayCollectSound();
   }
   if (Decide()) return;
+  StoreProgress();
   if (tray != nullptr) tray->Slide();
 }
 
@@ -134,14 +142,42 @@ void SubGame::Reset() {
   if (::GameLoader* loader = GameLoader()) loader->Reset();
 }
 
-void SubGame::ResetSave() { gameDatas.clear(); }
+void SubGame::ResetSave() {
+  gameDatas.clear();
+  storedHistory = 0;
+}
 
 void SubGame::Save() {
   if (gameData) gameDatas.push_back(gameData->Clone());
 }
 
 void SubGame::SaveToDisk() {
-  if (gameData) Settings::SetCurrentBoard(gameData->Clone());
+  if (!gameData) return;
+  Settings::SetBoardInProgress(*gameData, gameDatas, storedHistory);
+  storedHistory = gameDatas.size();
+}
+
+void SubGame::StoreProgress() {
+  if (GameManager::IsState(GameState::Playing)) SaveToDisk();
+}
+
+bool SubGame::ResumeHistory(const ::GameData& board) {
+  std::optional<std::vector<::GameData>> history = Settings::BoardHistory();
+  if (!history) return false;
+  // The last snapshot is the board at the last take or shuffle; the stored board may have
+  // settled since, but it holds the same layers.
+  const ::GameData& last = history->back();
+  bool sameShape = last.boardDatas.size() == board.boardDatas.size();
+  for (size_t i = 0; sameShape && i < last.boardDatas.size(); ++i)
+    sameShape = last.boardDatas[i].board.coordinates.x == board.boardDatas[i].board.coordinates.x &&
+                last.boardDatas[i].board.coordinates.y == board.boardDatas[i].board.coordinates.y;
+  if (!sameShape) {
+    Debug::LogWarning("SubGame: the stored undo history belongs to another board; the level goes on without it");
+    return false;
+  }
+  gameDatas = std::move(*history);
+  storedHistory = gameDatas.size();
+  return true;
 }
 
 void SubGame::UpdateSquare() {
@@ -178,6 +214,9 @@ bool SubGame::Hint() {
     }
   }
   EventDispatcher::Instance().Dispatch(EventKey::ON_HINT);
+  // The hinted tiles are in the tray before they settle: kept now, in the same commit as the
+  // stock the booster button spends.
+  StoreProgress();
   LogLevelEvent("Hint");
   return true;
 }
@@ -185,6 +224,7 @@ bool SubGame::Hint() {
 bool SubGame::Revert() {
   if (gameDatas.size() < 2) return false;
   gameDatas.pop_back();
+  storedHistory = std::min(storedHistory, gameDatas.size());
   Set(game.Get(), gameDatas.back().Clone(), false);
   EventDispatcher::Instance().Dispatch(EventKey::ON_REVERT);
   SaveToDisk();
@@ -204,6 +244,7 @@ void SubGame::Shuffle() {
   }
   EventDispatcher::Instance().Dispatch(EventKey::ON_SHUFFLE);
   Save();
+  StoreProgress();
   LogLevelEvent("Shuffle");
 }
 
@@ -221,5 +262,7 @@ void SubGame::Update() {
 
 void SubGame::OnApplicationFocus(bool hasFocus) {
   (void)hasFocus;  // gaining and losing focus both store the board
-  if (GameManager::IsState(GameState::Playing)) SaveToDisk();
+  StoreProgress();
 }
+
+void SubGame::OnApplicationQuit() { StoreProgress(); }

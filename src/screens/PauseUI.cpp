@@ -49,7 +49,12 @@ void PauseUI::RePlay() {
 
 void PauseUI::Rate() { Settings::Rate(); }
 
-void PauseUI::Home() { Engine::Current().LoadScene(0); }
+void PauseUI::Home() {
+  // The rebuilt scene starts the level from the store: the board goes there first, so Home
+  // comes back to the same board.
+  PlayLink::Current().StoreBoard();
+  Engine::Current().LoadScene(0);
+}
 
 void PauseUI::Leaderboard() {}
 

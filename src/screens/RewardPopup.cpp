@@ -35,6 +35,8 @@ void RewardPopup::GetReward() {
     // Nothing to grant: the meter stays full, so the stars come back once the pool has rewards.
     Debug::LogWarning("RewardPopup: the reward pool is empty; the chest opens with no rewards");
   } else {
+    // The rewards and the stars they cost, in one commit: a killed game keeps the claim whole.
+    const Settings::Transaction claim;
     const int n = Random::Range(MinRewards, MaxRewards + 1);
     for (int i = 0; i < n; ++i) {
       const auto pick = static_cast<size_t>(Random::Range(0, static_cast<int>(rewardDatas.size())));

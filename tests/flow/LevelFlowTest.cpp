@@ -238,4 +238,39 @@ TEST_F(LevelFlow, ReplayOnTheFirstLevelStaysOnIt) {
   EXPECT_EQ(scene.Board().SquareCount(), 9);
 }
 
+TEST_F(LevelFlow, AStoredBoardOutOfRangeIsNoneWithOneWarningAndTheLevelStartsAfresh) {
+  const std::string layer = R"([{"board":{"coordinates":{"x":1,"y":3},"data":[{"index":0,"value":4,"type":1},)"
+                            R"({"index":1,"value":4,"type":1},{"index":2,"value":4,"type":1}]}}])";
+  //  tray limit   tray tiles   clock    read back
+  const struct {
+    int limit;
+    int tray;
+    const char* time;
+    bool kept;
+  } rows[] = {
+      {7, 0, "100", true}, {9, 8, "12.5", true}, {7, 0, "0", true},   {0, 0, "50", false}, {6, 0, "50", false},
+      {8, 0, "50", false}, {40, 0, "50", false}, {7, 8, "50", false}, {7, 0, "-1", false}, {7, 0, "100.5", false},
+  };
+  for (const auto& row : rows) {
+    std::string tray;
+    for (int i = 0; i < row.tray; ++i)
+      tray += std::string(i ? "," : "") + R"({"index":0,"value":)" + std::to_string(i + 10) + R"(,"type":1})";
+    const std::string text = "{\"CountLimit\":" + std::to_string(row.limit) + ",\"boardDatas\":" + layer +
+                             ",\"squares\":[" + tray + "],\"time\":" + row.time + "}";
+    IPlayerPrefs::SetString(Settings::CURRENT_BOARD, text);
+    ScopedLogCapture log;
+    EXPECT_EQ(Settings::CurrentBoard().has_value(), row.kept) << text;
+    EXPECT_EQ(log.Count(LogLevel::Warning), row.kept ? 0u : 1u) << text;
+  }
+
+  // A level whose stored board is out of range starts from its own first board.
+  IPlayerPrefs::SetString(Settings::CURRENT_BOARD,
+                          "{\"CountLimit\":0,\"boardDatas\":" + layer + ",\"squares\":[],\"time\":50}");
+  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  EXPECT_EQ(scene.Board().CountLimit, 7);
+  EXPECT_EQ(scene.Board().SquareCount(), 9);
+  EXPECT_EQ(GameManager::gameState, GameState::Playing) << "not lost at once";
+  EXPECT_EQ(Settings::CurrentBoard()->CountLimit, 7) << "the fresh board replaced it";
+}
+
 }  // namespace

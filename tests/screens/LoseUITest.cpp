@@ -158,7 +158,8 @@ TEST(LoseUITest, ReplayLoadsTheLevelAfreshAndWithoutAVideoTheNoticeOpens) {
   EXPECT_EQ(Settings::CurrentLevel(), 2);
   EXPECT_TRUE(scene.Board().squares.empty());
   EXPECT_EQ(scene.Board().SquareCount(), 9) << "the authored board of the level, dealt anew";
-  EXPECT_FALSE(Settings::CurrentBoard().has_value());
+  ASSERT_TRUE(Settings::CurrentBoard().has_value()) << "the new deal is kept as it loaded";
+  EXPECT_TRUE(Settings::CurrentBoard()->squares.empty());
 }
 
 }  // namespace
