@@ -18,6 +18,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
 #include "screen_stack/StackUI.h"
+#include "screens/PrivacyStatement.h"
 
 using Zelto::Settings;
 
@@ -255,6 +256,8 @@ void SubGame::Recheck() {
 void SubGame::Update() {
   const StackUI* stack = StackUI::Instance();
   if (stack != nullptr && stack->FrameCount() > 0) return;
+  // The privacy notice is not on the stack, but it covers the board and blocks its taps too.
+  if (PrivacyStatement::Showing()) return;
   if (!gameData) return;
   gameData->SpendTime(Time::deltaTime);
   timeCount += Time::deltaTime;

@@ -8,10 +8,18 @@ bool PrivacyStatement::Accepted() { return IPlayerPrefs::GetInt(Key, 0) == 1; }
 
 void PrivacyStatement::SetAccepted(bool value) { IPlayerPrefs::SetInt(Key, value ? 1 : 0); }
 
+bool PrivacyStatement::Showing() {
+  const GameObject* panel = shown.Get();
+  return panel != nullptr && panel->activeInHierarchy();
+}
+
 void PrivacyStatement::Start() {
   if (Accepted()) return;
   if (UI::Text* text = contentUI.Get()) text->SetText(content);
-  if (GameObject* panel = popup.Get()) panel->SetActive(true);
+  if (GameObject* panel = popup.Get()) {
+    panel->SetActive(true);
+    shown = panel;
+  }
 }
 
 void PrivacyStatement::Accept() {

@@ -29,6 +29,8 @@ class PrivacyStatement : public Component {
 
   // True only when the stored value is 1.
   static bool Accepted();
+  // A notice panel is up: the level's clock stands still under it, as under any screen.
+  static bool Showing();
   static void SetAccepted(bool value);
 
   // Bound to the accept button: remembers the answer, hides the panel a tenth of a second later.
@@ -41,4 +43,6 @@ class PrivacyStatement : public Component {
 
  private:
   Routine HideLater();
+
+  static inline Handle<GameObject> shown;  // the panel this start showed, until it hides
 };
