@@ -129,7 +129,10 @@ void Settings::SetBoardInProgress(const GameData& board, const std::vector<GameD
   // Snapshots the store lacks (a loss or a level change removed them) are written again.
   for (size_t i = std::min({unchanged, stored, history.size()}); i < history.size(); ++i)
     IPlayerPrefs::Set(HistoryKey(i), history[i]);
-  for (size_t i = history.size(); i < stored; ++i) IPlayerPrefs::DeleteKey(HistoryKey(i));
+  // Snapshots are stored from the first on without a gap, so the first missing one ends the
+  // removal (a damaged count cannot make it run on).
+  for (size_t i = history.size(); i < stored && IPlayerPrefs::HasKey(HistoryKey(i)); ++i)
+    IPlayerPrefs::DeleteKey(HistoryKey(i));
   if (stored != history.size()) IPlayerPrefs::SetInt(CURRENT_HISTORY, static_cast<int32_t>(history.size()));
   IPlayerPrefs::Set(CURRENT_BOARD, board);
 }
@@ -137,8 +140,8 @@ void Settings::SetBoardInProgress(const GameData& board, const std::vector<GameD
 std::optional<std::vector<GameData>> Settings::BoardHistory() {
   const size_t count = StoredHistoryCount();
   if (count == 0) return std::nullopt;
+  // No room is reserved up front: a damaged count must not size an allocation.
   std::vector<GameData> history;
-  history.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     std::optional<GameData> snapshot = ReadBoard(HistoryKey(i));
     if (!snapshot) {
@@ -154,7 +157,7 @@ std::optional<std::vector<GameData>> Settings::BoardHistory() {
 void Settings::ClearBoardHistory() {
   const Transaction group;
   const size_t stored = StoredHistoryCount();
-  for (size_t i = 0; i < stored; ++i) IPlayerPrefs::DeleteKey(HistoryKey(i));
+  for (size_t i = 0; i < stored && IPlayerPrefs::HasKey(HistoryKey(i)); ++i) IPlayerPrefs::DeleteKey(HistoryKey(i));
   if (IPlayerPrefs::HasKey(CURRENT_HISTORY)) IPlayerPrefs::DeleteKey(CURRENT_HISTORY);
 }
 
