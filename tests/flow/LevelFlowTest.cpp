@@ -130,6 +130,8 @@ TEST_F(LevelFlow, LosingAGeneratedLevelKeepsItsShapeForANewDeal) {
   {
     PlayScene scene(dir.Path(), {.levels = {kNine}});
     shape = Shape(scene.Board());
+    scene.Tap(scene.Views(-1, true).front());  // a move, so the lost deal has a history stored
+    scene.Settle();
     scene.manager->Lose();
     const std::optional<GameData> next = Settings::CurrentBoard();
     ASSERT_TRUE(next.has_value());
@@ -141,9 +143,37 @@ TEST_F(LevelFlow, LosingAGeneratedLevelKeepsItsShapeForANewDeal) {
   // The next start of the app plays that shape, dealt anew.
   PlayScene again(dir.Path(), {.levels = {kNine}});
   EXPECT_EQ(Shape(again.Board()), shape);
+  EXPECT_FALSE(again.Sub()->CanRevert()) << "no way back into the lost deal";
   const std::vector<int> faces = Faces(again.Board());
   for (size_t i = 0; i < shape.size(); ++i) {
     EXPECT_TRUE(shape[i] == 0 || faces[i] >= 1) << "cell " << i;
+  }
+}
+
+int commits = 0;
+void CountCommit() { ++commits; }
+
+TEST_F(LevelFlow, EachOutcomeReachesTheStoreInOneCommit) {
+  //  level (3: generated, its next load waits a frame)   outcome
+  const struct {
+    int level;
+    const char* outcome;
+  } rows[] = {{0, "win"}, {3, "win"}, {0, "lose"}, {3, "lose"}, {3, "skip"}};
+  for (const auto& row : rows) {
+    Settings::SetCurrentLevel(row.level);
+    Settings::SetLevelMax(row.level);
+    PlayScene scene(dir.Path(), {.levels = {kNine}});
+    scene.Tap(scene.Views(-1, true).front());
+    scene.Settle();
+    const std::string outcome = row.outcome;
+    commits = 0;
+    PrefsStore::ObserveCommits(&CountCommit);
+    if (outcome == "win") scene.game->Win();
+    if (outcome == "lose") scene.game->Lose();
+    if (outcome == "skip") scene.game->Skip();
+    PrefsStore::ObserveCommits(nullptr);
+    EXPECT_EQ(commits, 1) << outcome << " on level " << row.level;
+    PlayerPrefs::Use(dir.Path());
   }
 }
 
