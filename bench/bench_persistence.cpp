@@ -1,5 +1,6 @@
 // What the store costs the game: a settings int read (from the store every time), saving and
-// reading the board in progress, and a new process opening the store and reading its keys.
+// reading the board in progress (alone, and as a move stores it with its undo snapshot), and a
+// new process opening the store and reading its keys.
 // Every figure is printed with its p50 and p99 beside its target.
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "core/Random.h"
 #include "model/GameData.h"
 #include "persistence/Settings.h"
+#include "persistence/StoredJson.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -112,6 +114,43 @@ void BM_StoreBoard(benchmark::State& state) {
   state.counters["tiles"] = board.SquareCount();
 }
 BENCHMARK(BM_StoreBoard)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What one settled move stores: the board and the move's undo snapshot, in one commit, with
+// the level's history growing move by move up to a hundred snapshots (and starting again).
+void BM_StoreBoardAfterAMove(benchmark::State& state) {
+  TempData data;
+  const GameData board = FourLayerBoard();
+  constexpr int Rounds = 2000;
+  constexpr size_t LongestHistory = 100;
+  std::vector<GameData> history;
+  size_t stored = 0;
+  std::vector<double> millis;
+  millis.reserve(Rounds);
+  for (auto _ : state) {
+    millis.clear();
+    for (int i = 0; i < Rounds; ++i) {
+      if (history.size() == LongestHistory) {
+        Settings::ResetData();
+        history.clear();
+        stored = 0;
+      }
+      GameData snapshot;
+      FromJson(ToJson(board), snapshot);
+      history.push_back(std::move(snapshot));
+      const auto start = Clock::now();
+      Settings::SetBoardInProgress(board, history, stored);
+      millis.push_back(Micros(start, Clock::now()) / 1000.0);
+      stored = history.size();
+    }
+  }
+  if (Settings::BoardHistory().value_or(std::vector<GameData>{}).size() != history.size())
+    state.SkipWithError("the stored history did not read back");
+  state.counters["p50_ms"] = Percentile(millis, 0.50);
+  state.counters["p99_ms"] = Percentile(millis, 0.99);
+  state.counters["target_p99_ms"] = 1.0;
+  state.counters["tiles"] = board.SquareCount();
+}
+BENCHMARK(BM_StoreBoardAfterAMove)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBoard(benchmark::State& state) {
   TempData data;

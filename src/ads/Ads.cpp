@@ -51,7 +51,10 @@ void NetworkAd::Request() {
 void NetworkAd::Show(std::function<void()> complete, std::function<void()> fail) {
   OnComplete = std::move(complete);
   OnFail = std::move(fail);
-  if (IsLoaded()) OnShow();
+  if (!IsLoaded()) return;
+  showing = true;
+  rewarded = false;
+  OnShow();
 }
 
 void NetworkAd::Call(const std::function<void()>& callback, double) {
@@ -61,9 +64,19 @@ void NetworkAd::Call(const std::function<void()>& callback, double) {
 void NetworkAd::CallOnComplete() {
   post(
       [this] {
+        if (showing) rewarded = true;
         if (OnComplete) OnComplete();
       },
       0.0);
+}
+
+void NetworkAd::EndShownVideo() {
+  if (!showing) return;
+  showing = false;
+  std::function<void()> fail = rewarded ? nullptr : std::move(OnFail);
+  OnComplete = nullptr;
+  OnFail = nullptr;
+  if (fail) fail();
 }
 
 void NetworkAd::CallOnFail() {
@@ -87,7 +100,10 @@ void NetworkAd::HandleOnAdFailedToLoad(const std::string& message) {
   Debug::Log("[Ads] Failed to load: " + message);
 }
 
-void NetworkAd::HandleOnAdClosed() { Request(); }
+void NetworkAd::HandleOnAdClosed() {
+  post([this] { EndShownVideo(); }, 0.0);
+  Request();
+}
 
 AdRequest NetworkAd::BuildRequest() const { return AdRequest{testDevice}; }
 

@@ -67,10 +67,16 @@ class NetworkAd : public Ads {
   // touches them from its own thread.
   void CallOnComplete();
   void CallOnFail();
+  // The shown video has closed (queued behind its reward, if any): a video closed before its
+  // reward reports its failure, and either way the pair is cleared, so every video reports
+  // exactly one outcome and a later failed reload reports nothing for it.
+  void EndShownVideo();
   AdRequest BuildRequest() const;
 
   AdsSdk& sdk;
   MainThreadPost post;
+  bool showing = false;   // a video of the last Show is on the screen; main thread only
+  bool rewarded = false;  // that video has earned its reward; main thread only
 
  public:
   std::string testDevice;  // the registered test-device id every request carries; a configuration value

@@ -104,12 +104,20 @@ void Game::ReloadGame() {
 }
 
 void Game::Win() {
-  if (::SubGame* sub = SubGame()) sub->Win();
-  Settings::ResetData();
-  Settings::SetCurrentLevel(Settings::CurrentLevel() + 1);
-  if (Settings::LevelMax() < Settings::CurrentLevel()) {
-    Settings::SetLevelMax(Settings::CurrentLevel());
-    Settings::PostLeaderboard();
+  {
+    // One commit: the stars, the cleared boards, the next level and the chest's stars, so a
+    // game killed in between never has to replay a level it won or lose its stars.
+    const Settings::Transaction group;
+    ::SubGame* sub = SubGame();
+    if (sub != nullptr) sub->Win();
+    Settings::ResetData();
+    Settings::SetCurrentLevel(Settings::CurrentLevel() + 1);
+    if (Settings::LevelMax() < Settings::CurrentLevel()) {
+      Settings::SetLevelMax(Settings::CurrentLevel());
+      Settings::PostLeaderboard();
+    }
+    // The win screen only shows the meter climbing to what is stored here.
+    if (sub != nullptr && sub->StarOffset() > 0) Settings::AddWinReward(sub->StarOffset());
   }
   LevelFinish("win");
   Analytics::LogEventString("Win", "Level", std::to_string(Settings::CurrentLevel()));
@@ -122,9 +130,12 @@ void Game::Lose() {
   LevelFinish("lose");
   Analytics::Flush();
 
+  const Settings::Transaction group;
   if (level >= GameResource::Instance().GameDataCount() && Settings::CacheLevel() == level) {
     if (std::optional<GameData> cached = Settings::CacheBoard()) {
       DealSolver::DealValues(*cached, level, FaceCount(), BuildConfig::Current().onlyWinnableDeals);
+      // The new deal starts with no history: the old one would revert into the lost deal.
+      Settings::ClearBoardHistory();
       Settings::SetCurrentBoard(*cached);
       return;
     }
@@ -135,14 +146,17 @@ void Game::Lose() {
 void Game::Skip() {
   LevelFinish("skip");
   Analytics::Flush();
-  Settings::ResetData();
-  Settings::SetCurrentLevel(Settings::CurrentLevel() + 1);
-  if (Settings::LevelMax() < Settings::CurrentLevel()) {
-    Settings::SetLevelMax(Settings::CurrentLevel());
-    if ((Settings::LevelMax() + 1) % 5 == 0) {
-      Settings::AddHint(1);
-      Settings::AddRevert(1);
-      Settings::AddShuffle(1);
+  {
+    const Settings::Transaction group;  // the skip and what it pays, in one commit
+    Settings::ResetData();
+    Settings::SetCurrentLevel(Settings::CurrentLevel() + 1);
+    if (Settings::LevelMax() < Settings::CurrentLevel()) {
+      Settings::SetLevelMax(Settings::CurrentLevel());
+      if ((Settings::LevelMax() + 1) % 5 == 0) {
+        Settings::AddHint(1);
+        Settings::AddRevert(1);
+        Settings::AddShuffle(1);
+      }
     }
   }
   if (::SubGame* sub = SubGame()) sub->ResetSave();
@@ -174,8 +188,12 @@ Routine Game::LoadRoutine(int level) {
   if (SmoothViews* tray = SmoothViews::Instance()) tray->Reset();
 
   std::optional<GameData> board = Settings::CurrentBoard();
-  if (!board) {
+  if (board) {
+    // A board resumed after a restart or a rebuilt scene comes back with its undo history.
+    if (sub->gameDatas.empty()) sub->ResumeHistory(*board);
+  } else {
     board = GameResource::Instance().Get(level);
+    const Settings::Transaction group;
     Settings::SetCacheBoard(*board);
     Settings::SetCacheLevel(level);
     DealSolver::DealValues(*board, Settings::CurrentLevel(), FaceCount(), BuildConfig::Current().onlyWinnableDeals);

@@ -71,6 +71,10 @@ bool GameLink::LoadLevel(int level) {
 
 void GameLink::Revive() { MainThreadDispatcher::Run(SubGame::ReviveRoutine()); }
 
+void GameLink::StoreBoard() {
+  if (SubGame* play = CurrentPlay()) play->StoreProgress();
+}
+
 int GameLink::StarOffset() {
   const SubGame* play = CurrentPlay();
   return play != nullptr ? play->StarOffset() : 0;

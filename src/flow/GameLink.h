@@ -20,6 +20,7 @@ class GameLink final : public PlayLink {
   void Reload() override;
   bool LoadLevel(int level) override;
   void Revive() override;
+  void StoreBoard() override;
   int StarOffset() override;
   void ClearStarOffset() override;
   float PlayTime() override;

@@ -9,6 +9,7 @@
 #include "board_view/GameLoader.h"
 #include "board_view/SmoothViews.h"
 #include "board_view/SquareView.h"
+#include "core/Debug.h"
 #include "core/EventDispatcher.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
 #include "screen_stack/StackUI.h"
+#include "screens/PrivacyStatement.h"
 
 using Zelto::Settings;
 
@@ -55,7 +57,12 @@ void SubGame::Set(Game* game_, ::GameData board, bool effect) {
     tray->SetOwner(this);
     tray->Gen();
   }
-  if (gameDatas.empty()) Save();
+  if (gameDatas.empty()) {
+    Save();
+    // The level's first board is kept at once, so a quit before the first move comes back to
+    // the same deal.
+    StoreProgress();
+  }
   if (effect) {
     StopCoroutine(announcing);
     announcing = StartCoroutine(AnnounceBoard(static_cast<int>(gameData->boardDatas.size())));
@@ -92,6 +99,7 @@ void SubGame::TrayRested() {
     }
   }
   if (Decide()) return;
+  StoreProgress();
   if (tray != nullptr) tray->Slide();
 }
 
@@ -163,14 +171,42 @@ void SubGame::Reset() {
   if (::GameLoader* loader = GameLoader()) loader->Reset();
 }
 
-void SubGame::ResetSave() { gameDatas.clear(); }
+void SubGame::ResetSave() {
+  gameDatas.clear();
+  storedHistory = 0;
+}
 
 void SubGame::Save() {
   if (gameData) gameDatas.push_back(gameData->Clone());
 }
 
 void SubGame::SaveToDisk() {
-  if (gameData) Settings::SetCurrentBoard(gameData->Clone());
+  if (!gameData) return;
+  Settings::SetBoardInProgress(*gameData, gameDatas, storedHistory);
+  storedHistory = gameDatas.size();
+}
+
+void SubGame::StoreProgress() {
+  if (GameManager::IsState(GameState::Playing)) SaveToDisk();
+}
+
+bool SubGame::ResumeHistory(const ::GameData& board) {
+  std::optional<std::vector<::GameData>> history = Settings::BoardHistory();
+  if (!history) return false;
+  // The last snapshot is the board at the last take or shuffle; the stored board may have
+  // settled since, but it holds the same layers.
+  const ::GameData& last = history->back();
+  bool sameShape = last.boardDatas.size() == board.boardDatas.size();
+  for (size_t i = 0; sameShape && i < last.boardDatas.size(); ++i)
+    sameShape = last.boardDatas[i].board.coordinates.x == board.boardDatas[i].board.coordinates.x &&
+                last.boardDatas[i].board.coordinates.y == board.boardDatas[i].board.coordinates.y;
+  if (!sameShape) {
+    Debug::LogWarning("SubGame: the stored undo history belongs to another board; the level goes on without it");
+    return false;
+  }
+  gameDatas = std::move(*history);
+  storedHistory = gameDatas.size();
+  return true;
 }
 
 void SubGame::UpdateSquare() {
@@ -207,6 +243,9 @@ bool SubGame::Hint() {
     }
   }
   EventDispatcher::Instance().Dispatch(EventKey::ON_HINT);
+  // The hinted tiles are in the tray before they settle: kept now, in the same commit as the
+  // stock the booster button spends.
+  StoreProgress();
   LogLevelEvent("Hint");
   return true;
 }
@@ -214,6 +253,7 @@ bool SubGame::Hint() {
 bool SubGame::Revert() {
   if (gameDatas.size() < 2) return false;
   gameDatas.pop_back();
+  storedHistory = std::min(storedHistory, gameDatas.size());
   SmoothViews* tray = SmoothViews::Instance();
   const TraySnapshot before = tray != nullptr ? tray->Snapshot() : TraySnapshot{};
   const std::unique_ptr<::GameData> previous = std::move(gameData);
@@ -241,6 +281,7 @@ void SubGame::Shuffle() {
   SquareView::ShuffleFaces(shown);
   EventDispatcher::Instance().Dispatch(EventKey::ON_SHUFFLE);
   Save();
+  StoreProgress();
   LogLevelEvent("Shuffle");
 }
 
@@ -251,6 +292,8 @@ void SubGame::Recheck() {
 void SubGame::Update() {
   const StackUI* stack = StackUI::Instance();
   if (stack != nullptr && stack->FrameCount() > 0) return;
+  // The privacy notice is not on the stack, but it covers the board and blocks its taps too.
+  if (PrivacyStatement::Showing()) return;
   if (!gameData) return;
   gameData->SpendTime(Time::deltaTime);
   timeCount += Time::deltaTime;
@@ -258,5 +301,7 @@ void SubGame::Update() {
 
 void SubGame::OnApplicationFocus(bool hasFocus) {
   (void)hasFocus;  // gaining and losing focus both store the board
-  if (GameManager::IsState(GameState::Playing)) SaveToDisk();
+  StoreProgress();
 }
+
+void SubGame::OnApplicationQuit() { StoreProgress(); }

@@ -56,8 +56,14 @@ class SubGame : public Component, public TrayOwner {
   void ResetSave();
   // Appends a copy of the board to the history.
   virtual void Save();
-  // Stores a copy of the board as the saved board in progress.
+  // Stores the board as the saved board in progress, with its undo history, in one commit.
   void SaveToDisk();
+  // SaveToDisk while the level is in play (state Playing): after every settled move, and when
+  // the game quits or the scene is rebuilt. A lost or won level is the level flow's to store.
+  void StoreProgress();
+  // Takes the stored undo history for the board about to be set, when there is one; false
+  // (the history stays empty) when none is stored or it does not end in a board like this one.
+  bool ResumeHistory(const ::GameData& board);
   // Recomputes the cover flags and re-tints every tile view.
   void UpdateSquare();
   // Rates the board's time in stars and records them for the current level.
@@ -88,6 +94,7 @@ class SubGame : public Component, public TrayOwner {
  protected:
   void Update() override;
   void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationQuit() override;
 
  private:
   // CLEAR_BOARD once the layers have flown in and no screen covers the board: the tutorial's cue.
@@ -98,4 +105,5 @@ class SubGame : public Component, public TrayOwner {
   int starOffset = 0;
   Coroutine announcing;         // the pending CLEAR_BOARD of the last load
   bool lastSetShowing = false;  // the board is cleared and the win waits for its last set
+  size_t storedHistory = 0;     // leading snapshots of gameDatas known to be in the store as they are
 };

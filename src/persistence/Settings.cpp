@@ -2,6 +2,8 @@
 // review, reset and rating operations.
 #include "persistence/Settings.h"
 
+#include <algorithm>
+
 #include "core/Debug.h"
 #include "core/EventDispatcher.h"
 #include "persistence/BuildConfig.h"
@@ -81,20 +83,91 @@ bool Settings::CanHint(int32_t value) { return Hint() >= value; }
 bool Settings::CanRevert(int32_t value) { return Revert() >= value; }
 void Settings::SpendWinReward(int32_t value) { SetWinReward(Minus(WinReward(), value)); }
 
-std::optional<GameData> Settings::CurrentBoard() { return IPlayerPrefs::Get<GameData>(CURRENT_BOARD); }
+namespace {
+
+constexpr int32_t ReviveCountLimit = 9;  // the tray limit while a revive's hints run
+
+// A board read from the store, taken only when the game could have written it.
+std::optional<GameData> ReadBoard(std::string_view key) {
+  std::optional<GameData> board = IPlayerPrefs::Get<GameData>(key);
+  if (!board) return board;
+  const bool limitOk = board->CountLimit == GameData::DefaultCountLimit || board->CountLimit == ReviveCountLimit;
+  const bool trayOk = limitOk && static_cast<int32_t>(board->squares.size()) <= board->CountLimit;
+  const float time = board->Time();
+  const bool clockOk = time >= 0.0f && time <= GameData::TimeMax;  // false for NaN too
+  if (limitOk && trayOk && clockOk) return board;
+  Debug::LogWarning(
+      Debug::Format("Settings: the board stored under '{0}' is out of range (tray limit {1}, {2} tray tiles, clock "
+                    "{3}); read as none",
+                    {std::string(key), Debug::Str(board->CountLimit),
+                     Debug::Str(static_cast<int>(board->squares.size())), Debug::Str(time)}));
+  return std::nullopt;
+}
+
+std::string HistoryKey(size_t index) { return std::string(Settings::CURRENT_HISTORY) + "_" + std::to_string(index); }
+
+// The stored history length, never below 0.
+size_t StoredHistoryCount() {
+  const int32_t count = IPlayerPrefs::GetInt(Settings::CURRENT_HISTORY, 0);
+  return count > 0 ? static_cast<size_t>(count) : 0;
+}
+
+}  // namespace
+
+std::optional<GameData> Settings::CurrentBoard() { return ReadBoard(CURRENT_BOARD); }
 void Settings::SetCurrentBoard(const GameData* board) { IPlayerPrefs::Set(CURRENT_BOARD, board); }
-std::optional<GameData> Settings::CacheBoard() { return IPlayerPrefs::Get<GameData>(CACHE_BOARD); }
+std::optional<GameData> Settings::CacheBoard() { return ReadBoard(CACHE_BOARD); }
 void Settings::SetCacheBoard(const GameData* board) { IPlayerPrefs::Set(CACHE_BOARD, board); }
 std::optional<ReviewData> Settings::Review() { return IPlayerPrefs::Get<ReviewData>(REVIEW); }
 void Settings::SetReview(const ReviewData* review) { IPlayerPrefs::Set(REVIEW, review); }
 std::optional<::DataLevel> Settings::DataLevel() { return IPlayerPrefs::Get<::DataLevel>(DATA_LEVEL); }
 void Settings::SetDataLevel(const ::DataLevel* list) { IPlayerPrefs::Set(DATA_LEVEL, list); }
 
+void Settings::SetBoardInProgress(const GameData& board, const std::vector<GameData>& history, size_t unchanged) {
+  const Transaction group;
+  const size_t stored = StoredHistoryCount();
+  // Snapshots the store lacks (a loss or a level change removed them) are written again.
+  for (size_t i = std::min({unchanged, stored, history.size()}); i < history.size(); ++i)
+    IPlayerPrefs::Set(HistoryKey(i), history[i]);
+  // Snapshots are stored from the first on without a gap, so the first missing one ends the
+  // removal (a damaged count cannot make it run on).
+  for (size_t i = history.size(); i < stored && IPlayerPrefs::HasKey(HistoryKey(i)); ++i)
+    IPlayerPrefs::DeleteKey(HistoryKey(i));
+  if (stored != history.size()) IPlayerPrefs::SetInt(CURRENT_HISTORY, static_cast<int32_t>(history.size()));
+  IPlayerPrefs::Set(CURRENT_BOARD, board);
+}
+
+std::optional<std::vector<GameData>> Settings::BoardHistory() {
+  const size_t count = StoredHistoryCount();
+  if (count == 0) return std::nullopt;
+  // No room is reserved up front: a damaged count must not size an allocation.
+  std::vector<GameData> history;
+  for (size_t i = 0; i < count; ++i) {
+    std::optional<GameData> snapshot = ReadBoard(HistoryKey(i));
+    if (!snapshot) {
+      Debug::LogWarning(Debug::Format("Settings: the undo history has no readable snapshot {0} of {1}; read as none",
+                                      {Debug::Str(static_cast<int>(i)), Debug::Str(static_cast<int>(count))}));
+      return std::nullopt;
+    }
+    history.push_back(std::move(*snapshot));
+  }
+  return history;
+}
+
+void Settings::ClearBoardHistory() {
+  const Transaction group;
+  const size_t stored = StoredHistoryCount();
+  for (size_t i = 0; i < stored && IPlayerPrefs::HasKey(HistoryKey(i)); ++i) IPlayerPrefs::DeleteKey(HistoryKey(i));
+  if (IPlayerPrefs::HasKey(CURRENT_HISTORY)) IPlayerPrefs::DeleteKey(CURRENT_HISTORY);
+}
+
 void Settings::ResetData() {
+  const Transaction group;
   IPlayerPrefs::DeleteKey(CURRENT_BOARD);
   IPlayerPrefs::DeleteKey(CACHE_BOARD);
   IPlayerPrefs::DeleteKey(CACHE_LEVEL);
-  IPlayerPrefs::Save();
+  ClearBoardHistory();
+  IPlayerPrefs::Save();  // runs once the group has committed
 }
 
 void Settings::SetReview(int32_t level, int32_t value) {

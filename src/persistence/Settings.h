@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/GameData.h"
+#include "persistence/IPlayerPrefs.h"
 #include "persistence/StoredObjects.h"
 
 namespace Zelto {
@@ -32,6 +33,9 @@ class Settings {
   static constexpr const char* CACHE_BOARD = "CACHE_BOARD";
   static constexpr const char* REVIEW = "REVIEW";
   static constexpr const char* DATA_LEVEL = "DATA_LEVEL";
+  // The undo history of the board in progress: the number of snapshots, each stored as a board
+  // under "CURRENT_HISTORY_<i>", oldest first. Written with CURRENT_BOARD, removed with it.
+  static constexpr const char* CURRENT_HISTORY = "CURRENT_HISTORY";
 
   static constexpr int32_t StartingStock = 3;  // Hint, Revert and Shuffle on a fresh install
 
@@ -80,7 +84,14 @@ class Settings {
   // No check: the meter may go below zero.
   static void SpendWinReward(int32_t value);
 
+  // Every write made while one lives reaches the store in one commit, or none of them does: a
+  // killed game keeps a whole outcome or nothing of it. Groups nest; the outermost one commits.
+  using Transaction = IPlayerPrefs::Transaction;
+
   // ---- objects: each read is a new object parsed from the stored text ----
+  // A stored board is taken only as the game writes one: a tray limit of 7 or 9 (the revive's),
+  // no more tray tiles than that and a clock from 0 to 100 seconds; anything else reads as none
+  // with one warning naming the key.
   static std::optional<GameData> CurrentBoard();       // the board in progress
   static void SetCurrentBoard(const GameData* board);  // nullptr stores "no board"
   static void SetCurrentBoard(const GameData& board) { SetCurrentBoard(&board); }
@@ -94,8 +105,20 @@ class Settings {
   static void SetDataLevel(const ::DataLevel* list);
   static void SetDataLevel(const ::DataLevel& list) { SetDataLevel(&list); }
 
+  // The board in progress with its undo history (oldest first), in one commit. The snapshots
+  // before `unchanged` are already stored as they are and are not written again, so a move
+  // costs one board and one snapshot however long the history; stored snapshots beyond the
+  // history (taken back by a revert) are removed.
+  static void SetBoardInProgress(const GameData& board, const std::vector<GameData>& history, size_t unchanged);
+  // The stored undo history; none when there is none or any snapshot of it is unreadable (one
+  // warning), so a history is only ever resumed whole.
+  static std::optional<std::vector<GameData>> BoardHistory();
+  // Removes the stored undo history.
+  static void ClearBoardHistory();
+
   // ---- operations ----
-  // Removes "CURRENT_BOARD", "CACHE_BOARD" and "CACHE_LEVEL", in that order, then saves the store.
+  // Removes "CURRENT_BOARD", "CACHE_BOARD" and "CACHE_LEVEL", in that order, with the undo
+  // history, in one commit; then saves the store.
   static void ResetData();
   // Keeps the highest value ever reported for level (an equal value rewrites the key).
   static void SetReview(int32_t level, int32_t value);

@@ -57,23 +57,32 @@ int HintButton::Stock() const { return Settings::Hint(); }
 int ShuffleButton::Stock() const { return Settings::Shuffle(); }
 int RevertButton::Stock() const { return Settings::Revert(); }
 
+// Each spend and the board it changed are stored in one commit (the level in play stores the
+// board as it acts), so a killed game never keeps a spent stock without its effect.
+
 void HintButton::OnClick() {
   LogPress("hint");
   // The tutorial's second step points at this button (the stock kept as "ROTATION_BLOCK").
   EventDispatcher::Instance().Dispatch(EventKey::CLICK_ROTATION_BLOCK);
   PlayLink& play = PlayLink::Current();
-  if (Settings::CanHint(1) && play.Hint()) {
-    Settings::SpendHint(1);
-    return;
+  if (Settings::CanHint(1)) {
+    const Settings::Transaction spend;
+    if (play.Hint()) {
+      Settings::SpendHint(1);
+      return;
+    }
   }
   if (play.CanHint()) OfferVideo("hint", &HintReward, false);
 }
 
 void ShuffleButton::OnClick() {
   LogPress("shuffle");
-  if (Settings::SpendShuffle(1)) {
-    PlayLink::Current().Shuffle();
-    return;
+  {
+    const Settings::Transaction spend;
+    if (Settings::SpendShuffle(1)) {
+      PlayLink::Current().Shuffle();
+      return;
+    }
   }
   OfferVideo("shuffle", &ShuffleReward, false);
 }
@@ -81,9 +90,12 @@ void ShuffleButton::OnClick() {
 void RevertButton::OnClick() {
   LogPress("revert");
   PlayLink& play = PlayLink::Current();
-  if (Settings::CanRevert(1) && play.Revert()) {
-    Settings::SpendRevert(1);
-    return;
+  if (Settings::CanRevert(1)) {
+    const Settings::Transaction spend;
+    if (play.Revert()) {
+      Settings::SpendRevert(1);
+      return;
+    }
   }
   if (play.CanRevert()) OfferVideo("revert", &RevertReward, true);
 }

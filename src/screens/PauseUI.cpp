@@ -68,7 +68,12 @@ void PauseUI::OpenSettings() {
   if (StackUI* stack = StackUI::Instance()) stack->Show<SettingUI>();
 }
 
-void PauseUI::Home() { Engine::Current().LoadScene(0); }
+void PauseUI::Home() {
+  // The rebuilt scene starts the level from the store: the board goes there first, so Home
+  // comes back to the same board.
+  PlayLink::Current().StoreBoard();
+  Engine::Current().LoadScene(0);
+}
 
 void PauseUI::Leaderboard() {}
 

@@ -29,6 +29,7 @@ class PlayLink {
     return false;
   }
   virtual void Revive() {}                // the revive after a watched video
+  virtual void StoreBoard() {}            // stores the board in play (before the scene is rebuilt)
   virtual int StarOffset() { return 0; }  // stars the last win added beyond the level's best
   virtual void ClearStarOffset() {}       // the win screen has shown them
   virtual float PlayTime() { return 0; }  // seconds played in the current level

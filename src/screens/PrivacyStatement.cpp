@@ -9,6 +9,11 @@ bool PrivacyStatement::Accepted() { return IPlayerPrefs::GetInt(Key, 0) == 1; }
 
 void PrivacyStatement::SetAccepted(bool value) { IPlayerPrefs::SetInt(Key, value ? 1 : 0); }
 
+bool PrivacyStatement::Showing() {
+  const GameObject* panel = shown.Get();
+  return panel != nullptr && panel->activeInHierarchy();
+}
+
 void PrivacyStatement::Start() {
   if (Accepted()) return;
   if (UI::Text* text = contentUI.Get()) text->SetText(content);
@@ -24,6 +29,7 @@ void PrivacyStatement::LateUpdate() {
   StackUI* stack = StackUI::Instance();
   const bool show = stack == nullptr || stack->FrameCount() == 0;
   if (panel->activeSelf() != show) panel->SetActive(show);
+  shown = panel;
 }
 
 void PrivacyStatement::Accept() {

@@ -30,6 +30,8 @@ class PrivacyStatement : public Component {
 
   // True only when the stored value is 1.
   static bool Accepted();
+  // A notice panel is up: the level's clock stands still under it, as under any screen.
+  static bool Showing();
   static void SetAccepted(bool value);
 
   // Bound to the accept button: remembers the answer, hides the panel a tenth of a second later.
@@ -48,5 +50,6 @@ class PrivacyStatement : public Component {
  private:
   Routine HideLater();
 
-  bool waiting = false;  // not accepted yet: the notice shows whenever no screen is up
+  bool waiting = false;                    // not accepted yet: the notice shows whenever no screen is up
+  static inline Handle<GameObject> shown;  // the panel this start showed, until it hides
 };

@@ -38,6 +38,8 @@ void RewardPopup::GetReward() {
     // Nothing to grant: the meter stays full, so the stars come back once the pool has rewards.
     Debug::LogWarning("RewardPopup: the reward pool is empty; the chest opens with no rewards");
   } else {
+    // The rewards and the stars they cost, in one commit: a killed game keeps the claim whole.
+    const Settings::Transaction claim;
     const int n = Random::Range(MinRewards, MaxRewards + 1);
     // The same reward drawn twice is one row with both counts: "+2" twice reads as "+4".
     std::vector<std::pair<const RewardData*, int>> rows;

@@ -1,5 +1,6 @@
 // The win screen's start routine: a due rating request jumps the meter to its new total;
 // otherwise the meter shows the old total and climbs with each star that reaches the chest.
+// The level flow has already stored the new total with the win; the screen only shows it.
 #include "screens/WinUI.h"
 
 #include <string>
@@ -40,7 +41,7 @@ void WinUI::Show(const Payload& data) {
     DOFade(label, 1, PraiseFadeTime).SetDelay(step * static_cast<float>(stars) + PraiseFadeTime);
   }
   // The old total from the first frame on; the start routine takes over in the next one.
-  ShowMeter(Settings::WinReward());
+  ShowMeter(Settings::WinReward() - StarOffset());
   MonoFrame::Show(data);
 }
 
@@ -61,12 +62,10 @@ Routine WinUI::StartRoutine() {
   const int offset = StarOffset();
   if (RatingDue()) {
     if (StackUI* stack = StackUI::Instance()) stack->Show("RateMePopup", {}, false, true);
-    Settings::AddWinReward(offset);
     ShowMeter(Settings::WinReward());
     co_return;
   }
-  ShowMeter(Settings::WinReward());
-  Settings::AddWinReward(offset);
+  ShowMeter(Settings::WinReward() - offset);
   co_await WaitForSeconds{FirstFlightDelay};
   shown = Settings::WinReward() - offset;
   if (::Review* row = review.Get())

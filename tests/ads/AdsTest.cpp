@@ -86,7 +86,7 @@ TEST(AdsTest, FailedLoadsBackOffOnTheTableAndOneSuccessResetsIt) {
   EXPECT_EQ(NetworkAd::GetRetryTime(14), 600.0);
 }
 
-TEST(AdsTest, AWatchedVideoRewardsOnceAndAFailedReloadRunsTheEarlierOnFail) {
+TEST(AdsTest, AWatchedVideoRewardsOnceAndAFailedReloadReportsNothingForIt) {
   auto owned = std::make_unique<AdsSdk>(Instant(1.0));
   AdsSdk& sdk = *owned;
   MainQueue main;
@@ -105,7 +105,7 @@ TEST(AdsTest, AWatchedVideoRewardsOnceAndAFailedReloadRunsTheEarlierOnFail) {
       Ads::Type::Rewarded, [&] { ++completes; }, [&] { ++fails; });
   main.Run(sdk, 1.0);
   EXPECT_EQ(completes, 1);
-  EXPECT_EQ(fails, 1);  // the reload's failure reaches the caller of the watched video
+  EXPECT_EQ(fails, 0) << "the video ended watched; the reload's failure is not its outcome";
   EXPECT_EQ(bannerCalls, 0);
   EXPECT_FALSE(Media::InterstitialLoaded() || Media::BannerLoaded() || Media::NativeLoaded());
 
@@ -136,7 +136,7 @@ TEST(AdsTest, NothingLoadedShowsNothingAndKeepsTheCallbacks) {
   Media::ResetForTests();
 }
 
-TEST(AdsTest, AVideoClosedEarlyEarnsNothingAndLoadsTheNext) {
+TEST(AdsTest, AVideoClosedEarlyReportsItsFailureOnceAndLoadsTheNext) {
   AdsSdk sdk(Instant(1.0));
   MainQueue main;
   RewardedNetworkAd ad("unit", sdk, main.Post());
@@ -145,12 +145,15 @@ TEST(AdsTest, AVideoClosedEarlyEarnsNothingAndLoadsTheNext) {
   main.Run(sdk, 1.0);
   ASSERT_TRUE(ad.IsLoaded());
   sdk.SetPresenter([](double, const std::function<void(bool)>& ended) { ended(false); });
-  int calls = 0;
+  int completes = 0, fails = 0;
   const int32_t loadsBefore = sdk.loadsRequested;
-  ad.Show([&] { ++calls; }, [&] { ++calls; });
+  sdk.ScriptLoads({false, false});  // the reloads after it fail twice, then one fills
+  ad.Show([&] { ++completes; }, [&] { ++fails; });
   main.Run(sdk, 1.0);
-  EXPECT_EQ(calls, 0);
   EXPECT_EQ(sdk.loadsRequested, loadsBefore + 1);  // closing asks for the next video
+  main.Run(sdk, 10.0);
+  EXPECT_EQ(completes, 0);
+  EXPECT_EQ(fails, 1) << "one outcome for the one video, whatever the reloads do";
   EXPECT_TRUE(ad.IsLoaded());
 }
 

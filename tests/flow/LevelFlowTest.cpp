@@ -132,6 +132,8 @@ TEST_F(LevelFlow, LosingAGeneratedLevelKeepsItsShapeForANewDeal) {
   {
     PlayScene scene(dir.Path(), {.levels = {kNine}});
     shape = Shape(scene.Board());
+    scene.Tap(scene.Views(-1, true).front());  // a move, so the lost deal has a history stored
+    scene.Settle();
     scene.manager->Lose();
     const std::optional<GameData> next = Settings::CurrentBoard();
     ASSERT_TRUE(next.has_value());
@@ -143,9 +145,37 @@ TEST_F(LevelFlow, LosingAGeneratedLevelKeepsItsShapeForANewDeal) {
   // The next start of the app plays that shape, dealt anew.
   PlayScene again(dir.Path(), {.levels = {kNine}});
   EXPECT_EQ(Shape(again.Board()), shape);
+  EXPECT_FALSE(again.Sub()->CanRevert()) << "no way back into the lost deal";
   const std::vector<int> faces = Faces(again.Board());
   for (size_t i = 0; i < shape.size(); ++i) {
     EXPECT_TRUE(shape[i] == 0 || faces[i] >= 1) << "cell " << i;
+  }
+}
+
+int commits = 0;
+void CountCommit() { ++commits; }
+
+TEST_F(LevelFlow, EachOutcomeReachesTheStoreInOneCommit) {
+  //  level (3: generated, its next load waits a frame)   outcome
+  const struct {
+    int level;
+    const char* outcome;
+  } rows[] = {{0, "win"}, {3, "win"}, {0, "lose"}, {3, "lose"}, {3, "skip"}};
+  for (const auto& row : rows) {
+    Settings::SetCurrentLevel(row.level);
+    Settings::SetLevelMax(row.level);
+    PlayScene scene(dir.Path(), {.levels = {kNine}});
+    scene.Tap(scene.Views(-1, true).front());
+    scene.Settle();
+    const std::string outcome = row.outcome;
+    commits = 0;
+    PrefsStore::ObserveCommits(&CountCommit);
+    if (outcome == "win") scene.game->Win();
+    if (outcome == "lose") scene.game->Lose();
+    if (outcome == "skip") scene.game->Skip();
+    PrefsStore::ObserveCommits(nullptr);
+    EXPECT_EQ(commits, 1) << outcome << " on level " << row.level;
+    PlayerPrefs::Use(dir.Path());
   }
 }
 
@@ -238,6 +268,41 @@ TEST_F(LevelFlow, ReplayOnTheFirstLevelStaysOnIt) {
   EXPECT_EQ(Settings::CurrentLevel(), 0);
   EXPECT_EQ(scene.harness->log().Count(LogLevel::Warning), size_t{1});
   EXPECT_EQ(scene.Board().SquareCount(), 9);
+}
+
+TEST_F(LevelFlow, AStoredBoardOutOfRangeIsNoneWithOneWarningAndTheLevelStartsAfresh) {
+  const std::string layer = R"([{"board":{"coordinates":{"x":1,"y":3},"data":[{"index":0,"value":4,"type":1},)"
+                            R"({"index":1,"value":4,"type":1},{"index":2,"value":4,"type":1}]}}])";
+  //  tray limit   tray tiles   clock    read back
+  const struct {
+    int limit;
+    int tray;
+    const char* time;
+    bool kept;
+  } rows[] = {
+      {7, 0, "100", true}, {9, 8, "12.5", true}, {7, 0, "0", true},   {0, 0, "50", false}, {6, 0, "50", false},
+      {8, 0, "50", false}, {40, 0, "50", false}, {7, 8, "50", false}, {7, 0, "-1", false}, {7, 0, "100.5", false},
+  };
+  for (const auto& row : rows) {
+    std::string tray;
+    for (int i = 0; i < row.tray; ++i)
+      tray += std::string(i ? "," : "") + R"({"index":0,"value":)" + std::to_string(i + 10) + R"(,"type":1})";
+    const std::string text = "{\"CountLimit\":" + std::to_string(row.limit) + ",\"boardDatas\":" + layer +
+                             ",\"squares\":[" + tray + "],\"time\":" + row.time + "}";
+    IPlayerPrefs::SetString(Settings::CURRENT_BOARD, text);
+    ScopedLogCapture log;
+    EXPECT_EQ(Settings::CurrentBoard().has_value(), row.kept) << text;
+    EXPECT_EQ(log.Count(LogLevel::Warning), row.kept ? 0u : 1u) << text;
+  }
+
+  // A level whose stored board is out of range starts from its own first board.
+  IPlayerPrefs::SetString(Settings::CURRENT_BOARD,
+                          "{\"CountLimit\":0,\"boardDatas\":" + layer + ",\"squares\":[],\"time\":50}");
+  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  EXPECT_EQ(scene.Board().CountLimit, 7);
+  EXPECT_EQ(scene.Board().SquareCount(), 9);
+  EXPECT_EQ(GameManager::gameState, GameState::Playing) << "not lost at once";
+  EXPECT_EQ(Settings::CurrentBoard()->CountLimit, 7) << "the fresh board replaced it";
 }
 
 }  // namespace

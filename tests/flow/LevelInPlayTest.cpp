@@ -7,6 +7,7 @@
 
 #include "board_view/SkinResource.h"
 #include "persistence/Settings.h"
+#include "persistence/StoredJson.h"
 #include "platform/engine/Resources.h"
 #include "screen_stack/StackUI.h"
 #include "support/PlayScene.h"
@@ -298,14 +299,79 @@ TEST_F(LevelInPlay, StarOffsetCountsOnlyStarsBeyondTheBest) {
 
 TEST_F(LevelInPlay, FocusChangesSaveTheBoardOnlyWhilePlaying) {
   PlayScene scene(dir.Path(), {.levels = {kNine}});
-  scene.Tap(scene.Views().front());
+  ASSERT_TRUE(Settings::CurrentBoard().has_value()) << "the level's first board is kept at once";
+  scene.Tap(scene.Views().front());  // taken, not yet settled
   GameManager::SetState(GameState::Lose);
   scene.harness->engine().SetFocus(false);
-  EXPECT_FALSE(Settings::CurrentBoard().has_value());
+  EXPECT_TRUE(Settings::CurrentBoard()->squares.empty());
   GameManager::SetState(GameState::Playing);
   scene.harness->engine().SetFocus(true);
   ASSERT_TRUE(Settings::CurrentBoard().has_value());
   EXPECT_EQ(Settings::CurrentBoard()->squares.size(), size_t{1});
+}
+
+std::vector<std::string> HistoryTexts(const SubGame& play) {
+  std::vector<std::string> out;
+  for (const GameData& snapshot : play.gameDatas) out.push_back(ToJson(snapshot));
+  return out;
+}
+
+// The stored board as the game would show it: its tiles and tray; the clock apart.
+std::pair<std::vector<int>, std::vector<int>> Tiles(GameData board) { return {BoardFaces(board), TrayFaces(board)}; }
+
+TEST_F(LevelInPlay, EverySettledMoveIsStoredAndAQuitKeepsTheBoardTheClockAndTheHistory) {
+  std::string quitBoard;
+  std::vector<std::string> quitHistory;
+  {
+    PlayScene scene(dir.Path(), {.levels = {kTwelve}});
+    SetFaces(scene, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4});
+    scene.Sub()->SaveToDisk();
+    //  move                                   stored tray after it
+    const struct {
+      const char* move;
+      int face;  // the face tapped; 0: a shuffle
+      size_t tray;
+    } moves[] = {{"take", 1, 1}, {"take", 2, 2}, {"triple", 1, 1}, {"shuffle", 0, 1}, {"revert", -1, 1}};
+    for (const auto& m : moves) {
+      if (m.face > 0) {
+        scene.Tap(Tile(scene, m.face));
+        if (std::string(m.move) == "triple") {
+          scene.Settle();
+          scene.Tap(Tile(scene, m.face));
+        }
+      } else if (m.face == 0) {
+        scene.Sub()->Shuffle();
+      } else {
+        ASSERT_TRUE(scene.Sub()->Revert());
+      }
+      scene.Settle();
+      const std::optional<GameData> stored = Settings::CurrentBoard();
+      ASSERT_TRUE(stored.has_value()) << m.move;
+      EXPECT_EQ(Tiles(stored->Clone()), Tiles(scene.Board().Clone())) << m.move;
+      EXPECT_EQ(stored->squares.size(), m.tray) << m.move;
+      EXPECT_EQ(Settings::BoardHistory().value_or(std::vector<GameData>{}).size(), scene.Sub()->gameDatas.size())
+          << m.move;
+    }
+    // The clock ran on since the last move; quitting stores it as it stands.
+    scene.harness->StepSeconds(2.0);
+    scene.harness->engine().RequestQuit();
+    quitBoard = ToJson(scene.Board());
+    quitHistory = HistoryTexts(*scene.Sub());
+    EXPECT_EQ(ToJson(*Settings::CurrentBoard()), quitBoard);
+  }
+
+  PlayScene again(dir.Path(), {.levels = {kTwelve}});
+  EXPECT_EQ(HistoryTexts(*again.Sub()), quitHistory) << "the undo history comes back whole";
+  GameData stored;
+  ASSERT_TRUE(FromJson(quitBoard, stored));
+  EXPECT_EQ(Tiles(again.Board().Clone()), Tiles(stored.Clone()));
+  EXPECT_NEAR(again.Board().Time(), stored.Time(), 0.7f);  // less the fly-in of the new start
+  // Every move of the last run can be taken back, down to the level's first board.
+  int reverts = 0;
+  while (again.Sub()->Revert()) ++reverts;
+  EXPECT_EQ(reverts, static_cast<int>(quitHistory.size()) - 1);
+  EXPECT_EQ(TrayFaces(again.Board()), std::vector<int>{});
+  EXPECT_EQ(BoardFaces(again.Board()), (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "persistence/BuildConfig.h"
 #include "persistence/IPlayerPrefs.h"
 #include "persistence/Settings.h"
+#include "persistence/StoredJson.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/TempDir.h"
 
@@ -215,6 +216,61 @@ TEST_F(SettingsTest, ResetDataRemovesOnlyTheBoardsAndTheCacheLevel) {
   EXPECT_EQ(Settings::LevelMax(), 6);
   EXPECT_EQ(Settings::Hint(), 1);
   EXPECT_EQ(Settings::Revert(), 3);
+}
+
+std::vector<float> Clocks(const std::vector<GameData>& history) {
+  std::vector<float> out;
+  for (const GameData& board : history) out.push_back(board.Time());
+  return out;
+}
+
+TEST_F(SettingsTest, TheBoardInProgressKeepsItsHistoryWritingOnlyWhatChanged) {
+  std::vector<GameData> history;
+  for (float t : {100.0f, 90.0f, 80.0f}) history.push_back(Board(t));
+  Settings::SetBoardInProgress(Board(75), history, 0);
+  EXPECT_EQ(Clocks(*Settings::BoardHistory()), (std::vector<float>{100, 90, 80}));
+  EXPECT_EQ(Settings::CurrentBoard()->Time(), 75.0f);
+
+  // Two reverts and a new move: the snapshots already stored stay as they are.
+  history.pop_back();
+  history.pop_back();
+  Settings::SetBoardInProgress(Board(88), history, 1);
+  EXPECT_FALSE(IPlayerPrefs::HasKey("CURRENT_HISTORY_2"));
+  history.push_back(Board(70));
+  IPlayerPrefs::SetString("CURRENT_HISTORY_0", ToJson(Board(99)));  // a marker: not written again
+  Settings::SetBoardInProgress(Board(70), history, 1);
+  EXPECT_EQ(Clocks(*Settings::BoardHistory()), (std::vector<float>{99, 70}));
+
+  // A level change removed the stored history: all of it is written again.
+  Settings::ClearBoardHistory();
+  Settings::SetBoardInProgress(Board(70), history, 2);
+  EXPECT_EQ(Clocks(*Settings::BoardHistory()), (std::vector<float>{100, 70}));
+
+  Settings::ResetData();
+  EXPECT_FALSE(IPlayerPrefs::HasKey("CURRENT_HISTORY"));
+  EXPECT_FALSE(IPlayerPrefs::HasKey("CURRENT_HISTORY_0"));
+  EXPECT_FALSE(IPlayerPrefs::HasKey("CURRENT_HISTORY_1"));
+  EXPECT_FALSE(Settings::BoardHistory());
+}
+
+TEST_F(SettingsTest, AHistoryWithAMissingOrBadSnapshotIsNoneWithOneWarning) {
+  //  count         snapshot 1
+  const struct {
+    int32_t count;
+    const char* second;
+  } rows[] = {{2, "{\"CountLimit\":3}"}, {3, nullptr}, {2147483647, nullptr}};
+  for (const auto& row : rows) {
+    IPlayerPrefs::SetString("CURRENT_HISTORY_0", ToJson(Board(100)));
+    if (row.second != nullptr) IPlayerPrefs::SetString("CURRENT_HISTORY_1", row.second);
+    IPlayerPrefs::SetInt("CURRENT_HISTORY", row.count);
+    ScopedLogCapture log;
+    EXPECT_FALSE(Settings::BoardHistory()) << row.count;
+    EXPECT_GE(log.Count(LogLevel::Warning), 1u) << row.count;
+    // A damaged count does not keep the removal going.
+    Settings::ResetData();
+    EXPECT_FALSE(IPlayerPrefs::HasKey("CURRENT_HISTORY")) << row.count;
+    EXPECT_FALSE(IPlayerPrefs::HasKey("CURRENT_HISTORY_0")) << row.count;
+  }
 }
 
 TEST_F(SettingsTest, AnUnreadableBoardIsNoneAndStaysStored) {

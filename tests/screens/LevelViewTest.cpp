@@ -238,7 +238,11 @@ TEST_F(LevelListTest, TappingALevelLeavesThePlayedOneAndLoadsIt) {
     loadedThree |= events[i].name == "level_start" && events[i].parameters["level"] == 3;
   EXPECT_TRUE(loadedThree);
   EXPECT_EQ(Settings::CacheLevel(), 3) << "level 3 came from the level source, not from level 9's saved board";
-  EXPECT_EQ(Settings::CurrentBoard(), std::nullopt);
+  // What is stored now is level 3's own first board, kept as it loaded.
+  ASSERT_NE(Settings::CurrentBoard(), std::nullopt);
+  EXPECT_TRUE(Settings::CurrentBoard()->squares.empty());
+  EXPECT_EQ(Settings::CurrentBoard()->Time(), GameData::TimeMax);
+  EXPECT_EQ(Settings::CurrentBoard()->SquareCount(), game->SubGame()->GameData()->SquareCount());
   int leaves = 0;
   for (const Event& e : events) leaves += e.name == "level_finish" ? 1 : 0;
   EXPECT_EQ(leaves, 1);

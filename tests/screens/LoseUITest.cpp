@@ -143,8 +143,14 @@ TEST(LoseUITest, AVideoClosedEarlyLeavesTheScreenAndReviveWorksOnTheNextVideo) {
   EXPECT_TRUE(GameManager::IsState(GameState::Lose));
   EXPECT_EQ(scene.Board().CountLimit, GameData::DefaultCountLimit);
   int watched = 0;
-  for (const Event& e : scene.Events()) watched += e.name == "video_ads_watch" && e.parameters["placement"] == "revive";
-  EXPECT_EQ(watched, 0) << "a closed video calls neither callback";
+  int closed = 0;
+  for (const Event& e : scene.Events()) {
+    if (e.name != "video_ads_watch" || e.parameters["placement"] != "revive") continue;
+    ++watched;
+    closed += e.parameters["result"] == "Close" ? 1 : 0;
+  }
+  EXPECT_EQ(watched, 1) << "a video closed early reports one outcome";
+  EXPECT_EQ(closed, 1);
   EXPECT_EQ(scene.Board().squares.size(), 7u);
 
   TheAdsSdk().SetPresenter(nullptr);
@@ -177,7 +183,8 @@ TEST(LoseUITest, ReplayLoadsTheLevelAfreshAndWithoutAVideoTheNoticeOpens) {
   EXPECT_EQ(Settings::CurrentLevel(), 2);
   EXPECT_TRUE(scene.Board().squares.empty());
   EXPECT_EQ(scene.Board().SquareCount(), 9) << "the authored board of the level, dealt anew";
-  EXPECT_FALSE(Settings::CurrentBoard().has_value());
+  ASSERT_TRUE(Settings::CurrentBoard().has_value()) << "the new deal is kept as it loaded";
+  EXPECT_TRUE(Settings::CurrentBoard()->squares.empty());
 }
 
 }  // namespace

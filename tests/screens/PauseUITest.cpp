@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EndScreensScene.h"
+#include "persistence/StoredJson.h"
 #include "screens/GamePlayUI.h"
 #include "screens/PauseUI.h"
 
@@ -93,6 +94,34 @@ TEST(PauseUITest, ResumeSlidesOutAndHomeRebuildsTheScene) {
   EXPECT_FALSE(before) << "the opening scene was built anew";
   ASSERT_NE(scene.game(), nullptr);
   EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+}
+
+TEST(PauseUITest, HomeComesBackToTheSameBoardWithItsHistory) {
+  EndScreensScene scene;
+  scene.Seconds(1.0);
+  TakeTwoTiles(scene);
+  scene.Seconds(1.0);
+  const std::string tiles = ToJson(scene.Board().boardDatas.front());
+  std::vector<int> tray;
+  for (const SquareRef& tile : scene.Board().squares) tray.push_back(tile->value);
+  const size_t history = scene.Sub()->gameDatas.size();
+  ASSERT_EQ(tray.size(), 2u);
+
+  PauseUI* screen = OpenPause(scene);
+  ASSERT_NE(screen, nullptr);
+  const float clock = scene.Board().Time();
+  const Handle<SubGame> before(scene.Sub());
+  scene.TapButton(screen, "Home");
+  scene.Seconds(1.5);
+  ASSERT_FALSE(before) << "the scene was rebuilt";
+  ASSERT_NE(scene.Sub(), nullptr);
+  EXPECT_EQ(ToJson(scene.Board().boardDatas.front()), tiles);
+  std::vector<int> trayAfter;
+  for (const SquareRef& tile : scene.Board().squares) trayAfter.push_back(tile->value);
+  EXPECT_EQ(trayAfter, tray);
+  EXPECT_EQ(scene.Sub()->gameDatas.size(), history) << "the moves can still be taken back";
+  EXPECT_LE(scene.Board().Time(), clock);
+  EXPECT_GT(scene.Board().Time(), clock - 1.6f) << "the clock goes on from where it stood";
 }
 
 }  // namespace

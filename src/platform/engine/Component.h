@@ -57,6 +57,9 @@ class Component : public Object {
   virtual void OnDisable() {}   // each time it stops being enabled and active (also before OnDestroy)
   virtual void OnDestroy() {}   // once, when destroyed, if it ever woke
   virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }  // the window gained or lost focus
+  // Once, when the game is about to quit (the window closed, SIGTERM, Application::Quit): at the
+  // end of the frame that asked, or at once when asked between frames; before any OnDisable.
+  virtual void OnApplicationQuit() {}
   // Immediate-mode overlay drawing (GUI::Label), on top of everything, every frame; only for
   // components that set wantsGUI in their constructor. While one is enabled every frame is drawn.
   virtual void OnGUI() {}

@@ -75,6 +75,7 @@ void Engine::Step(double realDeltaSeconds) {
   Time::unscaledTime += realDeltaSeconds;
   Time::realtimeSinceStartup = Time::unscaledTime;
 
+  stepping = true;
   if (backend != nullptr) backend->PumpEvents();
   Input::BeginFrame();
   if (EngineHooks::pointerPhase) EngineHooks::pointerPhase();
@@ -95,6 +96,27 @@ void Engine::Step(double realDeltaSeconds) {
     const int index = std::exchange(pendingScene, -1);
     LoadSceneNow(index);
   }
+  stepping = false;
+  if (quitRequested) SendQuit();
+}
+
+void Engine::RequestQuit() {
+  quitRequested = true;
+  if (!stepping) SendQuit();
+}
+
+void Engine::SendQuit() {
+  if (quitSent) return;
+  quitSent = true;
+  std::vector<Handle<Component>> targets;
+  ForEachObject(
+      [&](GameObject* go) {
+        for (const auto& c : go->components)
+          if (c->enableCalled) targets.emplace_back(c.get());
+      },
+      false);
+  for (auto& handle : targets)
+    if (Component* c = handle.Get()) c->OnApplicationQuit();
 }
 
 bool Engine::Tick() {
@@ -289,7 +311,7 @@ void Engine::SetBackend(IBackend* value) {
   callbacks.onFocus = [this](bool hasFocus) { SetFocus(hasFocus); };
   callbacks.onResize = [this](int width, int height) { SetScreenSize(width, height); };
   callbacks.onExposed = [] { visualDirty = true; };
-  callbacks.onQuit = [this] { quitRequested = true; };
+  callbacks.onQuit = [this] { RequestQuit(); };
   callbacks.onFunctionKey = [](int number) { Input::FeedFunctionKey(number); };
   backend->SetCallbacks(std::move(callbacks));
 }

@@ -18,6 +18,8 @@
 //  11. destroys   objects and components destroyed this frame (or whose delay ran out) get
 //                 OnDisable/OnDestroy, their handles turn null, memory is freed; then a
 //                 requested scene load replaces the scene.
+//  12. quit       in the frame a quit was first asked for, every enabled component gets
+//                 OnApplicationQuit (the game stores what it must keep); the app's loop ends.
 // After a frame, IdleSeconds() tells the loop how long it may wait for an OS event before the
 // next frame is needed: 0 while anything moves (a draw, a tween, a routine waiting for a frame
 // or a condition, a finger down, queued work), else the time to the next timed wake-up (a
@@ -84,7 +86,9 @@ class Engine {
   bool HasFocus() const { return focused; }
   // The window was closed or the back-end asked to quit; the app's loop ends.
   bool QuitRequested() const { return quitRequested; }
-  void RequestQuit() { quitRequested = true; }
+  // Asks the app's loop to end; OnApplicationQuit reaches the components at the end of this
+  // frame (at once when no frame is running). Asking again changes nothing.
+  void RequestQuit();
   // One frame in real time on the back-end: pump, step by the time since the last frame, pace to
   // Application::targetFrameRate. Answers false once a quit was requested.
   bool Tick();
@@ -172,6 +176,7 @@ class Engine {
   void Resume(RoutineRecord& record);
   void FinishRoutine(RoutineRecord& record);
   void RunDestroys();
+  void SendQuit();
   void Draw();
   void DrawSprites(const Camera& camera);
   GameObject* MakeObject(std::string_view name, bool rect);
@@ -193,7 +198,9 @@ class Engine {
   int screenHeight = 960;
   bool focused = true;
   bool quitRequested = false;
-  double lastTick = -1;  // back-end clock at the previous Tick, seconds
+  bool quitSent = false;  // OnApplicationQuit went out
+  bool stepping = false;  // inside Step
+  double lastTick = -1;   // back-end clock at the previous Tick, seconds
   std::vector<std::string> openedUrls;
   std::vector<std::string> captures;  // PNG paths to write after this frame's draw
   IRenderer* renderer = nullptr;

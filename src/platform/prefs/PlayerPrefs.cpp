@@ -198,6 +198,7 @@ void PrefsStore::CloseDatabase() {
 }
 
 void PrefsStore::BeginRead() {
+  if (writeDepth > 0) return;  // the write transaction reads its own writes
   const int64_t now = MonotonicMicros();
   if (reading && now - readSinceMicros < MaxSnapshotAgeMicros) return;
   EndRead();
@@ -276,12 +277,32 @@ bool PrefsStore::Write(std::string_view key, Statement& statement, std::string_v
   sqlite3_stmt* s = statement.handle;
   ResetOnExit reset{s};
   if (s == nullptr) return false;
+  // A group that already lost a write is rolled back at its end; a later write of it must not
+  // reach the file on its own (SQLite may have ended the transaction with the failed statement).
+  if (writeDepth > 0 && groupFailed) return false;
   const int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+    if (writeDepth == 0) Committed();
+    return true;
+  }
+  if (writeDepth > 0) groupFailed = true;
   // The key is named, never the value: values may be anything the game stores.
   Debug::LogError(Debug::Format("PlayerPrefs: could not {0} '{1}': {2}",
                                 {std::string(what), std::string(key), sqlite3_errmsg(db)}));
   return false;
+}
+
+namespace {
+PrefsStore::CommitObserver& Observer() {
+  static PrefsStore::CommitObserver observer = nullptr;
+  return observer;
+}
+}  // namespace
+
+void PrefsStore::ObserveCommits(CommitObserver observer) { Observer() = observer; }
+
+void PrefsStore::Committed() {
+  if (CommitObserver observer = Observer()) observer();
 }
 
 bool PrefsStore::SetInt(std::string_view key, int32_t value) {
@@ -316,7 +337,59 @@ bool PrefsStore::DeleteKey(std::string_view key) {
 
 bool PrefsStore::DeleteAll() { return Write("*", removeAll, "delete"); }
 
+bool PrefsStore::BeginTransaction() {
+  if (writeDepth++ > 0) return !groupFailed;
+  EndRead();
+  groupFailed = false;
+  std::string error = "no database";
+  if (db != nullptr && Exec(db, "BEGIN IMMEDIATE", nullptr, error)) return true;
+  // Without the transaction its writes would land one by one: the group keeps none of them.
+  groupFailed = true;
+  Debug::LogError(Debug::Format("PlayerPrefs: could not begin a transaction; its writes are not kept: {0}", {error}));
+  return false;
+}
+
+bool PrefsStore::RollbackTransaction() {
+  if (writeDepth == 0) return false;
+  groupFailed = true;
+  CommitTransaction();
+  return true;
+}
+
+bool PrefsStore::CommitTransaction() {
+  if (writeDepth == 0) return false;
+  if (--writeDepth > 0) return !groupFailed;
+  if (db == nullptr) return false;
+  std::string error;
+  bool ok = false;
+  if (groupFailed) {
+    // All or nothing: one lost write (or a rollback asked for) undoes the whole group.
+    if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK", nullptr, error);
+    groupFailed = false;
+  } else {
+    ok = sqlite3_get_autocommit(db) == 0 && Exec(db, "COMMIT", nullptr, error);
+    if (ok) {
+      Committed();
+    } else {
+      std::string ignored;
+      if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK", nullptr, ignored);
+      Debug::LogError(
+          Debug::Format("PlayerPrefs: could not commit a transaction; its writes are undone: {0}", {error}));
+    }
+  }
+  if (saveAfterCommit) {
+    saveAfterCommit = false;
+    ok = Save() && ok;
+  }
+  return ok;
+}
+
 bool PrefsStore::Save() {
+  if (writeDepth > 0) {
+    // A checkpoint cannot run inside the open transaction; it runs once the group commits.
+    saveAfterCommit = true;
+    return true;
+  }
   EndRead();  // an open read would keep the checkpoint from finishing
   if (db == nullptr) return false;
   if (inMemory) return true;

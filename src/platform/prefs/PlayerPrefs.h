@@ -53,6 +53,22 @@ class PrefsStore {
   // survive a killed process without it; Save guards against power loss.
   bool Save();
 
+  // Groups the writes between them into one commit: a killed process keeps all of them or none.
+  // Transactions nest; only the outermost commit writes. A failed commit rolls the group back
+  // with one error line and answers false. Reads inside see the group's own writes.
+  bool BeginTransaction();
+  bool CommitTransaction();
+  bool InTransaction() const { return writeDepth > 0; }
+  // Ends the innermost group and marks the whole group undone: the outermost end rolls back.
+  // A write that fails inside a group does the same by itself (one error line), and the group's
+  // later writes are refused, so a full disk never keeps half of it. False with none open.
+  bool RollbackTransaction();
+
+  // Called after every write that reached the file: a write outside a group, or a group's
+  // commit. One for the process (the kill test stops the game right after the N-th one).
+  using CommitObserver = void (*)();
+  static void ObserveCommits(CommitObserver observer);
+
   // SQLite's full integrity check; true when it reports "ok".
   bool IntegrityCheck();
 
@@ -78,20 +94,24 @@ class PrefsStore {
   // Ends the shared read transaction, so a write commits on its own and a checkpoint can finish.
   void EndRead();
   bool Write(std::string_view key, Statement& statement, std::string_view what);
+  void Committed();
   sqlite3_stmt* BindKey(Statement& statement, std::string_view key);
 
   std::filesystem::path directory;  // the data directory this store belongs to
   bool inMemory = false;            // the fallback store: nothing survives this run
   sqlite3* db = nullptr;
-  Statement select;             // value of one key
-  Statement upsert;             // write one key
-  Statement exists;             // presence of one key
-  Statement remove;             // delete one key
-  Statement removeAll;          // delete every key
-  Statement begin;              // "BEGIN": the shared read transaction
-  Statement commit;             // "COMMIT": its end
-  bool reading = false;         // the shared read transaction is open
-  int64_t readSinceMicros = 0;  // when it was opened, on the monotonic clock
+  Statement select;              // value of one key
+  Statement upsert;              // write one key
+  Statement exists;              // presence of one key
+  Statement remove;              // delete one key
+  Statement removeAll;           // delete every key
+  Statement begin;               // "BEGIN": the shared read transaction
+  Statement commit;              // "COMMIT": its end
+  bool reading = false;          // the shared read transaction is open
+  int writeDepth = 0;            // nesting of BeginTransaction; the write transaction is open above 0
+  bool saveAfterCommit = false;  // Save was asked for inside a transaction
+  bool groupFailed = false;      // a write of the open group failed, or a rollback was asked for
+  int64_t readSinceMicros = 0;   // when it was opened, on the monotonic clock
 };
 
 // The store of the data directory in force, opened on first use. The engine-style static face

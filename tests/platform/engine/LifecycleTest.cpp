@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Resources.h"
 #include "support/TestHarness.h"
 
@@ -18,6 +19,9 @@ class LifecycleTest : public ::testing::Test {
 
 Recorder* AddRecorder(GameObject* go) { return go->AddComponent<Recorder>(); }
 
+// What a component's button does when it quits the game.
+void QuitFromAButton() { Application::Quit(); }
+
 TEST_F(LifecycleTest, CallbacksRunInFrameOrder) {
   GameObject* go = GameObject::Create("a");
   go->SetActive(false);
@@ -32,6 +36,32 @@ TEST_F(LifecycleTest, CallbacksRunInFrameOrder) {
   EXPECT_EQ(Recorder::calls, (Calls{"a.awake", "a.enable", "a.start", "a.update", "a.late", "a.update", "a.late",
                                     "a.disable", "a.destroy"}));
   EXPECT_EQ(r.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, AQuitReachesEveryEnabledComponentOnceAtTheEndOfItsFrame) {
+  Recorder* a = AddRecorder(GameObject::Create("a"));
+  GameObject* off = GameObject::Create("off");
+  AddRecorder(off);
+  off->SetActive(false);
+  h.Step();
+  Recorder::calls.clear();
+  a->onUpdate = [](Recorder&) { QuitFromAButton(); };
+  h.Step();
+  EXPECT_TRUE(h.engine().QuitRequested());
+  EXPECT_EQ(Recorder::calls, (Calls{"a.update", "a.late", "a.quit"})) << "after the frame, not inside it";
+  Recorder::calls.clear();
+  a->onUpdate = nullptr;
+  h.engine().RequestQuit();  // between frames, and a second time: nothing more
+  h.Step();
+  EXPECT_EQ(Recorder::calls, (Calls{"a.update", "a.late"}));
+}
+
+TEST_F(LifecycleTest, AQuitAskedBetweenFramesArrivesAtOnce) {
+  AddRecorder(GameObject::Create("a"));
+  h.Step();
+  Recorder::calls.clear();
+  h.engine().RequestQuit();
+  EXPECT_EQ(Recorder::calls, (Calls{"a.quit"}));
 }
 
 TEST_F(LifecycleTest, ActivationTravelsDownTheTreeAndStopsAtHiddenChildren) {

@@ -30,4 +30,5 @@ struct Recorder : Component {
   void OnDisable() override { Add("disable"); }
   void OnDestroy() override { Add("destroy"); }
   void OnApplicationFocus(bool focus) override { Add(focus ? "focus" : "unfocus"); }
+  void OnApplicationQuit() override { Add("quit"); }
 };

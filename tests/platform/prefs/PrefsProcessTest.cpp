@@ -124,3 +124,86 @@ TEST(PrefsProcess, AnotherProcessesWriteIsSeenOnceTheSharedReadHasAged) {
   EXPECT_EQ(store->GetInt("LEVEL_MAX"), 3);
   EXPECT_TRUE(store->IntegrityCheck());
 }
+
+TEST(PrefsProcess, ATransactionReachesAnotherProcessWholeOrNotAtAll) {
+  TempDir dir;
+  auto store = PrefsStore::Open(dir.Path());
+  store->SetInt("COIN", 3);
+
+  // A process killed inside its transaction: neither write of the group is kept.
+  EXPECT_EQ(InChild([&] {
+              auto child = PrefsStore::Open(dir.Path());
+              child->BeginTransaction();
+              child->SetInt("COIN", 53);
+              child->SetInt("DAILY_REWARD0", 1);
+              if (child->GetInt("COIN") != 53) return 1;  // the group reads its own writes
+              kill(getpid(), SIGKILL);
+              return 2;
+            }),
+            -1);
+  EXPECT_EQ(store->GetInt("COIN"), 3);
+  EXPECT_FALSE(store->HasKey("DAILY_REWARD0"));
+
+  // Nested groups commit with the outermost one; a Save asked for inside runs after it.
+  EXPECT_EQ(InChild([&] {
+              auto child = PrefsStore::Open(dir.Path());
+              child->BeginTransaction();
+              child->SetInt("COIN", 53);
+              child->BeginTransaction();
+              child->SetInt("DAILY_REWARD0", 1);
+              if (!child->CommitTransaction() || !child->InTransaction()) return 1;
+              if (!child->Save()) return 2;
+              if (!child->CommitTransaction() || child->InTransaction()) return 3;
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(store->GetInt("COIN"), 53);
+  EXPECT_EQ(store->GetInt("DAILY_REWARD0"), 1);
+  EXPECT_FALSE(store->CommitTransaction());  // nothing open
+}
+
+TEST(PrefsProcess, AGroupThatLosesAWriteKeepsNoneOfItsWrites) {
+  TempDir dir;
+  auto store = PrefsStore::Open(dir.Path());
+  store->SetInt("LEVEL_MAX", 4);
+  static int commits = 0;
+  commits = 0;
+  PrefsStore::ObserveCommits([] { ++commits; });
+
+  //  how the group ends                      kept
+  const struct {
+    const char* end;
+    bool kept;
+  } rows[] = {{"commit", true}, {"rollback", false}, {"a write fails", false}};
+  for (const auto& row : rows) {
+    const int before = commits;
+    store->SetInt("CURRENT_LEVEL", 1);
+    store->SetInt("LEVEL_MAX", 4);
+    const std::string end = row.end;
+    store->BeginTransaction();
+    store->SetInt("CURRENT_LEVEL", 2);
+    store->BeginTransaction();  // nested: ends with the outer one
+    store->SetInt("LEVEL_MAX", 5);
+    store->CommitTransaction();
+    if (end == "rollback") store->RollbackTransaction();
+    if (end == "a write fails") {
+      // The disk fills up: this write fails, and the group's next write is refused too.
+      store->SetMaxPageCount(1);
+      EXPECT_FALSE(store->SetString("CURRENT_BOARD", std::string(64 * 1024, 'x')));
+      store->SetMaxPageCount(1 << 20);
+      EXPECT_FALSE(store->SetInt("WIN_REWARD", 3));
+      EXPECT_FALSE(store->CommitTransaction());
+    } else if (end == "commit") {
+      EXPECT_TRUE(store->CommitTransaction());
+    }
+    EXPECT_FALSE(store->InTransaction()) << end;
+    EXPECT_EQ(store->GetInt("CURRENT_LEVEL"), row.kept ? 2 : 1) << end;
+    EXPECT_EQ(store->GetInt("LEVEL_MAX"), row.kept ? 5 : 4) << end;
+    EXPECT_FALSE(store->HasKey("WIN_REWARD")) << end;
+    EXPECT_EQ(commits - before, row.kept ? 3 : 2) << end << ": two plain writes, then the group's one commit";
+    // The store takes writes again afterwards.
+    EXPECT_TRUE(store->SetInt("RATED", 1)) << end;
+  }
+  PrefsStore::ObserveCommits(nullptr);
+  EXPECT_TRUE(store->IntegrityCheck());
+}

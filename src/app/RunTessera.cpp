@@ -1,0 +1,131 @@
+// The whole game run: reads the command line, opens the window (or the headless output), builds
+// the main scene and runs the frame loop until the window closes or the built-in player has
+// played its levels.
+#include "app/RunTessera.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/AppOptions.h"
+#include "app/Autoplay.h"
+#include "app/DeviceShots.h"
+#include "app/Measure.h"
+#include "core/AssetPath.h"
+#include "core/DataDir.h"
+#include "core/Debug.h"
+#include "core/Random.h"
+#include "device/Device.h"
+#include "device/FPSDisplay.h"
+#include "device/IDebug.h"
+#include "flow/Game.h"
+#include "flow/GameResourceLoader.h"
+#include "flow/SubGame.h"
+#include "persistence/BuildConfig.h"
+#include "persistence/Settings.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/gfx/Backend.h"
+#include "platform/sdk/AdsSdk.h"
+#include "scenes/AdOverlay.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+int RunTessera(int argc, const char* const* argv) {
+  std::string error;
+  const std::optional<AppOptions> parsed = AppOptions::Parse(argc, argv, error);
+  if (!parsed) {
+    std::fprintf(stderr, "tessera: %s\n%s", error.c_str(), AppOptions::Usage());
+    return 2;
+  }
+  const AppOptions& options = *parsed;
+  if (options.help) {
+    std::fputs(AppOptions::Usage(), stdout);
+    return 0;
+  }
+  if (!options.dataDir.empty()) DataDir::SetOverride(std::filesystem::path(options.dataDir));
+  if (!options.assetsDir.empty()) SetAssetFolder(options.assetsDir);
+  if (options.seed) Random::InitState(*options.seed);
+
+  // Outside services and authored data, before the first scene wakes anything that uses them.
+  const char* adsOverride = std::getenv("TESSERA_ADS");
+  ResetAdsSdk(AdsSdkSettings::From(ReadText(AssetPath("config.json")), adsOverride != nullptr ? adsOverride : ""));
+  TheAdsSdk().SetPresenter(&AdOverlay::Present);
+  GameResource::SetSource([] { return GameResourceLoader::Load(AssetPath("GameResource.json")); });
+  if (!BuildConfig::Current().applicationIdentifier.empty())
+    Application::identifier = BuildConfig::Current().applicationIdentifier;
+  Zelto::Settings::SetUrlOpener([](const std::string& url) { return Application::OpenURL(url); });
+
+  BackendOptions backendOptions;
+  backendOptions.headless = options.headless;
+  backendOptions.width = options.width;
+  backendOptions.height = options.height;
+  std::unique_ptr<IBackend> backend = CreateBackend(backendOptions);
+  if (backend == nullptr) {
+    std::fprintf(stderr, options.headless
+                             ? "tessera: the headless output could not start\n"
+                             : "tessera: no display to open a window on; try: tessera --headless --autoplay 3\n");
+    return 1;
+  }
+
+  // The on-screen log shows every line from the start, whether or not it is on screen yet.
+  IDebug::MirrorTheLog();
+  Device::SimulateNotch(options.safeTop, options.safeBottom);
+
+  const Vector2 screen = backend->Renderer().ScreenSize();
+  Engine engine(Engine::Settings{static_cast<int>(screen.x), static_cast<int>(screen.y)});
+  engine.SetBackend(backend.get());
+  Scenes::RegisterAll(engine);
+  engine.LoadSceneNow(0);
+  if (options.fps)
+    if (FPSDisplay* overlay = Object::FindObjectOfType<FPSDisplay>(true)) overlay->SetEnabled(true);
+  if (options.logOverlay) IDebug::Instance()->SetShowLog(true);
+
+  Autoplay player(options, *backend);
+  DeviceShots shots(options.deviceShotsDir);
+  // Should an end screen fail to open (its template missing), the built-in player moves on
+  // through the level flow instead of waiting for a button that never comes.
+  player.onLevelOver = [](bool won) {
+    if (Game* game = Game::Instance()) won ? game->NextLevel() : game->ReloadGame();
+  };
+  double last = backend->Now();
+  int frames = 0;
+  std::optional<double> firstLevelFrameMs;
+  while (!engine.QuitRequested()) {
+    // Headless runs on a fixed frame time, so what the built-in player sees does not depend on
+    // how fast the machine is; the window runs on the clock.
+    const double now = backend->Now();
+    const double dt = options.headless ? 1.0 / 60.0 : now - last;
+    last = now;
+    engine.Step(dt);
+    if (options.measure && !firstLevelFrameMs && engine.DrawCount() > 0 && Game::Instance() != nullptr &&
+        Game::Instance()->SubGame() != nullptr && !Game::Instance()->SubGame()->SquareViews.empty())
+      firstLevelFrameMs = Measure::MillisecondsSinceProcessStart();
+    if (player.Active() && player.AfterFrame(engine)) break;
+    if (shots.Active() && shots.AfterFrame(engine)) break;
+    if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
+    // While nothing moves the window sleeps until the next event or timed wake-up; the built-in
+    // player taps on its own schedule, so it keeps the frames coming.
+    backend->WaitForNextFrame(Application::targetFrameRate, player.Active() ? 0 : engine.IdleSeconds());
+  }
+  int code = player.Active() ? player.Finish() : 0;
+  if (shots.Active()) code = std::max(code, shots.Finish());
+  if (options.measure) {
+    const std::optional<double> peak = Measure::PeakMebibytes();
+    std::printf("measure: first frame of the first level %.0f ms after process start; peak memory %.1f MiB\n",
+                firstLevelFrameMs.value_or(-1), peak.value_or(-1));
+  }
+  return code;
+}

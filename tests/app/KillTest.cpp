@@ -1,0 +1,159 @@
+// The real game, headless, killed right after its N-th store write for every N of a short tour
+// (a lost level with a hint spent, a replay, three wins and a reward chest), then started again
+// on what it left: the store must be whole and consistent every time, and the board it kept must
+// come back as it was stored, with its undo history.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "GameProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace game_process;
+using Zelto::Settings;
+
+constexpr int Shards = 4;              // separate test cases, so CTest runs them side by side
+constexpr int StartingStars = 14;      // one star short of the chest
+constexpr int StartingStocks = 3 * 3;  // Hint, Revert and Shuffle
+constexpr int ChestStars = 15;         // RewardMax below level 100
+
+// Level 1 in progress, one move from lost: five singles in the tray, one open tile, and under
+// it a tile of the tray's last face that only a hint can reach.
+constexpr const char* LosingBoard =
+    R"({"CountLimit":7,"boardDatas":[)"
+    R"({"board":{"coordinates":{"x":2,"y":2},"data":[{"index":0,"value":6,"type":1},{"index":1,"value":7,"type":1},)"
+    R"({"index":2,"value":8,"type":1},{"index":3,"value":10,"type":1}]}},)"
+    R"({"board":{"coordinates":{"x":1,"y":1},"data":[{"index":0,"value":11,"type":1}]}}],)"
+    R"("squares":[{"index":0,"value":2,"type":1},{"index":1,"value":3,"type":1},{"index":2,"value":4,"type":1},)"
+    R"({"index":3,"value":5,"type":1},{"index":0,"value":6,"type":1}],"time":80})";
+
+// The store as the tour starts from it.
+void SeedStore(const std::filesystem::path& dir) {
+  PlayerPrefs::Use(dir);
+  Settings::SetCurrentLevel(1);
+  Settings::SetLevelMax(1);
+  Settings::SetWinReward(StartingStars);
+  Settings::SetHint(3);
+  Settings::SetRevert(3);
+  Settings::SetShuffle(3);
+  IPlayerPrefs::SetInt("PrivacyStatement", 1);
+  // A player past the tutorial: its tips would steer the built-in player away from the hint.
+  IPlayerPrefs::SetInt("TUTORIAL_REMOVE_BLOCK", 1);
+  IPlayerPrefs::SetInt("TUTORIAL_ROTATION_BLOCK", 1);
+  IPlayerPrefs::SetString(Settings::CURRENT_BOARD, LosingBoard);
+  PlayerPrefs::Close();
+}
+
+int writesLeft = 0;  // in the child: store writes until the kill
+
+void KillAfterThisWrite() {
+  if (--writesLeft == 0) raise(SIGKILL);
+}
+
+// The tour, killed right after its killAt-th store write; 0 when it ended before that.
+int TourKilledAt(const std::filesystem::path& dir, int killAt) {
+  return InChild([&] {
+    SeedStore(dir);
+    writesLeft = killAt;
+    PrefsStore::ObserveCommits(&KillAfterThisWrite);
+    Run(dir, {"--autoplay", "4"});
+    return 0;
+  });
+}
+
+struct StoreState {
+  int level = 0, levelMax = 0, winReward = 0, stocks = 0, hint = 0, reviews = 0, stars = 0;
+  bool onLosingBoard = false;  // the stored board is the seeded one
+  bool hintTaken = false;      // and the hint has taken its covered tile into the tray
+  bool boardStored = false, boardReads = false, historyStored = false, historyReads = false, whole = false;
+};
+
+StoreState ReadStore(const std::filesystem::path& dir) {
+  StoreState s;
+  PlayerPrefs::Use(dir);
+  s.whole = PlayerPrefs::Store().IntegrityCheck();
+  s.level = Settings::CurrentLevel();
+  s.levelMax = Settings::LevelMax();
+  s.winReward = Settings::WinReward();
+  s.stocks = Settings::Hint() + Settings::Revert() + Settings::Shuffle();
+  if (std::optional<ReviewData> review = Settings::Review()) {
+    for (const auto& entry : review->datas) {
+      ++s.reviews;
+      s.stars += entry.value;
+    }
+  }
+  s.hint = Settings::Hint();
+  s.boardStored = IPlayerPrefs::HasKey(Settings::CURRENT_BOARD);
+  const std::optional<GameData> board = Settings::CurrentBoard();
+  s.boardReads = board.has_value();
+  if (board && board->boardDatas.size() == 2 && board->boardDatas[0].board.coordinates.x == 2) {
+    s.onLosingBoard = true;
+    s.hintTaken = board->boardDatas[0].board.data[0].type == Square::Type::None;
+  }
+  s.historyStored = IPlayerPrefs::HasKey(Settings::CURRENT_HISTORY);
+  s.historyReads = Settings::BoardHistory().has_value();
+  PlayerPrefs::Close();
+  return s;
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class KillTest : public testing::TestWithParam<int> {};
+
+TEST_P(KillTest, EveryWriteBoundaryLeavesAWholeStoreThatResumes) {
+  const int shard = GetParam();
+  int checked = 0;
+  for (int killAt = 1 + shard;; killAt += Shards) {
+    TempDir dir;
+    const int code = TourKilledAt(dir.Path(), killAt);
+    if (code == 0) {
+      // The tour ended before this write: it must have covered what the test is about.
+      const StoreState end = ReadStore(dir.Path());
+      EXPECT_EQ(end.level, 4) << "three wins from level 1";
+      EXPECT_EQ(end.winReward, StartingStars + end.stars - ChestStars) << "the chest was opened once";
+      const std::string events = ReadText(dir.Path() / "analytics.jsonl");
+      EXPECT_NE(events.find("\"result\":\"lose\""), std::string::npos) << "the tour loses a level";
+      EXPECT_NE(events.find("\"Hint\""), std::string::npos) << "the tour spends a hint";
+      break;
+    }
+    ASSERT_EQ(code, -SIGKILL) << "write " << killAt << ": the game stopped on its own";
+    ++checked;
+
+    const StoreState s = ReadStore(dir.Path());
+    SCOPED_TRACE("killed after write " + std::to_string(killAt));
+    ASSERT_TRUE(s.whole);
+    EXPECT_GE(s.levelMax, s.level);
+    // Each recorded win advanced the level from level 1 and put its stars in the chest's meter
+    // (less one chest once it was opened); nothing else moves either.
+    EXPECT_EQ(s.level, 1 + s.reviews);
+    const int meterBefore = StartingStars + s.stars;
+    EXPECT_TRUE(s.winReward == meterBefore || s.winReward == meterBefore - ChestStars) << s.winReward;
+    // Before the chest opens, stocks only go down (a spend); a reward without its cost would
+    // raise them.
+    if (s.winReward == meterBefore) {
+      EXPECT_LE(s.stocks, StartingStocks);
+    }
+    // The hint's stock and the tile it took are one commit.
+    if (s.onLosingBoard) {
+      EXPECT_EQ(s.hint == 2, s.hintTaken) << "hint stock " << s.hint;
+    }
+    EXPECT_EQ(s.boardStored, s.boardReads) << "a stored board always reads";
+    if (s.historyStored) {
+      EXPECT_TRUE(s.historyReads) << "a stored undo history always reads whole";
+    }
+    EXPECT_EQ(RestartResumes(dir.Path()), 0) << "the restarted level is the stored board";
+  }
+  EXPECT_GT(checked, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, KillTest, testing::Range(0, Shards));
+
+}  // namespace
