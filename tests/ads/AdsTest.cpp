@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "ads/Media.h"
+#include "core/Debug.h"
 
 namespace {
 
@@ -164,6 +165,65 @@ TEST(AdsTest, SettingsComeFromConfigThenTheOverride) {
   const AdIds ids = Media::IdsFromConfig(R"({"ads":{"testDevice":"T1","android":{"rewarded":"R"}}})");
   EXPECT_EQ(ids.testDevice, "T1");
   EXPECT_EQ(ids.rewarded, "");  // a desktop build has no platform ids
+}
+
+// Out-of-range values are refused with one line naming the key; the setting keeps its default,
+// so no cast of a huge double to an integer is made and no wait is endless.
+TEST(AdsTest, OutOfRangeSettingsAreRefusedWithOneLineNamingTheKey) {
+  const AdsSdkSettings defaults;
+  struct Case {
+    const char* config;    // config.json text
+    const char* override;  // TESSERA_ADS text
+    const char* key;       // the key the one warning names
+  };
+  const Case cases[] = {
+      // config                                    override         key
+      {"", "fail=1e10", "\"fail\""},
+      {"", "fail=-1", "\"fail\""},
+      {"", "fail=2.5", "\"fail\""},
+      {"", "seed=1e21", "\"seed\""},
+      {"", "seed=-3", "\"seed\""},
+      {"", "fill=nan", "\"fill\""},
+      {"", "fill=2", "\"fill\""},
+      {"", "delay=inf", "\"delay\""},
+      {"", "delay=1e300", "\"delay\""},
+      {"", "video=-inf", "\"video\""},
+      {R"({"ads":{"failFirstLoads":1e10}})", "", "\"failFirstLoads\""},
+      {R"({"ads":{"failFirstLoads":-2}})", "", "\"failFirstLoads\""},
+      {R"({"ads":{"seed":1e21}})", "", "\"seed\""},
+      {R"({"ads":{"seed":-1}})", "", "\"seed\""},
+      {R"({"ads":{"fill":1.5}})", "", "\"fill\""},
+      {R"({"ads":{"loadDelaySeconds":1e300}})", "", "\"loadDelaySeconds\""},
+      {R"({"ads":{"videoSeconds":-1}})", "", "\"videoSeconds\""},
+  };
+  for (const Case& c : cases) {
+    ScopedLogCapture log;
+    const AdsSdkSettings s = AdsSdkSettings::From(c.config, c.override);
+    const std::string label = std::string(c.config) + c.override;
+    EXPECT_EQ(s.failFirstLoads, defaults.failFirstLoads) << label;
+    EXPECT_EQ(s.seed, defaults.seed) << label;
+    EXPECT_EQ(s.fill, defaults.fill) << label;
+    EXPECT_EQ(s.loadDelaySeconds, defaults.loadDelaySeconds) << label;
+    EXPECT_EQ(s.videoSeconds, defaults.videoSeconds) << label;
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << label;
+    EXPECT_NE(warnings[0].find(c.key), std::string::npos) << warnings[0];
+  }
+}
+
+TEST(AdsTest, SettingsAtTheEdgesOfTheirRangesAreKept) {
+  ScopedLogCapture log;
+  const AdsSdkSettings low = AdsSdkSettings::From(R"({"ads":{"fill":0,"failFirstLoads":2147483647}})",
+                                                  "delay=0,video=86400,seed=18446744073709551615");
+  EXPECT_EQ(low.fill, 0.0);
+  EXPECT_EQ(low.failFirstLoads, 2147483647);
+  EXPECT_EQ(low.loadDelaySeconds, 0.0);
+  EXPECT_EQ(low.videoSeconds, 86400.0);
+  EXPECT_EQ(low.seed, UINT64_MAX);
+  const AdsSdkSettings json = AdsSdkSettings::From(R"({"ads":{"seed":18446744073709551615,"failFirstLoads":3.0}})", "");
+  EXPECT_EQ(json.seed, UINT64_MAX);
+  EXPECT_EQ(json.failFirstLoads, 3);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ struct AdsSdkSettings {
   uint64_t seed = 0;              // seed of the fill draws; 0 takes one from the clock
 
   // Reads the "ads" object of config.json text (missing members keep their defaults), then the
-  // override text: "fill=0.5,delay=0.1,fail=3,video=0,seed=7". Bad values are skipped with one
-  // warning line each.
+  // override text: "fill=0.5,delay=0.1,fail=3,video=0,seed=7". A value that is not a number or lies
+  // outside its range (fill 0 .. 1; delays 0 .. 86400 s; fail a whole 0 .. 2147483647; seed a
+  // whole 0 .. 2^64 - 1) is refused with one warning line naming the key, keeping the value before.
   static AdsSdkSettings From(std::string_view configJson, std::string_view overrideText);
 };
 
