@@ -26,6 +26,7 @@
 #include "scenes/screens/EndScreenTemplates.h"
 #include "scenes/screens/LevelTemplates.h"
 #include "scenes/screens/ScreenTemplates.h"
+#include "screens/StoreNotice.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void BuildMainScene() {
   Place("PrivacyStatement/PrivacyStatement");  // shows itself on a start where it was not yet accepted
   Place("Collector/Collector");                // the flying stars and coins of the win screen
   Place("WinEffect/WinEffect");                // the burst on a win
+  GameObject::Create("StoreNotice")->AddComponent<StoreNotice>();  // a store that cannot save tells the player
 
   // The managers wake together once the list is filled, as they would from a scene file.
   GameObject* managers = GameObject::Create("Managers");
