@@ -40,6 +40,7 @@ void SoftwareRenderer::UseFrame(SDL_Surface* surface, bool owned) {
   frame = surface;
   ownsFrame = owned;
   frameReady = false;
+  target = frame ? Target{frame->pixels, frame->w, frame->h, frame->pitch} : Target{};
   if (frame) canvas.Target(static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4);
 }
 
@@ -57,7 +58,10 @@ void SoftwareRenderer::RefreshOutputSize() {
   // copy of the frame and no copy per frame. SDL makes a new one after a resize.
   SDL_Surface* screen = SDL_GetWindowSurface(window);
   if (CanvasCanDrawInto(screen)) {
-    if (screen != frame) UseFrame(screen, false);
+    // SDL may hand the new surface back at the old one's address: its pixels, size and pitch
+    // tell whether the canvas still draws where the window shows, the address alone does not.
+    const Target shown{screen->pixels, screen->w, screen->h, screen->pitch};
+    if (screen != frame || ownsFrame || shown != target) UseFrame(screen, false);
     return;
   }
   int w = 0;

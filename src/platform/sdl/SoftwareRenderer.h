@@ -59,8 +59,18 @@ class SoftwareRenderer final : public SdlOutput {
   void MakeFrame(int width, int height);
   void ApplyClip();
 
+  // Where the canvas draws: the frame's pixels, size and pitch when it was taken.
+  struct Target {
+    void* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    bool operator==(const Target&) const = default;
+  };
+
   SDL_Window* window;
   SDL_Surface* frame = nullptr;  // ARGB8888 (or the window's XRGB8888), premultiplied
+  Target target;                 // what the canvas was pointed at
   bool ownsFrame = true;         // false when frame is the window's own surface
   bool frameReady = false;
   SoftwareCanvas canvas;
