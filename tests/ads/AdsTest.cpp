@@ -1,8 +1,14 @@
 // The placements on the real ads stand-in and its own thread. The main thread here is a small
 // queue with game time, fed from any thread the way the engine's dispatcher is.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 
 #include "ads/Media.h"
 #include "core/Debug.h"
@@ -165,6 +171,37 @@ TEST(AdsTest, SettingsComeFromConfigThenTheOverride) {
   const AdIds ids = Media::IdsFromConfig(R"({"ads":{"testDevice":"T1","android":{"rewarded":"R"}}})");
   EXPECT_EQ(ids.testDevice, "T1");
   EXPECT_EQ(ids.rewarded, "");  // a desktop build has no platform ids
+}
+
+// The process ends while the SDK's thread is inside a placement's failure handler (held there a
+// moment as a busy machine would): the thread is stopped and joined before the placements go, so
+// it never returns into a placement that static destruction has freed.
+TEST(AdsTest, TheProcessEndsCleanlyWhileTheSdksThreadIsInAPlacement) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    Debug::SetSink([](LogLevel, std::string_view) {});
+    ResetAdsSdk(Instant(0.0));  // the SDK first and the placements after it, as the game makes them
+    Media::ResetForTests();
+    static std::atomic<bool> inHandler{false};
+    static MainQueue* main = new MainQueue;  // outlives every static, like the engine's queue
+    const MainThreadPost toMain = main->Post();
+    Media::Initialize(
+        TheAdsSdk(),
+        [toMain](std::function<void()> action, double delay) {
+          toMain(std::move(action), delay);
+          if (TheAdsSdk().Thread().IsSdkThread()) {
+            inHandler = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          }
+        },
+        AdIds{});
+    for (int i = 0; i < 200 && !inHandler; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::exit(inHandler ? 0 : 3);  // static destruction, as at the game's exit
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Out-of-range values are refused with one line naming the key; the setting keeps its default,

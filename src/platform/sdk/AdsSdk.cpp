@@ -172,13 +172,15 @@ AdsSdkSettings AdsSdkSettings::From(std::string_view configJson, std::string_vie
 
 SdkThread::SdkThread() : worker([this] { Run(); }) {}
 
-SdkThread::~SdkThread() {
+SdkThread::~SdkThread() { Stop(); }
+
+void SdkThread::Stop() {
   {
     std::lock_guard guard(lock);
     stopping = true;
   }
   wake.notify_all();
-  worker.join();
+  if (worker.joinable() && !IsSdkThread()) worker.join();
 }
 
 void SdkThread::Post(std::function<void()> action, double delaySeconds) {
@@ -186,6 +188,7 @@ void SdkThread::Post(std::function<void()> action, double delaySeconds) {
                                                           std::chrono::duration<double>(std::max(0.0, delaySeconds)));
   {
     std::lock_guard guard(lock);
+    if (stopping) return;  // a stopped SDK answers nothing more
     tasks.push_back(Task{due, posted++, std::move(action)});
     std::push_heap(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return TaskLater(a, b); });
   }
@@ -238,7 +241,13 @@ AdsSdk::AdsSdk(AdsSdkSettings settings_)
       video(new RewardBasedVideoAd(*this)),
       thread(std::make_unique<SdkThread>()) {}
 
-AdsSdk::~AdsSdk() { thread.reset(); }
+AdsSdk::~AdsSdk() {
+  // Joined while the thread object is still there: the last action may still post to it.
+  thread->Stop();
+  thread.reset();
+}
+
+void AdsSdk::Stop() { thread->Stop(); }
 
 void AdsSdk::Initialize(const std::string& applicationId) {
   Debug::Log(applicationId.empty() ? std::string("[Ads] Initialized") : "[Ads] Initialized for " + applicationId);
@@ -369,22 +378,38 @@ void SilentAd::Destroy() {
 // ---- the process's SDK ----
 
 namespace {
+// The installed SDK as a plain pointer too: it can be read at any moment of the process's exit,
+// also after the owner below has gone (it is cleared first).
+AdsSdk* installedSdk = nullptr;
+
+struct InstalledSdk {
+  std::unique_ptr<AdsSdk> sdk;
+  ~InstalledSdk() { installedSdk = nullptr; }
+};
+
 std::unique_ptr<AdsSdk>& Installed() {
-  static std::unique_ptr<AdsSdk> sdk;
-  return sdk;
+  static InstalledSdk installed;
+  return installed.sdk;
 }
 }  // namespace
+
+void StopAdsSdk() {
+  if (installedSdk != nullptr) installedSdk->Stop();
+}
 
 AdsSdk& TheAdsSdk() {
   auto& sdk = Installed();
   if (sdk == nullptr) {
     const char* env = std::getenv("TESSERA_ADS");
     sdk = std::make_unique<AdsSdk>(AdsSdkSettings::From("", env != nullptr ? env : ""));
+    installedSdk = sdk.get();
   }
   return *sdk;
 }
 
 void ResetAdsSdk(AdsSdkSettings settings) {
+  installedSdk = nullptr;
   Installed().reset();
   Installed() = std::make_unique<AdsSdk>(settings);
+  installedSdk = Installed().get();
 }

@@ -44,6 +44,10 @@ class SdkThread {
   SdkThread(const SdkThread&) = delete;
   SdkThread& operator=(const SdkThread&) = delete;
 
+  // Lets the running action finish, joins the thread and drops every action not yet run; actions
+  // posted afterwards are dropped too.
+  void Stop();
+
   void Post(std::function<void()> action, double delaySeconds = 0.0);
   // Waits until every action due by now has run (tests); false when that took over a second.
   bool WaitIdle();
@@ -130,6 +134,9 @@ class AdsSdk {
  public:
   explicit AdsSdk(AdsSdkSettings settings);
   ~AdsSdk();
+  // Stops and joins the SDK's thread: no event fires after it, so what the events call into may
+  // go. The placements are destroyed only after this.
+  void Stop();
 
   void Initialize(const std::string& applicationId);  // logs "[Ads] Initialized"
   void SetiOSAppPauseOnBackground(bool pause) { pauseOnBackground = pause; }
@@ -166,3 +173,6 @@ AdsSdk& TheAdsSdk();
 // Replaces it; the previous one is joined and destroyed, so call it only while no placement is
 // waiting on an answer (at start, or between tests).
 void ResetAdsSdk(AdsSdkSettings settings);
+// Stops the installed SDK's thread, if one is installed and still there (at exit: before the
+// placements its events call into are destroyed).
+void StopAdsSdk();
