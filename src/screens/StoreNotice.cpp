@@ -6,10 +6,16 @@
 #include "screens/NotificationPopup.h"
 
 void StoreNotice::OnEnable() {
+  listening = Handle<StoreNotice>(this);
   PlayerPrefs::SetTroubleListener([this] { pending = true; });
 }
 
-void StoreNotice::OnDisable() { PlayerPrefs::SetTroubleListener({}); }
+void StoreNotice::OnDisable() {
+  // A scene built again may enable its notice before the old one goes: only the one listening stops.
+  if (listening.Get() != this) return;
+  listening = {};
+  PlayerPrefs::SetTroubleListener({});
+}
 
 void StoreNotice::Update() {
   if (!pending) return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 
 class StoreNotice final : public Component {
  public:
@@ -21,4 +22,6 @@ class StoreNotice final : public Component {
 
  private:
   bool pending = false;  // the store gave up and the popup is still to open
+
+  static inline Handle<StoreNotice> listening;  // the notice whose listener is installed
 };
