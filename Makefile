@@ -1,5 +1,5 @@
 # The project's commands. `make play` and `make test` are all a new machine needs.
-.PHONY: deps build debug test bench play clean format format-check layers clang tidy
+.PHONY: deps build debug test tsan bench play clean format format-check layers clang tidy
 
 JOBS ?= $(shell nproc)
 
@@ -22,6 +22,13 @@ debug: deps
 
 test: format-check layers debug
 	@ctest --preset debug -j $(JOBS)
+
+# The tests of the threaded parts (ads stand-in, audio, store) under ThreadSanitizer, in build/tsan.
+tsan: deps
+	@$(call fresh_if_not_ninja,build/tsan)
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --preset tsan -j $(JOBS)
 
 bench: build
 	@./scripts/bench.sh

@@ -29,17 +29,23 @@ function(tessera_add_subfolders)
   endforeach()
 endfunction()
 
-# tessera_test(NAME name SOURCES a.cpp b.cpp LIBS lib... [NO_SUPPORT]): one GoogleTest binary
-# whose cases CTest lists one by one. It links the shared test support (tests/support) unless
-# NO_SUPPORT says it must link only the libraries it names (the model's and the core's tests).
+# tessera_test(NAME name SOURCES a.cpp b.cpp LIBS lib... [NO_SUPPORT] [THREADED]): one GoogleTest
+# binary whose cases CTest lists one by one. It links the shared test support (tests/support)
+# unless NO_SUPPORT says it must link only the libraries it names (the model's and the core's
+# tests). THREADED labels its cases "threaded": the tests of code that runs threads of its own,
+# which the tsan preset builds and runs under ThreadSanitizer.
 function(tessera_test)
-  cmake_parse_arguments(T "NO_SUPPORT" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_SUPPORT;THREADED" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main tessera_warnings)
   if(NOT T_NO_SUPPORT)
     target_link_libraries(${T_NAME} PRIVATE tessera_test_support)
   endif()
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set(labels "")
+  if(T_THREADED)
+    set(labels LABELS threaded)
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${labels})
 endfunction()
 
 # Adds a folder out of its parent's order and remembers it, so tessera_add_subfolders skips it.

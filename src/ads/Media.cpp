@@ -5,11 +5,21 @@
 
 namespace {
 bool initialized = false;
-}
+
+// The placements live to the end of the process, and the ads SDK's thread calls into them until
+// it is stopped: at exit the thread is stopped and joined before any placement is destroyed.
+struct Placements {
+  std::vector<std::unique_ptr<Ads>> list;
+  ~Placements() {
+    StopAdsSdk();
+    list.clear();
+  }
+};
+}  // namespace
 
 std::vector<std::unique_ptr<Ads>>& Media::adss() {
-  static std::vector<std::unique_ptr<Ads>> list;
-  return list;
+  static Placements placements;
+  return placements.list;
 }
 
 AdIds Media::IdsFromConfig(std::string_view configJson) { return BuildConfig::Parse(configJson).ads; }

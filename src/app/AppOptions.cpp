@@ -113,6 +113,11 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       o.screenshotDir = v;
     } else if (a == "--data-dir") {
       if (!value(v)) return std::nullopt;
+      // An empty directory would quietly mean the player's own data: refused.
+      if (v.empty()) {
+        error = "--data-dir needs a directory";
+        return std::nullopt;
+      }
       o.dataDir = v;
     } else if (a == "--assets") {
       if (!value(v)) return std::nullopt;

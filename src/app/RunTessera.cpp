@@ -56,6 +56,13 @@ int RunTessera(int argc, const char* const* argv) {
     return 0;
   }
   if (!options.dataDir.empty()) DataDir::SetOverride(std::filesystem::path(options.dataDir));
+  // One game per data directory: a second one would share the first one's store mid-write.
+  const std::filesystem::path dataDir = DataDir::Ensure();
+  if (DataDir::LockForThisRun(dataDir) == DataDir::Lock::HeldByOther) {
+    std::fprintf(stderr, "tessera: another Tessera is already running on the data directory %s; close it first\n",
+                 dataDir.c_str());
+    return 1;
+  }
   if (!options.assetsDir.empty()) SetAssetFolder(options.assetsDir);
   if (options.seed) Random::InitState(*options.seed);
 

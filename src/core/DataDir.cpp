@@ -1,6 +1,11 @@
 // Resolution of the per-application data directory from the command line and the environment.
 #include "core/DataDir.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
@@ -64,4 +69,20 @@ std::filesystem::path DataDir::Ensure() {
   if (error)
     Debug::LogError(Debug::Format("cannot create the data directory {0}: {1}", {dir.string(), error.message()}));
   return dir;
+}
+
+DataDir::Lock DataDir::LockForThisRun(const std::filesystem::path& directory) {
+  const std::filesystem::path file = directory / LockFileName;
+  // The file is never removed: removing it would let a third start lock a new file while the
+  // second still holds the old one.
+  int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only directory: lock what is there
+  if (fd < 0) return Lock::Unavailable;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    close(fd);
+    return held ? Lock::HeldByOther : Lock::Unavailable;
+  }
+  // The descriptor stays open, and the lock with it, for the rest of the process.
+  return Lock::Taken;
 }

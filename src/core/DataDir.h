@@ -21,4 +21,16 @@ class DataDir {
   // Resolve(), created when missing. A directory that cannot be created is an error: one line,
   // and the path is answered all the same so that callers fail on their own terms.
   static std::filesystem::path Ensure();
+
+  static constexpr const char* LockFileName = "tessera.lock";
+
+  enum class Lock {
+    Taken,        // this process holds the directory until it ends
+    HeldByOther,  // another running game holds it
+    Unavailable,  // no lock file could be made (a read-only or full directory): run unlocked
+  };
+  // Takes the data directory for this process: an exclusive lock on its "tessera.lock", held
+  // until the process ends (the system lets go of it however the process ends, even killed), so
+  // a second game on the same directory can tell before it touches anything there.
+  static Lock LockForThisRun(const std::filesystem::path& directory);
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,7 +86,14 @@ class SecuredDouble : public SecuredOperators<SecuredDouble, double> {
   static double Add(double a, double b) { return a + b; }
   static double Subtract(double a, double b) { return a - b; }
   static double Multiply(double a, double b) { return a * b; }
-  static double Divide(double a, double b) { return a / b; }  // IEEE: x / 0 is an infinity or NaN
+  // IEEE division: x / 0 is an infinity of the quotient's sign, 0 / 0 and NaN / 0 are NaN. The
+  // zero case is spelled out because C++ leaves a division by zero undefined, floats included.
+  static double Divide(double a, double b) {
+    if (b != 0) return a / b;
+    if (a == 0 || std::isnan(a)) return std::numeric_limits<double>::quiet_NaN();
+    return std::signbit(a) != std::signbit(b) ? -std::numeric_limits<double>::infinity()
+                                              : std::numeric_limits<double>::infinity();
+  }
 
  private:
   int64_t key;      // the mask

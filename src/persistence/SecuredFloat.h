@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -55,7 +56,14 @@ class SecuredFloat : public SecuredOperators<SecuredFloat, float> {
   static float Add(float a, float b) { return a + b; }
   static float Subtract(float a, float b) { return a - b; }
   static float Multiply(float a, float b) { return a * b; }
-  static float Divide(float a, float b) { return a / b; }  // IEEE: x / 0 is an infinity or NaN
+  // IEEE division: x / 0 is an infinity of the quotient's sign, 0 / 0 and NaN / 0 are NaN. The
+  // zero case is spelled out because C++ leaves a division by zero undefined, floats included.
+  static float Divide(float a, float b) {
+    if (b != 0) return a / b;
+    if (a == 0 || std::isnan(a)) return std::numeric_limits<float>::quiet_NaN();
+    return std::signbit(a) != std::signbit(b) ? -std::numeric_limits<float>::infinity()
+                                              : std::numeric_limits<float>::infinity();
+  }
 
  private:
   static uint32_t Low(int64_t k) { return static_cast<uint32_t>(static_cast<uint64_t>(k)); }

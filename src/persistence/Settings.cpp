@@ -24,19 +24,25 @@ void SetStock(const char* key, EventKey changed, int32_t value) {
   EventDispatcher::Instance().Dispatch(changed, Payload(static_cast<int>(value)));
 }
 
+// A stored number outside what the game can reach (a damaged or hand-edited store) reads as the
+// nearest value inside it, so no screen or level step adds past the end of an int.
+int32_t Clamped(const char* key, int32_t defaultValue, int32_t low, int32_t high) {
+  return std::clamp(IPlayerPrefs::GetInt(key, defaultValue), low, high);
+}
 }  // namespace
 
-int32_t Settings::CurrentLevel() { return IPlayerPrefs::GetInt(CURRENT_LEVEL, 0); }
+int32_t Settings::CurrentLevel() { return Clamped(CURRENT_LEVEL, 0, 0, MaxLevel); }
 void Settings::SetCurrentLevel(int32_t value) { IPlayerPrefs::SetInt(CURRENT_LEVEL, value); }
-int32_t Settings::LevelMax() { return IPlayerPrefs::GetInt(LEVEL_MAX, 0); }
+int32_t Settings::LevelMax() { return Clamped(LEVEL_MAX, 0, 0, MaxLevel); }
 void Settings::SetLevelMax(int32_t value) { IPlayerPrefs::SetInt(LEVEL_MAX, value); }
-int32_t Settings::CacheLevel() { return IPlayerPrefs::GetInt(CACHE_LEVEL, 0); }
+int32_t Settings::CacheLevel() { return Clamped(CACHE_LEVEL, 0, 0, MaxLevel); }
 void Settings::SetCacheLevel(int32_t value) { IPlayerPrefs::SetInt(CACHE_LEVEL, value); }
-int32_t Settings::WatchVideoCount() { return IPlayerPrefs::GetInt(WATCH_VIDEO_COUNT, 0); }
+int32_t Settings::WatchVideoCount() { return Clamped(WATCH_VIDEO_COUNT, 0, 0, MaxCount); }
 void Settings::SetWatchVideoCount(int32_t value) { IPlayerPrefs::SetInt(WATCH_VIDEO_COUNT, value); }
-int32_t Settings::RemoveBlock() { return IPlayerPrefs::GetInt(REMOVE_BLOCK, 0); }
+int32_t Settings::RemoveBlock() { return Clamped(REMOVE_BLOCK, 0, 0, MaxCount); }
 void Settings::SetRemoveBlock(int32_t value) { IPlayerPrefs::SetInt(REMOVE_BLOCK, value); }
-int32_t Settings::WinReward() { return IPlayerPrefs::GetInt(WIN_REWARD, 0); }
+// The meter may go below zero (SpendWinReward does not check), so only its size is bounded.
+int32_t Settings::WinReward() { return Clamped(WIN_REWARD, 0, -MaxCount, MaxCount); }
 void Settings::SetWinReward(int32_t value) { IPlayerPrefs::SetInt(WIN_REWARD, value); }
 bool Settings::Rated() { return IPlayerPrefs::GetBool(RATED, false); }
 void Settings::SetRated(bool value) { IPlayerPrefs::SetBool(RATED, value); }
@@ -45,11 +51,11 @@ void Settings::SetGdpr(bool value) { IPlayerPrefs::SetBool(GDPR, value); }
 
 int32_t Settings::RewardMax() { return LevelMax() > 99 ? 30 : 15; }
 
-int32_t Settings::Hint() { return IPlayerPrefs::GetInt(HINT, StartingStock); }
+int32_t Settings::Hint() { return Clamped(HINT, StartingStock, 0, MaxCount); }
 void Settings::SetHint(int32_t value) { SetStock(HINT, EventKey::HINT_CHANGED, value); }
-int32_t Settings::Revert() { return IPlayerPrefs::GetInt(REVERT, StartingStock); }
+int32_t Settings::Revert() { return Clamped(REVERT, StartingStock, 0, MaxCount); }
 void Settings::SetRevert(int32_t value) { SetStock(REVERT, EventKey::REVERT_CHANGED, value); }
-int32_t Settings::Shuffle() { return IPlayerPrefs::GetInt(SHUFFLE, StartingStock); }
+int32_t Settings::Shuffle() { return Clamped(SHUFFLE, StartingStock, 0, MaxCount); }
 void Settings::SetShuffle(int32_t value) { SetStock(SHUFFLE, EventKey::SHUFFLE_CHANGED, value); }
 
 // Sums wrap like the stored 32-bit ints they are, never as signed overflow.

@@ -38,6 +38,11 @@ class Settings {
   static constexpr const char* CURRENT_HISTORY = "CURRENT_HISTORY";
 
   static constexpr int32_t StartingStock = 3;  // Hint, Revert and Shuffle on a fresh install
+  // Reads are clamped to what play can reach: level numbers to 0 .. MaxLevel, stocks and counts
+  // to 0 .. MaxCount, the star meter to -MaxCount .. MaxCount. Far below the end of an int, so
+  // the next level, a bonus or the stars of a win never overflow.
+  static constexpr int32_t MaxLevel = 999999;
+  static constexpr int32_t MaxCount = 1000000000;
 
   // ---- plain properties ----
   static int32_t CurrentLevel();  // 0-based index of the level being played; default 0

@@ -36,6 +36,7 @@
 #include "scenes/screens/EndScreenTemplates.h"
 #include "scenes/screens/LevelTemplates.h"
 #include "scenes/screens/ScreenTemplates.h"
+#include "screens/StoreNotice.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ void BuildMainScene() {
   Place("Collector/Collector");                // the flying stars and coins of the win screen
   Place("WinEffect/WinEffect");                // the burst on a win
   Place(DeviceTemplates::ToolsPath);           // notch decorations, frame-time overlay, log, screenshots
+  GameObject::Create("StoreNotice")->AddComponent<StoreNotice>();  // a store that cannot save tells the player
 
   // The managers wake together once the list is filled, as they would from a scene file.
   GameObject* managers = GameObject::Create("Managers");

@@ -1,10 +1,17 @@
 // The placements on the real ads stand-in and its own thread. The main thread here is a small
 // queue with game time, fed from any thread the way the engine's dispatcher is.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 
 #include "ads/Media.h"
+#include "core/Debug.h"
 
 namespace {
 
@@ -167,6 +174,96 @@ TEST(AdsTest, SettingsComeFromConfigThenTheOverride) {
   const AdIds ids = Media::IdsFromConfig(R"({"ads":{"testDevice":"T1","android":{"rewarded":"R"}}})");
   EXPECT_EQ(ids.testDevice, "T1");
   EXPECT_EQ(ids.rewarded, "");  // a desktop build has no platform ids
+}
+
+// The process ends while the SDK's thread is inside a placement's failure handler (held there a
+// moment as a busy machine would): the thread is stopped and joined before the placements go, so
+// it never returns into a placement that static destruction has freed.
+TEST(AdsTest, TheProcessEndsCleanlyWhileTheSdksThreadIsInAPlacement) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    Debug::SetSink([](LogLevel, std::string_view) {});
+    ResetAdsSdk(Instant(0.0));  // the SDK first and the placements after it, as the game makes them
+    Media::ResetForTests();
+    static std::atomic<bool> inHandler{false};
+    static MainQueue* main = new MainQueue;  // outlives every static, like the engine's queue
+    const MainThreadPost toMain = main->Post();
+    Media::Initialize(
+        TheAdsSdk(),
+        [toMain](std::function<void()> action, double delay) {
+          toMain(std::move(action), delay);
+          if (TheAdsSdk().Thread().IsSdkThread()) {
+            inHandler = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          }
+        },
+        AdIds{});
+    for (int i = 0; i < 200 && !inHandler; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::exit(inHandler ? 0 : 3);  // static destruction, as at the game's exit
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Out-of-range values are refused with one line naming the key; the setting keeps its default,
+// so no cast of a huge double to an integer is made and no wait is endless.
+TEST(AdsTest, OutOfRangeSettingsAreRefusedWithOneLineNamingTheKey) {
+  const AdsSdkSettings defaults;
+  struct Case {
+    const char* config;    // config.json text
+    const char* override;  // TESSERA_ADS text
+    const char* key;       // the key the one warning names
+  };
+  const Case cases[] = {
+      // config                                    override         key
+      {"", "fail=1e10", "\"fail\""},
+      {"", "fail=-1", "\"fail\""},
+      {"", "fail=2.5", "\"fail\""},
+      {"", "seed=1e21", "\"seed\""},
+      {"", "seed=-3", "\"seed\""},
+      {"", "fill=nan", "\"fill\""},
+      {"", "fill=2", "\"fill\""},
+      {"", "delay=inf", "\"delay\""},
+      {"", "delay=1e300", "\"delay\""},
+      {"", "video=-inf", "\"video\""},
+      {R"({"ads":{"failFirstLoads":1e10}})", "", "\"failFirstLoads\""},
+      {R"({"ads":{"failFirstLoads":-2}})", "", "\"failFirstLoads\""},
+      {R"({"ads":{"seed":1e21}})", "", "\"seed\""},
+      {R"({"ads":{"seed":-1}})", "", "\"seed\""},
+      {R"({"ads":{"fill":1.5}})", "", "\"fill\""},
+      {R"({"ads":{"loadDelaySeconds":1e300}})", "", "\"loadDelaySeconds\""},
+      {R"({"ads":{"videoSeconds":-1}})", "", "\"videoSeconds\""},
+  };
+  for (const Case& c : cases) {
+    ScopedLogCapture log;
+    const AdsSdkSettings s = AdsSdkSettings::From(c.config, c.override);
+    const std::string label = std::string(c.config) + c.override;
+    EXPECT_EQ(s.failFirstLoads, defaults.failFirstLoads) << label;
+    EXPECT_EQ(s.seed, defaults.seed) << label;
+    EXPECT_EQ(s.fill, defaults.fill) << label;
+    EXPECT_EQ(s.loadDelaySeconds, defaults.loadDelaySeconds) << label;
+    EXPECT_EQ(s.videoSeconds, defaults.videoSeconds) << label;
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << label;
+    EXPECT_NE(warnings[0].find(c.key), std::string::npos) << warnings[0];
+  }
+}
+
+TEST(AdsTest, SettingsAtTheEdgesOfTheirRangesAreKept) {
+  ScopedLogCapture log;
+  const AdsSdkSettings low = AdsSdkSettings::From(R"({"ads":{"fill":0,"failFirstLoads":2147483647}})",
+                                                  "delay=0,video=86400,seed=18446744073709551615");
+  EXPECT_EQ(low.fill, 0.0);
+  EXPECT_EQ(low.failFirstLoads, 2147483647);
+  EXPECT_EQ(low.loadDelaySeconds, 0.0);
+  EXPECT_EQ(low.videoSeconds, 86400.0);
+  EXPECT_EQ(low.seed, UINT64_MAX);
+  const AdsSdkSettings json = AdsSdkSettings::From(R"({"ads":{"seed":18446744073709551615,"failFirstLoads":3.0}})", "");
+  EXPECT_EQ(json.seed, UINT64_MAX);
+  EXPECT_EQ(json.failFirstLoads, 3);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
 }  // namespace

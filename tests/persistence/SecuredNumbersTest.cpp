@@ -98,6 +98,13 @@ TEST(SecuredNumbersTest, ArithmeticIsThePlainTypesAndResultsUseTheClassKey) {
   EXPECT_EQ((SecuredFloat(1.5f) * SecuredFloat(3.0f)).Value(), 4.5f);
   EXPECT_EQ((SecuredDouble(1.0) / 8.0).Value(), 0.125);
   EXPECT_TRUE(std::isinf((SecuredDouble(1.0) / 0.0).Value()));
+  // Division by zero gives what IEEE gives: the quotient's signed infinity, or NaN for 0 / 0.
+  EXPECT_EQ((SecuredDouble(-2.0) / 0.0).Value(), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ((SecuredDouble(2.0) / -0.0).Value(), -std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan((SecuredDouble(0.0) / 0.0).Value()));
+  EXPECT_EQ((SecuredFloat(3.0f) / 0.0f).Value(), std::numeric_limits<float>::infinity());
+  EXPECT_EQ((SecuredFloat(-3.0f) / -0.0f).Value(), std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(std::isnan((SecuredFloat(0.0f) / 0.0f).Value()));
   EXPECT_EQ(SecuredFloat(2.0f).Pow(10.0f).Value(), 1024.0f);
   EXPECT_EQ(SecuredDouble(9.0).Pow(0.5).Value(), 3.0);
 }

@@ -161,13 +161,55 @@ TEST_F(SettingsTest, ASpendBeyondTheStockIsRefusedAndChangesNothing) {
   EXPECT_TRUE(Settings::CanHint(0));
 }
 
-TEST_F(SettingsTest, TheMeterGoesBelowZeroAndSumsWrapLikeStoredInts) {
+TEST_F(SettingsTest, TheMeterGoesBelowZeroAndSumsStayInRange) {
   Settings::SetWinReward(10);
   Settings::SpendWinReward(15);
   EXPECT_EQ(IPlayerPrefs::GetInt("WIN_REWARD"), -5);
+  EXPECT_EQ(Settings::WinReward(), -5);
   Settings::SetHint(INT_MAX);
   Settings::AddHint(1);  // no bound and no check, but no undefined arithmetic either
-  EXPECT_EQ(Settings::Hint(), INT_MIN);
+  EXPECT_EQ(Settings::Hint(), Settings::MaxCount);
+}
+
+// A store holding numbers the game never writes (damaged, edited by hand) reads them clamped to
+// what play can reach, so adding the next level or a win's stars cannot overflow.
+TEST_F(SettingsTest, StoredNumbersAtTheEdgesOfAnIntReadClampedToTheirRange) {
+  struct Case {
+    const char* key;
+    int32_t stored;
+    int32_t (*read)();
+    int32_t expected;
+  };
+  const Case cases[] = {
+      // key                  stored     read                        expected
+      {"CURRENT_LEVEL", INT_MAX, &Settings::CurrentLevel, Settings::MaxLevel},
+      {"CURRENT_LEVEL", INT_MIN, &Settings::CurrentLevel, 0},
+      {"CURRENT_LEVEL", -1, &Settings::CurrentLevel, 0},
+      {"CURRENT_LEVEL", 41, &Settings::CurrentLevel, 41},
+      {"LEVEL_MAX", INT_MAX, &Settings::LevelMax, Settings::MaxLevel},
+      {"LEVEL_MAX", -7, &Settings::LevelMax, 0},
+      {"CACHE_LEVEL", INT_MAX, &Settings::CacheLevel, Settings::MaxLevel},
+      {"CACHE_LEVEL", INT_MIN, &Settings::CacheLevel, 0},
+      {"WIN_REWARD", INT_MAX, &Settings::WinReward, Settings::MaxCount},
+      {"WIN_REWARD", INT_MIN, &Settings::WinReward, -Settings::MaxCount},
+      {"WIN_REWARD", 14, &Settings::WinReward, 14},
+      {"ROTATION_BLOCK", INT_MAX, &Settings::Hint, Settings::MaxCount},
+      {"ROTATION_BLOCK", -1, &Settings::Hint, 0},
+      {"REVERT", INT_MIN, &Settings::Revert, 0},
+      {"COIN", INT_MAX, &Settings::Shuffle, Settings::MaxCount},
+      {"REMOVE_BLOCK", INT_MIN, &Settings::RemoveBlock, 0},
+      {"WATCH_VIDEO_COUNT", INT_MAX, &Settings::WatchVideoCount, Settings::MaxCount},
+      {"WATCH_VIDEO_COUNT", -3, &Settings::WatchVideoCount, 0},
+  };
+  for (const Case& c : cases) {
+    IPlayerPrefs::SetInt(c.key, c.stored);
+    EXPECT_EQ(c.read(), c.expected) << c.key << " holding " << c.stored;
+    EXPECT_EQ(IPlayerPrefs::GetInt(c.key), c.stored) << "reading changes nothing stored";
+  }
+  // The next level after the highest stays within an int, and reads back as the highest.
+  IPlayerPrefs::SetInt("CURRENT_LEVEL", INT_MAX);
+  Settings::SetCurrentLevel(Settings::CurrentLevel() + 1);
+  EXPECT_EQ(Settings::CurrentLevel(), Settings::MaxLevel);
 }
 
 TEST_F(SettingsTest, FlagsAreTrueOnlyForOne) {

@@ -105,7 +105,8 @@ TEST(BoosterButtons, APressSpendsTheStockOrOffersAVideo) {
       {"Hint", kHintAt, 0, true, 1, 0, 1, false, {"boosters", "video_ads_available", "video_ads_watch"}, "+"},
       {"Shuffle", kShuffleAt, 3, true, 0, 2, 1, false, {"boosters"}, "2"},
       {"Shuffle", kShuffleAt, 0, true, 1, 0, 1, false, {"boosters", "video_ads_available", "video_ads_watch"}, "+"},
-      {"Shuffle", kShuffleAt, -4, true, 0, -4, 0, true, {"boosters", "video_ads_available"}, "+"},
+      // A stock below zero (never written by the game) reads as an empty one and stays as stored.
+      {"Shuffle", kShuffleAt, -4, true, 0, 0, 0, true, {"boosters", "video_ads_available"}, "+"},
       {"Revert", kRevertAt, 3, false, 1, 3, 0, false, {"boosters"}, "3"},
       {"Revert",
        kRevertAt,

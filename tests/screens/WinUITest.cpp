@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EndScreensScene.h"
+#include "persistence/IPlayerPrefs.h"
 #include "persistence/TimeCountDown.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
@@ -121,6 +122,23 @@ TEST(WinUITest, ThreeNewStarsLightUpFlyIntoTheChestAndTheCoinsCountUp) {
     EXPECT_TRUE(step > 0 && step % 10 == 0) << t.coins[i - 1] << " to " << t.coins[i];
   }
   EXPECT_TRUE(Collector::Instance()->itemCollects.empty());
+}
+
+// A store holding the largest int as the level and the star meter: the gameplay screen, the win
+// and the win screen count on from the clamped values instead of past the end of an int.
+TEST(WinUITest, AWinAtTheEdgeOfTheStoredRangesStaysInRange) {
+  EndScreensScene scene(OneTapFromWin(100, [] {
+    IPlayerPrefs::SetInt(Settings::CURRENT_LEVEL, INT32_MAX);
+    IPlayerPrefs::SetInt(Settings::WIN_REWARD, INT32_MAX);
+    IPlayerPrefs::SetInt(Settings::LEVEL_MAX, INT32_MAX);
+  }));
+  WinUI* screen = WinByTap(scene);
+  ASSERT_NE(screen, nullptr);
+  Watch(scene, screen, 2.0);
+  EXPECT_EQ(Settings::CurrentLevel(), Settings::MaxLevel);
+  EXPECT_LE(IPlayerPrefs::GetInt(Settings::CURRENT_LEVEL), Settings::MaxLevel + 1);
+  EXPECT_EQ(Settings::WinReward(), Settings::MaxCount);
+  EXPECT_LE(IPlayerPrefs::GetInt(Settings::WIN_REWARD), Settings::MaxCount + 3);
 }
 
 TEST(WinUITest, ACountUpFromBelowZeroShowsNoNegativeCoins) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/WriteThenRename.h"
 #include "platform/gfx/FaceAtlas.h"
 #include "platform/gfx/ImageOps.h"
 #include "platform/gfx/ProceduralArt.h"
@@ -183,11 +184,15 @@ std::vector<ArtPiece> BakeEmoji(const std::vector<FaceEntry>& list, const std::s
 
 bool WriteAtlas(const PackedAtlas& atlas, const std::string& dir, const std::string& name, const std::string& header) {
   // The PNG is for people and for the fallback; the game starts from the raw copy.
-  if (!SavePng(atlas.image, dir + "/" + name + ".png") || !SaveRawImage(atlas.image, dir + "/" + name + ".rgba"))
-    return false;
-  std::ofstream index(dir + "/" + name + ".index");
-  index << WriteAtlasIndex(atlas.sprites, header);
-  return static_cast<bool>(index);
+  const std::string base = dir + "/" + name;
+  return tools::WriteThenRename(base + ".png", [&](const std::string& file) { return SavePng(atlas.image, file); }) &&
+         tools::WriteThenRename(base + ".rgba",
+                                [&](const std::string& file) { return SaveRawImage(atlas.image, file); }) &&
+         tools::WriteThenRename(base + ".index", [&](const std::string& file) {
+           std::ofstream index(file);
+           index << WriteAtlasIndex(atlas.sprites, header);
+           return static_cast<bool>(index.flush());
+         });
 }
 
 }  // namespace

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "common/WriteThenRename.h"
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -233,7 +235,7 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& pcm) {
   out.write("data", 4);
   Put32(out, bytes);
   for (int16_t s : pcm) Put16(out, static_cast<uint16_t>(s));
-  return static_cast<bool>(out);
+  return static_cast<bool>(out.flush());
 }
 
 // Splits a recipe line into fixed fields and key=value options.
@@ -324,7 +326,9 @@ int main(int argc, char** argv) {
     }
   }
   for (const Clip& c : clips) {
-    if (!WriteWav(out + "/" + c.name + ".wav", c.Finish())) {
+    const std::vector<int16_t> pcm = c.Finish();
+    if (!tools::WriteThenRename(out + "/" + c.name + ".wav",
+                                [&](const std::string& file) { return WriteWav(file, pcm); })) {
       std::fprintf(stderr, "synth_sounds: cannot write %s\n", c.name.c_str());
       ok = false;
     }

@@ -3,6 +3,7 @@
 #include "platform/gfx/FaceAtlas.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -64,7 +65,10 @@ int RegisterSprites(SpriteAtlas& atlas, TextureId texture, int width, int height
   if (texture == 0) return 0;
   int registered = 0;
   for (Sprite& sprite : sprites) {
-    if (sprite.rect.x + sprite.rect.width > width || sprite.rect.y + sprite.rect.height > height) {
+    // Summed wide: a damaged index may hold rects near the end of an int.
+    const int64_t right = static_cast<int64_t>(sprite.rect.x) + sprite.rect.width;
+    const int64_t bottom = static_cast<int64_t>(sprite.rect.y) + sprite.rect.height;
+    if (right > width || bottom > height) {
       Debug::LogWarning(Debug::Format("Sprite outside its atlas: {0}", {sprite.name}));
       continue;
     }

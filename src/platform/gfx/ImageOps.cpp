@@ -5,7 +5,9 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 Image HalveImage(const Image& src) {
   Image dst;
@@ -120,23 +122,36 @@ bool SaveRawImage(const Image& image, const std::string& path) {
          std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
 }
 
-Image LoadRawImage(const std::string& path) {
+Image LoadRawImage(const std::string& path, std::string* problem) {
   File f(std::fopen(path.c_str(), "rb"));
   if (!f) return {};
+  const auto damaged = [&](const std::string& why) {
+    if (problem != nullptr) *problem = path + " is damaged: " + why;
+    return Image{};
+  };
   unsigned char header[12];
   if (std::fread(header, 1, sizeof header, f.get()) != sizeof header || std::memcmp(header, kRawMagic, 4) != 0)
-    return {};
+    return damaged("no atlas header");
   const uint32_t w = GetU32(header + 4);
   const uint32_t h = GetU32(header + 8);
-  if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide) return {};
+  if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide)
+    return damaged("a size of " + std::to_string(w) + "x" + std::to_string(h) + " pixels");
+  // The header is checked against the file before anything is allocated: a damaged size would
+  // otherwise take up to a gigabyte for a read that then fails.
+  std::error_code error;
+  const uintmax_t fileSize = std::filesystem::file_size(path, error);
+  const uint64_t expected = sizeof header + static_cast<uint64_t>(w) * h * 4;
+  if (error || fileSize != expected)
+    return damaged("its header says " + std::to_string(w) + "x" + std::to_string(h) + " pixels (" +
+                   std::to_string(expected) + " bytes) but the file holds " + std::to_string(fileSize) + " bytes");
   Image image{static_cast<int>(w), static_cast<int>(h), std::vector<uint32_t>(static_cast<size_t>(w) * h)};
   const size_t size = image.pixels.size() * 4;
   if constexpr (std::endian::native == std::endian::little) {
     // The file's bytes are the words' bytes: read straight into the pixels.
-    if (std::fread(image.pixels.data(), 1, size, f.get()) != size) return {};
+    if (std::fread(image.pixels.data(), 1, size, f.get()) != size) return damaged("it ends early");
   } else {
     std::vector<unsigned char> bytes(size);
-    if (std::fread(bytes.data(), 1, size, f.get()) != size) return {};
+    if (std::fread(bytes.data(), 1, size, f.get()) != size) return damaged("it ends early");
     for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = GetU32(&bytes[i * 4]);
   }
   return image;

@@ -21,7 +21,9 @@ void BleedTransparentEdges(Image& image);
 void ToArgb(std::vector<uint32_t>& pixels);
 
 // The build's atlases are also written raw ("TSRA", width, height as 32-bit little-endian, then
-// RGBA rows), which loads with one read instead of a PNG decode: start-up time. A missing or
-// malformed file answers an empty image, silently (the caller falls back to the PNG).
+// RGBA rows), which loads with one read instead of a PNG decode: start-up time. A missing file
+// answers an empty image, silently (the caller falls back to the PNG). A file that is there but
+// damaged (no header, a size that is not the file's) answers an empty image too, and says what is
+// wrong in problem; its header is checked against the file's size before any pixel is allocated.
 bool SaveRawImage(const Image& image, const std::string& path);
-Image LoadRawImage(const std::string& path);
+Image LoadRawImage(const std::string& path, std::string* problem = nullptr);

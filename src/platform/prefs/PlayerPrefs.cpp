@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/DataDir.h"
@@ -54,23 +56,56 @@ std::string RegistryKey(const std::filesystem::path& directory) {
   return full.lexically_normal().string();
 }
 
-// Runs one statement that may answer one text row (a pragma); answers false on an SQL error.
-bool Exec(sqlite3* db, const char* sql, std::string* firstRow, std::string& error) {
+// Runs one statement that may answer one text row (a pragma); answers SQLITE_OK, or the result
+// code of the failure with its message in error.
+int Exec(sqlite3* db, const char* sql, std::string* firstRow, std::string& error) {
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc != SQLITE_OK) {
     error = sqlite3_errmsg(db);
-    return false;
+    return rc;
   }
-  int rc = sqlite3_step(statement);
+  rc = sqlite3_step(statement);
   if (rc == SQLITE_ROW && firstRow != nullptr) {
     const unsigned char* text = sqlite3_column_text(statement, 0);
     *firstRow = text != nullptr ? reinterpret_cast<const char*>(text) : "";
   }
   while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
-  const bool ok = rc == SQLITE_DONE;
-  if (!ok) error = sqlite3_errmsg(db);
+  if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
   sqlite3_finalize(statement);
-  return ok;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Only what SQLite itself calls damage: the file is not a database, or its pages are corrupt. A
+// lock, a full disk, an I/O or permission error says nothing about the file's contents.
+bool IsDamage(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A file path as the path of a file: URI ("%", "?" and "#" escaped).
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char hex[] = "0123456789ABCDEF";
+      out += '%';
+      out += hex[static_cast<unsigned char>(c) >> 4];
+      out += hex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Copies every key of source into target (both open); false when source could not be read.
+bool CopyInto(sqlite3* target, sqlite3* source) {
+  sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+  if (backup == nullptr) return false;
+  const int rc = sqlite3_backup_step(backup, -1);
+  sqlite3_backup_finish(backup);
+  return rc == SQLITE_DONE;
 }
 
 std::string TimeStamp() {
@@ -99,6 +134,27 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
   return aside;
 }
 
+// Who hears that the store went to memory: the game's notice to the player, installed from above.
+// A store that falls back before anyone listens is told to the first listener.
+struct Trouble {
+  std::function<void()> listener;
+  bool unheard = false;
+};
+
+Trouble& TheTrouble() {
+  static Trouble trouble;
+  return trouble;
+}
+
+void ReportTrouble() {
+  Trouble& trouble = TheTrouble();
+  if (trouble.listener) {
+    trouble.listener();
+  } else {
+    trouble.unheard = true;
+  }
+}
+
 }  // namespace
 
 PrefsStore::PrefsStore(std::filesystem::path directory_) : directory(std::move(directory_)) {}
@@ -117,53 +173,84 @@ std::shared_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& direct
   std::filesystem::create_directories(directory, dirError);
   const std::filesystem::path file = store->DatabasePath();
   std::string error;
-  if (!store->OpenDatabase(file, error)) {
+  // A lock, a full disk or an I/O error may pass (another start finishing its set-up, space
+  // freed): a few tries, briefly, before the store gives up on the file for this run.
+  OpenResult result = OpenResult::Unavailable;
+  for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(OpenRetryPauseMillis));
+    result = store->OpenDatabase(file, error);
+    if (result != OpenResult::Unavailable) break;
+  }
+  if (result == OpenResult::Damaged) {
+    // Only a file SQLite calls damaged is moved aside, and never deleted.
     const std::filesystem::path aside = MoveAside(file);
-    std::string retryError;
-    if (!aside.empty() && store->OpenDatabase(file, retryError)) {
+    std::string freshError;
+    if (!aside.empty() && store->OpenDatabase(file, freshError) == OpenResult::Ok) {
       Debug::LogError(
-          Debug::Format("PlayerPrefs: the store {0} could not be used ({1}); moved it to {2} and started a fresh store",
+          Debug::Format("PlayerPrefs: the store {0} is damaged ({1}); moved it to {2} and started a fresh store",
                         {file.string(), error, aside.string()}));
     } else {
-      store->inMemory = true;
-      std::string memoryError;
-      store->OpenDatabase(":memory:", memoryError);
-      Debug::LogError(
-          Debug::Format("PlayerPrefs: cannot open a store in {0} ({1}); preferences live in memory for this run",
-                        {directory.string(), retryError.empty() ? error : retryError}));
+      store->FallBackToMemory(freshError.empty() ? error : freshError, false);
     }
+  } else if (result == OpenResult::Unavailable) {
+    store->FallBackToMemory(error, true);
   }
   registry[key] = RegistryEntry{ThisProcess(), store};
   return store;
 }
 
-bool PrefsStore::OpenDatabase(const std::filesystem::path& file, std::string& error) {
+PrefsStore::OpenResult PrefsStore::OpenDatabase(const std::filesystem::path& file, std::string& error) {
   CloseDatabase();
+  const bool memory = file == ":memory:";
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+  int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
     error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
     CloseDatabase();
-    return false;
+    return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
   }
   sqlite3_extended_result_codes(db, 1);
   std::string mode;
   std::string check;
-  const bool memory = file == ":memory:";
-  const bool ok =
-      Exec(db, "PRAGMA busy_timeout = 2000", nullptr, error) && Exec(db, "PRAGMA journal_mode = WAL", &mode, error) &&
-      // NORMAL in WAL mode: a commit is in the log file at once (a killed process
-      // loses nothing); Save() adds the syncs that guard against power loss.
-      Exec(db, "PRAGMA synchronous = NORMAL", nullptr, error) && Exec(db, "PRAGMA integrity_check", &check, error) &&
-      Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", nullptr, error);
-  if (!ok) {
-    CloseDatabase();
-    return false;
+  // NORMAL in WAL mode: a commit is in the log file at once (a killed process loses nothing);
+  // Save() adds the syncs that guard against power loss.
+  const struct {
+    const char* sql;
+    std::string* row;
+  } setUp[] = {
+      // Short while opening: a file still locked after this is tried again, then left alone.
+      {"PRAGMA busy_timeout = 500", nullptr},
+      {"PRAGMA journal_mode = WAL", &mode},
+      {"PRAGMA synchronous = NORMAL", nullptr},
+      {"PRAGMA integrity_check", &check},
+      {"CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", nullptr},
+  };
+  for (const auto& step : setUp) {
+    rc = Exec(db, step.sql, step.row, error);
+    if (rc != SQLITE_OK) {
+      CloseDatabase();
+      return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    }
+    if (step.row == &check && check != "ok") {
+      error = "integrity check: " + check;
+      CloseDatabase();
+      return OpenResult::Damaged;
+    }
   }
-  if ((!memory && mode != "wal") || check != "ok") {
-    error = check != "ok" ? "integrity check: " + check : "no WAL journal";
+  // A file that opened read-only, or that cannot take the WAL journal, is whole but not writable.
+  if ((!memory && mode != "wal") || sqlite3_db_readonly(db, "main") == 1) {
+    error = sqlite3_db_readonly(db, "main") == 1 ? "the file is read-only" : "no WAL journal";
     CloseDatabase();
-    return false;
+    return OpenResult::Unavailable;
   }
+  if (Exec(db, "PRAGMA busy_timeout = 2000", nullptr, error) != SQLITE_OK || !PrepareStatements(error)) {
+    CloseDatabase();
+    return OpenResult::Unavailable;
+  }
+  return OpenResult::Ok;
+}
+
+bool PrefsStore::PrepareStatements(std::string& error) {
   const struct {
     Statement* statement;
     const char* sql;
@@ -180,11 +267,55 @@ bool PrefsStore::OpenDatabase(const std::filesystem::path& file, std::string& er
   for (const auto& s : statements) {
     if (sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, &s.statement->handle, nullptr) != SQLITE_OK) {
       error = sqlite3_errmsg(db);
-      CloseDatabase();
       return false;
     }
   }
   return true;
+}
+
+void PrefsStore::FallBackToMemory(const std::string& reason, bool copyTheFile) {
+  // What the player has is kept when it can be read: from the open connection after a failed
+  // write, or from the file itself (read-only and without taking any lock) when it would not open.
+  sqlite3* source = nullptr;
+  if (db != nullptr) {
+    EndRead();
+    source = db;
+    db = nullptr;
+  } else if (copyTheFile) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(DatabasePath(), error)) {
+      const std::string uri = "file:" + UriPath(DatabasePath().string()) + "?mode=ro&immutable=1";
+      if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(source);
+        source = nullptr;
+      }
+    }
+  }
+  // The old connection's statements go with it; the copy gets its own.
+  for (Statement* s : {&select, &upsert, &exists, &remove, &removeAll, &begin, &commit}) {
+    sqlite3_finalize(s->handle);
+    s->handle = nullptr;
+  }
+  inMemory = true;
+  std::string memoryError;
+  OpenDatabase(":memory:", memoryError);
+  bool kept = false;
+  if (source != nullptr && db != nullptr) {
+    kept = CopyInto(db, source);
+    // The copy replaced the schema under the prepared statements: prepare them again.
+    for (Statement* s : {&select, &upsert, &exists, &remove, &removeAll, &begin, &commit}) {
+      sqlite3_finalize(s->handle);
+      s->handle = nullptr;
+    }
+    std::string ignored;
+    Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", nullptr, ignored);
+    PrepareStatements(ignored);
+  }
+  if (source != nullptr) sqlite3_close_v2(source);
+  Debug::LogError(
+      Debug::Format("PlayerPrefs: cannot save to {0} ({1}); playing on in memory{2}, nothing more is saved this run",
+                    {DatabasePath().string(), reason, kept ? " from the stored progress" : ""}));
+  ReportTrouble();
 }
 
 void PrefsStore::CloseDatabase() {
@@ -226,8 +357,12 @@ void PrefsStore::EndRead() {
 
 sqlite3_stmt* PrefsStore::BindKey(Statement& statement, std::string_view key) {
   if (statement.handle == nullptr) return nullptr;
-  sqlite3_bind_text(statement.handle, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  BindKey(statement.handle, key);
   return statement.handle;
+}
+
+void PrefsStore::BindKey(sqlite3_stmt* statement, std::string_view key) {
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
 // Resets a kept statement on every path out of a read or write.
@@ -272,23 +407,38 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
   return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, 0)));
 }
 
-bool PrefsStore::Write(std::string_view key, Statement& statement, std::string_view what) {
+bool PrefsStore::Write(std::string_view key, Statement& statement, std::string_view what,
+                       const std::function<void(sqlite3_stmt*)>& bind) {
   EndRead();  // the write commits on its own, at once
-  sqlite3_stmt* s = statement.handle;
-  ResetOnExit reset{s};
-  if (s == nullptr) return false;
   // A group that already lost a write is rolled back at its end; a later write of it must not
   // reach the file on its own (SQLite may have ended the transaction with the failed statement).
   if (writeDepth > 0 && groupFailed) return false;
-  const int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) {
-    if (writeDepth == 0) Committed();
-    return true;
+  for (int pass = 0; pass < 2; ++pass) {
+    sqlite3_stmt* s = statement.handle;
+    if (s == nullptr) return false;
+    bind(s);
+    const int rc = sqlite3_step(s);
+    // The key is named, never the value: values may be anything the game stores.
+    const std::string reason =
+        rc == SQLITE_DONE
+            ? std::string()
+            : Debug::Format("could not {0} '{1}': {2}", {std::string(what), std::string(key), sqlite3_errmsg(db)});
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (rc == SQLITE_DONE) {
+      if (writeDepth == 0) Committed();
+      return true;
+    }
+    // A file that stops taking writes (full disk, read-only, I/O error) is left as it is and the
+    // run goes on in memory, once; a value too large is that value's own trouble. Inside a group
+    // the whole group is rolled back instead: half of it must never be kept.
+    if (inMemory || (rc & 0xFF) == SQLITE_TOOBIG || writeDepth > 0) {
+      if (writeDepth > 0) groupFailed = true;
+      Debug::LogError("PlayerPrefs: " + reason);
+      return false;
+    }
+    FallBackToMemory(reason, false);
   }
-  if (writeDepth > 0) groupFailed = true;
-  // The key is named, never the value: values may be anything the game stores.
-  Debug::LogError(Debug::Format("PlayerPrefs: could not {0} '{1}': {2}",
-                                {std::string(what), std::string(key), sqlite3_errmsg(db)}));
   return false;
 }
 
@@ -306,21 +456,24 @@ void PrefsStore::Committed() {
 }
 
 bool PrefsStore::SetInt(std::string_view key, int32_t value) {
-  if (BindKey(upsert, key) == nullptr) return false;
-  sqlite3_bind_int64(upsert.handle, 2, value);
-  return Write(key, upsert, "write");
+  return Write(key, upsert, "write", [&](sqlite3_stmt* s) {
+    BindKey(s, key);
+    sqlite3_bind_int64(s, 2, value);
+  });
 }
 
 bool PrefsStore::SetFloat(std::string_view key, float value) {
-  if (BindKey(upsert, key) == nullptr) return false;
-  sqlite3_bind_double(upsert.handle, 2, static_cast<double>(value));
-  return Write(key, upsert, "write");
+  return Write(key, upsert, "write", [&](sqlite3_stmt* s) {
+    BindKey(s, key);
+    sqlite3_bind_double(s, 2, static_cast<double>(value));
+  });
 }
 
 bool PrefsStore::SetString(std::string_view key, std::string_view value) {
-  if (BindKey(upsert, key) == nullptr) return false;
-  sqlite3_bind_text(upsert.handle, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-  return Write(key, upsert, "write");
+  return Write(key, upsert, "write", [&](sqlite3_stmt* s) {
+    BindKey(s, key);
+    sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  });
 }
 
 bool PrefsStore::HasKey(std::string_view key) {
@@ -331,18 +484,19 @@ bool PrefsStore::HasKey(std::string_view key) {
 }
 
 bool PrefsStore::DeleteKey(std::string_view key) {
-  if (BindKey(remove, key) == nullptr) return false;
-  return Write(key, remove, "delete");
+  return Write(key, remove, "delete", [&](sqlite3_stmt* s) { BindKey(s, key); });
 }
 
-bool PrefsStore::DeleteAll() { return Write("*", removeAll, "delete"); }
+bool PrefsStore::DeleteAll() {
+  return Write("*", removeAll, "delete", [](sqlite3_stmt*) {});
+}
 
 bool PrefsStore::BeginTransaction() {
   if (writeDepth++ > 0) return !groupFailed;
   EndRead();
   groupFailed = false;
   std::string error = "no database";
-  if (db != nullptr && Exec(db, "BEGIN IMMEDIATE", nullptr, error)) return true;
+  if (db != nullptr && Exec(db, "BEGIN IMMEDIATE", nullptr, error) == SQLITE_OK) return true;
   // Without the transaction its writes would land one by one: the group keeps none of them.
   groupFailed = true;
   Debug::LogError(Debug::Format("PlayerPrefs: could not begin a transaction; its writes are not kept: {0}", {error}));
@@ -367,7 +521,7 @@ bool PrefsStore::CommitTransaction() {
     if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK", nullptr, error);
     groupFailed = false;
   } else {
-    ok = sqlite3_get_autocommit(db) == 0 && Exec(db, "COMMIT", nullptr, error);
+    ok = sqlite3_get_autocommit(db) == 0 && Exec(db, "COMMIT", nullptr, error) == SQLITE_OK;
     if (ok) {
       Committed();
     } else {
@@ -405,7 +559,7 @@ bool PrefsStore::IntegrityCheck() {
   if (db == nullptr) return false;
   std::string result;
   std::string error;
-  return Exec(db, "PRAGMA integrity_check", &result, error) && result == "ok";
+  return Exec(db, "PRAGMA integrity_check", &result, error) == SQLITE_OK && result == "ok";
 }
 
 void PrefsStore::SetMaxPageCount(int64_t pages) {
@@ -447,7 +601,17 @@ PrefsStore& PlayerPrefs::Store() {
   return *current.store;
 }
 
+void PlayerPrefs::SetTroubleListener(std::function<void()> listener) {
+  Trouble& trouble = TheTrouble();
+  trouble.listener = std::move(listener);
+  if (trouble.listener && trouble.unheard) {
+    trouble.unheard = false;
+    trouble.listener();
+  }
+}
+
 void PlayerPrefs::Use(const std::filesystem::path& directory) {
+  TheTrouble().unheard = false;  // a trouble of the store let go of is no longer news
   Current& current = CurrentStore();
   ForgetInheritedStore(current);
   current.store = PrefsStore::Open(directory);
@@ -455,6 +619,7 @@ void PlayerPrefs::Use(const std::filesystem::path& directory) {
 }
 
 void PlayerPrefs::Close() {
+  TheTrouble().unheard = false;
   Current& current = CurrentStore();
   ForgetInheritedStore(current);
   current.store.reset();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,10 +25,16 @@ class PrefsStore {
   static constexpr const char* FileName = "prefs.sqlite3";
   static constexpr int64_t MaxSnapshotAgeMicros = 50000;  // how long reads may share one transaction
 
-  // Opens (creating when missing) the store of directory. A file that cannot be opened or fails
-  // its integrity check is moved aside as "prefs.sqlite3.damaged-<stamp>" (never deleted) and a
-  // fresh store starts, with one error line. When the directory itself is unusable the store
-  // lives in memory for this run, again with one error line.
+  static constexpr int OpenAttempts = 3;            // tries at opening a file that is locked, full or failing
+  static constexpr int OpenRetryPauseMillis = 150;  // the pause between two tries
+
+  // Opens (creating when missing) the store of directory. Only a file SQLite reports as damaged
+  // (not a database, corrupt, failing its integrity check) is moved aside as
+  // "prefs.sqlite3.damaged-<stamp>" (never deleted) and a fresh store starts, with one error
+  // line. A file that is locked, read-only, on a full disk or failing with I/O errors is tried
+  // again briefly, then left untouched: the store plays on in memory for this run from a copy of
+  // what the file holds (when it can be read), with one error line and the trouble listener told.
+  // The same happens to a directory that cannot hold a store.
   static std::shared_ptr<PrefsStore> Open(const std::filesystem::path& directory);
 
   ~PrefsStore();
@@ -39,8 +46,10 @@ class PrefsStore {
   float GetFloat(std::string_view key, float defaultValue = 0.0f);
   std::string GetString(std::string_view key, std::string_view defaultValue = {});
 
-  // Writes replace whatever the key held. A write that fails (disk full, read-only file) logs one
-  // error line naming the key and answers false; the game goes on.
+  // Writes replace whatever the key held. When the file stops taking writes (disk full, read-only
+  // file, I/O error) the store goes on in memory from a copy of what it held, with one error line
+  // naming the key and the trouble listener told; the write is kept there and answers true. A
+  // write that fails in memory too logs one line and answers false.
   bool SetInt(std::string_view key, int32_t value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
@@ -74,7 +83,7 @@ class PrefsStore {
 
   const std::filesystem::path& Directory() const { return directory; }
   std::filesystem::path DatabasePath() const { return directory / FileName; }
-  bool InMemory() const { return inMemory; }  // true when the directory could not hold a store
+  bool InMemory() const { return inMemory; }  // true when the file could not be used: nothing is saved
 
   // Caps the database at pages pages, so a test can make writes fail the way a full disk does.
   void SetMaxPageCount(int64_t pages);
@@ -82,20 +91,29 @@ class PrefsStore {
  private:
   explicit PrefsStore(std::filesystem::path directory);
 
+  enum class OpenResult { Ok, Damaged, Unavailable };
+
   // One prepared statement, reset after every use.
   struct Statement {
     sqlite3_stmt* handle = nullptr;
   };
 
-  bool OpenDatabase(const std::filesystem::path& file, std::string& error);
+  OpenResult OpenDatabase(const std::filesystem::path& file, std::string& error);
+  bool PrepareStatements(std::string& error);
   void CloseDatabase();
+  // Leaves the file as it is and goes on with an in-memory copy of what the open connection (or,
+  // with copyTheFile, the file itself) holds; one error line and the trouble listener told.
+  void FallBackToMemory(const std::string& reason, bool copyTheFile);
   // Starts the shared read transaction unless a young enough one is open.
   void BeginRead();
   // Ends the shared read transaction, so a write commits on its own and a checkpoint can finish.
   void EndRead();
-  bool Write(std::string_view key, Statement& statement, std::string_view what);
+  // Binds and runs one write statement; on a failing file, falls back to memory and runs it there.
+  bool Write(std::string_view key, Statement& statement, std::string_view what,
+             const std::function<void(sqlite3_stmt*)>& bind);
   void Committed();
   sqlite3_stmt* BindKey(Statement& statement, std::string_view key);
+  static void BindKey(sqlite3_stmt* statement, std::string_view key);
 
   std::filesystem::path directory;  // the data directory this store belongs to
   bool inMemory = false;            // the fallback store: nothing survives this run
@@ -124,6 +142,10 @@ class PlayerPrefs {
   static void Use(const std::filesystem::path& directory);
   // Lets go of the current store; the next call opens the data directory's store again.
   static void Close();
+  // Called (main thread) when a store gives up on its file and plays on in memory, so the player
+  // can be told that progress is not being saved; a fall-back before any listener was installed
+  // is told to the next one. An empty function stops listening.
+  static void SetTroubleListener(std::function<void()> listener);
 
   static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) { return Store().GetInt(key, defaultValue); }
   static float GetFloat(std::string_view key, float defaultValue = 0.0f) { return Store().GetFloat(key, defaultValue); }

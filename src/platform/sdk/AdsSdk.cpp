@@ -3,8 +3,12 @@
 #include "platform/sdk/AdsSdk.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <type_traits>
 
 #include "core/Debug.h"
 
@@ -21,24 +25,106 @@ uint64_t SplitMix(uint64_t& state) {
 
 }  // namespace
 
+namespace {
+
+// What each setting accepts. Anything else (out of range, not finite, a fraction where a count
+// is meant) is refused with one line naming the key, and the setting keeps the value it had:
+// a cast of an out-of-range double to an integer, or an endless delay, is never made.
+struct Range {
+  double low;
+  double high;
+  uint64_t wholeHigh;  // the largest whole value for a count or a seed; 0 for a real number
+  const char* text;    // the range as the warning states it
+};
+
+constexpr Range FillRange{0, 1, 0, "a number from 0 to 1"};
+constexpr Range SecondsRange{0, 86400, 0, "seconds from 0 to 86400"};  // a day: longer is a slip
+constexpr Range FailRange{0, 2147483647, 2147483647, "a whole number from 0 to 2147483647"};
+constexpr Range SeedRange{0, 18446744073709551615.0, UINT64_MAX, "a whole number from 0 to 18446744073709551615"};
+
+constexpr double MaxExactWhole = 9007199254740992.0;  // 2^53: whole doubles up to here are exact
+
+std::optional<double> Real(double v, const Range& range) {
+  if (!std::isfinite(v) || v < range.low || v > range.high) return std::nullopt;
+  return v;
+}
+
+std::optional<uint64_t> WholeFromDouble(double v, const Range& range) {
+  if (!std::isfinite(v) || v < 0 || v != std::floor(v) || v > MaxExactWhole) return std::nullopt;
+  const auto whole = static_cast<uint64_t>(v);
+  if (whole > range.wholeHigh) return std::nullopt;
+  return whole;
+}
+
+// Whole numbers written as digits are read exactly (a seed may need all 64 bits), others as a double.
+std::optional<uint64_t> WholeFromText(const std::string& text, const Range& range) {
+  uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec == std::errc() && end == text.data() + text.size()) {
+    if (value > range.wholeHigh) return std::nullopt;
+    return value;
+  }
+  char* stop = nullptr;
+  const double v = std::strtod(text.c_str(), &stop);
+  if (text.empty() || stop == nullptr || *stop != '\0') return std::nullopt;
+  return WholeFromDouble(v, range);
+}
+
+std::optional<uint64_t> WholeFromJson(const nlohmann::json& v, const Range& range) {
+  if (v.is_number_unsigned()) {
+    const auto whole = v.get<uint64_t>();
+    if (whole > range.wholeHigh) return std::nullopt;
+    return whole;
+  }
+  if (v.is_number_integer()) {
+    const auto whole = v.get<int64_t>();
+    if (whole < 0 || static_cast<uint64_t>(whole) > range.wholeHigh) return std::nullopt;
+    return static_cast<uint64_t>(whole);
+  }
+  return WholeFromDouble(v.get<double>(), range);
+}
+
+void Refuse(const char* where, const std::string& key, const std::string& value, const Range& range) {
+  Debug::LogWarning(Debug::Format("[Ads] {0}: \"{1}\" must be {2}; {3} is ignored", {where, key, range.text, value}));
+}
+
+}  // namespace
+
 AdsSdkSettings AdsSdkSettings::From(std::string_view configJson, std::string_view overrideText) {
   AdsSdkSettings s;
+  // A whole-number setting, whatever its type, and a real one, each with its range.
+  const auto setWhole = [](auto& out, std::optional<uint64_t> v) {
+    if (v) out = static_cast<std::remove_reference_t<decltype(out)>>(*v);
+    return v.has_value();
+  };
+  const auto setReal = [](double& out, std::optional<double> v) {
+    if (v) out = *v;
+    return v.has_value();
+  };
   if (!configJson.empty()) {
     const nlohmann::json doc = nlohmann::json::parse(configJson, nullptr, false);
     if (!doc.is_discarded() && doc.is_object() && doc.contains("ads") && doc["ads"].is_object()) {
       const auto& ads = doc["ads"];
-      auto number = [&](const char* key, auto& out) {
+      const auto number = [&](const char* key, auto& out, const Range& range) {
         if (!ads.contains(key)) return;
-        if (ads[key].is_number())
-          out = ads[key].get<std::remove_reference_t<decltype(out)>>();
-        else
+        const nlohmann::json& v = ads[key];
+        if (!v.is_number()) {
           Debug::LogWarning(std::string("[Ads] config: \"") + key + "\" is not a number");
+          return;
+        }
+        bool ok = false;
+        if constexpr (std::is_same_v<std::remove_reference_t<decltype(out)>, double>) {
+          ok = setReal(out, Real(v.get<double>(), range));
+        } else {
+          ok = setWhole(out, WholeFromJson(v, range));
+        }
+        if (!ok) Refuse("config", key, v.dump(), range);
       };
-      number("fill", s.fill);
-      number("loadDelaySeconds", s.loadDelaySeconds);
-      number("failFirstLoads", s.failFirstLoads);
-      number("videoSeconds", s.videoSeconds);
-      number("seed", s.seed);
+      number("fill", s.fill, FillRange);
+      number("loadDelaySeconds", s.loadDelaySeconds, SecondsRange);
+      number("failFirstLoads", s.failFirstLoads, FailRange);
+      number("videoSeconds", s.videoSeconds, SecondsRange);
+      number("seed", s.seed, SeedRange);
     }
   }
   size_t start = 0;
@@ -53,26 +139,32 @@ AdsSdkSettings AdsSdkSettings::From(std::string_view configJson, std::string_vie
     const std::string value(eq == std::string_view::npos ? "" : item.substr(eq + 1));
     char* stop = nullptr;
     const double v = std::strtod(value.c_str(), &stop);
-    if (value.empty() || stop == nullptr || *stop != '\0' || v < 0) {
+    if (value.empty() || stop == nullptr || *stop != '\0') {
       Debug::LogWarning("[Ads] TESSERA_ADS: skipped \"" + std::string(item) + "\"");
       continue;
     }
-    if (key == "fill")
-      s.fill = std::min(v, 1.0);
-    else if (key == "delay")
-      s.loadDelaySeconds = v;
-    else if (key == "fail")
-      s.failFirstLoads = static_cast<int32_t>(v);
-    else if (key == "video")
-      s.videoSeconds = v;
-    else if (key == "seed")
-      s.seed = static_cast<uint64_t>(v);
-    else
+    bool ok = true;
+    const Range* range = nullptr;
+    if (key == "fill") {
+      range = &FillRange;
+      ok = setReal(s.fill, Real(v, FillRange));
+    } else if (key == "delay") {
+      range = &SecondsRange;
+      ok = setReal(s.loadDelaySeconds, Real(v, SecondsRange));
+    } else if (key == "fail") {
+      range = &FailRange;
+      ok = setWhole(s.failFirstLoads, WholeFromText(value, FailRange));
+    } else if (key == "video") {
+      range = &SecondsRange;
+      ok = setReal(s.videoSeconds, Real(v, SecondsRange));
+    } else if (key == "seed") {
+      range = &SeedRange;
+      ok = setWhole(s.seed, WholeFromText(value, SeedRange));
+    } else {
       Debug::LogWarning("[Ads] TESSERA_ADS: unknown setting \"" + key + "\"");
+    }
+    if (!ok) Refuse("TESSERA_ADS", key, value, *range);
   }
-  s.fill = std::clamp(s.fill, 0.0, 1.0);
-  s.loadDelaySeconds = std::max(0.0, s.loadDelaySeconds);
-  s.videoSeconds = std::max(0.0, s.videoSeconds);
   return s;
 }
 
@@ -80,13 +172,15 @@ AdsSdkSettings AdsSdkSettings::From(std::string_view configJson, std::string_vie
 
 SdkThread::SdkThread() : worker([this] { Run(); }) {}
 
-SdkThread::~SdkThread() {
+SdkThread::~SdkThread() { Stop(); }
+
+void SdkThread::Stop() {
   {
     std::lock_guard guard(lock);
     stopping = true;
   }
   wake.notify_all();
-  worker.join();
+  if (worker.joinable() && !IsSdkThread()) worker.join();
 }
 
 void SdkThread::Post(std::function<void()> action, double delaySeconds) {
@@ -94,6 +188,7 @@ void SdkThread::Post(std::function<void()> action, double delaySeconds) {
                                                           std::chrono::duration<double>(std::max(0.0, delaySeconds)));
   {
     std::lock_guard guard(lock);
+    if (stopping) return;  // a stopped SDK answers nothing more
     tasks.push_back(Task{due, posted++, std::move(action)});
     std::push_heap(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return TaskLater(a, b); });
   }
@@ -146,7 +241,13 @@ AdsSdk::AdsSdk(AdsSdkSettings settings_)
       video(new RewardBasedVideoAd(*this)),
       thread(std::make_unique<SdkThread>()) {}
 
-AdsSdk::~AdsSdk() { thread.reset(); }
+AdsSdk::~AdsSdk() {
+  // Joined while the thread object is still there: the last action may still post to it.
+  thread->Stop();
+  thread.reset();
+}
+
+void AdsSdk::Stop() { thread->Stop(); }
 
 void AdsSdk::Initialize(const std::string& applicationId) {
   Debug::Log(applicationId.empty() ? std::string("[Ads] Initialized") : "[Ads] Initialized for " + applicationId);
@@ -277,22 +378,38 @@ void SilentAd::Destroy() {
 // ---- the process's SDK ----
 
 namespace {
+// The installed SDK as a plain pointer too: it can be read at any moment of the process's exit,
+// also after the owner below has gone (it is cleared first).
+AdsSdk* installedSdk = nullptr;
+
+struct InstalledSdk {
+  std::unique_ptr<AdsSdk> sdk;
+  ~InstalledSdk() { installedSdk = nullptr; }
+};
+
 std::unique_ptr<AdsSdk>& Installed() {
-  static std::unique_ptr<AdsSdk> sdk;
-  return sdk;
+  static InstalledSdk installed;
+  return installed.sdk;
 }
 }  // namespace
+
+void StopAdsSdk() {
+  if (installedSdk != nullptr) installedSdk->Stop();
+}
 
 AdsSdk& TheAdsSdk() {
   auto& sdk = Installed();
   if (sdk == nullptr) {
     const char* env = std::getenv("TESSERA_ADS");
     sdk = std::make_unique<AdsSdk>(AdsSdkSettings::From("", env != nullptr ? env : ""));
+    installedSdk = sdk.get();
   }
   return *sdk;
 }
 
 void ResetAdsSdk(AdsSdkSettings settings) {
+  installedSdk = nullptr;
   Installed().reset();
   Installed() = std::make_unique<AdsSdk>(settings);
+  installedSdk = Installed().get();
 }

@@ -25,8 +25,9 @@ struct AdsSdkSettings {
   uint64_t seed = 0;              // seed of the fill draws; 0 takes one from the clock
 
   // Reads the "ads" object of config.json text (missing members keep their defaults), then the
-  // override text: "fill=0.5,delay=0.1,fail=3,video=0,seed=7". Bad values are skipped with one
-  // warning line each.
+  // override text: "fill=0.5,delay=0.1,fail=3,video=0,seed=7". A value that is not a number or lies
+  // outside its range (fill 0 .. 1; delays 0 .. 86400 s; fail a whole 0 .. 2147483647; seed a
+  // whole 0 .. 2^64 - 1) is refused with one warning line naming the key, keeping the value before.
   static AdsSdkSettings From(std::string_view configJson, std::string_view overrideText);
 };
 
@@ -42,6 +43,10 @@ class SdkThread {
   ~SdkThread();  // stops and joins; actions not yet due are dropped
   SdkThread(const SdkThread&) = delete;
   SdkThread& operator=(const SdkThread&) = delete;
+
+  // Lets the running action finish, joins the thread and drops every action not yet run; actions
+  // posted afterwards are dropped too.
+  void Stop();
 
   void Post(std::function<void()> action, double delaySeconds = 0.0);
   // Waits until every action due by now has run (tests); false when that took over a second.
@@ -129,6 +134,9 @@ class AdsSdk {
  public:
   explicit AdsSdk(AdsSdkSettings settings);
   ~AdsSdk();
+  // Stops and joins the SDK's thread: no event fires after it, so what the events call into may
+  // go. The placements are destroyed only after this.
+  void Stop();
 
   void Initialize(const std::string& applicationId);  // logs "[Ads] Initialized"
   void SetiOSAppPauseOnBackground(bool pause) { pauseOnBackground = pause; }
@@ -165,3 +173,6 @@ AdsSdk& TheAdsSdk();
 // Replaces it; the previous one is joined and destroyed, so call it only while no placement is
 // waiting on an answer (at start, or between tests).
 void ResetAdsSdk(AdsSdkSettings settings);
+// Stops the installed SDK's thread, if one is installed and still there (at exit: before the
+// placements its events call into are destroyed).
+void StopAdsSdk();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "core/AssetPath.h"
 #include "core/Debug.h"
@@ -181,17 +182,24 @@ bool FindPlainSamples(const unsigned char* bytes, size_t size, int rate, size_t&
 }  // namespace
 
 std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& path, std::string& error) const {
-  auto file = std::make_unique<MappedFile>(path);
+  auto samples = std::make_shared<Samples>();
+  if (std::ifstream in{path, std::ios::binary | std::ios::ate}) {
+    const std::streamoff size = in.tellg();
+    if (size > 0) {
+      samples->file.resize(static_cast<size_t>(size));
+      in.seekg(0);
+      if (!in.read(reinterpret_cast<char*>(samples->file.data()), size)) samples->file.clear();
+    }
+  }
   size_t offset = 0;
   size_t length = 0;
-  if (file->Data() && FindPlainSamples(file->Data(), file->Size(), kRate, offset, length)) {
-    auto samples = std::make_shared<Samples>();
-    samples->data = reinterpret_cast<const int16_t*>(file->Data() + offset);
+  if (FindPlainSamples(samples->file.data(), samples->file.size(), kRate, offset, length)) {
+    samples->data = reinterpret_cast<const int16_t*>(samples->file.data() + offset);
     samples->count = length / sizeof(int16_t);
-    file->Prefetch();  // read in the background, so the first play does not wait for the disk
-    samples->file = std::move(file);
     return samples;
   }
+  samples->file.clear();
+  samples->file.shrink_to_fit();
   SDL_AudioSpec wave;
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
@@ -199,7 +207,6 @@ std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& p
     error = SDL_GetError();
     return nullptr;
   }
-  auto samples = std::make_shared<Samples>();
   samples->owned = buffer;
   // Another format (a clip not made by our tool): converted once to the mixer's.
   SDL_AudioCVT convert;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/gfx/Audio.h"
-#include "platform/sdl/MappedFile.h"
 
 class SdlAudio final : public IAudio {
  public:
@@ -43,14 +42,15 @@ class SdlAudio final : public IAudio {
   static constexpr int kRate = 44100;  // mixing rate in samples per second, that of the game's clips
 
  private:
-  // 16-bit mono samples at kRate: for the game's own clips, the data of the WAV file itself,
-  // mapped, so a clip takes memory only as it is played and nothing is read at start-up; a clip
-  // in another format is converted once into a buffer of SDL's.
+  // 16-bit mono samples at kRate: for the game's own clips, the bytes of the WAV file itself,
+  // read whole when the clip is loaded (clips are small, and a file mapped instead would kill the
+  // game with a bus error should it be cut short on disk while playing); a clip in another format
+  // is converted once into a buffer of SDL's.
   struct Samples {
     const int16_t* data = nullptr;
     size_t count = 0;
-    std::unique_ptr<MappedFile> file;  // the mapped file `data` points into, if it does
-    Uint8* owned = nullptr;            // SDL's buffer `data` points into, if it does
+    std::vector<unsigned char> file;  // the file's bytes `data` points into, if it does
+    Uint8* owned = nullptr;           // SDL's buffer `data` points into, if it does
     Samples() = default;
     Samples(const Samples&) = delete;
     Samples& operator=(const Samples&) = delete;

@@ -81,7 +81,8 @@ SdlBackend::BakedAtlas SdlBackend::ReadBaked(const std::string& name, bool softw
   BakedAtlas atlas;
   atlas.sprites = ReadAtlasIndex(AssetPath(name + ".index"));
   if (atlas.sprites.empty()) return atlas;
-  Image image = LoadRawImage(AssetPath(name + ".rgba"));
+  Image image = LoadRawImage(AssetPath(name + ".rgba"), &atlas.problem);
+  if (!atlas.problem.empty()) return atlas;  // a damaged build: the painted pictures stand in
   if (image.pixels.empty()) image = LoadPng(AssetPath(name + ".png"));
   if (image.pixels.empty()) return atlas;
   atlas.width = image.width;
@@ -189,7 +190,11 @@ void SdlBackend::LoadArt() {
     const int width = art.width;
     const int height = art.height;
     if (RegisterSprites(sprites, Adopt(art), width, height, std::move(art.sprites)) == 0) {
-      Debug::LogWarning("Built-in art not baked; painting it now");
+      if (art.problem.empty()) {
+        Debug::LogWarning("Built-in art not baked; painting it now");
+      } else {
+        Debug::LogError(art.problem + "; painting the built-in art instead");
+      }
       RegisterBuiltinArt(*renderer, sprites);
     }
   }
@@ -198,7 +203,11 @@ void SdlBackend::LoadArt() {
     const int width = faces.width;
     const int height = faces.height;
     if (RegisterSprites(sprites, Adopt(faces), width, height, std::move(faces.sprites)) == 0) {
-      Debug::LogWarning("Face atlas missing; painting simple faces instead");
+      if (faces.problem.empty()) {
+        Debug::LogWarning("Face atlas missing; painting simple faces instead");
+      } else {
+        Debug::LogError(faces.problem + "; painting simple faces instead");
+      }
       RegisterProceduralFaces(*renderer, sprites);
     }
   }

@@ -57,6 +57,7 @@ class SdlBackend final : public IBackend {
     int height = 0;
     std::vector<SoftTexture> soft;   // prepared for the software renderer
     std::vector<Image> accelerated;  // prepared for the accelerated one
+    std::string problem;             // what is wrong with a damaged atlas file; empty when none
   };
   static BakedAtlas ReadBaked(const std::string& name, bool software);
   TextureId Adopt(BakedAtlas& atlas);

@@ -41,9 +41,7 @@ void SoftwareRenderer::UseFrame(SDL_Surface* surface, bool owned) {
   ownsFrame = owned;
   frameReady = false;
   redrawAll = true;
-  framePixels = frame ? frame->pixels : nullptr;
-  frameWidth = frame ? frame->w : 0;
-  frameHeight = frame ? frame->h : 0;
+  target = frame ? Target{frame->pixels, frame->w, frame->h, frame->pitch} : Target{};
   if (frame) canvas.Target(static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4);
 }
 
@@ -61,10 +59,11 @@ void SoftwareRenderer::RefreshOutputSize() {
   // copy of the frame and no copy per frame. SDL makes a new one after a resize.
   SDL_Surface* screen = SDL_GetWindowSurface(window);
   if (CanvasCanDrawInto(screen)) {
-    // A new buffer (SDL may hand back the same surface address for it) holds none of the last
-    // frame's pixels: the next frame is drawn whole.
-    if (screen != frame || screen->pixels != framePixels || screen->w != frameWidth || screen->h != frameHeight)
-      UseFrame(screen, false);
+    // SDL may hand the new surface back at the old one's address: its pixels, size and pitch
+    // tell whether the canvas still draws where the window shows, the address alone does not.
+    // A new buffer holds none of the last frame's pixels, so the next frame is drawn whole.
+    const Target shown{screen->pixels, screen->w, screen->h, screen->pitch};
+    if (screen != frame || ownsFrame || shown != target) UseFrame(screen, false);
     return;
   }
   int w = 0;

@@ -93,12 +93,19 @@ class SoftwareRenderer final : public SdlOutput {
   // The rendered label for a key, from the cache or rendered now; null when it cannot render.
   const SoftMask* Label(const LabelKey& key);
 
+  // Where the canvas draws: the frame's pixels, size and pitch when it was taken.
+  struct Target {
+    void* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    bool operator==(const Target&) const = default;
+  };
+
   SDL_Window* window;
   SDL_Surface* frame = nullptr;  // ARGB8888 (or the window's XRGB8888), premultiplied
+  Target target;                 // what the canvas was pointed at
   bool ownsFrame = true;         // false when frame is the window's own surface
-  void* framePixels = nullptr;   // the buffer and size the frame had when taken: a window's
-  int frameWidth = 0;            // surface may be remade at the same address after a resize
-  int frameHeight = 0;
   bool frameReady = false;
   SoftwareCanvas canvas;
   std::vector<ClipRect> clips;

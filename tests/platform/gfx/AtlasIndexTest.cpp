@@ -48,4 +48,20 @@ TEST(AtlasIndex, DamagedLinesAreSkippedWithAWarning) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 3u);
 }
 
+// A damaged index whose rects reach past the end of an int is skipped like any rect outside its
+// atlas, one warning each, without the sum of position and size overflowing.
+TEST(AtlasIndex, RectsFarOutsideTheirAtlasAreSkippedWithAWarning) {
+  ScopedLogCapture log;
+  SpriteAtlas atlas;
+  const std::vector<Sprite> sprites = ParseAtlasIndex(
+      "Face/1 0 0 128 128 0.5 0.5 177\n"
+      "Face/2 2000000000 0 2000000000 128 0.5 0.5 177\n"
+      "Face/3 0 2147483647 128 2147483647 0.5 0.5 177\n"
+      "Face/4 200 0 128 128 0.5 0.5 177\n");
+  ASSERT_EQ(sprites.size(), 4u);
+  EXPECT_EQ(RegisterSprites(atlas, 1, 256, 256, sprites), 1);
+  EXPECT_TRUE(atlas.Contains("Face/1"));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 3u);
+}
+
 }  // namespace

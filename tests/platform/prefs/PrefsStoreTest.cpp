@@ -1,5 +1,5 @@
 // The SQLite preference store in one process: typed values, missing and mistyped keys, keys and
-// values that look like SQL, one store per directory, damaged files and failing writes.
+// values that look like SQL, one store per directory, and damaged files (failing ones: PrefsTroubleTest).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -156,24 +156,6 @@ TEST(PrefsDamage, ADatabaseThatFailsItsIntegrityCheckIsMovedAside) {
   EXPECT_EQ(DamagedCopies(dir.Path()).size(), 1u);
   EXPECT_FALSE(store->HasKey("key1"));
   EXPECT_TRUE(store->SetInt("fresh", 1));
-}
-
-TEST(PrefsDamage, AFailedWriteLogsOneLineAndTheStoreGoesOn) {
-  TempDir dir;
-  auto store = PrefsStore::Open(dir.Path());
-  store->SetInt("kept", 7);
-  store->SetMaxPageCount(4);  // as full as a full disk
-
-  ScopedLogCapture log;
-  EXPECT_FALSE(store->SetString("huge", std::string(1 << 16, 'x')));
-  const auto errors = log.Texts(LogLevel::Error);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("'huge'"), std::string::npos);
-  EXPECT_EQ(errors[0].find("xxxx"), std::string::npos);  // the value is never logged
-  EXPECT_EQ(store->GetInt("kept"), 7);
-  EXPECT_FALSE(store->HasKey("huge"));
-  EXPECT_TRUE(store->SetInt("kept", 8));  // small writes still fit
-  EXPECT_EQ(store->GetInt("kept"), 8);
 }
 
 TEST(PrefsDamage, AnUnusableDirectoryFallsBackToMemoryWithOneLine) {

@@ -1,0 +1,158 @@
+// The game binary itself on the command line: an empty data directory is refused with the usage
+// line, and a second game on a data directory already in use says so and leaves it alone.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/DataDir.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A started game: its process, with stderr going to a file.
+class Game {
+ public:
+  // Starts the game binary with args, HOME pointed at home so no real player data is in reach.
+  Game(const std::vector<std::string>& args, const std::filesystem::path& home) : errFile(home / "stderr.txt") {
+    std::vector<std::string> all = {TESSERA_GAME};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"HOME=" + home.string(), "TESSERA_ADS=delay=0.1,video=0.5"};
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      if (!entry.starts_with("HOME=") && !entry.starts_with("XDG_DATA_HOME=") && !entry.starts_with("TESSERA_"))
+        env.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+  }
+  ~Game() {
+    if (pid > 0 && !finished) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  bool Started() const { return pid > 0; }
+  bool Running() {
+    if (finished) return false;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == 0) return true;
+    finished = true;
+    exitStatus = status;
+    return false;
+  }
+  // Waits at most timeout for the game to end; its exit code, or -1 when it did not exit by itself.
+  int Wait(std::chrono::seconds timeout = 120s) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (Running() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
+    if (!finished) return -1;
+    return WIFEXITED(exitStatus) ? WEXITSTATUS(exitStatus) : -1;
+  }
+  void Stop() {
+    if (Running()) kill(pid, SIGKILL);
+    Wait();
+  }
+  std::vector<std::string> ErrorLines() const {
+    std::ifstream in(errFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  std::filesystem::path errFile;
+  pid_t pid = -1;
+  bool finished = false;
+  int exitStatus = 0;
+};
+
+// Whether another process holds the data directory's lock right now.
+bool HeldByAGame(const std::filesystem::path& dir) {
+  const int fd = open((dir / DataDir::LockFileName).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  close(fd);  // a lock taken here goes with the descriptor
+  return held;
+}
+
+bool Eventually(const std::function<bool()>& condition, std::chrono::seconds timeout = 60s) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(GameProcess, AnEmptyDataDirectoryIsRefusedWithTheUsageLine) {
+  TempDir home;
+  Game game({"--headless", "--frames", "1", "--data-dir", ""}, home.Path());
+  ASSERT_TRUE(game.Started());
+  EXPECT_EQ(game.Wait(), 2);
+  const std::vector<std::string> lines = game.ErrorLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "tessera: --data-dir needs a directory");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_TRUE(lines[1].starts_with("usage: tessera")) << lines[1];
+  EXPECT_FALSE(std::filesystem::exists(home.Path() / ".local")) << "the player's own data is never touched";
+}
+
+TEST(GameProcess, ASecondGameOnTheSameDataDirectorySaysSoAndLeavesTheFirstOnesStoreAlone) {
+  TempDir home;
+  const std::filesystem::path data = home.Path() / "data";
+  Game first({"--headless", "--data-dir", data.string()}, home.Path());
+  ASSERT_TRUE(first.Started());
+  ASSERT_TRUE(Eventually([&] { return HeldByAGame(data) || !first.Running(); }));
+  ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(data / PrefsStore::FileName) || !first.Running(); }));
+  ASSERT_TRUE(first.Running()) << "the first game plays on";
+
+  TempDir otherHome;
+  Game second({"--headless", "--frames", "30", "--data-dir", data.string()}, otherHome.Path());
+  ASSERT_TRUE(second.Started());
+  EXPECT_EQ(second.Wait(), 1);
+  const std::vector<std::string> lines = second.ErrorLines();
+  ASSERT_EQ(lines.size(), 1u) << "one line";
+  EXPECT_NE(lines[0].find("already running"), std::string::npos) << lines[0];
+  EXPECT_TRUE(first.Running()) << "the first game is not disturbed";
+
+  first.Stop();
+  size_t aside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(data))
+    if (entry.path().filename().string().starts_with("prefs.sqlite3.damaged-")) ++aside;
+  EXPECT_EQ(aside, 0u);
+  auto store = PrefsStore::Open(data);
+  EXPECT_FALSE(store->InMemory());
+  EXPECT_TRUE(store->IntegrityCheck());
+}

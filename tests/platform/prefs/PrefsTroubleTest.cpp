@@ -1,0 +1,199 @@
+// The store when its file cannot take writes: locked by another connection, read-only, on a full
+// disk, or going read-only during play. The file is never moved aside or changed; the run plays on
+// in memory from what the file held, with one error line, and the player is told once.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/Debug.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
+#include "support/TmpFs.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+size_t DamagedCopies(const std::filesystem::path& dir) {
+  size_t found = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with("prefs.sqlite3.damaged-")) ++found;
+  return found;
+}
+
+// A healthy store holding a player's progress, closed and checkpointed: the whole of it in the file.
+void WriteProgress(const std::filesystem::path& dir) {
+  auto store = PrefsStore::Open(dir);
+  ASSERT_FALSE(store->InMemory());
+  store->SetInt("CURRENT_LEVEL", 5);
+  store->SetString("REVIEW", "{\"datas\":[]}");
+  store->Save();
+}
+
+// Counts the notices the player would see.
+class Notices {
+ public:
+  Notices() {
+    PlayerPrefs::SetTroubleListener([this] { ++count; });
+  }
+  ~Notices() { PlayerPrefs::SetTroubleListener({}); }
+  Notices(const Notices&) = delete;
+  Notices& operator=(const Notices&) = delete;
+  int count = 0;
+};
+
+// What every untouchable file must see: left as it was, the run in memory from its progress,
+// one error line, one notice, and later writes quietly kept in memory.
+void ExpectPlaysOnInMemory(const std::filesystem::path& dir, const std::string& before, bool progressReadable) {
+  const std::filesystem::path file = dir / PrefsStore::FileName;
+  Notices notices;
+  ScopedLogCapture log;
+  auto store = PrefsStore::Open(dir);
+  EXPECT_TRUE(store->InMemory());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_EQ(notices.count, 1);
+  EXPECT_EQ(DamagedCopies(dir), 0u) << "a healthy store is never moved aside";
+  if (progressReadable) {
+    EXPECT_EQ(store->GetInt("CURRENT_LEVEL"), 5) << "the player goes on from the stored level";
+  }
+  EXPECT_TRUE(store->SetInt("CURRENT_LEVEL", 6));
+  EXPECT_TRUE(store->SetString("CURRENT_BOARD", "{}"));
+  EXPECT_EQ(store->GetInt("CURRENT_LEVEL"), 6);
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one line, not one per write";
+  EXPECT_EQ(notices.count, 1) << "the player is told once";
+  EXPECT_EQ(ReadAll(file), before) << "the file is untouched";
+}
+
+}  // namespace
+
+TEST(PrefsTrouble, ALockedStoreIsLeftAloneAndTheRunPlaysOnInMemory) {
+  TempDir dir;
+  const std::filesystem::path file = dir.Path() / PrefsStore::FileName;
+  // Another connection holds the file in exclusive locking mode, as a second start setting the
+  // file up would: nobody else may read or write it meanwhile.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "PRAGMA locking_mode = EXCLUSIVE; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) "
+                         "WITHOUT ROWID; INSERT INTO prefs VALUES ('CURRENT_LEVEL', 5); BEGIN EXCLUSIVE;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ExpectPlaysOnInMemory(dir.Path(), ReadAll(file), false);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  // Once the other connection is gone the file opens as it always did, with everything in it.
+  PlayerPrefs::Close();
+  auto store = PrefsStore::Open(dir.Path());
+  EXPECT_FALSE(store->InMemory());
+  EXPECT_EQ(store->GetInt("CURRENT_LEVEL"), 5);
+}
+
+TEST(PrefsTrouble, AReadOnlyStoreIsLeftAloneAndTheRunPlaysOnFromItsProgress) {
+  TmpFs fs;
+  TempDir plain;
+  const std::filesystem::path dir = fs.Mounted() ? fs.Path() : plain.Path();
+  WriteProgress(dir);
+  const std::string before = ReadAll(dir / PrefsStore::FileName);
+  if (fs.Mounted()) {
+    ASSERT_TRUE(fs.SetReadOnly(true));
+  } else {
+    // Without root the file system cannot turn read-only; permissions do the same for us.
+    std::filesystem::permissions(dir / PrefsStore::FileName, std::filesystem::perms::owner_read);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
+  ExpectPlaysOnInMemory(dir, before, true);
+  if (!fs.Mounted()) std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+}
+
+TEST(PrefsTrouble, AStartOnAFullDiskLeavesTheStoreAloneAndPlaysOnInMemory) {
+  TmpFs fs("256k");
+  if (!fs.Mounted()) GTEST_SKIP() << "the full disk is a tmpfs, and " << fs.Why();
+  WriteProgress(fs.Path());
+  const std::string before = ReadAll(fs.Path() / PrefsStore::FileName);
+  ASSERT_GT(fs.Fill(), 0u);
+  ExpectPlaysOnInMemory(fs.Path(), before, true);
+}
+
+TEST(PrefsTrouble, ADiskThatFillsUpDuringPlayKeepsWhatTheFileHeldAndTheRunGoesOnInMemory) {
+  TmpFs fs("256k");
+  if (!fs.Mounted()) GTEST_SKIP() << "the full disk is a tmpfs, and " << fs.Why();
+  Notices notices;
+  auto store = PrefsStore::Open(fs.Path());
+  ASSERT_FALSE(store->InMemory());
+  store->SetInt("CURRENT_LEVEL", 5);
+  store->Save();
+  ASSERT_GT(fs.Fill(), 0u);
+  ScopedLogCapture log;
+  const std::string board(64 * 1024, 'b');  // a board in progress, larger than what is left
+  for (int level = 6; level < 10; ++level) {
+    EXPECT_TRUE(store->SetInt("CURRENT_LEVEL", level));
+    EXPECT_TRUE(store->SetString("CURRENT_BOARD", board));
+  }
+  EXPECT_TRUE(store->InMemory());
+  EXPECT_EQ(store->GetInt("CURRENT_LEVEL"), 9) << "play goes on: the levels won are kept for this run";
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one line, not one per write";
+  EXPECT_EQ(notices.count, 1);
+  store.reset();
+  std::filesystem::remove(fs.Path() / "filler");
+  auto reopened = PrefsStore::Open(fs.Path());
+  EXPECT_FALSE(reopened->InMemory());
+  EXPECT_GE(reopened->GetInt("CURRENT_LEVEL"), 5) << "the file keeps what it held";
+  EXPECT_TRUE(reopened->IntegrityCheck());
+  EXPECT_EQ(DamagedCopies(fs.Path()), 0u);
+}
+
+TEST(PrefsTrouble, AFullDiskDuringPlayKeepsTheFileAndTheRunGoesOnInMemory) {
+  TempDir dir;
+  Notices notices;
+  auto store = PrefsStore::Open(dir.Path());
+  store->SetInt("kept", 7);
+  store->SetMaxPageCount(4);  // as full as a full disk
+
+  ScopedLogCapture log;
+  EXPECT_TRUE(store->SetString("huge", std::string(1 << 16, 'x')));
+  const auto errors = log.Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("'huge'"), std::string::npos);
+  EXPECT_EQ(errors[0].find("xxxx"), std::string::npos);  // the value is never logged
+  EXPECT_TRUE(store->InMemory());
+  EXPECT_EQ(notices.count, 1);
+  EXPECT_EQ(store->GetInt("kept"), 7);
+  EXPECT_EQ(store->GetString("huge").size(), size_t{1} << 16);
+  EXPECT_TRUE(store->SetInt("kept", 8));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+
+  // The file itself still holds what it held before the disk filled up.
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir.Path() / PrefsStore::FileName).c_str(), &reader, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* select = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT value FROM prefs WHERE key = 'kept'", -1, &select, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(select, 0), 7);
+  sqlite3_finalize(select);
+  sqlite3_close(reader);
+}
+
+TEST(PrefsTrouble, ATroubleBeforeAnyoneListensIsToldToTheFirstListener) {
+  TempDir dir;
+  const auto notADirectory = dir.Path() / "plain-file";
+  std::ofstream(notADirectory) << "x";
+  PlayerPrefs::Use(notADirectory);
+  int heard = 0;
+  PlayerPrefs::SetTroubleListener([&] { ++heard; });
+  EXPECT_EQ(heard, 1);
+  PlayerPrefs::SetInt("a", 1);
+  EXPECT_EQ(heard, 1);
+  PlayerPrefs::SetTroubleListener({});
+  PlayerPrefs::Close();
+}

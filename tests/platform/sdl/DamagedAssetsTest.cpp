@@ -1,0 +1,197 @@
+// Asset files damaged before or while the game runs: an atlas whose header claims more pixels
+// than the file holds, and a sound clip cut short after it was loaded. Neither costs memory it
+// should not, and neither stops the game.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/AssetPath.h"
+#include "core/Debug.h"
+#include "platform/gfx/Backend.h"
+#include "platform/gfx/FaceAtlas.h"
+#include "platform/gfx/ImageOps.h"
+#include "platform/sdl/SdlAudio.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// An asset folder of links to the build's assets, so one file in it can be replaced.
+class AssetCopy {
+ public:
+  AssetCopy() : previous(AssetFolder()) {
+    for (const auto& entry : fs::recursive_directory_iterator(previous)) {
+      const fs::path relative = fs::relative(entry.path(), previous);
+      if (entry.is_directory()) {
+        fs::create_directories(dir.Path() / relative);
+      } else {
+        fs::create_symlink(entry.path(), dir.Path() / relative);
+      }
+    }
+    SetAssetFolder(dir.Path().string());
+  }
+  ~AssetCopy() { SetAssetFolder(previous); }
+  AssetCopy(const AssetCopy&) = delete;
+  AssetCopy& operator=(const AssetCopy&) = delete;
+
+  // Replaces the link by a file of its own, holding bytes.
+  fs::path Write(const std::string& name, const std::string& bytes) {
+    fs::path file = dir.Path() / name;
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+  }
+  // Replaces the link by a copy of the build's file.
+  fs::path Copy(const std::string& name) {
+    fs::path file = dir.Path() / name;
+    fs::remove(file);
+    fs::copy_file(fs::path(previous) / name, file);
+    return file;
+  }
+
+ private:
+  std::string previous;
+  TempDir dir;
+};
+
+// The process's peak resident memory in kB since the last ResetPeak, or -1 where unknown.
+long PeakKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  return -1;
+}
+bool ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  return static_cast<bool>(clear.flush());
+}
+
+// The header of a raw atlas: "TSRA", width and height.
+std::string RawHeader(uint32_t width, uint32_t height) {
+  std::string header = "TSRA";
+  for (uint32_t v : {width, height})
+    for (int i = 0; i < 4; ++i) header += static_cast<char>(v >> (8 * i) & 0xFF);
+  return header;
+}
+
+// 16-bit mono samples at the mixer's rate, as a WAV file.
+std::string Wave(size_t samples) {
+  std::string out;
+  const auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
+  };
+  const auto u16 = [&](uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+  };
+  const uint32_t bytes = static_cast<uint32_t>(samples * 2);
+  out += "RIFF";
+  u32(36 + bytes);
+  out += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(SdlAudio::kRate);
+  u32(SdlAudio::kRate * 2);
+  u16(2);
+  u16(16);
+  out += "data";
+  u32(bytes);
+  for (size_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i * 37) & 0x7FFF));
+  return out;
+}
+
+}  // namespace
+
+TEST(DamagedAssets, AnAtlasHeaderThatIsNotTheFilesSizeAllocatesNothingAndIsReported) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      // what                      file
+      {"a huge size, few bytes", RawHeader(16384, 16384) + std::string(100, '\x7f')},
+      {"one pixel short", RawHeader(4, 4) + std::string(63, '\x7f')},
+      {"one byte too many", RawHeader(4, 4) + std::string(65, '\x7f')},
+      {"no header", std::string("TS")},
+      {"a size of zero", RawHeader(0, 16)},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = dir.Path() / "atlas.rgba";
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    const bool measured = ResetPeak();
+    const long before = PeakKb();
+    std::string problem;
+    const Image image = LoadRawImage(file.string(), &problem);
+    EXPECT_TRUE(image.pixels.empty()) << c.what;
+    EXPECT_NE(problem.find("atlas.rgba is damaged"), std::string::npos) << c.what << ": " << problem;
+    if (measured && before > 0) {
+      EXPECT_LT(PeakKb() - before, 64 * 1024) << c.what << ": no gigabyte for a failing read";
+    }
+  }
+  // A whole file still loads, and a missing one is no problem of its own.
+  std::ofstream(dir.Path() / "whole.rgba", std::ios::binary) << RawHeader(2, 1) << std::string(8, '\x10');
+  std::string problem;
+  EXPECT_EQ(LoadRawImage((dir.Path() / "whole.rgba").string(), &problem).pixels.size(), 2u);
+  EXPECT_TRUE(LoadRawImage((dir.Path() / "missing.rgba").string(), &problem).pixels.empty());
+  EXPECT_TRUE(problem.empty()) << problem;
+}
+
+TEST(DamagedAssets, ADamagedFaceAtlasGivesOneLineAndThePaintedFaces) {
+  AssetCopy assets;
+  assets.Write("faces.rgba", RawHeader(16384, 16384) + std::string(4096, '\x7f'));
+  ScopedLogCapture log;
+  const bool measured = ResetPeak();
+  const long before = PeakKb();
+  BackendOptions options;
+  options.headless = true;
+  options.width = 200;
+  options.height = 100;
+  auto backend = CreateBackend(options);
+  ASSERT_NE(backend, nullptr);
+  const auto errors = log.Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("faces.rgba is damaged"), std::string::npos) << errors[0];
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << "one line in all";
+  const Sprite* face = backend->Sprites().TryFind(FaceSpriteName(1));
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->pixelsPerUnit, kFacePixelsPerUnit) << "a painted face, not the baked one";
+  if (measured && before > 0) {
+    EXPECT_LT(PeakKb() - before, 256 * 1024) << "no gigabyte for a damaged header";
+  }
+}
+
+// A clip cut short on disk while the game plays it: the game keeps playing what it read.
+TEST(DamagedAssets, AClipTruncatedAfterLoadingPlaysOnWithoutABusError) {
+  AssetCopy assets;
+  fs::create_directories(fs::path(AssetFolder()) / "sounds");
+  const fs::path clip = assets.Write("sounds/long.wav", Wave(SdlAudio::kRate));  // one second
+  // The clip is played in a child process, so a bus error is seen as the child's death.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    SdlAudio audio(true);
+    const ClipId id = audio.LoadClip("long");
+    if (id == 0) _exit(3);
+    fs::resize_file(clip, 64);  // cut short, as a build rewriting the clips in place would
+    audio.PlayMusic(id, true);
+    for (int i = 0; i < 5; ++i) audio.PlayOneShot(id);
+    std::this_thread::sleep_for(400ms);  // the device thread mixes the whole clip meanwhile
+    _exit(audio.ClipLength(id) > 0.9f ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "the player died with signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
