@@ -24,6 +24,9 @@ void IPlayerPrefs::DeleteKey(std::string_view key) { PlayerPrefs::DeleteKey(key)
 void IPlayerPrefs::DeleteAll() { PlayerPrefs::DeleteAll(); }
 void IPlayerPrefs::Save() { PlayerPrefs::Save(); }
 
+IPlayerPrefs::Transaction::Transaction() { PlayerPrefs::Store().BeginTransaction(); }
+IPlayerPrefs::Transaction::~Transaction() { PlayerPrefs::Store().CommitTransaction(); }
+
 void IPlayerPrefs::WarnUnreadable(std::string_view key, const char* className) {
   // The key is named, never the text: it may be long, and the value stays in the store untouched.
   Debug::LogWarning(Debug::Format("IPlayerPrefs: the text stored under '{0}' is not a {1}; read as none",

@@ -32,6 +32,16 @@ class IPlayerPrefs {
   // Makes every write so far durable on disk now.
   static void Save();
 
+  // The writes made while one lives reach the store together or not at all (a claim and its
+  // payout, a prize and the spin that won it). Groups nest; the outermost one commits.
+  class Transaction {
+   public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+  };
+
   // Object storage: the JSON text of data under key. No object (nullptr) writes an empty text,
   // which Get reads back as none.
   template <class T>

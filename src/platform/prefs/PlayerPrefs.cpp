@@ -198,6 +198,7 @@ void PrefsStore::CloseDatabase() {
 }
 
 void PrefsStore::BeginRead() {
+  if (writeDepth > 0) return;  // the write transaction reads its own writes
   const int64_t now = MonotonicMicros();
   if (reading && now - readSinceMicros < MaxSnapshotAgeMicros) return;
   EndRead();
@@ -316,7 +317,40 @@ bool PrefsStore::DeleteKey(std::string_view key) {
 
 bool PrefsStore::DeleteAll() { return Write("*", removeAll, "delete"); }
 
+bool PrefsStore::BeginTransaction() {
+  if (writeDepth++ > 0) return true;
+  EndRead();
+  if (db == nullptr) return false;
+  std::string error;
+  if (Exec(db, "BEGIN IMMEDIATE", nullptr, error)) return true;
+  Debug::LogError(Debug::Format("PlayerPrefs: could not begin a transaction: {0}", {error}));
+  return false;
+}
+
+bool PrefsStore::CommitTransaction() {
+  if (writeDepth == 0) return false;
+  if (--writeDepth > 0) return true;
+  if (db == nullptr) return false;
+  std::string error;
+  bool ok = sqlite3_get_autocommit(db) != 0 || Exec(db, "COMMIT", nullptr, error);
+  if (!ok) {
+    std::string ignored;
+    Exec(db, "ROLLBACK", nullptr, ignored);
+    Debug::LogError(Debug::Format("PlayerPrefs: could not commit a transaction; its writes are undone: {0}", {error}));
+  }
+  if (saveAfterCommit) {
+    saveAfterCommit = false;
+    ok = Save() && ok;
+  }
+  return ok;
+}
+
 bool PrefsStore::Save() {
+  if (writeDepth > 0) {
+    // A checkpoint cannot run inside the open transaction; it runs once the group commits.
+    saveAfterCommit = true;
+    return true;
+  }
   EndRead();  // an open read would keep the checkpoint from finishing
   if (db == nullptr) return false;
   if (inMemory) return true;

@@ -53,6 +53,13 @@ class PrefsStore {
   // survive a killed process without it; Save guards against power loss.
   bool Save();
 
+  // Groups the writes between them into one commit: a killed process keeps all of them or none.
+  // Transactions nest; only the outermost commit writes. A failed commit rolls the group back
+  // with one error line and answers false. Reads inside see the group's own writes.
+  bool BeginTransaction();
+  bool CommitTransaction();
+  bool InTransaction() const { return writeDepth > 0; }
+
   // SQLite's full integrity check; true when it reports "ok".
   bool IntegrityCheck();
 
@@ -83,15 +90,17 @@ class PrefsStore {
   std::filesystem::path directory;  // the data directory this store belongs to
   bool inMemory = false;            // the fallback store: nothing survives this run
   sqlite3* db = nullptr;
-  Statement select;             // value of one key
-  Statement upsert;             // write one key
-  Statement exists;             // presence of one key
-  Statement remove;             // delete one key
-  Statement removeAll;          // delete every key
-  Statement begin;              // "BEGIN": the shared read transaction
-  Statement commit;             // "COMMIT": its end
-  bool reading = false;         // the shared read transaction is open
-  int64_t readSinceMicros = 0;  // when it was opened, on the monotonic clock
+  Statement select;              // value of one key
+  Statement upsert;              // write one key
+  Statement exists;              // presence of one key
+  Statement remove;              // delete one key
+  Statement removeAll;           // delete every key
+  Statement begin;               // "BEGIN": the shared read transaction
+  Statement commit;              // "COMMIT": its end
+  bool reading = false;          // the shared read transaction is open
+  int writeDepth = 0;            // nesting of BeginTransaction; the write transaction is open above 0
+  bool saveAfterCommit = false;  // Save was asked for inside a transaction
+  int64_t readSinceMicros = 0;   // when it was opened, on the monotonic clock
 };
 
 // The store of the data directory in force, opened on first use. The engine-style static face

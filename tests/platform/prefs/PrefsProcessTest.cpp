@@ -124,3 +124,40 @@ TEST(PrefsProcess, AnotherProcessesWriteIsSeenOnceTheSharedReadHasAged) {
   EXPECT_EQ(store->GetInt("LEVEL_MAX"), 3);
   EXPECT_TRUE(store->IntegrityCheck());
 }
+
+TEST(PrefsProcess, ATransactionReachesAnotherProcessWholeOrNotAtAll) {
+  TempDir dir;
+  auto store = PrefsStore::Open(dir.Path());
+  store->SetInt("COIN", 3);
+
+  // A process killed inside its transaction: neither write of the group is kept.
+  EXPECT_EQ(InChild([&] {
+              auto child = PrefsStore::Open(dir.Path());
+              child->BeginTransaction();
+              child->SetInt("COIN", 53);
+              child->SetInt("DAILY_REWARD0", 1);
+              if (child->GetInt("COIN") != 53) return 1;  // the group reads its own writes
+              kill(getpid(), SIGKILL);
+              return 2;
+            }),
+            -1);
+  EXPECT_EQ(store->GetInt("COIN"), 3);
+  EXPECT_FALSE(store->HasKey("DAILY_REWARD0"));
+
+  // Nested groups commit with the outermost one; a Save asked for inside runs after it.
+  EXPECT_EQ(InChild([&] {
+              auto child = PrefsStore::Open(dir.Path());
+              child->BeginTransaction();
+              child->SetInt("COIN", 53);
+              child->BeginTransaction();
+              child->SetInt("DAILY_REWARD0", 1);
+              if (!child->CommitTransaction() || !child->InTransaction()) return 1;
+              if (!child->Save()) return 2;
+              if (!child->CommitTransaction() || child->InTransaction()) return 3;
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(store->GetInt("COIN"), 53);
+  EXPECT_EQ(store->GetInt("DAILY_REWARD0"), 1);
+  EXPECT_FALSE(store->CommitTransaction());  // nothing open
+}
