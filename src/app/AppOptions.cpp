@@ -18,7 +18,7 @@ bool ToInt(std::string_view text, int& out, int low, int high) {
 
 const char* AppOptions::Usage() {
   return "usage: tessera [--headless] [--autoplay N] [--screenshot DIR] [--data-dir DIR] [--assets DIR]\n"
-         "               [--size WxH] [--frames N]\n"
+         "               [--size WxH] [--frames N] [--now YYYY-MM-DDTHH:MM:SS]\n"
          "  --headless        draw offscreen (no display needed)\n"
          "  --autoplay N      the built-in player plays N levels by tapping, then prints a summary\n"
          "  --screenshot DIR  save a PNG of each level the built-in player finishes into DIR\n"
@@ -26,6 +26,8 @@ const char* AppOptions::Usage() {
          "  --assets DIR      read the game's assets from DIR\n"
          "  --size WxH        window size in points (default 540x960)\n"
          "  --frames N        stop after N frames\n"
+         "  --now TIME        start the wall clock at this local time (ISO 8601, e.g. 2027-01-04T09:00:00);\n"
+         "                    it runs on from there, so the daily reward and the wheel see that day\n"
          "  --measure         print the time from process start to the first level's first frame, and\n"
          "                    the peak memory, when the game ends\n";
 }
@@ -70,6 +72,13 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
     } else if (a == "--assets") {
       if (!value(v)) return std::nullopt;
       o.assetsDir = v;
+    } else if (a == "--now") {
+      if (!value(v)) return std::nullopt;
+      o.now = ShiftedClock::ParseLocal(v);
+      if (!o.now) {
+        error = "--now needs a local date and time, for example 2027-01-04T09:00:00";
+        return std::nullopt;
+      }
     } else if (a == "--size") {
       if (!value(v)) return std::nullopt;
       const size_t x = v.find('x');

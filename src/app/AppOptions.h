@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/Clock.h"
+
 struct AppOptions {
   bool headless = false;      // software renderer on an offscreen surface, no window
   int autoplay = 0;           // levels for the built-in player to play; 0: a person plays
@@ -13,8 +15,9 @@ struct AppOptions {
   std::string assetsDir;      // --assets; empty: the build's asset folder
   int width = 540;            // window size in points (or headless pixels)
   int height = 960;
-  int maxFrames = 0;     // stop after this many frames; 0: run until quit or done
-  bool measure = false;  // print the time to the first level's first frame and the peak memory
+  int maxFrames = 0;            // stop after this many frames; 0: run until quit or done
+  bool measure = false;         // print the time to the first level's first frame and the peak memory
+  std::optional<DateTime> now;  // --now: the local moment the wall clock starts from; none: the device's
   bool help = false;
 
   // Reads argv; a bad option gives none and writes one line on what is wrong to error.

@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
   }
   if (!options.dataDir.empty()) DataDir::SetOverride(std::filesystem::path(options.dataDir));
   if (!options.assetsDir.empty()) SetAssetFolder(options.assetsDir);
+  // The wall clock the run starts from; it advances normally from there.
+  static std::optional<ShiftedClock> shiftedClock;
+  if (options.now) Clock::Install(&shiftedClock.emplace(*options.now));
 
   // Outside services and authored data, before the first scene wakes anything that uses them.
   const char* adsOverride = std::getenv("TESSERA_ADS");
