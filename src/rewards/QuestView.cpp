@@ -69,11 +69,10 @@ void QuestItem::UpdateUI() {
   if (UI::Image* fill = bar.Get())
     fill->SetFillAmount(needed > 0 ? std::min(1.0f, static_cast<float>(value) / static_cast<float>(needed)) : 1.0f);
   if (UI::Image* picture = icon.Get()) picture->SetSprite(Art(quest->Icon));
-  const RewardInfo* reward = shown != nullptr && !shown->RewardInfo.empty() ? shown->RewardInfo.front().get() : nullptr;
-  if (UI::Image* picture = rewardIcon.Get()) {
-    picture->SetSprite(reward != nullptr ? Art(reward->Icon()) : nullptr);
-    picture->gameObject->SetActive(reward != nullptr && !done);
-  }
+  const ::RewardInfo* reward =
+      shown != nullptr && !shown->RewardInfo.empty() ? shown->RewardInfo.front().get() : nullptr;
+  if (UI::Image* picture = rewardIcon.Get()) picture->SetSprite(reward != nullptr ? Art(reward->Icon()) : nullptr);
+  if (GameObject* group = this->reward.Get()) group->SetActive(reward != nullptr && !done);
   if (UI::Text* label = rewardText.Get())
     label->SetText(reward != nullptr && !done ? "x" + std::to_string(reward->count) : "");
   if (GameObject* button = claimButton.Get()) button->SetActive(claimable);

@@ -31,6 +31,7 @@ class QuestItem final : public Item {
   Handle<UI::Text> progress;         // "12/50"
   Handle<UI::Image> bar;             // filled to progress / target
   Handle<UI::Image> icon;            // the quest's picture; optional
+  Handle<GameObject> reward;         // the reward group, shown while a step is current; optional
   Handle<UI::Image> rewardIcon;      // the first reward's picture; optional
   Handle<UI::Text> rewardText;       // "x2"
   Handle<GameObject> claimButton;    // shown while the step can be claimed

@@ -3,6 +3,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Transform.h"
 
 void Item::UpdateUI(View* owner, const Payload&) {
@@ -22,6 +23,10 @@ void View::Generate() {
     if (item == nullptr) {
       Object::Destroy(copy);
       continue;
+    }
+    if (RectTransform* rt = copy->transform->AsRect()) {
+      const float at = static_cast<float>(items.size());
+      rt->SetAnchoredPosition(rt->AnchoredPosition() + Vector2{rowStep.x * at, rowStep.y * at});
     }
     item->UpdateUI(this, entry);
     copy->SetActive(true);

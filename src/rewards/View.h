@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/EventDispatcher.h"
+#include "platform/Vector.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
@@ -31,6 +32,7 @@ class View : public Component {
   Handle<GameObject> row;           // the row template: an inactive object carrying an Item
   Handle<Transform> parent;         // where the rows are created
   std::vector<Handle<Item>> items;  // the live rows, in order
+  Vector2 rowStep{0, 0};            // offset of each row from the one before, parent units; default 0
 
   View() { wantsFrameCalls = false; }
   View(const View& other) = default;

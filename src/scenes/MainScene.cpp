@@ -20,10 +20,16 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/EventSystem.h"
+#include "rewards/DailyRewardOpener.h"
+#include "rewards/DailyRewards.h"
+#include "rewards/QuestData.h"
+#include "rewards/QuestView.h"
+#include "rewards/SpinerResource.h"
 #include "scenes/Scenes.h"
 #include "scenes/TileTemplates.h"
 #include "scenes/screens/EndScreenTemplates.h"
 #include "scenes/screens/LevelTemplates.h"
+#include "scenes/screens/RewardTemplates.h"
 #include "scenes/screens/ScreenTemplates.h"
 #include "screens/UIManager.h"
 
@@ -66,6 +72,8 @@ void BuildMainScene() {
 
   GameObject::Create("AdsCenter")->AddComponent<AdsCenter>()->interTimeCount = InterstitialSeconds;
   GameObject::Create("GameSocial")->AddComponent<GameSocial>();
+  GameObject::Create("Quests")->AddComponent<QuestTracker>();            // feeds the quests from the game's events
+  GameObject::Create("DailyReward")->AddComponent<DailyRewardOpener>();  // the calendar at a day's first start
 
   const TileTemplates::Playfield field = TileTemplates::BuildPlayfield();
   Place("GamePlayUI/GamePlayUI");
@@ -96,6 +104,10 @@ void Scenes::RegisterAll(Engine& engine) {
   ScreenTemplates::RegisterAll();
   EndScreenTemplates::RegisterAll();
   LevelTemplates::RegisterAll();
+  RewardTemplates::RegisterAll();
   SoundManager::RegisterAsset();
+  DailyRewards::RegisterAsset();
+  SpinerResource::RegisterAsset();
+  QuestResource::RegisterAsset();
   engine.RegisterScene(0, "Main", &BuildMainScene);
 }

@@ -14,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
+#include "screens/StackUI.h"
 
 using Zelto::Settings;
 
@@ -54,6 +55,15 @@ void PauseUI::Rate() { Settings::Rate(); }
 void PauseUI::Home() { Engine::Current().LoadScene(0); }
 
 void PauseUI::Leaderboard() {}
+
+void PauseUI::OpenDailyRewards() {
+  if (StackUI* stack = StackUI::Instance(); stack != nullptr && !Closing())
+    stack->Show("DailyRewardUI", {}, false, true);
+}
+
+void PauseUI::OpenQuests() {
+  if (StackUI* stack = StackUI::Instance(); stack != nullptr && !Closing()) stack->Show("QuestUI", {}, false, true);
+}
 
 void PauseUI::OpenLink() {
   const std::string& address = BuildConfig::Current().privacyPolicyUrl;

@@ -23,11 +23,13 @@ class PauseUI final : public SlideOutFrame {
   // Bound to the close (resume) button: the slide-out, then the dismissal.
   void OnCloseButtonClicked() override;
 
-  void RePlay();       // the level again from its first board, then the slide-out
-  void Rate();         // the store page
-  void Home();         // the opening scene
-  void Leaderboard();  // does nothing
-  void OpenLink();     // the privacy-policy page in the browser
+  void RePlay();            // the level again from its first board, then the slide-out
+  void Rate();              // the store page
+  void Home();              // the opening scene
+  void Leaderboard();       // does nothing
+  void OpenLink();          // the privacy-policy page in the browser
+  void OpenDailyRewards();  // the daily reward calendar, over the pause screen
+  void OpenQuests();        // the quest screen, over the pause screen
 
  private:
   bool listPlaced = false;  // the level list has been cloned in

@@ -1,0 +1,26 @@
+// The calendar's own opening: after the privacy notice, once per period with a reward waiting.
+#include "rewards/DailyRewardOpener.h"
+
+#include "persistence/IPlayerPrefs.h"
+#include "rewards/DailyRewards.h"
+#include "screens/DailyRewardUI.h"
+#include "screens/PrivacyStatement.h"
+#include "screens/StackUI.h"
+
+bool DailyRewardOpener::Due() {
+  const DailyRewards* calendar = DailyRewards::Instance();
+  if (calendar == nullptr || calendar->ActiveReward() == nullptr) return false;
+  return IPlayerPrefs::GetString(DAILY_REWARD_OPENED) != calendar->PeriodStart().ToRoundTripString();
+}
+
+void DailyRewardOpener::Start() { StartCoroutine(OpenWhenDue()); }
+
+Routine DailyRewardOpener::OpenWhenDue() {
+  co_await WaitUntil{[] { return PrivacyStatement::Accepted(); }};
+  co_await WaitForSecondsRealtime{Delay};
+  StackUI* stack = StackUI::Instance();
+  if (stack == nullptr || !Due()) co_return;
+  const DailyRewards* calendar = DailyRewards::Instance();
+  IPlayerPrefs::SetString(DAILY_REWARD_OPENED, calendar->PeriodStart().ToRoundTripString());
+  stack->Show<DailyRewardUI>({}, false, true);
+}
