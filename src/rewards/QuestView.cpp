@@ -109,9 +109,18 @@ void QuestTracker::OnDisable() {
     bus.RemoveListener(key, EventCallback::Of<&QuestTracker::OnBooster>(this));
 }
 
+void QuestTracker::Start() {
+  CountDay();
+  ReportBest();
+}
+
 void QuestTracker::OnWin() {
   // The level flow has recorded the stars and moved the level on before the win is announced.
   Report(QuestName::New_Adventure_Begins, 1);
+  ReportBest();
+}
+
+void QuestTracker::ReportBest() {
   Report(QuestName::High_Score, Settings::LevelMax());
   int32_t stars = 0;
   if (const std::optional<ReviewData> review = Settings::Review())

@@ -77,13 +77,16 @@ class QuestTracker final : public Component {
   QuestTracker() = default;  // frame calls: its Start counts the day
   QuestTracker(const QuestTracker& other) = default;
 
-  void OnWin();      // MANAGER_WIN
-  void OnBooster();  // ON_HINT, ON_SHUFFLE, ON_REVERT
+  void OnWin();       // MANAGER_WIN
+  void ReportBest();  // the best level reached and the stars held
+  void OnBooster();   // ON_HINT, ON_SHUFFLE, ON_REVERT
   // Counts today as a day played, once per local calendar day.
   void CountDay();
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void Start() override { CountDay(); }
+  // Counts the day and reports the best values already held, so a player who had them before
+  // the quests came sees them at once.
+  void Start() override;
 };

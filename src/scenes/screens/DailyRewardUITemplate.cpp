@@ -14,13 +14,13 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, -6}, {480, 800}};
+const Place kPanel{{0.5f, 0.5f}, {0, -14}, {480, 836}};  // the pause panel's place: it covers it whole
 const Place kRibbon{{0.5f, 1}, {0, 14}, {380, 86}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 5}, {320, 52}};
 const Place kClose{{1, 1}, {-14, -14}, {62, 62}};
 const Place kCountdownCaption{{0.5f, 1}, {0, -78}, {300, 28}};
 const Place kCountdown{{0.5f, 1}, {0, -112}, {240, 40}};
-const Place kList{{0.5f, 1}, {0, -148}, {440, 600}};  // the rows hang from its top
+const Place kList{{0.5f, 1}, {0, -448}, {440, 600}};  // the rows hang from its top, 148 below the panel's
 const Place kFootnote{{0.5f, 0}, {0, 34}, {420, 30}};
 
 // One row, from the list's top; each next row is kRowStep lower.

@@ -14,11 +14,11 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, -6}, {480, 800}};
+const Place kPanel{{0.5f, 0.5f}, {0, -14}, {480, 836}};  // the pause panel's place: it covers it whole
 const Place kRibbon{{0.5f, 1}, {0, 14}, {320, 86}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 5}, {260, 52}};
 const Place kClose{{1, 1}, {-14, -14}, {62, 62}};
-const Place kList{{0.5f, 1}, {0, -80}, {440, 680}};  // the rows hang from its top
+const Place kList{{0.5f, 1}, {0, -420}, {440, 680}};  // the rows hang from its top, 80 below the panel's
 
 // One row, from the list's top; each next row is kRowStep lower.
 const Place kRow{{0.5f, 1}, {0, -60}, {440, 116}};
@@ -33,7 +33,7 @@ const Place kReward{{1, 0.5f}, {-78, 28}, {120, 40}};
 const Place kRewardIcon{{0, 0.5f}, {26, 0}, {36, 36}};
 const Place kRewardText{{0, 0.5f}, {76, 0}, {60, 30}};
 const Place kStep{{1, 0.5f}, {-66, -20}, {110, 26}};
-const Place kClaim{{1, 0.5f}, {-68, -18}, {124, 54}};
+const Place kClaim{{1, 0.5f}, {-74, -18}, {124, 54}};
 const Place kDone{{1, 0.5f}, {-66, -18}, {48, 48}};
 const Place kDoneIcon{{0.5f, 0.5f}, {0, 1}, {32, 32}};
 
