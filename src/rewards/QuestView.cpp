@@ -69,12 +69,12 @@ void QuestItem::UpdateUI() {
   if (UI::Image* fill = bar.Get())
     fill->SetFillAmount(needed > 0 ? std::min(1.0f, static_cast<float>(value) / static_cast<float>(needed)) : 1.0f);
   if (UI::Image* picture = icon.Get()) picture->SetSprite(Art(quest->Icon));
-  const ::RewardInfo* reward =
+  const ::RewardInfo* first =
       shown != nullptr && !shown->RewardInfo.empty() ? shown->RewardInfo.front().get() : nullptr;
-  if (UI::Image* picture = rewardIcon.Get()) picture->SetSprite(reward != nullptr ? Art(reward->Icon()) : nullptr);
-  if (GameObject* group = this->reward.Get()) group->SetActive(reward != nullptr && !done);
+  if (UI::Image* picture = rewardIcon.Get()) picture->SetSprite(first != nullptr ? Art(first->Icon()) : nullptr);
+  if (GameObject* group = reward.Get()) group->SetActive(first != nullptr && !done);
   if (UI::Text* label = rewardText.Get())
-    label->SetText(reward != nullptr && !done ? "x" + std::to_string(reward->count) : "");
+    label->SetText(first != nullptr && !done ? "x" + std::to_string(first->count) : "");
   if (GameObject* button = claimButton.Get()) button->SetActive(claimable);
   if (GameObject* mark = doneMark.Get()) mark->SetActive(done);
 }
