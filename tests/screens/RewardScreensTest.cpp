@@ -10,6 +10,8 @@
 #include "EndScreensScene.h"
 #include "core/Clock.h"
 #include "persistence/IPlayerPrefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "rewards/DailyRewardOpener.h"
 #include "rewards/DailyRewardView.h"
 #include "rewards/DailyRewards.h"
@@ -70,6 +72,13 @@ TEST_F(RewardScreensTest, TheCalendarPaysDayOneAtTheFirstStartAndDayTwoTheNextDa
   ASSERT_EQ(days->Items().size(), 7u);
   ASSERT_EQ(Shown(calendar, "Claim").size(), 1u) << "only today's row offers a claim";
   EXPECT_EQ(days->text->text(), "23:59:58");  // whole seconds left of the first day
+  // Rows count days as the player does; only today's is framed red.
+  for (size_t i = 0; i < days->Items().size(); ++i) {
+    auto* row = dynamic_cast<DailyRewardItem*>(days->Items()[i].Get());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text->text(), "DAY " + std::to_string(i + 1));
+    EXPECT_EQ(row->image->color(), i == 0 ? DailyRewardItem::ActiveTint : Color::white) << i;
+  }
 
   const int coins = Settings::Shuffle();
   scene.harness->Tap(EndScreensScene::ScreenCentre(Shown(calendar, "Claim").front()));
