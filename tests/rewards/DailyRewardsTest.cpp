@@ -7,8 +7,11 @@
 #include "core/Debug.h"
 #include "persistence/IPlayerPrefs.h"
 #include "persistence/Settings.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TestHarness.h"
+#include "platform/ui/Text.h"
+#include "rewards/DailyRewardView.h"
 #include "rewards/DailyRewards.h"
 
 namespace {
@@ -175,7 +178,20 @@ TEST_F(DailyRewardsTest, AMissingAssetIsOneErrorLineAndNoCalendar) {
   {
     TestHarness harness;
     EXPECT_EQ(DailyRewards::Instance(), nullptr);
-    EXPECT_EQ(DailyRewards::Instance(), nullptr);
+    // The calendar's view shows nothing, frame after frame, with no further line.
+    GameObject* list = GameObject::CreateUI("Days");
+    list->SetActive(false);
+    auto* view = list->AddComponent<DailyRewardView>();
+    GameObject* row = GameObject::CreateUI("Row", list->transform);
+    row->AddComponent<DailyRewardItem>();
+    row->SetActive(false);
+    view->row = row;
+    view->parent = list->transform;
+    view->text = GameObject::CreateUI("Countdown", list->transform)->AddComponent<UI::Text>();
+    list->SetActive(true);
+    harness.Step(5);
+    EXPECT_TRUE(view->Items().empty());
+    EXPECT_EQ(view->text->text(), "");
     EXPECT_EQ(harness.log().Count(LogLevel::Error), 1u);
   }
   DailyRewards::RegisterAsset();

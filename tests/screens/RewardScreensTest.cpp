@@ -175,6 +175,29 @@ TEST_F(RewardScreensTest, ASpinAfterAWatchedVideoCreditsWhatItsSegmentShows) {
   EXPECT_EQ(credited.hints, after.hints);
 }
 
+TEST_F(RewardScreensTest, ClosingTheWinScreenMidSpinKeepsThePrize) {
+  SceneStart start;
+  start.level = 3;
+  start.board = [] { return Row({0, 5, 0}, {5, 5}, 100); };
+  EndScreensScene scene(start);
+  scene.harness->TapWorld(scene.Views(5).front()->transform->Position());
+  for (int f = 0; f < 120 && scene.Frame<WinUI>() == nullptr; ++f) scene.Settle(1);
+  WinUI* screen = scene.Frame<WinUI>();
+  ASSERT_NE(screen, nullptr);
+  Object::FindObjectOfType<WinAds>()->Choose(99);
+  scene.Seconds(2.5);
+  SpinerController* wheel = screen->gameObject->GetComponentInChildren<SpinerController>();
+  ASSERT_NE(wheel, nullptr);
+  const int before = Settings::Shuffle() + Settings::Hint() + Settings::Revert() + Settings::RemoveBlock();
+  ASSERT_TRUE(wheel->Spin(100));
+  const int paid = wheel->SpinerBonus()[static_cast<size_t>(2)]->Value();  // 100 degrees: the third segment
+  scene.Seconds(1.0);
+  scene.TapButton(screen, "Next");
+  scene.Seconds(6.0);
+  EXPECT_EQ(Settings::Shuffle() + Settings::Hint() + Settings::Revert() + Settings::RemoveBlock(), before + paid);
+  EXPECT_EQ(Settings::WatchVideoCount(), 1);
+}
+
 TEST_F(RewardScreensTest, AReachedQuestStepIsFlaggedAndClaimedFromThePauseScreen) {
   SceneStart start;
   start.level = 3;
