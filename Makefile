@@ -1,5 +1,5 @@
 # The project's commands. `make play` and `make test` are all a new machine needs.
-.PHONY: deps build debug test bench play clean format format-check
+.PHONY: deps build debug test bench play clean format format-check layers clang tidy
 
 JOBS ?= $(shell nproc)
 
@@ -20,7 +20,7 @@ debug: deps
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
-test: format-check debug
+test: format-check layers debug
 	@ctest --preset debug -j $(JOBS)
 
 bench: build
@@ -35,6 +35,20 @@ format:
 # Part of `make test` (and so of CI): an unformatted source fails the run before anything builds.
 format-check: deps
 	@./scripts/check-format.sh
+
+# Also part of `make test`: every include points down the stack of folders.
+layers:
+	@./scripts/check-layers.sh
+
+# CI runs these beside `make test`: the whole tree built with clang (its warnings as errors), then
+# clang-tidy over every file of ours with the checks of .clang-tidy.
+clang: deps
+	@$(call fresh_if_not_ninja,build/clang)
+	@cmake --preset clang >/dev/null
+	@cmake --build --preset clang -j $(JOBS)
+
+tidy: clang
+	@JOBS=$(JOBS) ./scripts/tidy.sh
 
 clean:
 	@rm -rf build

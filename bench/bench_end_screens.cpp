@@ -17,17 +17,17 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/gfx/Backend.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scenes/Scenes.h"
 #include "scenes/screens/EndScreenTemplates.h"
 #include "scenes/screens/LevelTemplates.h"
+#include "screen_stack/StackUI.h"
 #include "screens/Collector.h"
 #include "screens/PrivacyStatement.h"
-#include "screens/StackUI.h"
 #include "screens/WinEffect.h"
 #include "screens/WinUI.h"
+#include "support/TestHarness.h"
 
 namespace {
 

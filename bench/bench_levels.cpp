@@ -13,12 +13,12 @@
 #include "persistence/Settings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "scenes/screens/LevelTemplates.h"
 #include "screens/LevelView.h"
+#include "support/TestHarness.h"
 
 namespace {
 

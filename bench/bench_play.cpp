@@ -18,9 +18,9 @@
 #include "flow/SubGame.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scenes/Scenes.h"
+#include "support/TestHarness.h"
 
 namespace {
 

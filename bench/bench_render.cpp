@@ -191,7 +191,7 @@ BENCHMARK(BM_HeadlessStart)->Unit(benchmark::kMillisecond)->Iterations(20);
 // ---- window figures, measured in child processes -------------------------------------------
 
 double MonotonicMs() {
-  timespec ts;
+  timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }

@@ -1,25 +1,24 @@
 // Prints a board layer by layer as text: a generated one (seeded) or one read from a file.
 // It is how a person looks at what the generator makes and at the cover rule.
 //
-//   board_tool --generate [--seed N] [--level L] [--faces N]
+//   board_tool --generate [--seed N] [--level L] [--faces N]   (faces: by default the game's own count,
+//                                 one per entry of assets/faces.txt, so faces 1 .. N-1 are dealt)
 //   board_tool --authored N [--levels FILE] [--seed N]   (level N of the authored list, dealt
-//                                 as the game deals it; FILE defaults to assets/GameResource.json)
+//                                 as the game deals it; FILE defaults to the source tree's assets/GameResource.json)
 //   board_tool --board FILE      (layers separated by a line "---"; each line is one row cy,
 //                                 tokens per column cx: "." empty, "#" a tile, a number a face)
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/ToolData.h"
 #include "core/Random.h"
-#include "flow/GameResourceLoader.h"
 #include "model/GameResource.h"
 
 namespace {
@@ -28,11 +27,11 @@ struct Options {
   bool generate = false;
   std::string boardFile;
   int authored = -1;
-  std::string levelsFile = "assets/GameResource.json";
+  std::string levelsFile = tool_data::SourceAssetDir() + "/GameResource.json";
   uint64_t seed = 0;
   bool seeded = false;
   int level = 40;
-  int faces = 49;
+  int faces = 0;  // 0: as many as the game's face list holds, so faces are dealt as in play
 };
 
 void Usage() {
@@ -46,59 +45,6 @@ bool ParseInt(const char* text, long long& out) {
   char* end = nullptr;
   out = std::strtoll(text, &end, 10);
   return end != text && *end == '\0';
-}
-
-bool ReadBoard(const std::string& path, std::vector<BoardData>& layers) {
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "board_tool: cannot read %s\n", path.c_str());
-    return false;
-  }
-  std::vector<std::vector<std::vector<std::string>>> blocks(1);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("---", 0) == 0) {
-      blocks.emplace_back();
-      continue;
-    }
-    std::istringstream tokens(line);
-    std::vector<std::string> row;
-    for (std::string t; tokens >> t;) row.push_back(t);
-    if (!row.empty()) blocks.back().push_back(row);
-  }
-  for (const auto& rows : blocks) {
-    if (rows.empty()) continue;
-    const int ly = static_cast<int>(rows.size());
-    const int lx = static_cast<int>(rows.front().size());
-    IArray grid(lx, ly);
-    for (int cy = 0; cy < ly; ++cy) {
-      if (static_cast<int>(rows[cy].size()) != lx) {
-        std::fprintf(stderr, "board_tool: layer %zu row %d has %zu cells, expected %d\n", layers.size(), cy,
-                     rows[cy].size(), lx);
-        return false;
-      }
-      for (int cx = 0; cx < lx; ++cx) {
-        const std::string& t = rows[cy][cx];
-        Square& cell = *grid.At(cx, cy);
-        long long face = 0;
-        if (t == ".") continue;
-        if (t == "#")
-          face = 1;
-        else if (!ParseInt(t.c_str(), face) || face <= 0 || face > 1000000) {
-          std::fprintf(stderr, "board_tool: bad cell \"%s\" in layer %zu\n", t.c_str(), layers.size());
-          return false;
-        }
-        cell.value = static_cast<int32_t>(face);
-        cell.type = Square::Type::Ruby;
-      }
-    }
-    layers.emplace_back(std::move(grid));
-  }
-  if (layers.empty()) {
-    std::fprintf(stderr, "board_tool: %s holds no layer\n", path.c_str());
-    return false;
-  }
-  return true;
 }
 
 void Print(GameData& board) {
@@ -172,7 +118,11 @@ int main(int argc, char** argv) {
 
   if (!o.boardFile.empty()) {
     std::vector<BoardData> layers;
-    if (!ReadBoard(o.boardFile, layers)) return 1;
+    std::string error;
+    if (!tool_data::ReadBoardText(o.boardFile, layers, error)) {
+      std::fprintf(stderr, "board_tool: %s\n", error.c_str());
+      return 1;
+    }
     GameData board(std::move(layers));
     board.UpdateActiveSquare();
     std::printf("Board from %s: %zu layers\n\n", o.boardFile.c_str(), board.boardDatas.size());
@@ -180,11 +130,19 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (o.faces == 0) {
+    const std::string faceList = tool_data::SourceAssetDir() + "/faces.txt";
+    o.faces = tool_data::FaceCountOf(faceList);
+    if (o.faces < 2) {
+      std::fprintf(stderr, "board_tool: cannot read the face list %s; give --faces N\n", faceList.c_str());
+      return 1;
+    }
+  }
   if (!o.seeded) o.seed = std::random_device{}();
   Random::InitState(o.seed);
 
   if (o.authored >= 0) {
-    const GameResource list = GameResourceLoader::Load(o.levelsFile);
+    const GameResource list = tool_data::LoadLevelList(o.levelsFile);
     if (o.authored >= list.GameDataCount()) {
       std::fprintf(stderr, "board_tool: %s holds %d levels; level %d would be generated\n", o.levelsFile.c_str(),
                    list.GameDataCount(), o.authored);

@@ -41,7 +41,8 @@ void NetworkAd::Request() {
         try {
           OnRequest();
         } catch (...) {
-          requesting = false;  // the next Request starts over
+          Debug::LogWarning("Ads: the ads SDK failed on a request; the next request starts over");
+          requesting = false;
         }
       },
       delay);

@@ -2,11 +2,7 @@
 // the app configured, and hand their callbacks to the engine's dispatcher.
 #include "ads/AdsCenter.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "ads/Media.h"
-#include "core/AssetPath.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThreadDispatcher.h"
 
@@ -21,10 +17,7 @@ void AdsCenter::Awake() {
   Object::DontDestroyOnLoad(gameObject);
   if (Instance.Get() == nullptr) {
     Instance = this;
-    std::ifstream in(AssetPath("config.json"), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    Media::Initialize(TheAdsSdk(), &AdsCenter::PostToMainThread, Media::IdsFromConfig(text.str()));
+    Media::Initialize(TheAdsSdk(), &AdsCenter::PostToMainThread, BuildConfig::Current().ads);
     return;
   }
   if (Instance.Get() != this) Object::Destroy(gameObject);

@@ -1,7 +1,7 @@
 // The ad facade. Placements live for the whole process, created once in a fixed order.
 #include "ads/Media.h"
 
-#include <nlohmann/json.hpp>
+#include "core/Debug.h"
 
 namespace {
 bool initialized = false;
@@ -12,36 +12,9 @@ std::vector<std::unique_ptr<Ads>>& Media::adss() {
   return list;
 }
 
-AdIds Media::IdsFromConfig(std::string_view configJson) {
-  AdIds ids;
-#if defined(__ANDROID__)
-  const char* platform = "android";
-#elif defined(__APPLE__)
-  const char* platform = "ios";
-#else
-  const char* platform = nullptr;
-#endif
-  const nlohmann::json doc = nlohmann::json::parse(configJson, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return ids;
-  auto text = [](const nlohmann::json& o, const char* key) {
-    return o.contains(key) && o[key].is_string() ? o[key].get<std::string>() : std::string();
-  };
-  if (doc.contains("ads") && doc["ads"].is_object()) {
-    const auto& ads = doc["ads"];
-    ids.testDevice = text(ads, "testDevice");
-    if (platform != nullptr && ads.contains(platform) && ads[platform].is_object()) {
-      const auto& p = ads[platform];
-      ids.applicationId = text(p, "applicationId");
-      ids.banner = text(p, "banner");
-      ids.interstitial = text(p, "interstitial");
-      ids.rewarded = text(p, "rewarded");
-      ids.native = text(p, "native");
-    }
-  }
-  return ids;
-}
+AdIds Media::IdsFromConfig(std::string_view configJson) { return BuildConfig::Parse(configJson).ads; }
 
-void Media::Initialize(AdsSdk& sdk, MainThreadPost post, const AdIds& ids) {
+void Media::Initialize(AdsSdk& sdk, const MainThreadPost& post, const AdIds& ids) {
   if (initialized) return;
   initialized = true;
   sdk.Initialize(ids.applicationId);
@@ -71,6 +44,7 @@ void Media::Show(Ads::Type type, std::function<void()> onComplete, std::function
     }
   } catch (...) {
     // A failure while showing is the SDK's; the game goes on and no callback runs.
+    Debug::LogWarning("Media: the ads SDK failed while showing an ad; no reward is given");
   }
 }
 

@@ -8,16 +8,10 @@
 #include <vector>
 
 #include "ads/Ads.h"
+#include "persistence/BuildConfig.h"
 
-// The identifiers of one platform's build (configuration values).
-struct AdIds {
-  std::string applicationId;  // the ads SDK's id of the app
-  std::string banner;         // ad-unit ids per kind
-  std::string interstitial;
-  std::string rewarded;
-  std::string native;
-  std::string testDevice;  // a device registered as a test device; empty when none
-};
+// The identifiers of the build's platform (configuration values).
+using AdIds = BuildConfig::AdIds;
 
 class Media {
  public:
@@ -30,7 +24,7 @@ class Media {
 
   // Sets the SDK up and creates the four placements, each requesting its first load. Runs once
   // per process; later calls do nothing.
-  static void Initialize(AdsSdk& sdk, MainThreadPost post, const AdIds& ids);
+  static void Initialize(AdsSdk& sdk, const MainThreadPost& post, const AdIds& ids);
 
   static void Show(Ads::Type type, std::function<void()> onComplete, std::function<void()> onFail);
   static bool RewardedLoaded();

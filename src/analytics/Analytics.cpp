@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/DataDir.h"
+#include "core/Debug.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ void Guarded(F&& report) {
     EnsureServices();
     report(Current());
   } catch (...) {
-    // Dropped on purpose: reporting is best effort and the services resend on their own.
+    // Reporting is best effort and the services resend on their own: the event is dropped.
+    Debug::LogWarning("Analytics: a service failed while reporting; the event is dropped");
   }
 }
 

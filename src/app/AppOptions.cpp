@@ -17,15 +17,18 @@ bool ToInt(std::string_view text, int& out, int low, int high) {
 }  // namespace
 
 const char* AppOptions::Usage() {
-  return "usage: tessera [--headless] [--autoplay N] [--screenshot DIR] [--data-dir DIR] [--assets DIR]\n"
-         "               [--size WxH] [--frames N] [--now YYYY-MM-DDTHH:MM:SS]\n"
+  return "usage: tessera [--headless] [--autoplay N [--player greedy|solver]] [--screenshot DIR] [--data-dir DIR]\n"
+         "               [--assets DIR] [--size WxH] [--frames N] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
          "  --headless        draw offscreen (no display needed)\n"
          "  --autoplay N      the built-in player plays N levels by tapping, then prints a summary\n"
+         "  --player NAME     how it plays: greedy (default: a simple rule, with hints, so boosters and\n"
+         "                    end screens get used) or solver (the deal search's winning line)\n"
          "  --screenshot DIR  save a PNG of each level the built-in player finishes into DIR\n"
          "  --data-dir DIR    keep the player's data in DIR instead of ~/.local/share/tessera\n"
          "  --assets DIR      read the game's assets from DIR\n"
          "  --size WxH        window size in points (default 540x960)\n"
          "  --frames N        stop after N frames\n"
+         "  --seed N          start the random source from N, so a built-in player's tour repeats\n"
          "  --now TIME        start the wall clock at this local time (ISO 8601, e.g. 2027-01-04T09:00:00);\n"
          "                    it runs on from there, so the daily reward and the wheel see that day\n"
          "  --measure         print the time from process start to the first level's first frame, and\n"
@@ -57,12 +60,27 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
         error = "--autoplay needs a level count from 1 to 100000";
         return std::nullopt;
       }
+    } else if (a == "--player") {
+      if (!value(v)) return std::nullopt;
+      if (v != "greedy" && v != "solver") {
+        error = "--player needs greedy or solver";
+        return std::nullopt;
+      }
+      o.solverPlayer = v == "solver";
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!ToInt(v, o.maxFrames, 1, 1 << 30)) {
         error = "--frames needs a positive frame count";
         return std::nullopt;
       }
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      int seed = 0;
+      if (!ToInt(v, seed, 0, 2147483647)) {
+        error = "--seed needs a number from 0 to 2147483647";
+        return std::nullopt;
+      }
+      o.seed = static_cast<uint64_t>(seed);
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshotDir = v;

@@ -2,6 +2,7 @@
 // data and assets live.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,14 +11,17 @@
 struct AppOptions {
   bool headless = false;      // software renderer on an offscreen surface, no window
   int autoplay = 0;           // levels for the built-in player to play; 0: a person plays
+  bool solverPlayer = false;  // --player solver: the built-in player taps the deal search's winning
+                              // line; default (--player greedy): its simple rule, with hints
   std::string screenshotDir;  // where the built-in player saves a PNG per level; empty: none
   std::string dataDir;        // --data-dir; empty: the usual data directory
   std::string assetsDir;      // --assets; empty: the build's asset folder
   int width = 540;            // window size in points (or headless pixels)
   int height = 960;
-  int maxFrames = 0;            // stop after this many frames; 0: run until quit or done
-  bool measure = false;         // print the time to the first level's first frame and the peak memory
-  std::optional<DateTime> now;  // --now: the local moment the wall clock starts from; none: the device's
+  int maxFrames = 0;             // stop after this many frames; 0: run until quit or done
+  bool measure = false;          // print the time to the first level's first frame and the peak memory
+  std::optional<uint64_t> seed;  // --seed: the random source starts here, so a tour repeats; none: from entropy
+  std::optional<DateTime> now;   // --now: the local moment the wall clock starts from; none: the device's
   bool help = false;
 
   // Reads argv; a bad option gives none and writes one line on what is wrong to error.

@@ -1,6 +1,8 @@
 // The built-in player. Its choice of tile is a simple greedy one (complete a set in the tray,
 // else add to a face already there, else start the face with the most uncovered copies), which
 // is enough to win most early levels and to lose some later ones, so both ends get exercised.
+// With --player solver it taps the deal search's winning line instead, and the greedy rule only
+// where the search has no line.
 #include "app/Autoplay.h"
 
 #include <algorithm>
@@ -24,11 +26,11 @@
 #include "rewards/QuestView.h"
 #include "rewards/SpinerController.h"
 #include "scenes/AdOverlay.h"
+#include "screen_stack/StackUI.h"
 #include "screens/DailyRewardUI.h"
 #include "screens/PauseUI.h"
 #include "screens/QuestUI.h"
 #include "screens/RippleButton.h"
-#include "screens/StackUI.h"
 #include "screens/WinUI.h"
 
 namespace {
@@ -86,7 +88,10 @@ RippleButton* PressableNamed(std::string_view name) {
 }  // namespace
 
 Autoplay::Autoplay(const AppOptions& options, IBackend& backend_)
-    : levelsWanted(options.autoplay), screenshotDir(options.screenshotDir), backend(backend_) {
+    : levelsWanted(options.autoplay),
+      solverPlayer(options.solverPlayer),
+      screenshotDir(options.screenshotDir),
+      backend(backend_) {
   if (!screenshotDir.empty()) {
     std::error_code error;
     std::filesystem::create_directories(screenshotDir, error);
@@ -123,6 +128,49 @@ SquareView* Autoplay::ChooseTile(int& chosenScore) const {
   }
   chosenScore = bestScore;
   return best;
+}
+
+SquareView* Autoplay::PlannedTile(bool& waiting) {
+  waiting = false;
+  std::vector<SquareView*> views = Object::FindObjectsOfType<SquareView>();
+  const GameData* board = nullptr;
+  for (SquareView* view : views)
+    if ((board = view->GameData()) != nullptr) break;
+  if (board == nullptr) return nullptr;
+  // Groups leave the tray when its pictures rest; the line counts on them gone.
+  if (!board->GetPair().empty()) {
+    waiting = true;
+    return nullptr;
+  }
+  const auto cellAt = [&](const TilePlace& p) -> const Square* {
+    if (p.layer < 0 || p.layer >= static_cast<int32_t>(board->boardDatas.size())) return nullptr;
+    return board->boardDatas[static_cast<size_t>(p.layer)].board.At(p.cx, p.cy);
+  };
+  // On the line when exactly its untapped tiles are left (a tap that missed, or hit another tile,
+  // or a revive's hint, leaves another board) and the next of them is uncovered.
+  const auto onLine = [&] {
+    if (board != planBoard || planned >= plan.size()) return false;
+    if (board->SquareCount() != static_cast<int32_t>(plan.size() - planned)) return false;
+    for (size_t i = planned; i < plan.size(); ++i) {
+      const Square* cell = cellAt(plan[i]);
+      if (cell == nullptr || cell->value == 0) return false;
+    }
+    return cellAt(plan[planned])->Actived;
+  };
+  if (!onLine()) {
+    DealSolution solution = DealSolver::Solve(*board);
+    plan = std::move(solution.line);
+    planned = 0;
+    planBoard = board;
+    if (!onLine()) return nullptr;
+  }
+  const Square* next = cellAt(plan[planned]);
+  for (SquareView* view : views) {
+    if (view->square != next) continue;
+    ++planned;
+    return view;
+  }
+  return nullptr;
 }
 
 std::string Autoplay::TapScreenButton() {
@@ -336,7 +384,7 @@ bool Autoplay::AfterFrame(Engine&) {
       }
       framesSinceAction = 0;
     } else if (!screenOpen && framesSinceAction > 4 * ScreenButtonDelay && onLevelOver) {
-      // No end screen to tap (a build without them): move on through the level flow.
+      // The end screen never opened (its template is missing): move on through the level flow.
       if (lost) ++losses;
       lost = false;
       onLevelOver(state == GameState::Win);
@@ -356,7 +404,13 @@ bool Autoplay::AfterFrame(Engine&) {
   framesWithScreen = 0;
   if (state != GameState::Playing || framesSinceAction < TapEveryFrames) return false;
   int score = 0;
-  SquareView* tile = ChooseTile(score);
+  bool waiting = false;
+  SquareView* tile = solverPlayer ? PlannedTile(waiting) : nullptr;
+  if (waiting) return false;
+  if (tile != nullptr)
+    score = 1000;  // on the line: no hint wanted
+  else
+    tile = ChooseTile(score);
   // Nothing in the tray to join and the tray filling up: a hint is worth its stock.
   const GameData* board = tile != nullptr ? tile->GameData() : nullptr;
   if (score < 500 && board != nullptr && hintsInLevel < MaxHintsPerLevel &&

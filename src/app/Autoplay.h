@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "model/DealSolver.h"
 #include "platform/Vector.h"
 
 class Engine;
@@ -38,6 +39,10 @@ class Autoplay {
   void Tap(Vector2 screen);
   // The best open tile and how good it is (1000: completes a set, 500+: joins a face in the tray).
   SquareView* ChooseTile(int& score) const;
+  // With --player solver: the next tile of the deal search's winning line, searched again whenever
+  // the board or tray is not where the line left it (a new level, a revive); null when the search
+  // found no line, or while a completed group still waits to leave the tray.
+  SquareView* PlannedTile(bool& waiting);
   // Taps the way onwards on the top screen; answers the button's name, empty when there was none.
   std::string TapScreenButton();
   bool TapHint();
@@ -52,6 +57,10 @@ class Autoplay {
   void LevelEnded(bool won);
 
   int levelsWanted = 0;
+  bool solverPlayer = false;
+  std::vector<TilePlace> plan;          // the winning line being played
+  size_t planned = 0;                   // taps of it done
+  const GameData* planBoard = nullptr;  // the board it was searched on
   std::string screenshotDir;
   IBackend& backend;
 

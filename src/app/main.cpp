@@ -12,6 +12,7 @@
 #include "core/AssetPath.h"
 #include "core/DataDir.h"
 #include "core/Debug.h"
+#include "core/Random.h"
 #include "flow/Game.h"
 #include "flow/GameResourceLoader.h"
 #include "flow/SubGame.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   }
   if (!options.dataDir.empty()) DataDir::SetOverride(std::filesystem::path(options.dataDir));
   if (!options.assetsDir.empty()) SetAssetFolder(options.assetsDir);
+  if (options.seed) Random::InitState(*options.seed);
   // The wall clock the run starts from; it advances normally from there.
   static std::optional<ShiftedClock> shiftedClock;
   if (options.now) Clock::Install(&shiftedClock.emplace(*options.now));
@@ -81,7 +83,8 @@ int main(int argc, char** argv) {
   engine.LoadSceneNow(0);
 
   Autoplay player(options, *backend);
-  // Until the end screens offer their buttons, the built-in player moves on through the level flow.
+  // Should an end screen fail to open (its template missing), the built-in player moves on
+  // through the level flow instead of waiting for a button that never comes.
   player.onLevelOver = [](bool won) {
     if (Game* game = Game::Instance()) won ? game->NextLevel() : game->ReloadGame();
   };

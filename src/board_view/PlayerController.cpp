@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "board_view/SquareView.h"
-#include "flow/GameManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -27,7 +26,7 @@ bool PlayerController::IsPointerOverUIObject() {
   return !hits.empty();
 }
 
-bool PlayerController::OverUI(int index) const {
+bool PlayerController::ClearOfUI(int index) const {
   const UI::EventSystem* events = UI::EventSystem::current();
   const Touch touch = Input::GetTouch(index);
   if (events != nullptr && events->IsPointerOverGameObject(touch.fingerId)) return false;
@@ -49,14 +48,14 @@ void PlayerController::Release(int t) {
 }
 
 void PlayerController::LateUpdate() {
-  if (!GameManager::IsState(GameState::Playing)) return;
+  if (!boardTakesTouches || !boardTakesTouches()) return;
   const int count = Input::touchCount();
   for (int t = 0; t < count && t < SlotCount; ++t) {
     const Touch touch = Input::GetTouch(t);
     switch (touch.phase) {
       case TouchPhase::Moved:
       case TouchPhase::Stationary: {
-        if (!OverUI(t)) break;
+        if (!ClearOfUI(t)) break;
         const Collider2D* hit = Pick(touch.position);
         if (hit == nullptr) {
           Release(t);
@@ -72,7 +71,7 @@ void PlayerController::LateUpdate() {
         break;
       }
       case TouchPhase::Ended:
-        if (OverUI(t)) {
+        if (ClearOfUI(t)) {
           const Collider2D* hit = Pick(touch.position);
           if (SquareView* picked = hit != nullptr ? hit->GetComponent<SquareView>() : nullptr) picked->OnClick();
         }

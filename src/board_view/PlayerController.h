@@ -1,11 +1,12 @@
 // The touch handler: turns fingers into press, release and tap calls on the tile views, several
 // fingers at once, each with its own pressed tile; touches over the interface never reach the
-// board, and nothing happens unless a level is in play.
+// board, and nothing happens unless the installed callback says the board takes touches.
 #pragma once
 
 #include <array>
+#include <functional>
 
-#include "flow/Manager.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
 class Camera;
@@ -13,7 +14,7 @@ class Collider2D;
 class SquareView;
 struct Vector2;
 
-class PlayerController final : public Manager {
+class PlayerController final : public Component {
  public:
   PlayerController() = default;
   PlayerController(const PlayerController&) = default;
@@ -22,10 +23,13 @@ class PlayerController final : public Manager {
 
   Handle<Camera> camera;                                        // the main camera, taken at start
   std::array<Handle<SquareView>, SlotCount> currentSquareView;  // slot t: the view pressed by touch index t
+  // Whether touches may reach the board this frame (the level flow installs "a level is in
+  // play"); unset, the board takes no touch.
+  std::function<bool()> boardTakesTouches;
 
-  // True when the touch with that index is free of the interface: its finger is over no UI
+  // True when the touch with that index is clear of the interface: its finger is over no UI
   // element and the interface raycast at the primary pointer finds nothing.
-  bool OverUI(int index) const;
+  bool ClearOfUI(int index) const;
   // A raycast of every UI raycaster at the primary pointer position hits something.
   static bool IsPointerOverUIObject();
 

@@ -1,17 +1,13 @@
-// Tray view: take, slide, settle and rebuild, in the order the model's rules require (sets
-// are removed before the tray is judged full, and only once every item rests).
+// Tray view: the flight of a take, the slides, the removal of cleared items and the rebuild;
+// the owner is told once every item rests, so sets leave only then.
 #include "board_view/SmoothViews.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "audio/SoundManager.h"
 #include "board_view/SquareView.h"
+#include "board_view/TrayOwner.h"
 #include "core/Debug.h"
-#include "core/EventDispatcher.h"
-#include "flow/Game.h"
-#include "flow/GameManager.h"
-#include "flow/SubGame.h"
 #include "model/GameData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -34,45 +30,35 @@ void SmoothViews::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-SubGame* SmoothViews::SubGame() const {
-  Game* game = Game::Instance();
-  return game != nullptr ? game->SubGame() : nullptr;
-}
+void SmoothViews::SetOwner(Component* owner_) { owner = owner_; }
 
-GameData* SmoothViews::GameData() const {
-  ::SubGame* sub = SubGame();
-  return sub != nullptr ? sub->GameData() : nullptr;
+TrayOwner* SmoothViews::Owner() const { return dynamic_cast<TrayOwner*>(owner.Get()); }
+
+const GameData* SmoothViews::GameData() const {
+  const TrayOwner* play = Owner();
+  return play != nullptr ? play->Board() : nullptr;
 }
 
 const std::vector<SquareRef>* SmoothViews::Datas() const {
-  ::GameData* data = GameData();
+  const ::GameData* data = GameData();
   return data != nullptr ? &data->squares : nullptr;
 }
 
 void SmoothViews::Add(SquareView* squareView) {
-  ::GameData* data = GameData();
-  if (data == nullptr || squareView == nullptr || squareView->square == nullptr) return;
-  Square& square = *squareView->square;
-
-  SquareRef copy;
-  const int32_t index = data->AddSquare(square, copy);
-  if (index < 0) return;  // the tray is full: the tap has no effect
-
-  square.value = 0;
-  square.type = Square::Type::None;
+  TrayOwner* play = Owner();
+  if (play == nullptr || squareView == nullptr || squareView->square == nullptr) return;
   const Vector3 from = squareView->transform->Position();
-  squareView->gameObject->SetActive(false);
-  EventDispatcher::Instance().Dispatch(EventKey::ADD_STACK);
-  if (::SubGame* sub = SubGame()) sub->Save();
-  UpdateSquare();
+  const float boardScale = squareView->transform->LossyScale().x;
+  const TakeResult take = play->TakeTile(*squareView);
+  if (!take.Taken()) return;  // the tray is full: the tap has no effect
+  const int32_t index = take.slot;
 
-  if (SmoothItem* item = NewItem(copy, index)) {
+  if (SmoothItem* item = NewItem(take.tile, index)) {
     item->transform->SetPosition(from);
     // The tray may be drawn smaller or larger than the board (it keeps its size on screen while
     // the camera fits the board): the tile leaves the board at its board size and takes the
     // tray's size on the way.
     const float trayScale = item->transform->parent() != nullptr ? item->transform->parent()->LossyScale().x : 1.0f;
-    const float boardScale = squareView->transform->LossyScale().x;
     if (trayScale > 0 && std::abs(boardScale / trayScale - 1) > 0.01f) {
       const Vector3 target{space * static_cast<float>(index), 0, 0};
       const float flight = Vector3::Distance(item->transform->LocalPosition(), target) / Speed;
@@ -86,10 +72,12 @@ void SmoothViews::Add(SquareView* squareView) {
   StartRePosition(true);
 }
 
-void SmoothViews::StartRePosition(bool settle) {
+void SmoothViews::StartRePosition(bool report) {
   if (!isActiveAndEnabled()) return;
-  if (settle) {
-    StartCoroutine(RePosition([this] { Remove(nullptr); }));
+  if (report) {
+    StartCoroutine(RePosition([this] {
+      if (TrayOwner* play = Owner()) play->TrayRested();
+    }));
   } else {
     StartCoroutine(RePosition(nullptr));
   }
@@ -118,12 +106,8 @@ Routine SmoothViews::RePosition(std::function<void()> onComplete) {
   if (onComplete) onComplete();
 }
 
-void SmoothViews::Remove(const SquareRef& data) {
-  (void)data;  // the settle looks at the whole tray, not at the tile just added
-  ::GameData* board = GameData();
-  if (board == nullptr) return;
-
-  for (const SquareRef& tile : board->GetPair()) {
+void SmoothViews::RemoveItems(const std::vector<SquareRef>& removed) {
+  for (const SquareRef& tile : removed) {
     const auto it = std::find_if(items.begin(), items.end(),
                                  [&](const Handle<SmoothItem>& h) { return h.Get() != nullptr && h->Data() == tile; });
     if (it == items.end()) continue;
@@ -131,29 +115,11 @@ void SmoothViews::Remove(const SquareRef& data) {
     items.erase(it);
     item->Destroy();
   }
-  if (board->Reload()) {
-    board->AddTime();
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayCollectSound();
-  }
-
-  if (board->IsWin() && GameManager::IsState(GameState::Playing)) {
-    if (GameManager* gm = GameManager::Instance()) gm->Win();
-    return;
-  }
-  if (board->IsLose() && GameManager::IsState(GameState::Playing)) {
-    if (GameManager* gm = GameManager::Instance()) gm->Lose();
-    return;
-  }
-  StartRePosition(false);
 }
 
-void SmoothViews::UpdateSquare() {
-  ::SubGame* sub = SubGame();
-  if (sub == nullptr) return;
-  sub->UpdateSquare();
-}
+void SmoothViews::Rest() { StartRePosition(true); }
 
-void SmoothViews::Recheck() { StartRePosition(true); }
+void SmoothViews::Slide() { StartRePosition(false); }
 
 void SmoothViews::Reset() {
   for (const Handle<SmoothItem>& handle : items)
@@ -163,9 +129,8 @@ void SmoothViews::Reset() {
 
 void SmoothViews::Gen() {
   Reset();
-  ::GameData* board = GameData();
+  const ::GameData* board = GameData();
   if (board == nullptr) return;
-  board->Reload();
   for (size_t k = 0; k < board->squares.size(); ++k) {
     const int slot = static_cast<int>(k);
     if (SmoothItem* item = NewItem(board->squares[k], slot)) {

@@ -1,6 +1,6 @@
-// The tray view: the take sequence of a tapped tile (model first, then the flight to its slot
-// while the tiles behind it slide), and the settle once everything rests: sets of three leave,
-// the clock gains time, and the level is won or lost.
+// The tray view: the flight of a taken tile to its slot while the tiles behind it slide, and the
+// word to the level in play once everything rests. It animates what it is told; the rules of a
+// take and of a settle, and the decision on the level, belong to its owner (TrayOwner).
 #pragma once
 
 #include <functional>
@@ -14,8 +14,8 @@
 class GameData;
 class GameObject;
 class SquareView;
-class SubGame;
 class Transform;
+class TrayOwner;
 
 class SmoothViews : public Component {
  public:
@@ -32,33 +32,38 @@ class SmoothViews : public Component {
   // The scene's tray view, looked up on first use and kept while it lives.
   static SmoothViews* Instance();
   const std::vector<Handle<SmoothItem>>& Items() const { return items; }
-  // The play component of the current game, its board and its tray list (null / empty without).
-  ::SubGame* SubGame() const;
-  ::GameData* GameData() const;
+
+  // Installs the level in play (a component that is a TrayOwner); null, or a component that is
+  // not one, leaves the tray without an owner: taps then change nothing.
+  void SetOwner(Component* owner_);
+  // The owner while it lives, else null.
+  TrayOwner* Owner() const;
+  // The owner's board and its tray list (null without an owner or a board).
+  const ::GameData* GameData() const;
   const std::vector<SquareRef>* Datas() const;
 
   // The take sequence for the tapped board view (called through SquareView::AddStack).
   void Add(SquareView* squareView);
-  // Rebuilds the items from the model's tray, without animation (a level set up or restored).
+  // Rebuilds the items from the board's tray, without animation (a level set up or restored).
   void Gen();
   // Destroys every item and starts an empty list.
   virtual void Reset();
   // Slides every item to its slot, waits until none moves, then runs onComplete.
   Routine RePosition(std::function<void()> onComplete);
-  // The settle: complete sets leave, the clock gains time, then the level may be won or lost.
-  void Remove(const SquareRef& data);
-  // Recomputes the cover flags and re-tints every board view.
-  void UpdateSquare();
-  // Slides the tray to rest and runs the settle again: for a state that came back to Playing
-  // (after a revive) or a board restored with an empty board or a full tray.
-  void Recheck();
+  // The items of tiles that left the tray shrink away.
+  void RemoveItems(const std::vector<SquareRef>& removed);
+  // Slides the tray to rest, then tells the owner it rests (which settles and decides).
+  void Rest();
+  // Slides the tray to rest and tells nobody (the gaps of a settle close).
+  void Slide();
 
  protected:
   void OnDestroy() override;
 
  private:
   SmoothItem* NewItem(const SquareRef& data, int slot);
-  void StartRePosition(bool settle);
+  void StartRePosition(bool report);
 
+  Handle<Component> owner;                     // the level in play; reads null once it is gone
   static inline Handle<SmoothViews> instance;  // the kept lookup
 };

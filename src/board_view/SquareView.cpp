@@ -4,10 +4,9 @@
 #include "audio/SoundManager.h"
 #include "board_view/SkinResource.h"
 #include "board_view/SmoothViews.h"
-#include "flow/SubGame.h"
 #include "platform/engine/Transform.h"
 
-::GameData* SquareView::GameData() const {
+const ::GameData* SquareView::GameData() const {
   SmoothViews* tray = SmoothViews::Instance();
   return tray != nullptr ? tray->GameData() : nullptr;
 }

@@ -30,7 +30,7 @@ class SquareView final : public Component {
   // Whether nothing covers the tile (the cell's cached cover flag); false without a tile.
   bool Actived() const { return square != nullptr && square->Actived; }
   // The board of the level in play, or null.
-  ::GameData* GameData() const;
+  const ::GameData* GameData() const;
 
   // Stores the tile and its rank, then shades and draws it.
   void Initialize(Square* square_, int order_);

@@ -8,14 +8,17 @@
 #include "board_view/SmoothViews.h"
 #include "core/Debug.h"
 #include "core/EventDispatcher.h"
+#include "flow/GameLink.h"
 #include "flow/GameManager.h"
 #include "flow/SubGame.h"
+#include "model/DealSolver.h"
 #include "model/GameResource.h"
+#include "persistence/BuildConfig.h"
 #include "persistence/Settings.h"
 #include "persistence/TimeCountDown.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
 
 using Zelto::Settings;
 
@@ -48,6 +51,8 @@ int32_t FaceCount() {
 Game* Game::Instance() { return CachedManager(instance); }
 
 void Game::Init() { Application::targetFrameRate = TargetFrameRate; }
+
+void Game::Awake() { PlayLink::InstallDefault(&GameLink::Instance()); }
 
 void Game::Start() {
   timeCountRate = std::make_unique<TimeCountDown>(kRateTimerKey, kRateTimerSeconds, true);
@@ -119,7 +124,7 @@ void Game::Lose() {
 
   if (level >= GameResource::Instance().GameDataCount() && Settings::CacheLevel() == level) {
     if (std::optional<GameData> cached = Settings::CacheBoard()) {
-      cached->AddValues(level, FaceCount());
+      DealSolver::DealValues(*cached, level, FaceCount(), BuildConfig::Current().onlyWinnableDeals);
       Settings::SetCurrentBoard(*cached);
       return;
     }
@@ -173,7 +178,7 @@ Routine Game::LoadRoutine(int level) {
     board = GameResource::Instance().Get(level);
     Settings::SetCacheBoard(*board);
     Settings::SetCacheLevel(level);
-    board->AddValues(Settings::CurrentLevel(), FaceCount());
+    DealSolver::DealValues(*board, Settings::CurrentLevel(), FaceCount(), BuildConfig::Current().onlyWinnableDeals);
   }
   board->UpdateActiveSquare();
   sub->Set(this, std::move(*board), true);

@@ -45,6 +45,7 @@ class Game final : public Manager {
   void ReloadGame();
 
  protected:
+  void Awake() override;  // installs the level flow's link for the screens
   void Start() override;
 
  private:

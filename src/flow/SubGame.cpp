@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analytics/Analytics.h"
+#include "audio/SoundManager.h"
 #include "board_view/GameLoader.h"
 #include "board_view/SmoothViews.h"
 #include "board_view/SquareView.h"
@@ -12,8 +13,9 @@
 #include "flow/GameManager.h"
 #include "persistence/Settings.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
 
 using Zelto::Settings;
 
@@ -43,13 +45,82 @@ void SubGame::Set(Game* game_, ::GameData board, bool effect) {
     for (SquareView* view : loader->CreateBoard(*gameData, transform, effect)) SquareViews.emplace_back(view);
   }
   UpdateSquare();
+  // A stored tray may still hold a complete group (stored between a take and its settle): it
+  // leaves before the tray is shown.
+  gameData->Reload();
   SmoothViews* tray = SmoothViews::Instance();
-  if (tray != nullptr) tray->Gen();
+  if (tray != nullptr) {
+    tray->SetOwner(this);
+    tray->Gen();
+  }
   if (gameDatas.empty()) Save();
   // A board stored between a take and its settle may already be cleared or hold a full tray;
   // nothing else would ever decide it, so the tray settles it as after a take.
-  if (tray != nullptr && GameManager::IsState(GameState::Playing) && (gameData->IsWin() || gameData->IsLose()))
-    tray->Recheck();
+  if (tray != nullptr && GameManager::IsState(GameState::Playing) && gameData->Outcome() != LevelOutcome::Playing)
+    tray->Rest();
+}
+
+TakeResult SubGame::TakeTile(SquareView& view) {
+  if (!gameData || view.square == nullptr) return {};
+  TakeResult take = gameData->Take(*view.square);
+  if (!take.Taken()) return take;
+  view.gameObject->SetActive(false);
+  EventDispatcher::Instance().Dispatch(EventKey::ADD_STACK);
+  Save();
+  UpdateSquare();
+  return take;
+}
+
+void SubGame::TrayRested() {
+  if (!gameData) return;
+  const SettleResult settled = gameData->Settle();
+  SmoothViews* tray = SmoothViews::Instance();
+  if (tray != nullptr) tray->RemoveItems(settled.removed);
+  if (settled.Cleared()) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayCollectSound();
+  }
+  if (Decide()) return;
+  if (tray != nullptr) tray->Slide();
+}
+
+bool SubGame::Decide() {
+  if (!gameData || !GameManager::IsState(GameState::Playing)) return false;
+  switch (gameData->Outcome()) {
+    case LevelOutcome::Won:
+      if (GameManager* gm = GameManager::Instance()) gm->Win();
+      return true;
+    case LevelOutcome::Lost:
+      if (GameManager* gm = GameManager::Instance()) gm->Lose();
+      return true;
+    case LevelOutcome::Playing:
+      break;
+  }
+  return false;
+}
+
+Routine SubGame::ReviveRoutine() {
+  Game* owner = Game::Instance();
+  SubGame* sub = owner != nullptr ? owner->SubGame() : nullptr;
+  ::GameData* board = sub != nullptr ? sub->GameData() : nullptr;
+  if (board == nullptr) co_return;
+  const Handle<SubGame> play(sub);
+  // The hints run while the game still stands lost, so their settles decide nothing.
+  board->CountLimit = ReviveCountLimit;
+  sub->Hint();
+  co_await WaitForSeconds{SecondHintDelay};
+
+  // A level loaded meanwhile (a replay from the pause screen) has left the lost state and has a
+  // board of its own: leave it alone.
+  sub = play.Get();
+  if (sub == nullptr || !GameManager::IsState(GameState::Lose)) co_return;
+  board = sub->GameData();
+  if (board == nullptr) co_return;
+  if (static_cast<int>(board->squares.size()) > SecondHintAbove && !board->IsWin()) sub->Hint();
+  board->CountLimit = ::GameData::DefaultCountLimit;
+  GameManager::SetState(GameState::Playing);
+  // The hints' settles ran in the lost state: a board they cleared, or a tray still full, would
+  // otherwise wait for a tap that can never come.
+  sub->Recheck();
 }
 
 void SubGame::Reset() {
@@ -137,7 +208,7 @@ void SubGame::Shuffle() {
 }
 
 void SubGame::Recheck() {
-  if (SmoothViews* tray = SmoothViews::Instance()) tray->Recheck();
+  if (SmoothViews* tray = SmoothViews::Instance()) tray->Rest();
 }
 
 void SubGame::Update() {

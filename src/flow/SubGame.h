@@ -1,11 +1,17 @@
 // The level in play: the board, its tile views, the undo history of board snapshots and the
 // play-time counter. Runs the clock while no screen covers the board, saves the board when the
-// app's focus changes, rates a win in stars, and carries out Hint, Shuffle and Revert.
+// app's focus changes, rates a win in stars, and carries out Hint, Shuffle, Revert and Revive.
+//
+// When a level is decided: only in Decide(), and Decide runs only from the settle (TrayRested,
+// once every tray item rests), which follows each take, a board set up already cleared or full
+// (Set), and the end of a revive (ReviveRoutine). An empty board wins before a full tray loses,
+// and nothing is decided unless the game state is Playing.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "board_view/TrayOwner.h"
 #include "model/GameData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -14,9 +20,13 @@ class Game;
 class GameLoader;
 class SquareView;
 
-class SubGame : public Component {
+class SubGame : public Component, public TrayOwner {
  public:
   SubGame() = default;
+
+  static constexpr int ReviveCountLimit = 9;   // tray slots while the revive hints run
+  static constexpr float SecondHintDelay = 1;  // seconds between the two revive hints
+  static constexpr int SecondHintAbove = 5;    // a tray above this many tiles gets the second hint
 
   Handle<Game> game;                            // the level flow that owns this component
   std::unique_ptr<::GameData> gameData;         // the board in play; null before the first Set
@@ -57,9 +67,21 @@ class SubGame : public Component {
   bool Revert();
   // Re-deals the faces of the tiles on the board.
   void Shuffle();
-  // Settles the tray again and lets it decide the level: for a state that came back to Playing
-  // after the level was decided (the revive), when the tray's own settle decided nothing.
+  // The tray slides to rest and settles again, so the level is decided on what the board holds.
   void Recheck();
+  // The level decided on the board as it stands: Win or Lose through the game manager when the
+  // state is Playing and the board is cleared or the tray full. True when it decided.
+  bool Decide();
+
+  // After a watched video on the lose screen: two more tray slots, a hint, a second hint a
+  // second later when the tray is still crowded, then back to seven slots and play, with the
+  // level decided once more. Runs on the main-thread dispatcher, so it outlives the screen.
+  static Routine ReviveRoutine();
+
+  // ---- TrayOwner: what the tray view asks ----
+  TakeResult TakeTile(SquareView& view) override;
+  const ::GameData* Board() const override { return gameData.get(); }
+  void TrayRested() override;
 
  protected:
   void Update() override;

@@ -194,6 +194,34 @@ void GameData::SetTime(float value) {
   EventDispatcher::Instance().Dispatch(EventKey::TIME_CHANGED, Payload(time / TimeMax));
 }
 
+TakeResult GameData::Take(Square& square) {
+  TakeResult result;
+  result.slot = AddSquare(square, result.tile);
+  if (result.slot < 0) {
+    result.tile = nullptr;
+    return result;
+  }
+  square.Reset();
+  return result;
+}
+
+SettleResult GameData::Settle() {
+  SettleResult result;
+  result.removed = GetPair();
+  if (Reload()) {
+    const float before = time;
+    AddTime();
+    result.timeGiven = time - before;
+  }
+  return result;
+}
+
+LevelOutcome GameData::Outcome() const {
+  if (IsWin()) return LevelOutcome::Won;
+  if (IsLose()) return LevelOutcome::Lost;
+  return LevelOutcome::Playing;
+}
+
 void GameData::AddTime() {
   if (time <= TimeMax - AddTimeValue) SetTime(time + AddTimeValue);
 }

@@ -7,6 +7,25 @@
 #include "model/BoardData.h"
 #include "platform/Vector.h"
 
+// Where a level stands: still in play, won (no tile left on the board) or lost (the tray full).
+enum class LevelOutcome : int32_t { Playing = 0, Won = 1, Lost = 2 };
+
+// What one take did: the tray slot the tile went to (-1: the tray was full and nothing changed)
+// and the tray's copy of the tile, which the tray view shows.
+struct TakeResult {
+  int32_t slot = -1;  // the slot the tile's picture flies to; -1 when refused
+  SquareRef tile;     // the tray's copy; null when refused
+  bool Taken() const { return slot >= 0; }
+};
+
+// What one settle did: the tray tiles that left in complete groups, and the seconds the clock
+// gained for them (0 when none left, or when the clock was too full to gain).
+struct SettleResult {
+  std::vector<SquareRef> removed;  // the tiles of the groups that left, as they were in the tray
+  float timeGiven = 0;             // seconds added to the clock
+  bool Cleared() const { return !removed.empty(); }
+};
+
 class GameData {
  public:
   static constexpr int32_t CountPair = 3;      // size of a matching group
@@ -57,6 +76,15 @@ class GameData {
   bool Reload();                           // removes what GetPair names; true when something went
   bool IsWin() const { return SquareCount() == 0; }
   bool IsLose() const { return static_cast<int32_t>(squares.size()) >= CountLimit; }
+
+  // ---- The rules of one move, in the order they apply ----
+  // A tap on square (a cell of this board): copies it into the tray and empties the cell. A full
+  // tray refuses and changes nothing. The cover flags are left for the caller to recompute.
+  TakeResult Take(Square& square);
+  // Once the tray rests: complete groups leave and the clock gains time for them.
+  SettleResult Settle();
+  // Where the level stands: an empty board wins before a full tray loses.
+  LevelOutcome Outcome() const;
 
   float Time() const { return time; }
   // Sets the clock without publishing TIME_CHANGED: restoring a stored board is not a clock change.

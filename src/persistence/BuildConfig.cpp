@@ -43,6 +43,31 @@ BuildConfig BuildConfig::Parse(std::string_view json) {
   config.privacyPolicyUrl = Text(j, "privacyPolicyUrl");
   config.leaderboardLevel = Text(j, "leaderboardLevel");
   config.leaderboardStars = Text(j, "leaderboardStars");
+#if defined(__ANDROID__)
+  const char* platform = "android";
+#elif defined(__APPLE__)
+  const char* platform = "ios";
+#else
+  const char* platform = nullptr;
+#endif
+  const auto ads = j.find("ads");
+  if (ads != j.end() && ads->is_object()) {
+    config.ads.testDevice = Text(*ads, "testDevice");
+    const auto own = platform != nullptr ? ads->find(platform) : ads->end();
+    if (own != ads->end() && own->is_object()) {
+      config.ads.applicationId = Text(*own, "applicationId");
+      config.ads.banner = Text(*own, "banner");
+      config.ads.interstitial = Text(*own, "interstitial");
+      config.ads.rewarded = Text(*own, "rewarded");
+      config.ads.native = Text(*own, "native");
+    }
+  }
+  if (const auto it = j.find("onlyWinnableDeals"); it != j.end()) {
+    if (it->is_boolean())
+      config.onlyWinnableDeals = it->get<bool>();
+    else
+      Debug::LogWarning("config.json: \"onlyWinnableDeals\" is not true or false; only winnable deals are dealt");
+  }
   return config;
 }
 

@@ -5,7 +5,7 @@
 #include "rewards/DailyRewards.h"
 #include "screens/DailyRewardUI.h"
 #include "screens/PrivacyStatement.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
 
 bool DailyRewardOpener::Due() {
   const DailyRewards* calendar = DailyRewards::Instance();

@@ -15,6 +15,7 @@
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "flow/SubGame.h"
+#include "flow/UIManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -31,7 +32,6 @@
 #include "scenes/screens/LevelTemplates.h"
 #include "scenes/screens/RewardTemplates.h"
 #include "scenes/screens/ScreenTemplates.h"
-#include "screens/UIManager.h"
 
 namespace {
 
@@ -90,10 +90,10 @@ void BuildMainScene() {
   game->gameLoader = field.gameLoader;
   auto* screens = managers->AddComponent<UIManager>();
   auto* touch = managers->AddComponent<PlayerController>();
+  touch->boardTakesTouches = [] { return GameManager::IsState(GameState::Playing); };
   auto* players = managers->AddComponent<PlayerManager>();
   auto* gameManager = GameObject::Create("GameManager", managers->transform)->AddComponent<GameManager>();
-  gameManager->managers = {Handle<Manager>(game), Handle<Manager>(screens), Handle<Manager>(touch),
-                           Handle<Manager>(players)};
+  gameManager->managers = {Handle<Manager>(game), Handle<Manager>(screens), Handle<Manager>(players)};
   managers->SetActive(true);
 }
 

@@ -2,7 +2,7 @@
 // next day, over whatever it was opened on. Its content comes with its template.
 #pragma once
 
-#include "screens/MonoFrame.h"
+#include "screen_stack/MonoFrame.h"
 
 class DailyRewardUI final : public MonoFrame {
  public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screens/SlideOutFrame.h"
+#include "screen_stack/SlideOutFrame.h"
 
 class GDPRPopup : public SlideOutFrame {
  public:

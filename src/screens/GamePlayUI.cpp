@@ -9,9 +9,9 @@
 #include "persistence/Settings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screen_stack/StackUI.h"
 #include "screens/PlayLink.h"
 #include "screens/RewardedVideo.h"
-#include "screens/StackUI.h"
 
 void GamePlayUI::OnEnable() {
   OnLoad({});

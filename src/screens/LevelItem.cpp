@@ -5,12 +5,11 @@
 
 #include "analytics/Analytics.h"
 #include "core/Debug.h"
-#include "flow/Game.h"
-#include "flow/SubGame.h"
 #include "persistence/Settings.h"
 #include "platform/engine/GameObject.h"
 #include "screens/LevelView.h"
 #include "screens/LevelViewCell.h"
+#include "screens/PlayLink.h"
 
 using Zelto::Settings;
 
@@ -46,20 +45,15 @@ void LevelItem::PlayGame() {
     if (list->Leaving()) return;
     list->SetLeaving();
   }
-  Game* game = Game::Instance();
-  const ::SubGame* play = game != nullptr ? game->SubGame() : nullptr;
-  Analytics::LogEvent("level_finish", {{"level", Settings::CurrentLevel()},
-                                       {"result", std::string("leave")},
-                                       {"time", play != nullptr ? play->timeCount : 0.0f}});
+  PlayLink& play = PlayLink::Current();
+  Analytics::LogEvent(
+      "level_finish",
+      {{"level", Settings::CurrentLevel()}, {"result", std::string("leave")}, {"time", play.PlayTime()}});
   Analytics::Flush();
   if (list != nullptr) {
     if (MonoFrame* screen = list->pauseUI.Get()) screen->OnCloseButtonClicked();
   }
   Settings::ResetData();
   Settings::SetCurrentLevel(levelIndex);
-  if (game == nullptr) {
-    Debug::LogError("LevelItem: no level flow in the scene to load the level");
-    return;
-  }
-  game->LoadLevel(levelIndex);
+  if (!play.LoadLevel(levelIndex)) Debug::LogError("LevelItem: no level flow in the scene to load the level");
 }

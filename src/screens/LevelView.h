@@ -4,7 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
-#include "screens/MonoFrame.h"
+#include "screen_stack/MonoFrame.h"
 #include "screens/TableView.h"
 
 class LevelView : public Component {

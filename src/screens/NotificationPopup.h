@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/Handle.h"
-#include "screens/MonoFrame.h"
+#include "screen_stack/MonoFrame.h"
 
 class RippleButton;
 namespace UI {

@@ -5,8 +5,6 @@
 
 #include "analytics/Analytics.h"
 #include "core/Debug.h"
-#include "flow/Game.h"
-#include "flow/SubGame.h"
 #include "persistence/BuildConfig.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Application.h"
@@ -14,7 +12,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
+#include "screens/PlayLink.h"
 
 using Zelto::Settings;
 
@@ -39,14 +38,13 @@ void PauseUI::OnCloseButtonClicked() { SlideOut(); }
 
 void PauseUI::RePlay() {
   if (Closing()) return;
-  Game* game = Game::Instance();
-  const SubGame* sub = game != nullptr ? game->SubGame() : nullptr;
-  Analytics::LogEvent("level_finish", {{"level", Settings::CurrentLevel()},
-                                       {"result", std::string("replay")},
-                                       {"time", sub != nullptr ? sub->timeCount : 0.0f}});
+  PlayLink& play = PlayLink::Current();
+  Analytics::LogEvent(
+      "level_finish",
+      {{"level", Settings::CurrentLevel()}, {"result", std::string("replay")}, {"time", play.PlayTime()}});
   Analytics::Flush();
   Settings::ResetData();
-  if (game != nullptr) game->LoadLevel(Settings::CurrentLevel());
+  play.LoadLevel(Settings::CurrentLevel());
   SlideOut();
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/engine/Handle.h"
-#include "screens/SlideOutFrame.h"
+#include "screen_stack/SlideOutFrame.h"
 
 class RectTransform;
 

@@ -1,49 +1,31 @@
-// The link in force: by default the level flow's current play component; a test may install
-// its own.
+// The link in force: the level flow's once it has installed one, else a link with nothing to
+// act on; a test may install its own.
 #include "screens/PlayLink.h"
-
-#include "flow/Game.h"
-#include "flow/SubGame.h"
 
 namespace {
 
-// The level flow of the scene and its play component; with neither, nothing can act.
-class GameLink final : public PlayLink {
+class NoPlay final : public PlayLink {
  public:
-  bool Hint() override {
-    ::SubGame* play = Current();
-    return play != nullptr && play->Hint();
-  }
-  void Shuffle() override {
-    if (::SubGame* play = Current()) play->Shuffle();
-  }
-  bool Revert() override {
-    ::SubGame* play = Current();
-    return play != nullptr && play->Revert();
-  }
-  bool CanHint() override {
-    ::SubGame* play = Current();
-    return play != nullptr && play->CanHint();
-  }
-  bool CanRevert() override {
-    ::SubGame* play = Current();
-    return play != nullptr && play->CanRevert();
-  }
-  void Skip() override {
-    if (Game* game = Game::Instance()) game->Skip();
-  }
-
- private:
-  static ::SubGame* Current() {
-    Game* game = Game::Instance();
-    return game != nullptr ? game->SubGame() : nullptr;
-  }
+  bool Hint() override { return false; }
+  void Shuffle() override {}
+  bool Revert() override { return false; }
+  bool CanHint() override { return false; }
+  bool CanRevert() override { return false; }
+  void Skip() override {}
 };
 
-GameLink gameLink;
-PlayLink* installed = &gameLink;
+NoPlay noPlay;
+PlayLink* fallback = &noPlay;
+PlayLink* installed = &noPlay;
 
 }  // namespace
 
 PlayLink& PlayLink::Current() { return *installed; }
-void PlayLink::Install(PlayLink* link) { installed = link != nullptr ? link : &gameLink; }
+
+void PlayLink::Install(PlayLink* link) { installed = link != nullptr ? link : fallback; }
+
+void PlayLink::InstallDefault(PlayLink* link) {
+  const bool usingFallback = installed == fallback;
+  fallback = link != nullptr ? link : &noPlay;
+  if (usingFallback) installed = fallback;
+}

@@ -1,7 +1,10 @@
-// The calls the gameplay screen makes into the level in play (the three boosters and whether
-// they can act) and into the level flow (skip): by default the scene's Game and its SubGame
-// (with none, nothing can act and the buttons only report their presses); tests install their own.
+// The one way screens reach the level in play and the level flow: the boosters and whether they
+// can act, the level changes the end and pause screens ask for, the revive, and what the win
+// screen reads of the last win. The level flow installs its link when the scene is built; with
+// none installed nothing can act and the buttons only report their presses. Tests install their own.
 #pragma once
+
+class TimeCountDown;
 
 class PlayLink {
  public:
@@ -13,8 +16,27 @@ class PlayLink {
   virtual bool CanRevert() = 0;  // the undo history holds an earlier state
   virtual void Skip() = 0;       // the level counts as passed and the next one loads
 
+  virtual void Next() {}    // the level after the one just won (the win screen's Next)
+  virtual void Replay() {}  // the level just won, dealt afresh (the win screen's Replay)
+  virtual void Reload() {}  // the current level afresh (the lose screen's Replay)
+  // Loads level from its first board (the pause screen's Replay, the level list); false when
+  // no level flow is there to load it.
+  virtual bool LoadLevel(int level) {
+    (void)level;
+    return false;
+  }
+  virtual void Revive() {}                // the revive after a watched video
+  virtual int StarOffset() { return 0; }  // stars the last win added beyond the level's best
+  virtual void ClearStarOffset() {}       // the win screen has shown them
+  virtual float PlayTime() { return 0; }  // seconds played in the current level
+  // The rating prompt's timer of the running game; null without one.
+  virtual TimeCountDown* RateTimer() { return nullptr; }
+
   // The link in force; never null.
   static PlayLink& Current();
-  // Installs link (not owned; it must outlive its use), or the scene's level flow for nullptr.
+  // Installs link (not owned; it must outlive its use); nullptr puts back the one installed by
+  // InstallDefault, else a link that does nothing.
   static void Install(PlayLink* link);
+  // The link that nullptr restores: the level flow's, set when the scene is built.
+  static void InstallDefault(PlayLink* link);
 };

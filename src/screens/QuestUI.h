@@ -2,7 +2,7 @@
 // where a step is reached. Its content comes with its template.
 #pragma once
 
-#include "screens/MonoFrame.h"
+#include "screen_stack/MonoFrame.h"
 
 class QuestUI final : public MonoFrame {
  public:

@@ -5,10 +5,9 @@
 
 #include "analytics/Analytics.h"
 #include "core/Debug.h"
-#include "flow/Game.h"
-#include "flow/SubGame.h"
 #include "persistence/Settings.h"
 #include "persistence/TimeCountDown.h"
+#include "screens/PlayLink.h"
 
 using Zelto::Settings;
 
@@ -36,9 +35,8 @@ void RateMePopup::Rate() {
 void RateMePopup::OnClose() {
   OnCloseButtonClicked();
   LogRateUs(CloseResult);
-  Game* game = Game::Instance();
-  if (game != nullptr && game->timeCountRate) {
-    game->timeCountRate->Reset();
+  if (TimeCountDown* timer = PlayLink::Current().RateTimer()) {
+    timer->Reset();
   } else {
     // The timer keeps nothing in memory: one of the same name restarts the same stored period.
     TimeCountDown(kRateTimer, kRatePeriod, true).Reset();

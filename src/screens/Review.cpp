@@ -6,13 +6,12 @@
 
 #include "audio/SoundManager.h"
 #include "core/EventDispatcher.h"
-#include "flow/Game.h"
-#include "flow/SubGame.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/Image.h"
 #include "screens/Collector.h"
+#include "screens/PlayLink.h"
 
 using Zelto::Settings;
 
@@ -44,9 +43,7 @@ void Review::StartBonus(Transform* target, std::function<void()> step) {
 }
 
 Routine Review::RunBonus(Handle<Transform> target, std::function<void()> step) {
-  const Game* game = Game::Instance();
-  const SubGame* sub = game != nullptr ? game->SubGame() : nullptr;
-  const int newStars = sub != nullptr ? sub->StarOffset() : 0;
+  const int newStars = PlayLink::Current().StarOffset();
   const int lit = std::min(StoredStars(), static_cast<int>(stars.size()));
   Collector* found = Collector::Instance();
   if (found == nullptr) co_return;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Handle.h"
-#include "screens/MonoFrame.h"
+#include "screen_stack/MonoFrame.h"
 
 class GameObject;
 class RewardData;

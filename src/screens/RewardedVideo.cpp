@@ -4,7 +4,7 @@
 #include "ads/Media.h"
 #include "analytics/Analytics.h"
 #include "platform/engine/Application.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
 #include "screens/YesNoPopup.h"
 
 namespace RewardedVideo {

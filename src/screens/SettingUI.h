@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Handle.h"
-#include "screens/MonoFrame.h"
+#include "screen_stack/MonoFrame.h"
 
 class SlidingToggle;
 class Toggle;

@@ -349,7 +349,7 @@ void TableView::AddCell(TableViewCell* cell, float offset, bool atFirst) {
   if (atFirst) {
     visibleCells.push_front(cell);
   } else {
-    visibleCells.push_back(cell);
+    visibleCells.emplace_back(cell);
   }
 }
 
@@ -379,7 +379,7 @@ void TableView::Cache(TableViewCell* cell) {
     cell->transform->SetParent(content, false);
   }
   if (RectTransform* r = cell->transform->AsRect()) r->SetAnchoredPosition({ParkedX, ParkedY});
-  pool.push_back(cell);
+  pool.emplace_back(cell);
 }
 
 void TableView::DropDeadCells() {

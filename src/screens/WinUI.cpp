@@ -6,31 +6,22 @@
 
 #include "audio/SoundManager.h"
 #include "core/Debug.h"
-#include "flow/Game.h"
-#include "flow/SubGame.h"
 #include "persistence/Settings.h"
 #include "persistence/TimeCountDown.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screen_stack/StackUI.h"
+#include "screens/PlayLink.h"
 #include "screens/Review.h"
 #include "screens/RewardPopup.h"
-#include "screens/StackUI.h"
 
 using Zelto::Settings;
 
 namespace {
 
-SubGame* CurrentSub() {
-  Game* game = Game::Instance();
-  return game != nullptr ? game->SubGame() : nullptr;
-}
-
-int StarOffset() {
-  const SubGame* sub = CurrentSub();
-  return sub != nullptr ? sub->StarOffset() : 0;
-}
+int StarOffset() { return PlayLink::Current().StarOffset(); }
 
 }  // namespace
 
@@ -61,8 +52,7 @@ bool WinUI::RatingDue() const {
   }
   const int level = Settings::CurrentLevel();
   if (level == 0 || level % levelRate != 0 || Settings::Rated()) return false;
-  const Game* game = Game::Instance();
-  const TimeCountDown* timer = game != nullptr ? game->timeCountRate.get() : nullptr;
+  const TimeCountDown* timer = PlayLink::Current().RateTimer();
   return timer != nullptr && timer->TimeOffset() >= timer->SecondsLimit();
 }
 
@@ -108,19 +98,19 @@ void WinUI::OnCloseButtonClicked() {
   if (Settings::WinReward() >= RewardMax()) {
     if (StackUI* stack = StackUI::Instance()) stack->Show<RewardPopup>({}, false, true);
   }
-  if (SubGame* sub = CurrentSub()) sub->SetStarOffset(0);
+  PlayLink::Current().ClearStarOffset();
 }
 
 void WinUI::Next() {
   if (closed) return;
   OnCloseButtonClicked();
-  if (Game* game = Game::Instance()) game->NextLevel();
+  PlayLink::Current().Next();
 }
 
 void WinUI::ReStart() {
   if (closed) return;
   OnCloseButtonClicked();
-  if (Game* game = Game::Instance()) game->ReplayGame();
+  PlayLink::Current().Replay();
 }
 
 void WinUI::Rate() { Settings::Rate(); }

@@ -3,8 +3,8 @@
 
 #include "platform/ui/Text.h"
 
-void YesNoPopup::SetContent(std::optional<std::string> yesLabel, std::optional<std::string> noLabel,
-                            std::optional<std::string> message, std::function<void()> onYes,
+void YesNoPopup::SetContent(const std::optional<std::string>& yesLabel, const std::optional<std::string>& noLabel,
+                            const std::optional<std::string>& message, std::function<void()> onYes,
                             std::function<void()> onNo) {
   if (GameObject* yes = buttonYes.Get()) yes->SetActive(yesLabel.has_value());
   if (GameObject* no = buttonNo.Get()) no->SetActive(noLabel.has_value());

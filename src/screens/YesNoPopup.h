@@ -8,7 +8,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"
-#include "screens/SlideOutFrame.h"
+#include "screen_stack/SlideOutFrame.h"
 
 namespace UI {
 class Text;
@@ -29,8 +29,8 @@ class YesNoPopup final : public SlideOutFrame {
   YesNoPopup(const YesNoPopup& other) = default;
 
   // Fills the popup: a button shows only when its text is given; a missing title writes an empty one.
-  void SetContent(std::optional<std::string> yesLabel, std::optional<std::string> noLabel,
-                  std::optional<std::string> message, std::function<void()> onYes, std::function<void()> onNo);
+  void SetContent(const std::optional<std::string>& yesLabel, const std::optional<std::string>& noLabel,
+                  const std::optional<std::string>& message, std::function<void()> onYes, std::function<void()> onNo);
 
   void Yes();  // bound to the Yes button: its action, then the slide-out close
   void No();   // bound to the No button: its action, then the slide-out close

@@ -2,15 +2,15 @@
 // placements fed through the engine's real dispatcher, the hidden native panel, the activation.
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "ads/AdsCenter.h"
 #include "ads/Media.h"
 #include "analytics/GameSocial.h"
 #include "persistence/IPlayerPrefs.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/SocialSdk.h"
+#include "support/TempDir.h"
+#include "support/TestHarness.h"
 
 namespace {
 

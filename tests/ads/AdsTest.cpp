@@ -144,7 +144,7 @@ TEST(AdsTest, AVideoClosedEarlyEarnsNothingAndLoadsTheNext) {
   ad.Initialize();
   main.Run(sdk, 1.0);
   ASSERT_TRUE(ad.IsLoaded());
-  sdk.SetPresenter([](double, std::function<void(bool)> ended) { ended(false); });
+  sdk.SetPresenter([](double, const std::function<void(bool)>& ended) { ended(false); });
   int calls = 0;
   const int32_t loadsBefore = sdk.loadsRequested;
   ad.Show([&] { ++calls; }, [&] { ++calls; });

@@ -2,14 +2,14 @@
 // a fresh install plays, what each button mutes, and how a stored switch is read back.
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "audio/AudioSource.h"
 #include "audio/SoundController.h"
 #include "audio/SoundManager.h"
 #include "audio/Toggle.h"
 #include "persistence/IPlayerPrefs.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
+#include "support/TestHarness.h"
 
 namespace {
 

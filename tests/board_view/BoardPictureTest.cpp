@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "../platform/prefs/TempDir.h"
-#include "PlayScene.h"
 #include "core/AssetPath.h"
 #include "persistence/Settings.h"
+#include "support/PlayScene.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // positions and draw ranks, cover shading and press feedback, and the camera's fitted sizes.
 #include <gtest/gtest.h>
 
-#include "../platform/prefs/TempDir.h"
-#include "PlayScene.h"
+#include "support/PlayScene.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // touches away from the board.
 #include <gtest/gtest.h>
 
-#include "../platform/prefs/TempDir.h"
-#include "PlayScene.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
+#include "support/PlayScene.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/GameManager.h"
-#include "platform/engine/TestHarness.h"
+#include "support/TestHarness.h"
 
 namespace {
 

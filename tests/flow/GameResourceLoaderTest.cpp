@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Debug.h"
+#include "core/Random.h"
 #include "flow/GameResourceLoader.h"
+#include "model/DealSolver.h"
 
 namespace {
 
@@ -77,6 +79,30 @@ TEST(GameResourceLoaderTest, TheShippedListRampsFromAFirstBoardToGeneratedSizes)
   }
   EXPECT_LE(list.gameDatas.front().SquareCount(), 9);                          // three faces: learnt in a minute
   EXPECT_GE(list.gameDatas.back().DeactiveCount(), GameResource::MinCovered);  // as hard as generated
+}
+
+TEST(GameResourceLoaderTest, EveryShippedLevelCanBeWonAndFromTheFourthOnCanBeLost) {
+  // The ramp teaches with three levels no tap can lose, then every level can be lost by a careless
+  // player; no deal of any of them is dead. Measured over many more deals by
+  // `deal_analysis --authored`; here a few deals a level keep the list honest.
+  const GameResource list = GameResourceLoader::Load(TESSERA_SOURCE_DIR "/assets/GameResource.json");
+  constexpr int32_t faces = 60;  // the shipped face list
+  for (int32_t level = 0; level < list.GameDataCount(); ++level) {
+    int randomLosses = 0;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+      Random::InitState(seed);
+      GameData board = list.Get(level);
+      board.AddValues(level, faces);
+      board.UpdateActiveSquare();
+      EXPECT_EQ(DealSolver::Solve(board).verdict, DealVerdict::Winnable) << "level " << level << " seed " << seed;
+      RandomState player{seed};
+      for (int k = 0; k < 4; ++k) randomLosses += DealSolver::PlayRandom(board, player) ? 0 : 1;
+    }
+    if (level < 3)
+      EXPECT_EQ(randomLosses, 0) << "level " << level;
+    else
+      EXPECT_GT(randomLosses, 0) << "level " << level;
+  }
 }
 
 }  // namespace

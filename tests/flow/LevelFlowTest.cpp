@@ -3,11 +3,13 @@
 // and the stocks, what analytics hears, and a restart on the same data directory.
 #include <gtest/gtest.h>
 
-#include "../board_view/PlayScene.h"
-#include "../platform/prefs/TempDir.h"
+#include "model/DealSolver.h"
+#include "persistence/BuildConfig.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Resources.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
+#include "support/PlayScene.h"
+#include "support/TempDir.h"
 
 using Zelto::Settings;
 
@@ -236,6 +238,58 @@ TEST_F(LevelFlow, ReplayOnTheFirstLevelStaysOnIt) {
   EXPECT_EQ(Settings::CurrentLevel(), 0);
   EXPECT_EQ(scene.harness->log().Count(LogLevel::Warning), size_t{1});
   EXPECT_EQ(scene.Board().SquareCount(), 9);
+}
+
+}  // namespace
+
+namespace {
+
+// A tower of 21 tiles, each on the one below: one order of taps only, so a deal cannot be won
+// whenever seven faces show before any of them has its three.
+std::string Tower() {
+  std::string level = R"({"layers": [)";
+  for (int i = 0; i < 21; ++i) level += i == 0 ? R"(["#"])" : R"(, ["#"])";
+  return level + "]}";
+}
+
+TEST_F(LevelFlow, ADealThatCannotBeWonIsDealtAgainUnlessTheBuildTurnsThatOff) {
+  const BuildConfig saved = BuildConfig::Current();
+  struct Loaded {
+    std::vector<int> faces;
+    DealVerdict verdict;
+    size_t redeals;  // info lines of a level dealt again
+  };
+  const auto load = [&](bool onlyWinnable, uint64_t seed) {
+    BuildConfig config = saved;
+    config.onlyWinnableDeals = onlyWinnable;
+    BuildConfig::Use(config);
+    TempDir caseDir;
+    PlayerPrefs::Use(caseDir.Path());
+    Settings::SetCurrentLevel(4);
+    PlayScene scene(caseDir.Path(), {.levels = std::vector<std::string>(5, Tower()), .seed = seed});
+    size_t redeals = 0;
+    for (const std::string& line : scene.harness->log().Texts(LogLevel::Info))
+      redeals += line.find("[DealSolver] Level 4 dealt") != std::string::npos ? 1 : 0;
+    Loaded out{Faces(scene.Board()), DealSolver::Solve(scene.Board()).verdict, redeals};
+    PlayerPrefs::Close();
+    return out;
+  };
+  // A seed whose first deal is dead, found with the switch off.
+  uint64_t seed = 0;
+  for (uint64_t s = 1; s <= 40 && seed == 0; ++s) {
+    const Loaded plain = load(false, s);
+    EXPECT_EQ(plain.redeals, 0u);
+    if (plain.verdict == DealVerdict::Unwinnable) seed = s;
+  }
+  ASSERT_NE(seed, 0u) << "no dead deal of the tower in 40 seeds";
+  const Loaded plain = load(false, seed);
+  const Loaded refused = load(true, seed);
+  BuildConfig::Use(saved);
+  EXPECT_EQ(refused.verdict, DealVerdict::Winnable);
+  EXPECT_EQ(refused.redeals, 1u);
+  EXPECT_NE(refused.faces, plain.faces);
+  EXPECT_EQ(refused.faces.size(), plain.faces.size());
+  for (int face : refused.faces) EXPECT_GE(face, 1);  // every tile of the tower still there, dealt
 }
 
 }  // namespace

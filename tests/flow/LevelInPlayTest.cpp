@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <map>
 
-#include "../board_view/PlayScene.h"
-#include "../platform/prefs/TempDir.h"
 #include "board_view/SkinResource.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Resources.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
+#include "support/PlayScene.h"
+#include "support/TempDir.h"
 
 using Zelto::Settings;
 

@@ -136,3 +136,42 @@ TEST(TrayTest, StarsFromTheTimeLeft) {
     EXPECT_EQ(g.GetReview(), stars) << clock;
   }
 }
+
+TEST(TrayTest, AMoveIsTakeThenSettleThenOutcome) {
+  struct Row {
+    const char* board;  // one layer, one row; the first cell is tapped
+    const char* tray;
+    float clock;
+    int slot;  // -1: refused, nothing changes
+    const char* removed;
+    float timeGiven;
+    LevelOutcome outcome;
+  };
+  //  board  tray before       clock  slot  removed  time  outcome
+  const Row rows[] = {
+      {"AB", "A A", 50, 1, "A A A", 5, LevelOutcome::Playing},
+      {"A", "A A", 97, 1, "A A A", 0, LevelOutcome::Won},  // the clock gains nothing above 95
+      {"AB", "B C C D D E", 50, 6, "", 0, LevelOutcome::Lost},
+      {"AB", "B B C C D D E", 50, -1, "", 0, LevelOutcome::Lost},
+      {"A", "B B C C D D", 50, 6, "", 0, LevelOutcome::Won},  // an empty board wins before a full tray loses
+  };
+  for (const auto& r : rows) {
+    GameData g({Layer(static_cast<int>(std::string(r.board).size()), 1, r.board)}, Tray(r.tray), r.clock);
+    Square& cell = g.boardDatas[0].board.data[0];
+    const int face = cell.value;
+    const TakeResult take = g.Take(cell);
+    EXPECT_EQ(take.slot, r.slot) << r.board << " / " << r.tray;
+    if (take.Taken()) {
+      ASSERT_TRUE(take.tile);
+      EXPECT_EQ(take.tile->value, face);
+      EXPECT_FALSE(cell.IsRuby()) << "the taken cell is emptied";
+    } else {
+      EXPECT_FALSE(take.tile);
+      EXPECT_EQ(cell.value, face) << "a refused take leaves the cell";
+    }
+    const SettleResult settled = g.Settle();
+    EXPECT_EQ(TilesText(settled.removed), r.removed) << r.board << " / " << r.tray;
+    EXPECT_FLOAT_EQ(settled.timeGiven, r.timeGiven) << r.board << " / " << r.tray;
+    EXPECT_EQ(g.Outcome(), r.outcome) << r.board << " / " << r.tray;
+  }
+}

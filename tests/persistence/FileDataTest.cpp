@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempDir.h"
 #include "persistence/FileData.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -238,7 +238,7 @@ TEST(NrbfTest, TheGameClassesComeBackWhole) {
 
   DataLevel list;
   list.gameDatas.push_back(FourLayerBoard());
-  list.gameDatas.push_back(GameData());
+  list.gameDatas.emplace_back();
   std::optional<DataLevel> listBack = RoundTrip(list, error);
   ASSERT_TRUE(listBack) << error;
   EXPECT_EQ(ToJson(*listBack), ToJson(list));

@@ -11,12 +11,12 @@
 #include <random>
 #include <vector>
 
-#include "TempDir.h"
 #include "core/EventDispatcher.h"
 #include "persistence/BuildConfig.h"
 #include "persistence/IPlayerPrefs.h"
 #include "persistence/Settings.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 using Zelto::Settings;
 
@@ -263,6 +263,26 @@ TEST_F(SettingsTest, TheBuildsConfigNamesAStorePage) {
   EXPECT_TRUE(broken.storePagePrefix.empty());
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
   EXPECT_EQ(BuildConfig::Parse("{\"storePagePrefix\":5}").storePagePrefix, "");
+}
+
+TEST_F(SettingsTest, TheBuildsConfigSwitchesWinnableDealsOnUnlessItSaysFalse) {
+  EXPECT_TRUE(BuildConfig::Load(TESSERA_SOURCE_ASSETS "/config.json").onlyWinnableDeals);
+  //  config text                          switch   warnings
+  const struct {
+    const char* json;
+    bool on;
+    size_t warnings;
+  } cases[] = {
+      {R"({"onlyWinnableDeals": false})", false, 0},
+      {R"({"onlyWinnableDeals": true})", true, 0},
+      {R"({})", true, 0},
+      {R"({"onlyWinnableDeals": "no"})", true, 1},
+  };
+  for (const auto& c : cases) {
+    ScopedLogCapture log;
+    EXPECT_EQ(BuildConfig::Parse(c.json).onlyWinnableDeals, c.on) << c.json;
+    EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings) << c.json;
+  }
 }
 
 TEST_F(SettingsTest, ASecondStoreAndASecondProcessSeeEveryValue) {

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "TempDir.h"
 #include "persistence/IPlayerPrefs.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 namespace {
 

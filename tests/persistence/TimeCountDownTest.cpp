@@ -2,10 +2,10 @@
 // arithmetic, its printed form, a clock set back, and a start text that is not ours.
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "persistence/IPlayerPrefs.h"
 #include "persistence/TimeCountDown.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 namespace {
 

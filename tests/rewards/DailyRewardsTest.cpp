@@ -9,10 +9,10 @@
 #include "persistence/Settings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/ui/Text.h"
 #include "rewards/DailyRewardView.h"
 #include "rewards/DailyRewards.h"
+#include "support/TestHarness.h"
 
 namespace {
 

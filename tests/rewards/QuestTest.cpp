@@ -11,9 +11,9 @@
 #include "persistence/Settings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/TestHarness.h"
 #include "rewards/QuestData.h"
 #include "rewards/QuestView.h"
+#include "support/TestHarness.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "core/Clock.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 namespace rewards_test {
 

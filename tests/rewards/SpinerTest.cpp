@@ -11,12 +11,12 @@
 #include "persistence/Settings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Text.h"
 #include "rewards/DailyRewards.h"
 #include "rewards/SpinerController.h"
+#include "support/TestHarness.h"
 
 namespace {
 

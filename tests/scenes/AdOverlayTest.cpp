@@ -5,12 +5,12 @@
 #include "ads/Media.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThreadDispatcher.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "scenes/AdOverlay.h"
 #include "screens/RippleButton.h"
+#include "support/TestHarness.h"
 
 namespace {
 

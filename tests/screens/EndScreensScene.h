@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "../platform/prefs/TempDir.h"
 #include "ads/Media.h"
 #include "analytics/Analytics.h"
 #include "board_view/SquareView.h"
@@ -30,7 +29,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/engine/Transform.h"
 #include "platform/gfx/Backend.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -41,11 +39,13 @@
 #include "scenes/Scenes.h"
 #include "scenes/screens/EndScreenTemplates.h"
 #include "scenes/screens/LevelTemplates.h"
+#include "screen_stack/MonoFrame.h"
+#include "screen_stack/StackUI.h"
 #include "screens/Collector.h"
-#include "screens/MonoFrame.h"
 #include "screens/PrivacyStatement.h"
-#include "screens/StackUI.h"
 #include "screens/WinEffect.h"
+#include "support/TempDir.h"
+#include "support/TestHarness.h"
 
 namespace end_screens {
 

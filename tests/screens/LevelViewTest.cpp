@@ -18,6 +18,7 @@
 #include "flow/GameManager.h"
 #include "flow/GameResourceLoader.h"
 #include "flow/SubGame.h"
+#include "flow/UIManager.h"
 #include "model/GameResource.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Camera.h"
@@ -32,7 +33,6 @@
 #include "screens/LevelItem.h"
 #include "screens/LevelView.h"
 #include "screens/LevelViewCell.h"
-#include "screens/UIManager.h"
 
 namespace {
 
@@ -205,8 +205,9 @@ TEST_F(LevelListTest, TappingALevelLeavesThePlayedOneAndLoadsIt) {
   game->gameLoader = field.gameLoader;
   auto* ui = managers->AddComponent<UIManager>();
   auto* player = managers->AddComponent<PlayerController>();
+  player->boardTakesTouches = [] { return GameManager::IsState(GameState::Playing); };
   auto* gm = GameObject::Create("GameManager", managers->transform)->AddComponent<GameManager>();
-  gm->managers = {Handle<Manager>(game), Handle<Manager>(ui), Handle<Manager>(player)};
+  gm->managers = {Handle<Manager>(game), Handle<Manager>(ui)};
   managers->SetActive(true);
   scene.harness.StepSeconds(1.5);
   ASSERT_NE(game->SubGame(), nullptr);

@@ -22,7 +22,7 @@ std::vector<int> TrayFaces(const GameData& board) {
 }
 
 // A stored level: the tray, the board row, and the face whose tap fills the tray.
-SceneStart LoseOnTap(std::vector<int> tray, std::vector<int> row) {
+SceneStart LoseOnTap(const std::vector<int>& tray, const std::vector<int>& row) {
   SceneStart start;
   start.level = 2;
   start.board = [tray, row] { return Row(row, tray, 80); };
@@ -50,7 +50,7 @@ TEST(LoseUITest, ReviveAfterAWatchedVideoHintsTwiceWithNineSlotsThenPlayGoesOnWi
   EXPECT_EQ(TrayFaces(scene.Board()), (std::vector<int>{11, 12, 13, 14, 15, 16, 17}));
 
   ASSERT_TRUE(ReviveThroughVideo(scene, screen));
-  EXPECT_EQ(scene.Board().CountLimit, LoseUI::ReviveCountLimit);
+  EXPECT_EQ(scene.Board().CountLimit, SubGame::ReviveCountLimit);
   EXPECT_TRUE(GameManager::IsState(GameState::Lose)) << "the hints settle in the lost state";
   scene.Seconds(0.5);
   // The first hint took the two 17s to the one in the tray, and the set went.
@@ -117,7 +117,7 @@ TEST(LoseUITest, AVideoClosedEarlyLeavesTheScreenAndReviveWorksOnTheNextVideo) {
   EndScreensScene scene(LoseOnTap({11, 12, 13, 14, 15, 16}, {17, 17, 17, 16, 16, 11, 11}));
   LoseUI* screen = LoseByTap(scene, 17);
   ASSERT_NE(screen, nullptr);
-  TheAdsSdk().SetPresenter([](double, std::function<void(bool)> ended) { ended(false); });
+  TheAdsSdk().SetPresenter([](double, const std::function<void(bool)>& ended) { ended(false); });
   scene.TapButton(screen, "Revive");
   scene.Seconds(1.0);
   EXPECT_EQ(scene.Top<LoseUI>(), screen);

@@ -12,7 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
-#include "screens/DemoUI.h"
+#include "screen_stack/DemoUI.h"
 #include "screens/NotificationPopup.h"
 #include "screens/SettingUI.h"
 #include "screens/YesNoPopup.h"

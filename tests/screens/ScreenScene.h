@@ -20,12 +20,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/gfx/Backend.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/screens/ScreenTemplates.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
+#include "support/TestHarness.h"
 
 namespace screens_test {
 

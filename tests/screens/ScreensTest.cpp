@@ -7,11 +7,12 @@
 
 #include "ScreenScene.h"
 #include "flow/GameManager.h"
+#include "flow/UIManager.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Text.h"
+#include "screen_stack/DemoUI.h"
 #include "screens/BoosterButton.h"
-#include "screens/DemoUI.h"
 #include "screens/GamePlayUI.h"
 #include "screens/PlayLink.h"
 #include "screens/RewardedVideo.h"
@@ -19,7 +20,6 @@
 #include "screens/SettingUI.h"
 #include "screens/SlidingToggle.h"
 #include "screens/TabManager.h"
-#include "screens/UIManager.h"
 #include "screens/WaitUI.h"
 #include "screens/YesNoPopup.h"
 

@@ -7,8 +7,8 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/TestHarness.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
+#include "support/TestHarness.h"
 
 namespace {
 

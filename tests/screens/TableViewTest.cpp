@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/ui/ScrollRect.h"
 #include "screens/FixCellView.h"
 #include "screens/TableView.h"
 #include "screens/TableViewCell.h"
+#include "support/TestHarness.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ TEST(TableViewGeometry, CellRangeFallsBackAtTheEnds) {
 class ProbeCell : public TableViewCell {
  public:
   std::vector<std::string> removals;  // "top" / "bottom", in order
-  void OnRemove(bool top) override { removals.push_back(top ? "top" : "bottom"); }
+  void OnRemove(bool top) override { removals.emplace_back(top ? "top" : "bottom"); }
 };
 
 // Sections of fixed sizes; cells come from the list's pools first, then are made anew.

@@ -12,12 +12,12 @@
 #include "flow/GameManager.h"
 #include "flow/GameResourceLoader.h"
 #include "flow/SubGame.h"
+#include "flow/UIManager.h"
 #include "model/GameResource.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Camera.h"
 #include "scenes/TileTemplates.h"
-#include "screens/DemoUI.h"
-#include "screens/UIManager.h"
+#include "screen_stack/DemoUI.h"
 
 namespace {
 
@@ -48,8 +48,9 @@ TEST(WithTheLevelFlow, HowToPlayHoldsTheClockAndTheBoostersActOnTheBoard) {
   game->gameLoader = field.gameLoader;
   auto* ui = managers->AddComponent<UIManager>();
   auto* player = managers->AddComponent<PlayerController>();
+  player->boardTakesTouches = [] { return GameManager::IsState(GameState::Playing); };
   auto* gm = GameObject::Create("GameManager", managers->transform)->AddComponent<GameManager>();
-  gm->managers = {Handle<Manager>(game), Handle<Manager>(ui), Handle<Manager>(player)};
+  gm->managers = {Handle<Manager>(game), Handle<Manager>(ui)};
   managers->SetActive(true);
   scene.harness.StepSeconds(1.0);
 

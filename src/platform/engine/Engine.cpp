@@ -852,10 +852,10 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 void Routine::promise_type::WaitAwaiter::await_suspend(HandleType self) {
-  RoutineRecord* record = self.promise().record;
-  if (record == nullptr) return;
-  record->leaf = self;
-  record->wait = std::move(wait);
+  RoutineRecord* running = self.promise().record;
+  if (running == nullptr) return;
+  running->leaf = self;
+  running->wait = std::move(wait);
 }
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {

@@ -50,6 +50,7 @@ struct Engine::ResourceCache {
 };
 
 template <class T>
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the name is moved into the registry
 void Resources::RegisterAsset(std::string name, AssetLoader<T> load) {
   RegisterAnyAsset(std::move(name), [load = std::move(load)]() -> std::any { return load ? load() : nullptr; });
 }

@@ -54,9 +54,9 @@ class Transform : public Component {
   void SetEulerAngles(Vector3 degrees);
   Vector3 LossyScale() const;
 
-  Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().MultiplyPoint(local); }
-  Vector3 InverseTransformPoint(Vector3 world) const { return LocalToWorld().Inverse().MultiplyPoint(world); }
-  Vector3 TransformVector(Vector3 local) const { return LocalToWorld().MultiplyVector(local); }
+  Vector3 TransformPoint(Vector3 point) const { return LocalToWorld().MultiplyPoint(point); }
+  Vector3 InverseTransformPoint(Vector3 point) const { return LocalToWorld().Inverse().MultiplyPoint(point); }
+  Vector3 TransformVector(Vector3 vector) const { return LocalToWorld().MultiplyVector(vector); }
   const Affine& LocalToWorld() const;
 
   // The tree. SetParent keeps the world pose when worldPositionStays, else the local values.

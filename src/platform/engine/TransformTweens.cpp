@@ -66,7 +66,7 @@ class ShakeTrack final : public TweenTrack {
     const int count = std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration));
     keys.clear();
     keys.reserve(static_cast<size_t>(count) + 1);
-    keys.push_back({});
+    keys.emplace_back();
     float angle = Random::Range(0.0f, 360.0f);
     for (int i = 1; i < count; ++i) {
       if (i > 1) angle = angle - 180.0f + Random::Range(-randomness, randomness);
@@ -74,9 +74,9 @@ class ShakeTrack final : public TweenTrack {
       const float rad = angle * std::numbers::pi_v<float> / 180.0f;
       const float c = std::cos(rad);
       const float s = std::sin(rad);
-      keys.push_back({strength.x * c * fade, strength.y * s * fade, strength.z * c * fade});
+      keys.emplace_back(strength.x * c * fade, strength.y * s * fade, strength.z * c * fade);
     }
-    keys.push_back({});  // ends where it began
+    keys.emplace_back();  // ends where it began
   }
 
   void Apply(float, float linear) override {

@@ -90,7 +90,7 @@ std::vector<Vector2> RegularPolygon(int sides, float radius, float turn) {
   std::vector<Vector2> points;
   for (int i = 0; i < sides; ++i) {
     const float a = turn + 2 * kPi * i / sides;
-    points.push_back({64 + std::sin(a) * radius, 64 - std::cos(a) * radius});
+    points.emplace_back(64 + std::sin(a) * radius, 64 - std::cos(a) * radius);
   }
   return points;
 }

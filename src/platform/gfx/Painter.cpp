@@ -41,7 +41,7 @@ std::vector<Vector2> StarPoints(Vector2 center, float outer, float inner, int po
   for (int i = 0; i < points * 2; ++i) {
     const float r = i % 2 == 0 ? outer : inner;
     const float a = std::numbers::pi_v<float> * i / points;
-    result.push_back({center.x + std::sin(a) * r, center.y - std::cos(a) * r});
+    result.emplace_back(center.x + std::sin(a) * r, center.y - std::cos(a) * r);
   }
   return result;
 }

@@ -35,7 +35,7 @@ const Color kTileSideRim = C(0x7A4118);
 const Color kShadow = C(0x1B1440, 0.40f);
 
 struct ButtonColors {
-  const char* name;
+  const char* name = nullptr;
   Color top;
   Color bottom;
   Color lip;

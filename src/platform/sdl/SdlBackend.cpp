@@ -131,9 +131,9 @@ bool SdlBackend::Start() {
       Debug::LogError(Debug::Format("Headless output could not start: {0}", {SDL_GetError()}));
       return false;
     }
-    auto software = std::make_unique<SoftwareRenderer>(options.width, options.height, FontFolder());
-    if (!software->Ok()) return false;
-    renderer = std::move(software);
+    auto offscreen = std::make_unique<SoftwareRenderer>(options.width, options.height, FontFolder());
+    if (!offscreen->Ok()) return false;
+    renderer = std::move(offscreen);
   } else {
     // Fingers are read as fingers and the mouse as the mouse: no synthesised copies either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -164,9 +164,9 @@ bool SdlBackend::Start() {
     } else {
       // The window's own pixel buffer: SDL would otherwise put an OpenGL texture behind it.
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      auto software = std::make_unique<SoftwareRenderer>(options.width, options.height, FontFolder(), window);
-      if (!software->Ok()) return false;
-      renderer = std::move(software);
+      auto inWindow = std::make_unique<SoftwareRenderer>(options.width, options.height, FontFolder(), window);
+      if (!inWindow->Ok()) return false;
+      renderer = std::move(inWindow);
     }
   }
   audio = std::make_unique<SdlAudio>(options.headless || !options.audio);

@@ -32,7 +32,7 @@ const Place kClosedChest{{0.5f, 0.5f}, {0, -6}, {230, 207}};
 const Place kOpenChest{{0.5f, 0.5f}, {0, -18}, {190, 171}};
 struct Sparkle {
   Vector2 position;
-  float size;
+  float size = 0;
 };
 const Sparkle kSparkles[] = {{{-140, 80}, 40}, {{138, 62}, 34}, {{-112, -70}, 26}, {{124, -54}, 30}, {{10, 104}, 24}};
 

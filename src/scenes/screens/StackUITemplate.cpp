@@ -5,7 +5,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "scenes/screens/ScreenTemplates.h"
-#include "screens/StackUI.h"
+#include "screen_stack/StackUI.h"
 
 GameObject* ScreenTemplates::BuildStackUI() {
   GameObject* root = GameObject::CreateUI("StackUI");

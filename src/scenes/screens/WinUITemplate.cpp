@@ -38,8 +38,8 @@ const Place kPraise{{0.5f, 1}, {0, -258}, {360, 46}};
 // Star row, from the panel's top: the middle star larger and higher.
 struct StarSlot {
   Vector2 position;
-  float size;
-  float tilt;  // degrees
+  float size = 0;
+  float tilt = 0;  // degrees
 };
 const StarSlot kStars[] = {{{-120, -166}, 100, 12}, {{0, -150}, 130, 0}, {{120, -166}, 100, -12}};
 const std::vector<std::string> kPraises = {"", "GOOD", "GREAT!", "PERFECT!"};  // by stars

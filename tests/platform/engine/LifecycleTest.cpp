@@ -4,7 +4,7 @@
 
 #include "Recorder.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/TestHarness.h"
+#include "support/TestHarness.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "platform/engine/TestHarness.h"
+#include "support/TestHarness.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/TestHarness.h"
+#include "support/TestHarness.h"
 
 namespace {
 

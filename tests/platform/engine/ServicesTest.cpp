@@ -8,7 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/SingletonMono.h"
-#include "platform/engine/TestHarness.h"
+#include "support/TestHarness.h"
 
 namespace {
 

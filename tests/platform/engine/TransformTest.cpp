@@ -2,7 +2,7 @@
 // the world pose) and rectangle transforms placed inside their parent's rectangle.
 #include <gtest/gtest.h>
 
-#include "platform/engine/TestHarness.h"
+#include "support/TestHarness.h"
 
 namespace {
 

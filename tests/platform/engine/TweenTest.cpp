@@ -6,7 +6,7 @@
 
 #include "core/Random.h"
 #include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/TestHarness.h"
+#include "support/TestHarness.h"
 
 namespace {
 

@@ -54,7 +54,7 @@ class ArtScene : public ::testing::Test {
   std::string SavePicture(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(TESSERA_TEST_OUTPUT) / "gfx";
     std::filesystem::create_directories(dir);
-    const std::string path = (dir / name).string();
+    std::string path = (dir / name).string();
     EXPECT_TRUE(backend->SavePng(path));
     return path;
   }

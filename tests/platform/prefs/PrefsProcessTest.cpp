@@ -11,8 +11,8 @@
 #include <random>
 #include <thread>
 
-#include "TempDir.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "TempDir.h"
 #include "core/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 namespace {
 

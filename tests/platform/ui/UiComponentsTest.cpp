@@ -11,7 +11,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Physics2D.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "support/TestHarness.h"
 
 namespace {
 

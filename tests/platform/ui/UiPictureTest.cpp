@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/TestHarness.h"
 #include "platform/gfx/Backend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
+#include "support/TestHarness.h"
 
 namespace {
 

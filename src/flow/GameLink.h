@@ -1,0 +1,27 @@
+// The level flow's side of the screens' link: every call goes to the scene's Game and its
+// current SubGame, found at the time of the call, so it holds across scene rebuilds.
+#pragma once
+
+#include "screens/PlayLink.h"
+
+class GameLink final : public PlayLink {
+ public:
+  // The one link of the process; the level flow installs it as the screens' default.
+  static GameLink& Instance();
+
+  bool Hint() override;
+  void Shuffle() override;
+  bool Revert() override;
+  bool CanHint() override;
+  bool CanRevert() override;
+  void Skip() override;
+  void Next() override;
+  void Replay() override;
+  void Reload() override;
+  bool LoadLevel(int level) override;
+  void Revive() override;
+  int StarOffset() override;
+  void ClearStarOffset() override;
+  float PlayTime() override;
+  TimeCountDown* RateTimer() override;
+};

@@ -1,0 +1,33 @@
+// The stacked screen base: activate to show, destroy to close, and tell the holder.
+#include "screen_stack/MonoFrame.h"
+
+#include "platform/engine/GameObject.h"
+
+MonoFrame::MonoFrame(const MonoFrame& other) : Component(other), IFrame(other) {
+  // A clone starts unheld: the stack that pushes it sets its listener.
+}
+
+IFrameListener* MonoFrame::Listener() const {
+  if (listenerIsObject && listenerObject.Get() == nullptr) return nullptr;
+  return listener;
+}
+
+void MonoFrame::SetListener(IFrameListener* value) {
+  listener = value;
+  auto* object = dynamic_cast<Object*>(value);
+  listenerIsObject = object != nullptr;
+  listenerObject = Handle<Object>(object);
+}
+
+void MonoFrame::Show(const Payload& data) {
+  (void)data;
+  gameObject->SetActive(true);
+  if (IFrameListener* l = Listener()) l->OnShown(this);
+}
+
+void MonoFrame::Dismiss() {
+  Object::Destroy(gameObject);
+  if (IFrameListener* l = Listener()) l->OnDismissed(this);
+}
+
+void MonoFrame::OnCloseButtonClicked() { Dismiss(); }

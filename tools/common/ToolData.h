@@ -1,0 +1,32 @@
+// What the developer tools read from the repository: boards written as text, the authored level
+// list and the face list. Tools link the model and this, never the engine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/GameResource.h"
+
+namespace tool_data {
+
+// The asset folder of the source tree, so a tool sees an edited asset at once from any folder.
+std::string SourceAssetDir();
+
+// A board in text: layers bottom first, separated by a line starting "---"; one line per row
+// cy, one token per column cx: "." empty, "#" a tile whose face is still to be dealt, a positive
+// number a tile of that face. False with the reason in error when the text is not such a board.
+bool ReadBoardText(const std::string& path, std::vector<BoardData>& layers, std::string& error);
+
+// Whether any tile of the board still waits for its face ("#" in the text, value 1 and no other
+// face given): such a board is dealt before it is analysed.
+bool HasUndealtTiles(const std::vector<BoardData>& layers);
+
+// The authored level list at path (the game's own loader and checks).
+GameResource LoadLevelList(const std::string& path);
+
+// The number of face pictures the game's skin holds: one per entry of the face list, so faces 1 ..
+// count-1 are dealt, as in play. 0 when the list cannot be read.
+int32_t FaceCountOf(const std::string& faceListPath);
+
+}  // namespace tool_data
