@@ -3,9 +3,9 @@
 
 #include "persistence/IPlayerPrefs.h"
 #include "rewards/DailyRewards.h"
+#include "screen_stack/StackUI.h"
 #include "screens/DailyRewardUI.h"
 #include "screens/PrivacyStatement.h"
-#include "screen_stack/StackUI.h"
 
 bool DailyRewardOpener::Due() {
   const DailyRewards* calendar = DailyRewards::Instance();
