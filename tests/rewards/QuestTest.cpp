@@ -21,7 +21,7 @@ using namespace rewards_test;
 using Zelto::Settings;
 
 // A quest with steps of these targets, each paying 2 coins; counting cumulative or best-value.
-QuestData Quest(QuestName name, bool isAdd, std::vector<int32_t> targets) {
+QuestData Quest(QuestName name, bool isAdd, const std::vector<int32_t>& targets) {
   QuestData quest;
   quest.Name = name;
   quest.IsAdd = isAdd;
