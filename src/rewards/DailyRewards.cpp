@@ -33,7 +33,14 @@ DailyRewards* DailyRewards::Instance() {
     return nullptr;
   }
   DailyRewards* calendar = Resources::Load<DailyRewards>(AssetName);
-  if (calendar != nullptr && !calendar->initialized) calendar->Initialize();
+  if (calendar == nullptr) return nullptr;
+  if (!calendar->initialized) {
+    calendar->Initialize();
+  } else if (calendar->RewardCount() > 0 && calendar->DayOffset() >= calendar->RewardCount()) {
+    // A game left running (or sent to the background) past the last reward's period starts the
+    // next cycle when it next looks, as a new start would.
+    calendar->StartOver();
+  }
   return calendar;
 }
 
@@ -82,10 +89,13 @@ void DailyRewards::Initialize() {
   for (size_t i = 0; i < dailyRewards.size(); ++i) dailyRewards[i]->Initialize(this, static_cast<int>(i));
   // The last reward keeps its whole period: the cycle ends only once that period is over, and
   // the new cycle's start is stored at once so every later read agrees on it.
-  if (DayOffset() >= RewardCount()) {
-    Reset();
-    SetFirstDay(Now());
-  }
+  if (DayOffset() >= RewardCount()) StartOver();
+}
+
+void DailyRewards::StartOver() {
+  IPlayerPrefs::Transaction cycle;
+  Reset();
+  SetFirstDay(Now());
 }
 
 void DailyRewards::Reset() {

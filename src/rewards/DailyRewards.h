@@ -20,8 +20,9 @@ class DailyRewards {
 
   std::vector<std::shared_ptr<DailyReward>> dailyRewards;  // the rewards in calendar order, authored
 
-  // The calendar of the running engine, loaded and initialised on first use; null (one error
-  // line per engine) when the asset is missing.
+  // The calendar of the running engine, loaded and initialised on first use, and started over
+  // when a later look finds its last period passed; null (one error line per engine) when the
+  // asset is missing.
   static DailyRewards* Instance();
 
   int RewardCount() const { return static_cast<int>(dailyRewards.size()); }
@@ -46,6 +47,8 @@ class DailyRewards {
   bool Initialized() const { return initialized; }
   // Forgets the start and every claim.
   void Reset();
+  // A new cycle from now: Reset, and the new start stored at once.
+  void StartOver();
 
   // The calendar from JSON text: {"dailyRewards": [{"kind": "Coin", "coin": 2, "sprite": ...},
   // {"kind": "Booster", "stock": "Hint", "count": 1, ...}, ...]}. Entries that cannot be read are

@@ -202,6 +202,15 @@ TEST_F(DailyRewardsTest, AMissingAssetIsOneErrorLineAndNoCalendar) {
     EXPECT_TRUE(calendar->Initialized());
     EXPECT_EQ(calendar->RewardCount(), 7);
     EXPECT_EQ(DailyRewards::Instance(), calendar);
+
+    // A game still running after the last reward's period: the next look starts a new cycle.
+    ASSERT_TRUE(calendar->dailyRewards[0]->Get());
+    At(6 * 24 + 23);
+    EXPECT_EQ(DailyRewards::Instance()->DayOffset(), 6);
+    At(7 * 24 + 1);
+    EXPECT_EQ(DailyRewards::Instance()->DayOffset(), 0);
+    EXPECT_FALSE(IPlayerPrefs::HasKey("DAILY_REWARD0"));
+    EXPECT_EQ(IPlayerPrefs::GetString(DailyRewards::FIRST_DAY), clock.Now().ToRoundTripString());
   }
   Resources::UnregisterAll();
 }
