@@ -111,5 +111,8 @@ int main(int argc, char** argv) {
     std::printf("measure: first frame of the first level %.0f ms after process start; peak memory %.1f MB\n",
                 firstLevelFrameMs.value_or(-1), peak.value_or(-1));
   }
+  // The ads SDK's thread may still be answering a load; it stops here, before the placements it
+  // answers to are destroyed with the process's statics.
+  ResetAdsSdk(AdsSdkSettings{});
   return code;
 }
