@@ -20,6 +20,7 @@ const char* AppOptions::Usage() {
   return "usage: tessera [--headless] [--autoplay N [--player greedy|solver]] [--screenshot DIR] [--data-dir DIR]\n"
          "               [--assets DIR] [--size WxH] [--frames N] [--seed N] [--safe-area TOP,BOTTOM] [--fps]\n"
          "               [--log-overlay] [--device-shots DIR]\n"
+         "               [--now YYYY-MM-DDTHH:MM:SS]\n"
          "  --headless        draw offscreen (no display needed)\n"
          "  --autoplay N      the built-in player plays N levels by tapping, then prints a summary\n"
          "  --player NAME     how it plays: greedy (default: a simple rule, with hints, so boosters and\n"
@@ -30,6 +31,8 @@ const char* AppOptions::Usage() {
          "  --size WxH        window size in points (default 540x960)\n"
          "  --frames N        stop after N frames\n"
          "  --seed N          start the random source from N, so a built-in player's tour repeats\n"
+         "  --now TIME        start the wall clock at this local time (ISO 8601, e.g. 2027-01-04T09:00:00);\n"
+         "                    it runs on from there, so the daily reward and the wheel see that day\n"
          "  --measure         print the time from process start to the first level's first frame, and\n"
          "                    the peak memory, when the game ends\n"
          "  --safe-area T,B   play as on a phone with a notch of T pixels and a home indicator of B\n"
@@ -122,6 +125,13 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
     } else if (a == "--assets") {
       if (!value(v)) return std::nullopt;
       o.assetsDir = v;
+    } else if (a == "--now") {
+      if (!value(v)) return std::nullopt;
+      o.now = ShiftedClock::ParseLocal(v);
+      if (!o.now) {
+        error = "--now needs a local date and time, for example 2027-01-04T09:00:00";
+        return std::nullopt;
+      }
     } else if (a == "--size") {
       if (!value(v)) return std::nullopt;
       const size_t x = v.find('x');

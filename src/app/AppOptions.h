@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/Clock.h"
+
 struct AppOptions {
   bool headless = false;      // software renderer on an offscreen surface, no window
   int autoplay = 0;           // levels for the built-in player to play; 0: a person plays
@@ -24,6 +26,7 @@ struct AppOptions {
   bool fps = false;              // --fps: the frame-time overlay from the start (F3 in a window)
   bool logOverlay = false;       // --log-overlay: the on-screen log from the start (F4 in a window)
   std::string deviceShotsDir;    // --device-shots: a PNG of the screen at each device size, then quit
+  std::optional<DateTime> now;   // --now: the local moment the wall clock starts from; none: the device's
   bool help = false;
 
   // Reads argv; a bad option gives none and writes one line on what is wrong to error.

@@ -24,11 +24,17 @@
 #include "platform/gfx/Backend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "rewards/QuestView.h"
+#include "rewards/SpinerController.h"
 #include "scenes/AdOverlay.h"
 #include "screen_stack/StackUI.h"
+#include "screens/DailyRewardUI.h"
+#include "screens/PauseUI.h"
+#include "screens/QuestUI.h"
 #include "screens/RippleButton.h"
 #include "screens/Tooltip.h"
 #include "screens/Tutorial.h"
+#include "screens/WinUI.h"
 
 namespace {
 
@@ -65,6 +71,14 @@ int ButtonPreference(std::string_view name) {
   for (const auto& [key, score] : names)
     if (name == key) return score;
   return 0;
+}
+
+// The first shown, pressable ripple button of that object name under root, or none.
+RippleButton* PressableUnder(const Component* root, std::string_view name) {
+  if (root == nullptr) return nullptr;
+  for (RippleButton* button : root->gameObject->GetComponentsInChildren<RippleButton>())
+    if (button->gameObject->name == name && button->interactable && button->isActiveAndEnabled()) return button;
+  return nullptr;
 }
 
 // The first pressable ripple button of that object name in the scene, or none.
@@ -314,6 +328,99 @@ bool Autoplay::FollowTutorial() {
   return true;
 }
 
+void Autoplay::Shot(const std::string& name) {
+  if (!screenshotDir.empty()) backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
+}
+
+bool Autoplay::HandleRewards() {
+  StackUI* stack = StackUI::Instance();
+  MonoFrame* top = stack != nullptr ? stack->Current() : nullptr;
+  const bool settled = ++framesOnRewards >= ScreenButtonDelay;
+  const auto tap = [this](RippleButton* button) {
+    Tap(ScreenCentre(*button));
+    ++buttonTaps;
+    framesOnRewards = 0;
+    framesSinceAction = 0;
+  };
+  if (auto* calendar = dynamic_cast<DailyRewardUI*>(top)) {
+    if (!settled) return true;
+    if (RippleButton* claim = PressableUnder(calendar, "Claim")) {
+      if (!calendarShot) Shot("daily-reward.png");
+      calendarShot = true;
+      tap(claim);
+      ++dailyClaims;
+    } else if (RippleButton* close = PressableUnder(calendar, "Close")) {
+      tap(close);
+    }
+    return true;
+  }
+  if (auto* quests = dynamic_cast<QuestUI*>(top)) {
+    questScreenSeen = true;
+    if (!settled) return true;
+    if (RippleButton* claim = PressableUnder(quests, "Claim")) {
+      if (!questsShot) Shot("quests.png");
+      questsShot = true;
+      tap(claim);
+      ++questClaims;
+    } else if (RippleButton* close = PressableUnder(quests, "Close")) {
+      tap(close);
+    }
+    return true;
+  }
+  if (auto* pause = dynamic_cast<PauseUI*>(top); pause != nullptr && questVisit) {
+    if (!settled) return true;
+    // There on the way to the quests, or back from them: Quests once, then Resume.
+    RippleButton* next = PressableUnder(pause, questScreenSeen ? "Resume" : "Quests");
+    if (next == nullptr) return true;
+    if (questScreenSeen) {
+      questVisit = false;
+      questScreenSeen = false;
+      framesSinceQuests = 0;
+    }
+    tap(next);
+    return true;
+  }
+  if (auto* win = dynamic_cast<WinUI*>(top)) {
+    SpinerController* wheel = win->gameObject->GetComponentInChildren<SpinerController>();
+    if (wheel != nullptr && wheel->Spinning()) {
+      // The prize lands after five seconds; the picture once it has.
+      framesOnRewards = 0;
+      return true;
+    }
+    if (wheel != nullptr && spunThisWin && framesOnRewards == 1) {
+      char name[64];
+      std::snprintf(name, sizeof name, "level-%03d-wheel-spun.png", wins + losses);
+      Shot(name);
+    }
+    RippleButton* spin = !spunThisWin ? PressableUnder(win, "Spin") : nullptr;
+    if (spin == nullptr || !settled) return spin != nullptr;
+    char name[64];
+    std::snprintf(name, sizeof name, "level-%03d-wheel.png", wins + losses);
+    Shot(name);
+    spunThisWin = true;
+    tap(spin);
+    ++spins;
+    return true;
+  }
+  // In play with a quest step to claim: the way to it goes through the pause screen.
+  // The flag is looked at twice a second, so a visit just made waits for it to be looked at again.
+  if (top == nullptr && !questVisit && ++framesSinceQuests > 2 * QuestBadge::CheckEveryFrames &&
+      GameManager::gameState == GameState::Playing) {
+    RippleButton* pause = PressableNamed("Pause");
+    bool flagged = false;
+    if (pause != nullptr)
+      for (Transform* child : pause->transform->Children())
+        flagged = flagged || (child->gameObject->name == "QuestFlag" && child->gameObject->activeSelf());
+    if (flagged) {
+      questVisit = true;
+      tap(pause);
+      return true;
+    }
+  }
+  framesOnRewards = 0;
+  return false;
+}
+
 void Autoplay::LevelEnded(bool won) {
   if (won) {
     ++wins;
@@ -323,6 +430,7 @@ void Autoplay::LevelEnded(bool won) {
         if (const GameData* board = play->GameData()) stars += board->GetReview();
   }
   lost = !won;
+  spunThisWin = false;
   endShotPending = !screenshotDir.empty();
   levelOver = true;
 }
@@ -354,6 +462,7 @@ bool Autoplay::AfterFrame(Engine&) {
   }
   if (Object::FindObjectOfType<AdOverlay>() != nullptr) return false;  // a video plays to its end
   if (TapNotice()) return false;
+  if (HandleRewards()) return false;
   StackUI* stack = StackUI::Instance();
   const bool screenOpen = stack != nullptr && stack->FrameCount() > 0;
   if (levelOver) {
@@ -451,6 +560,9 @@ int Autoplay::Finish() {
       "%d tile taps, %d button taps, %d tutorial steps%s\n",
       played, levelsWanted, wins, losses, stars, revives, hints, taps, buttonTaps, tutorialSteps,
       stuck ? "; stopped: no level ended for four minutes" : "");
+  std::printf("autoplay: rewards: %d daily %s claimed, %d wheel %s, %d quest %s claimed\n", dailyClaims,
+              dailyClaims == 1 ? "reward" : "rewards", spins, spins == 1 ? "spin" : "spins", questClaims,
+              questClaims == 1 ? "step" : "steps");
   std::printf("autoplay: frame time p50 %.2f ms, p99 %.2f ms over %llu frames; level time p50 %.1f s\n",
               FramePercentile(0.5) * 1000, FramePercentile(0.99) * 1000, static_cast<unsigned long long>(frameCount),
               Percentile(levelSeconds, 0.5));

@@ -53,6 +53,12 @@ class Autoplay {
   // Taps the way onwards on the top screen; answers the button's name, empty when there was none.
   std::string TapScreenButton();
   bool TapHint();
+  // The reward screens and the wheel, before the generic button choice: claims on the calendar
+  // and the quest screen, a spin when the win screen offers one (waiting for it to land), the way
+  // from play through the pause screen to a quest step that can be claimed. True when it acted or
+  // is waiting; false leaves the frame to the usual play.
+  bool HandleRewards();
+  void Shot(const std::string& name);
   // Accepts the privacy notice when it is up (waiting a moment first); true while it is up.
   bool TapNotice();
   void LevelEnded(bool won);
@@ -96,6 +102,16 @@ class Autoplay {
   int hintsInLevel = 0;
   int taps = 0;
   int buttonTaps = 0;
+  int dailyClaims = 0;           // daily rewards claimed
+  int spins = 0;                 // wheel spins started after a video
+  int questClaims = 0;           // quest steps claimed
+  bool questVisit = false;       // on the way to the quest screen, or back from it
+  bool questScreenSeen = false;  // the quest screen of this visit has been on top
+  int framesSinceQuests = 0;     // frames in play since the last visit
+  bool spunThisWin = false;      // the wheel of the current win screen has been spun
+  bool calendarShot = false;     // with --screenshot: the calendar and the quests are saved once each
+  bool questsShot = false;
+  int framesOnRewards = 0;  // frames the reward step has waited
   bool stuck = false;
   bool stepTwoThisLevel = false;  // the level began with the tutorial's first step done and its second not
   int framesWaitingForTip = 0;

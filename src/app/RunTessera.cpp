@@ -14,6 +14,7 @@
 #include "app/DeviceShots.h"
 #include "app/Measure.h"
 #include "core/AssetPath.h"
+#include "core/Clock.h"
 #include "core/DataDir.h"
 #include "core/Debug.h"
 #include "core/Random.h"
@@ -65,6 +66,9 @@ int RunTessera(int argc, const char* const* argv) {
   }
   if (!options.assetsDir.empty()) SetAssetFolder(options.assetsDir);
   if (options.seed) Random::InitState(*options.seed);
+  // The wall clock the run starts from; it advances normally from there.
+  static std::optional<ShiftedClock> shiftedClock;
+  if (options.now) Clock::Install(&shiftedClock.emplace(*options.now));
 
   // Outside services and authored data, before the first scene wakes anything that uses them.
   const char* adsOverride = std::getenv("TESSERA_ADS");

@@ -153,3 +153,24 @@ DateTime SystemClock::Now() const {
       utcTicks + DaysFrom0001To1970 * TicksPerDay + static_cast<int64_t>(offsetMinutes) * 60 * TimeSpan::TicksPerSecond;
   return DateTime{localTicks, offsetMinutes};
 }
+
+ShiftedClock::ShiftedClock(DateTime start) : shift(start - system.Now()) {}
+
+DateTime ShiftedClock::Now() const { return system.Now().Add(shift); }
+
+std::optional<DateTime> ShiftedClock::ParseLocal(std::string_view text) {
+  // 0123456789012345678
+  // yyyy-MM-ddTHH:mm:ss
+  if (text.size() != 19) return std::nullopt;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    const char separator = i == 4 || i == 7 ? '-' : i == 10 ? 'T' : i == 13 || i == 16 ? ':' : '\0';
+    if (separator != '\0' ? text[i] != separator : !digit) return std::nullopt;
+  }
+  // The round-trip reader checks the calendar (months, days, leap years, hours).
+  const int offset = SystemClock().Now().offsetMinutes;
+  const int magnitude = offset < 0 ? -offset : offset;
+  char zone[32];
+  std::snprintf(zone, sizeof zone, ".0000000%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+  return DateTime::ParseRoundTrip(std::string(text) + zone);
+}

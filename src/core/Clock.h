@@ -88,6 +88,22 @@ class TestClock final : public Clock {
   DateTime now;  // the time every Now() answers
 };
 
+// The device clock set to start from a given moment, from which it advances with the system
+// clock (the game's --now: "tomorrow" for a person or a script).
+class ShiftedClock final : public Clock {
+ public:
+  explicit ShiftedClock(DateTime start);
+  DateTime Now() const override;
+
+  // "yyyy-MM-ddTHH:mm:ss" as a local time at the device's current UTC offset; anything else
+  // (including a date that does not exist) answers none.
+  static std::optional<DateTime> ParseLocal(std::string_view text);
+
+ private:
+  SystemClock system;
+  TimeSpan shift;  // start minus the system clock when the clock was made
+};
+
 // Installs a clock for one scope and restores the previous one afterwards.
 class ScopedClock {
  public:

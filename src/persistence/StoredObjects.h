@@ -33,5 +33,5 @@ class DataLevel {
 // One quest's stored progress, under "Achievement_{name}".
 struct QuestProgress {
   int32_t Progress = 0;  // progress counter of the quest
-  int32_t Level = 0;     // current step of the quest
+  int32_t Level = 1;     // current step of the quest, 1-based
 };

@@ -29,12 +29,18 @@
 #include "platform/engine/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "rewards/DailyRewardOpener.h"
+#include "rewards/DailyRewards.h"
+#include "rewards/QuestData.h"
+#include "rewards/QuestView.h"
+#include "rewards/SpinerResource.h"
 #include "scenes/DeviceTemplates.h"
 #include "scenes/HudCover.h"
 #include "scenes/Scenes.h"
 #include "scenes/TileTemplates.h"
 #include "scenes/screens/EndScreenTemplates.h"
 #include "scenes/screens/LevelTemplates.h"
+#include "scenes/screens/RewardTemplates.h"
 #include "scenes/screens/ScreenTemplates.h"
 #include "screens/StoreNotice.h"
 
@@ -113,6 +119,8 @@ void BuildMainScene() {
 
   GameObject::Create("AdsCenter")->AddComponent<AdsCenter>()->interTimeCount = InterstitialSeconds;
   GameObject::Create("GameSocial")->AddComponent<GameSocial>();
+  GameObject::Create("Quests")->AddComponent<QuestTracker>();            // feeds the quests from the game's events
+  GameObject::Create("DailyReward")->AddComponent<DailyRewardOpener>();  // the calendar at a day's first start
 
   const TileTemplates::Playfield field = TileTemplates::BuildPlayfield();
   GameObject* overlay = Place("GamePlayUI/GamePlayUI");
@@ -148,6 +156,10 @@ void Scenes::RegisterAll(Engine& engine) {
   EndScreenTemplates::RegisterAll();
   LevelTemplates::RegisterAll();
   DeviceTemplates::Register();
+  RewardTemplates::RegisterAll();
   SoundManager::RegisterAsset();
+  DailyRewards::RegisterAsset();
+  SpinerResource::RegisterAsset();
+  QuestResource::RegisterAsset();
   engine.RegisterScene(0, "Main", &BuildMainScene);
 }

@@ -1,5 +1,5 @@
-// The coin count-up. The counter shows the Shuffle stock, where the coin prizes are kept; the
-// flying coins only animate the last amount towards it.
+// The coin count-up. The counter shows the Shuffle stock, where the coins are kept; only coins
+// that were credited fly, so the count ends where it began plus what was paid.
 #include "screens/CoinWinUI.h"
 
 #include <algorithm>
@@ -15,12 +15,12 @@
 using Zelto::Settings;
 
 void CoinWinUI::OnEnable() {
-  // The start value from the first frame the screen is seen; Start sets it again.
-  if (!listening) ShowCoin(Settings::Shuffle() - WinBonus);
+  // The balance from the first frame the screen is seen; Start sets it again.
+  if (!listening) ShowCoin(Settings::Shuffle());
 }
 
 void CoinWinUI::Start() {
-  currentCoin = Settings::Shuffle() - WinBonus;
+  currentCoin = Settings::Shuffle();
   ShowCoin(currentCoin);
   EventDispatcher& bus = EventDispatcher::Instance();
   bus.AddListener(EventKey::COIN_CHANGED_WIN, EventCallback::Of<&CoinWinUI::CoinChangedWin>(this));
@@ -37,8 +37,10 @@ void CoinWinUI::OnDestroy() {
 }
 
 void CoinWinUI::CoinChangedWin(const Payload& data) {
-  (void)data;  // the win's coins are always WinBonus
-  AddCoinEffect(winPos.Get(), coinIcon.Get(), WinBonus);
+  // A win pays in stars towards the chest; no coin is credited, so none flies.
+  (void)data;
+  currentCoin = Settings::Shuffle();
+  ShowCoin(currentCoin);
 }
 
 void CoinWinUI::CoinChangedSpiner(const Payload& data) {
@@ -47,12 +49,22 @@ void CoinWinUI::CoinChangedSpiner(const Payload& data) {
   AddCoinEffect(spinerPos.Get(), coinIcon.Get(), *prize);
 }
 
+int CoinWinUI::ItemCount(int amount) {
+  if (amount <= 0) return 0;
+  return std::min(amount < CoinsPerItem ? amount : amount / CoinsPerItem, MaxItems);
+}
+
 void CoinWinUI::AddCoinEffect(Transform* begin, Transform* target, int amount) {
+  // The coins are in the stored balance already: count up to it from where it stood before.
+  currentCoin = Settings::Shuffle() - std::max(0, amount);
+  ShowCoin(currentCoin);
   Collector* collector = Collector::Instance();
-  if (collector == nullptr) return;
-  const int count = std::clamp(amount / CoinsPerItem, 0, MaxItems);
-  // Below ten coins nothing flies and the counter keeps its value.
-  if (count == 0) return;
+  const int count = ItemCount(amount);
+  if (collector == nullptr || count == 0) {
+    currentCoin = Settings::Shuffle();
+    ShowCoin(currentCoin);
+    return;
+  }
   collector->EffectCreate(collector->WorldPoint(begin), collector->WorldPoint(target), icon, count, FlightOrder);
   const int share = amount / count;
   const Handle<CoinWinUI> self(this);
@@ -71,7 +83,6 @@ void CoinWinUI::AddCoinEffect(Transform* begin, Transform* target, int amount) {
 }
 
 void CoinWinUI::ShowCoin(int value) {
-  // The count-up starts a whole win bonus below the stock, which a small stock puts below zero; a
-  // coin count never reads negative, so those steps show 0 until the total arrives.
+  // A coin count never reads negative.
   if (UI::Text* label = coin.Get()) label->SetText(std::to_string(std::max(0, value)));
 }

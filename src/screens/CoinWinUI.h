@@ -1,5 +1,6 @@
-// The coin counter of the win screen: coins burst out at the win (or at the prize wheel) and fly
-// to the counter, which climbs by its share on every arrival and shows the balance at the end.
+// The coin counter of the win screen: it shows the stored balance, and coins the game has just
+// credited (a prize of the wheel) burst out and fly to it, the counter climbing by its share on
+// every arrival from the balance before the credit to the balance.
 #pragma once
 
 #include "core/EventDispatcher.h"
@@ -14,8 +15,7 @@ class Text;
 
 class CoinWinUI final : public Component {
  public:
-  static constexpr int WinBonus = 100;      // coins animated for a win
-  static constexpr int CoinsPerItem = 10;   // coins one flying item stands for (the item count is amount / 10)
+  static constexpr int CoinsPerItem = 10;   // coins one flying item stands for (below ten, one item a coin)
   static constexpr int MaxItems = 20;       // at most this many coins fly at once
   static constexpr int FlightOrder = 1015;  // canvas order of a flying coin
 
@@ -29,8 +29,12 @@ class CoinWinUI final : public Component {
   CoinWinUI() = default;
   CoinWinUI(const CoinWinUI& other) = default;
 
-  void CoinChangedWin(const Payload& data);     // COIN_CHANGED_WIN: the win's coins
-  void CoinChangedSpiner(const Payload& data);  // COIN_CHANGED_SPINER: boxed int, the wheel's coins
+  void CoinChangedWin(const Payload& data);     // COIN_CHANGED_WIN: a win credits no coins; the balance
+  void CoinChangedSpiner(const Payload& data);  // COIN_CHANGED_SPINER: boxed int, coins the wheel credited
+
+  // Flying items for a credit of amount coins: one a coin below ten, else one per ten, at most
+  // MaxItems; none for nothing.
+  static int ItemCount(int amount);
 
  protected:
   void OnEnable() override;
@@ -38,6 +42,7 @@ class CoinWinUI final : public Component {
   void OnDestroy() override;
 
  private:
+  // Flies amount coins in from begin, counting up from the balance less amount.
   void AddCoinEffect(Transform* begin, Transform* target, int amount);
   void ShowCoin(int value);
 

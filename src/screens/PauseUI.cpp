@@ -77,6 +77,15 @@ void PauseUI::Home() {
 
 void PauseUI::Leaderboard() {}
 
+void PauseUI::OpenDailyRewards() {
+  if (StackUI* stack = StackUI::Instance(); stack != nullptr && !Closing())
+    stack->Show("DailyRewardUI", {}, false, true);
+}
+
+void PauseUI::OpenQuests() {
+  if (StackUI* stack = StackUI::Instance(); stack != nullptr && !Closing()) stack->Show("QuestUI", {}, false, true);
+}
+
 void PauseUI::OpenLink() {
   const std::string& address = BuildConfig::Current().privacyPolicyUrl;
   if (address.empty()) {

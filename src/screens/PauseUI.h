@@ -27,12 +27,14 @@ class PauseUI final : public SlideOutFrame {
   void Pause() override;
   void Resume() override;
 
-  void RePlay();        // the level again from its first board, then the slide-out
-  void Rate();          // the store page, or a notice that it could not be opened
-  void OpenSettings();  // the settings screen (music and sound) over this one
-  void Home();          // the opening scene
-  void Leaderboard();   // does nothing
-  void OpenLink();      // the privacy-policy page in the browser
+  void RePlay();            // the level again from its first board, then the slide-out
+  void Rate();              // the store page, or a notice that it could not be opened
+  void OpenSettings();      // the settings screen (music and sound) over this one
+  void Home();              // the opening scene
+  void Leaderboard();       // does nothing
+  void OpenLink();          // the privacy-policy page in the browser
+  void OpenDailyRewards();  // the daily reward calendar, over the pause screen
+  void OpenQuests();        // the quest screen, over the pause screen
 
  private:
   bool listPlaced = false;  // the level list has been cloned in

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "GameProcess.h"
+#include "core/AssetPath.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -47,6 +48,22 @@ void SeedStore(const std::filesystem::path& dir) {
   PlayerPrefs::Close();
 }
 
+// The build's assets less the rewards that pay booster stocks (the daily calendar and the
+// quests): the checks below count the stocks, and a claim in the tour would raise them.
+const std::filesystem::path& TourAssets() {
+  static TempDir dir;
+  static const bool made = [] {
+    for (const auto& entry : std::filesystem::directory_iterator(AssetFolder())) {
+      const std::string name = entry.path().filename().string();
+      if (name == "DailyRewards.json" || name == "Quests.json") continue;
+      std::filesystem::create_symlink(entry.path(), dir.Path() / name);
+    }
+    return true;
+  }();
+  (void)made;
+  return dir.Path();
+}
+
 int writesLeft = 0;  // in the child: store writes until the kill
 
 void KillAfterThisWrite() {
@@ -59,7 +76,7 @@ int TourKilledAt(const std::filesystem::path& dir, int killAt) {
     SeedStore(dir);
     writesLeft = killAt;
     PrefsStore::ObserveCommits(&KillAfterThisWrite);
-    Run(dir, {"--autoplay", "4"});
+    Run(dir, {"--autoplay", "4", "--assets", TourAssets().string()});
     return 0;
   });
 }
@@ -110,6 +127,7 @@ class KillTest : public testing::TestWithParam<int> {};
 
 TEST_P(KillTest, EveryWriteBoundaryLeavesAWholeStoreThatResumes) {
   const int shard = GetParam();
+  TourAssets();  // made here, once, so the forked tours share it and nothing is left behind
   int checked = 0;
   for (int killAt = 1 + shard;; killAt += Shards) {
     TempDir dir;

@@ -9,6 +9,7 @@
 #include "screens/LoseUI.h"
 #include "screens/PauseUI.h"
 #include "screens/RewardPopup.h"
+#include "screens/WinAds.h"
 #include "screens/WinUI.h"
 
 namespace {
@@ -47,10 +48,12 @@ TEST(EndScreenPictures, WinAfterTheStars) {
   scene.Seconds(0.75);
   scene.SavePng("end_win_burst.png");
   scene.Seconds(2.0);
+  // The lower slot showing the prize wheel (the draw that offers it).
+  if (WinAds* slot = Object::FindObjectOfType<WinAds>()) slot->Choose(99);
   scene.SavePng("end_win.png");
 
   // The middle star, lit.
-  EXPECT_TRUE(Golden(Mean(scene, 262, 620, 16, 16)));
+  EXPECT_TRUE(Golden(Mean(scene, 262, 652, 16, 16)));
 }
 
 TEST(EndScreenPictures, LoseWithTheReviveOffer) {

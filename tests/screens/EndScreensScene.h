@@ -24,6 +24,7 @@
 #include "flow/GameResourceLoader.h"
 #include "flow/SubGame.h"
 #include "model/GameResource.h"
+#include "persistence/IPlayerPrefs.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -34,6 +35,7 @@
 #include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/ui/Canvas.h"
+#include "rewards/DailyReward.h"
 #include "scenes/Scenes.h"
 #include "scenes/screens/EndScreenTemplates.h"
 #include "scenes/screens/LevelTemplates.h"
@@ -104,6 +106,8 @@ class EndScreensScene {
     PrivacyStatement::SetAccepted(true);
     Tutorial::SetRemoveBlock(!start.newPlayer);
     Tutorial::SetRotationBlock(!start.newPlayer);
+    // ... and has claimed today's daily reward, so the calendar does not open by itself.
+    IPlayerPrefs::SetInt(std::string(DailyReward::DAILY_REWARD) + "0", 1);
     Zelto::Settings::SetCurrentLevel(start.level);
     if (start.board) Zelto::Settings::SetCurrentBoard((*start.board)());
     if (start.beforeLoad) start.beforeLoad();

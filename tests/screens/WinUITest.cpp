@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EndScreensScene.h"
+#include "core/EventDispatcher.h"
 #include "persistence/IPlayerPrefs.h"
 #include "persistence/TimeCountDown.h"
 #include "platform/engine/Time.h"
@@ -94,7 +95,7 @@ void ExpectNear(const std::vector<double>& actual, const std::vector<double>& ex
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 2.5 / 60) << what << " " << i;
 }
 
-TEST(WinUITest, ThreeNewStarsLightUpFlyIntoTheChestAndTheCoinsCountUp) {
+TEST(WinUITest, ThreeNewStarsLightUpAndFlyIntoTheChestWhileTheCoinsStayTrue) {
   EndScreensScene scene(OneTapFromWin(100, [] {
     Settings::SetWinReward(5);
     Settings::SetShuffle(250);  // a stock above the win bonus: the whole count-up is on show
@@ -111,16 +112,9 @@ TEST(WinUITest, ThreeNewStarsLightUpFlyIntoTheChestAndTheCoinsCountUp) {
   ExpectNear(t.starFlights, {0.7, 0.9, 1.1}, "star flight");
   EXPECT_EQ(t.meter, (std::vector<std::string>{"5/15", "6/15", "7/15", "8/15"}));
   EXPECT_EQ(Settings::WinReward(), 8);
-  EXPECT_NEAR(t.coinBurst, 1.5 + Collector::BurstInterval, 2.5 / 60);
-  // The counter climbs from the Shuffle stock minus the win's 100 coins, ten at a time (two coins
-  // landing in one frame show as one step of twenty).
-  ASSERT_GE(t.coins.size(), 2u);
-  EXPECT_EQ(t.coins.front(), std::to_string(Settings::Shuffle() - 100));
-  EXPECT_EQ(t.coins.back(), std::to_string(Settings::Shuffle()));
-  for (size_t i = 1; i < t.coins.size(); ++i) {
-    const int step = std::stoi(t.coins[i]) - std::stoi(t.coins[i - 1]);
-    EXPECT_TRUE(step > 0 && step % 10 == 0) << t.coins[i - 1] << " to " << t.coins[i];
-  }
+  // A win credits no coins: the counter shows the balance throughout and no coin flies.
+  EXPECT_EQ(t.coins, (std::vector<std::string>{std::to_string(Settings::Shuffle())}));
+  EXPECT_LT(t.coinBurst, 0);
   EXPECT_TRUE(Collector::Instance()->itemCollects.empty());
 }
 
@@ -141,14 +135,29 @@ TEST(WinUITest, AWinAtTheEdgeOfTheStoredRangesStaysInRange) {
   EXPECT_LE(IPlayerPrefs::GetInt(Settings::WIN_REWARD), Settings::MaxCount + 3);
 }
 
-TEST(WinUITest, ACountUpFromBelowZeroShowsNoNegativeCoins) {
-  EndScreensScene scene(OneTapFromWin(100, [] { Settings::SetWinReward(5); }));  // the first stock, 3
+TEST(WinUITest, CoinsTheWheelCreditedFlyFromTheBalanceBeforeThemToTheBalance) {
+  EndScreensScene scene(OneTapFromWin(100, [] { Settings::SetShuffle(40); }));
   WinUI* screen = WinByTap(scene);
   ASSERT_NE(screen, nullptr);
-  const Timeline t = Watch(scene, screen, 3.0);
-  ASSERT_FALSE(t.coins.empty());
-  for (const std::string& shown : t.coins) EXPECT_GE(std::stoi(shown), 0) << shown;
-  EXPECT_EQ(t.coins.back(), std::to_string(Settings::Shuffle()));
+  scene.Seconds(2.5);
+  struct Case {
+    int prize;  // coins credited, then announced
+    int items;  // coins that fly
+  };
+  //  prize  items
+  const Case cases[] = {{3, 3}, {25, 2}, {150, 15}};
+  for (const Case& c : cases) {
+    const int before = Settings::Shuffle();
+    Settings::AddShuffle(c.prize);
+    EventDispatcher::Instance().Dispatch(EventKey::COIN_CHANGED_SPINER, Payload(c.prize));
+    EXPECT_EQ(CoinWinUI::ItemCount(c.prize), c.items);
+    const Timeline t = Watch(scene, screen, 2.0);
+    ASSERT_GE(t.coins.size(), 2u) << c.prize;
+    EXPECT_EQ(t.coins.front(), std::to_string(before)) << c.prize;
+    EXPECT_EQ(t.coins.back(), std::to_string(before + c.prize)) << c.prize;
+    for (size_t i = 1; i < t.coins.size(); ++i) EXPECT_GT(std::stoi(t.coins[i]), std::stoi(t.coins[i - 1]));
+    EXPECT_TRUE(Collector::Instance()->itemCollects.empty());
+  }
 }
 
 TEST(WinUITest, AWinWithFewerStarsThanBeforeFliesNothingAndShowsTheStoredStars) {

@@ -534,6 +534,75 @@ void PaintIcons(std::vector<ArtPiece>& out) {
   }));
 }
 
+// ---- daily reward, prize wheel, quests -------------------------------------------------------
+
+// The wheel's eight segment colours, counted anticlockwise from the pointer at the top.
+const Color kWheelSegments[] = {C(0xFF9512), C(0x2F86E6), C(0x3DB043), C(0x8B55E8),
+                                C(0xE8423B), C(0x1FA7A0), C(0xF2B705), C(0xD6459B)};
+
+void PaintRetention(std::vector<ArtPiece>& out) {
+  {
+    // The wheel face: eight wedges from the top, anticlockwise, in a gold rim with a hub.
+    constexpr float size = 256;
+    const Vector2 c{size / 2, size / 2};
+    constexpr float radius = 118;
+    Painter p(static_cast<int>(size), static_cast<int>(size));
+    p.Shadow([c](Vector2 q) { return Circle(q, c + Vector2{0, 5}, radius + 6); }, C(0x1B1440, 0.35f), 8);
+    p.Fill([c](Vector2 q) { return Circle(q, c, radius + 8); }, VerticalGradient{kGoldLight, kGoldRim, 4, 252});
+    const float step = kPi / 4;
+    for (int i = 0; i < 8; ++i) {
+      const float from = step * static_cast<float>(i);
+      const auto wedge = [c, from, step](Vector2 q) {
+        const Vector2 d = q - c;
+        // Angle from the top, anticlockwise on screen (y grows downwards in the picture).
+        float a = std::atan2(-d.x, -d.y);
+        if (a < 0) a += 2 * kPi;
+        const float r = Sdf::Length(d);
+        const float mid = from + step / 2;
+        float off = std::abs(a - mid);
+        off = std::min(off, 2 * kPi - off);
+        return std::max(Circle(q, c, radius), (off - step / 2) * r);
+      };
+      p.Fill(wedge, kWheelSegments[i]);
+    }
+    // Thin light lines between the wedges, pegs on the rim and the hub.
+    for (int i = 0; i < 8; ++i) {
+      const float a = step * static_cast<float>(i);
+      const Vector2 dir{-std::sin(a), -std::cos(a)};
+      p.Fill([c, dir](Vector2 q) { return Segment(q, c, c + dir * radius, 1.2f); }, C(0xFFFFFF, 0.7f));
+      p.Fill([c, dir](Vector2 q) { return Circle(q, c + dir * (radius + 1), 4.5f); }, C(0xFFF8D0));
+    }
+    p.Fill([c](Vector2 q) { return Circle(q, c, 22); }, VerticalGradient{kGoldLight, kGoldDark, c.y - 22, c.y + 22});
+    p.Fill([c](Vector2 q) { return Circle(q, c, 11); }, C(0xFFFFFF, 0.85f));
+    out.push_back(Piece("UI/Wheel", p));
+  }
+  {
+    // The pointer above the wheel: a red drop pointing down.
+    Painter p(64, 80);
+    const std::vector<Vector2> tip{{10, 22}, {54, 22}, {32, 74}};
+    const auto shape = [tip](Vector2 q) { return Union(Polygon(q, tip) - 3, Circle(q, {32, 24}, 20)); };
+    p.Shadow(Shifted(shape, {0, 4}), C(0x1B1440, 0.35f), 4);
+    p.Fill([shape](Vector2 q) { return shape(q) - 2; }, C(0xFFFFFF));
+    p.Fill(shape, VerticalGradient{C(0xFF8A80), C(0xD32F2F), 4, 74});
+    p.Fill([](Vector2 q) { return Circle(q, {32, 24}, 7); }, C(0xFFFFFF, 0.9f));
+    out.push_back(Piece("UI/WheelPointer", p));
+  }
+  out.push_back(Icon("Icon/Calendar", [](Vector2 q) {
+    float d = Subtract(RoundBox(q, {48, 54}, {32, 28}, 7), RoundBox(q, {48, 60}, {26, 17}, 3));
+    d = Union(d, RoundBox(q, {48, 36}, {32, 8}, 5));
+    for (float x : {32.0f, 64.0f}) d = Union(d, RoundBox(q, {x, 24}, {4, 9}, 3));
+    for (float x : {34.0f, 48.0f, 62.0f})
+      for (float y : {53.0f, 67.0f}) d = Union(d, RoundBox(q, {x, y}, {4, 4}, 1.5f));
+    return d;
+  }));
+  out.push_back(Icon("Icon/Trophy", [](Vector2 q) {
+    const float cup = Intersect(Circle(q, {48, 30}, 28), RoundBox(q, {48, 38}, {28, 24}, 2));
+    const float handles = Union(Arc(q, {24, 36}, 10, 4, 1.2f, 4.8f), Arc(q, {72, 36}, 10, 4, -1.7f, 1.9f));
+    const float stem = Union(RoundBox(q, {48, 66}, {5, 8}, 2), RoundBox(q, {48, 78}, {18, 5}, 3));
+    return Union(Union(cup, handles), stem);
+  }));
+}
+
 }  // namespace
 
 std::vector<ArtPiece> PaintBuiltinArt() {
@@ -543,6 +612,7 @@ std::vector<ArtPiece> PaintBuiltinArt() {
   PaintRewards(pieces);
   PaintIcons(pieces);
   PaintPraise(pieces);
+  PaintRetention(pieces);
   return pieces;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "rewards/QuestView.h"
 #include "scenes/screens/ScreenKit.h"
 #include "scenes/screens/ScreenTemplates.h"
 #include "screens/BoosterButton.h"
@@ -43,6 +44,7 @@ constexpr float kBoosterSize = 104;
 constexpr float kBoosterIconSize = 58;
 const Place kBadge{{1, 1}, {-12, -12}, {46, 46}};
 const Place kBadgeLabel{{0.5f, 0.5f}, {0, 1}, {34, 30}};
+const Place kQuestFlag{{1, 1}, {-8, -8}, {38, 38}};
 const Place kBoosterName{{0.5f, 0}, {0, -16}, {140, 26}};
 
 // Tooltip: a white bubble above a pointer whose tip sits on the target.
@@ -117,6 +119,12 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
 
   RippleButton* pause = ScreenKit::IconButton("Pause", top, "Button/RoundBlue", "Icon/Pause", kPause, kIconSize);
   pause->onClick.AddListener(screen, &GamePlayUI::Pause);
+  // A red "!" on the pause button while a quest step waits to be claimed (the quests are inside).
+  UI::Image* questFlag = ScreenKit::Picture("QuestFlag", pause->transform, "UI/Badge", kQuestFlag);
+  questFlag->raycastTarget = false;
+  ScreenKit::Label("Label", questFlag->transform, "!", kBadgeLabel, 26, ScreenKit::Palette::Light);
+  questFlag->gameObject->SetActive(false);
+  pause->gameObject->AddComponent<QuestBadge>()->badge = questFlag->gameObject;
 
   RippleButton* skip = ScreenKit::IconButton("Skip", top, "Button/RoundGreen", "Icon/Skip", kSkip, kIconSize);
   skip->onClick.AddListener(screen, &GamePlayUI::Skip);

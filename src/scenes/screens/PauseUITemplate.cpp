@@ -38,6 +38,10 @@ constexpr float kRoundGap = 14;  // at least this between two buttons
 const Place kCaption{{0.5f, 0}, {0, -18}, {130, 26}};
 const Place kResume{{0.5f, 0}, {0, 104}, {280, 92}};
 const Place kPrivacy{{0.5f, 0}, {0, 34}, {260, 40}};
+// The daily reward and the quests, either side of RESUME.
+constexpr float kSideButtonSize = 70;
+constexpr float kSideIcon = 38;
+const Place kSideCaption{{0.5f, 0}, {0, -16}, {110, 24}};
 
 struct RoundButton {
   const char* name;
@@ -50,6 +54,19 @@ const RoundButton kButtons[] = {
     {"Replay", "Button/RoundOrange", "Icon/Replay", "REPLAY", &PauseUI::RePlay},
     {"Home", "Button/RoundBlue", "Icon/Home", "HOME", &PauseUI::Home},
     {"Rate", "Button/RoundPurple", "UI/Star", "RATE", &PauseUI::Rate},
+};
+
+struct SideButton {
+  const char* name;
+  float x;
+  const char* art;
+  const char* icon;
+  const char* caption;
+  void (PauseUI::*action)();
+};
+const SideButton kSideButtons[] = {
+    {"Daily", -186, "Button/RoundOrange", "Icon/Calendar", "DAILY", &PauseUI::OpenDailyRewards},
+    {"Quests", 186, "Button/RoundPurple", "Icon/Trophy", "QUESTS", &PauseUI::OpenQuests},
 };
 
 const char* kTitle = "PAUSED";
@@ -111,6 +128,13 @@ GameObject* EndScreenTemplates::BuildPauseUI() {
 
   RippleButton* resume = ScreenKit::TextButton("Resume", p, "Button/Green", kResumeText, kResume, 42);
   resume->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
+
+  for (const SideButton& side : kSideButtons) {
+    const Place place{{0.5f, 0}, {side.x, kResume.position.y + 4}, {kSideButtonSize, kSideButtonSize}};
+    RippleButton* press = ScreenKit::IconButton(side.name, p, side.art, side.icon, place, kSideIcon);
+    press->onClick.AddListener(screen, side.action);
+    ScreenKit::Label("Caption", press->transform, side.caption, kSideCaption, 18, kCaptionColor);
+  }
 
   UI::Text* link = ScreenKit::Label("Privacy", p, kPrivacyText, kPrivacy, 22, kLinkColor, false);
   link->raycastTarget = true;

@@ -1,18 +1,24 @@
 // The win screen: a golden glow behind the "LEVEL COMPLETE" ribbon, a panel with the level
 // number, three star slots (the middle one larger and raised) and the chest meter, the coin
-// balance in the top corner, and Next with Restart and Rate beside it under the panel.
+// balance in the top corner, Next with Restart and Rate beside it under the panel, and below
+// them the prize wheel with its Spin button and the spins left today.
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ads/AdsCenter.h"
+#include "ads/Media.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "rewards/SpinerController.h"
 #include "scenes/screens/EndScreenTemplates.h"
 #include "scenes/screens/ScreenKit.h"
 #include "screens/CoinWinUI.h"
 #include "screens/Review.h"
+#include "screens/RewardedVideo.h"
 #include "screens/RippleButton.h"
 #include "screens/WinAds.h"
 #include "screens/WinUI.h"
@@ -22,12 +28,12 @@ namespace {
 using ScreenKit::Place;
 
 // Panel and title (canvas units; the reference screen is 540 x 960).
-const Place kGlow{{0.5f, 0.5f}, {0, 250}, {620, 620}};
-const Place kPanel{{0.5f, 0.5f}, {0, 40}, {470, 500}};
+const Place kGlow{{0.5f, 0.5f}, {0, 320}, {620, 620}};
+const Place kPanel{{0.5f, 0.5f}, {0, 110}, {470, 440}};
 const Place kRibbon{{0.5f, 1}, {0, 14}, {400, 88}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 5}, {340, 54}};
 const Place kLevel{{0.5f, 1}, {0, -64}, {300, 36}};
-const Place kPraise{{0.5f, 1}, {0, -296}, {360, 52}};
+const Place kPraise{{0.5f, 1}, {0, -258}, {360, 46}};
 
 // Star row, from the panel's top: the middle star larger and higher.
 struct StarSlot {
@@ -35,16 +41,16 @@ struct StarSlot {
   float size = 0;
   float tilt = 0;  // degrees
 };
-const StarSlot kStars[] = {{{-128, -176}, 112, 12}, {{0, -156}, 146, 0}, {{128, -176}, 112, -12}};
+const StarSlot kStars[] = {{{-120, -166}, 100, 12}, {{0, -150}, 130, 0}, {{120, -166}, 100, -12}};
 const std::vector<std::string> kPraises = {"", "GOOD!", "GREAT!", "PERFECT!"};  // by stars
 
 // The chest meter card along the panel's bottom.
-const Place kMeterCard{{0.5f, 0}, {0, 92}, {420, 132}};
+const Place kMeterCard{{0.5f, 0}, {0, 80}, {420, 120}};
 const Place kChest{{0, 0.5f}, {78, 6}, {300, 270}};  // drawn at its rest scale
 const Place kMeterBack{{0, 0.5f}, {262, -12}, {238, 44}};
 constexpr float kMeterFillInset = 5;
 const Place kMeterText{{0.5f, 0.5f}, {0, 1}, {200, 34}};
-const Place kMeterCaption{{0, 0.5f}, {262, 30}, {238, 30}};
+const Place kMeterCaption{{0, 0.5f}, {262, 28}, {238, 30}};
 const char* kMeterCaptionText = "Stars to the next chest";
 
 // Coin balance in the top right corner.
@@ -53,12 +59,29 @@ const Place kCoinIcon{{0, 0.5f}, {18, 1}, {58, 58}};
 const Place kCoinValue{{0.5f, 0.5f}, {18, 1}, {110, 38}};
 
 // Buttons under the panel.
-const Place kNext{{0.5f, 0.5f}, {0, -290}, {250, 96}};
-const Place kRestart{{0.5f, 0.5f}, {-186, -292}, {92, 92}};
-const Place kRate{{0.5f, 0.5f}, {186, -292}, {92, 92}};
+const Place kNext{{0.5f, 0.5f}, {0, -172}, {250, 96}};
+const Place kRestart{{0.5f, 0.5f}, {-186, -174}, {92, 92}};
+const Place kRate{{0.5f, 0.5f}, {186, -174}, {92, 92}};
 const Place kCaptionBelow{{0.5f, 0}, {0, -18}, {120, 26}};
-const Place kWheel{{0.5f, 0.5f}, {0, -400}, {300, 120}};  // the prize wheel's entry goes here
-const Place kAdvert{{0.5f, 0.5f}, {0, -400}, {480, 120}};
+
+// The lower slot: the prize wheel on the left, its Spin button and the spins left on the right.
+const Place kWheelSlot{{0.5f, 0.5f}, {0, -362}, {540, 236}};
+const Place kAdvert{{0.5f, 0.5f}, {0, -362}, {480, 200}};
+const Place kWheel{{0.5f, 0.5f}, {-100, -8}, {204, 204}};
+const Place kPointer{{0.5f, 0.5f}, {-100, 104}, {34, 44}};
+const Place kSpin{{0.5f, 0.5f}, {128, 18}, {216, 86}};
+const Place kSpinVideo{{0, 0.5f}, {42, 4}, {46, 46}};
+const Place kSpinLabel{{0.5f, 0.5f}, {24, 5}, {120, 48}};
+const Place kSpinsLeft{{0.5f, 0.5f}, {128, -56}, {216, 40}};
+const Place kSpinsLeftCount{{0, 0.5f}, {34, 0}, {40, 32}};
+const Place kSpinsLeftCaption{{0, 0.5f}, {136, 0}, {148, 28}};
+constexpr float kSegmentRadius = 64;  // from the wheel's centre to a segment's prize
+constexpr float kSegmentIcon = 34;    // the prize picture
+const Place kSegmentValue{{0.5f, 0.5f}, {0, -20}, {44, 26}};
+const Place kSegmentDone{{0.5f, 0.5f}, {0, 0}, {40, 40}};
+constexpr int kSegments = 8;  // the wheel art has eight 45-degree wedges
+const char* kSpinText = "SPIN";
+const char* kSpinsLeftText = "SPINS LEFT TODAY";
 
 constexpr int kLevelRate = 15;  // a rating request is considered every fifteenth level
 const char* kTitle = "LEVEL COMPLETE!";
@@ -75,6 +98,75 @@ const Color kCoinPillTint = Color::Hex(0x2B2350, 0.72f);
 const Color kCaption = Color::Hex(0xFFFFFF);
 const Color kCaptionShadow = Color::Hex(0x1B1440, 0.35f);
 const Color kMeterInk = Color::Hex(0xFFFFFF);
+const Color kSpinsPill = Color::Hex(0x2B2350, 0.72f);
+const Color kVideoBadge = Color::Hex(0x2A7F31);
+
+// The Spin button's video: the "Ads not load!" notice when none is ready, else the video, the
+// wheel spinning once it was watched.
+void PlayWheelVideo(std::function<void()> watched) {
+  if (!Media::RewardedLoaded()) {
+    RewardedVideo::LogAvailable("click_button_spin", false);
+    RewardedVideo::ShowAdsNotLoad();
+    return;
+  }
+  RewardedVideo::LogAvailable("click_button_spin", true);
+  RewardedVideo::Show("spin", std::move(watched));
+}
+
+// The wheel in its slot: the turning face with a view per segment, the pointer, Spin and the
+// spins left. Answers the face, where the coins of a prize start.
+Transform* BuildWheel(Transform* slot) {
+  GameObject* root = ScreenKit::Node("Wheel", slot, {{0.5f, 0.5f}, {0, 0}, {540, 236}});
+  auto* wheel = root->AddComponent<SpinerController>();
+  wheel->playVideo = &PlayWheelVideo;
+  UI::Image* face = ScreenKit::Picture("Face", root->transform, "UI/Wheel", kWheel);
+  face->raycastTarget = false;
+  wheel->main = face->transform;
+  for (int i = 0; i < kSegments; ++i) {
+    // Segment i spans 45 i to 45 (i + 1) degrees anticlockwise from the pointer at the top.
+    const float centre = 45.0f * static_cast<float>(i) + 22.5f;
+    const float radians = centre * 3.14159265f / 180.0f;
+    GameObject* node = ScreenKit::Node(
+        "Segment", face->transform,
+        {{0.5f, 0.5f}, {-std::sin(radians) * kSegmentRadius, std::cos(radians) * kSegmentRadius}, {56, 70}});
+    node->transform->SetLocalRotationZ(centre);
+    auto* item = node->AddComponent<SpinerItem>();
+    GameObject* content = ScreenKit::Node("Main", node->transform, {{0.5f, 0.5f}, {0, 0}, {56, 70}});
+    UI::Image* icon =
+        ScreenKit::Picture("Icon", content->transform, nullptr, {{0.5f, 0.5f}, {0, 10}, {kSegmentIcon, kSegmentIcon}});
+    icon->preserveAspect = true;
+    icon->raycastTarget = false;
+    item->image = icon;
+    item->value = ScreenKit::Label("Value", content->transform, "1", kSegmentValue, 22, ScreenKit::Palette::Light);
+    item->main = content;
+    UI::Image* done = ScreenKit::Picture("Done", node->transform, "Icon/Check", kSegmentDone);
+    done->raycastTarget = false;
+    done->gameObject->SetActive(false);
+    item->done = done->gameObject;
+    wheel->spinerItems.emplace_back(item);
+  }
+  UI::Image* pointer = ScreenKit::Picture("Pointer", root->transform, "UI/WheelPointer", kPointer);
+  pointer->preserveAspect = true;
+  pointer->raycastTarget = false;
+
+  UI::Image* spin = ScreenKit::Picture("Spin", root->transform, "Button/Green", kSpin);
+  auto* press = spin->gameObject->AddComponent<RippleButton>();
+  press->onClick.AddListener(wheel, &SpinerController::Run);
+  UI::Image* badge = ScreenKit::Picture("Video", spin->transform, "UI/Circle", kSpinVideo, kVideoBadge);
+  badge->raycastTarget = false;
+  UI::Image* video = ScreenKit::Picture("Icon", badge->transform, "Icon/Video", {{0.5f, 0.5f}, {0, 0}, {28, 28}});
+  video->raycastTarget = false;
+  video->preserveAspect = true;
+  ScreenKit::ShadowLabel("Label", spin->transform, kSpinText, kSpinLabel, 38, ScreenKit::Palette::Light,
+                         {0, 0, 0, 0.22f});
+  wheel->button = spin->gameObject;
+
+  UI::Image* left = ScreenKit::Picture("SpinsLeft", root->transform, "UI/RoundedRect", kSpinsLeft, kSpinsPill);
+  left->raycastTarget = false;
+  wheel->watchCount = ScreenKit::Label("Count", left->transform, "10", kSpinsLeftCount, 24, ScreenKit::Palette::Light);
+  ScreenKit::Label("Caption", left->transform, kSpinsLeftText, kSpinsLeftCaption, 16, ScreenKit::Palette::Light);
+  return face->transform;
+}
 
 }  // namespace
 
@@ -153,11 +245,11 @@ GameObject* EndScreenTemplates::BuildWinUI() {
   rate->onClick.AddListener(screen, &WinUI::Rate);
   ScreenKit::ShadowLabel("Caption", rate->transform, "RATE", kCaptionBelow, 18, kCaption, kCaptionShadow);
 
-  // The lower slot holds the prize wheel's entry or the advert panel, one drawn per win.
+  // The lower slot holds the prize wheel or the advert panel, one drawn per win.
   auto* ads = root->AddComponent<WinAds>();
-  GameObject* wheel = ScreenKit::Node("Spiner", root->transform, kWheel);
-  ads->spiner = wheel;
-  coins->spinerPos = wheel->transform;
+  GameObject* slot = ScreenKit::Node("Spiner", root->transform, kWheelSlot);
+  coins->spinerPos = BuildWheel(slot->transform);
+  ads->spiner = slot;
   GameObject* advert = ScreenKit::Node("NativeAds", root->transform, kAdvert);
   advert->AddComponent<NativeAdsView>();
   ads->nativeAds = advert;

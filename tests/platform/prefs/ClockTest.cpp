@@ -71,3 +71,18 @@ TEST(PrefsClock, TestClockIsInstalledForAScopeAndAdvancedByHand) {
   ASSERT_EQ(now.size(), 33u);
   EXPECT_TRUE(DateTime::ParseRoundTrip(now).has_value());
 }
+
+TEST(PrefsClock, AShiftedClockStartsAtTheGivenLocalMomentAndRunsOn) {
+  const std::optional<DateTime> start = ShiftedClock::ParseLocal("2027-01-04T09:00:00");
+  ASSERT_TRUE(start.has_value());
+  EXPECT_EQ(start->ToRoundTripString().substr(0, 27), "2027-01-04T09:00:00.0000000");
+  EXPECT_EQ(start->offsetMinutes, SystemClock().Now().offsetMinutes);
+  for (const char* text : {"2027-02-29T09:00:00", "2027-01-04 09:00:00", "2027-01-04T24:00:00", "2027-01-04T09:00",
+                           "2027-01-04T09:00:00Z", "tomorrow"})
+    EXPECT_FALSE(ShiftedClock::ParseLocal(text).has_value()) << text;
+
+  const ShiftedClock clock(*start);
+  const double since = (clock.Now() - *start).TotalSeconds();
+  EXPECT_GE(since, 0.0);
+  EXPECT_LT(since, 5.0);
+}

@@ -1,0 +1,36 @@
+// The calendar's own opening: after the privacy notice, once per period with a reward waiting.
+#include "rewards/DailyRewardOpener.h"
+
+#include "core/EventDispatcher.h"
+#include "persistence/IPlayerPrefs.h"
+#include "rewards/DailyRewards.h"
+#include "screen_stack/StackUI.h"
+#include "screens/DailyRewardUI.h"
+#include "screens/PrivacyStatement.h"
+
+bool DailyRewardOpener::Due() {
+  const DailyRewards* calendar = DailyRewards::Instance();
+  if (calendar == nullptr || calendar->ActiveReward() == nullptr) return false;
+  return IPlayerPrefs::GetString(DAILY_REWARD_OPENED) != calendar->PeriodStart().ToRoundTripString();
+}
+
+void DailyRewardOpener::Start() { StartCoroutine(OpenWhenDue()); }
+
+Routine DailyRewardOpener::OpenWhenDue() {
+  co_await WaitUntil{[] { return PrivacyStatement::Accepted(); }};
+  co_await WaitForSecondsRealtime{Delay};
+  StackUI* stack = StackUI::Instance();
+  if (stack == nullptr || !Due()) co_return;
+  const DailyRewards* calendar = DailyRewards::Instance();
+  IPlayerPrefs::SetString(DAILY_REWARD_OPENED, calendar->PeriodStart().ToRoundTripString());
+  stack->Show<DailyRewardUI>({}, false, true);
+  // The tutorial's tip of a new level may have come up just before the calendar covered it: once
+  // the calendar is gone, the board is announced again so the tip shows (looked at by time, so the
+  // loop may sleep meanwhile).
+  for (;;) {
+    const StackUI* open = StackUI::Instance();
+    if (open == nullptr || open->FrameCount() == 0) break;
+    co_await WaitForSecondsRealtime{RecheckSeconds};
+  }
+  EventDispatcher::Instance().Dispatch(EventKey::CLEAR_BOARD);
+}

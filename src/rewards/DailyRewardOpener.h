@@ -1,0 +1,27 @@
+// Opens the daily reward calendar on its own at the first start of a day that has a reward to
+// claim, once the privacy notice has been accepted. Later starts that day leave it closed (it is
+// one tap away on the pause screen).
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+
+class DailyRewardOpener final : public Component {
+ public:
+  static constexpr const char* DAILY_REWARD_OPENED = "DAILY_REWARD_OPENED";  // the period it last opened in
+  static constexpr float Delay = 0.6f;            // real seconds between the notice (or the start) and the calendar
+  static constexpr float RecheckSeconds = 0.25f;  // real seconds between two looks for the closed calendar
+
+  DailyRewardOpener() = default;
+  DailyRewardOpener(const DailyRewardOpener& other) = default;
+
+  // The calendar is due: a reward waits in a period the calendar has not opened in by itself.
+  static bool Due();
+
+ protected:
+  void Start() override;
+
+ private:
+  Routine OpenWhenDue();
+};
