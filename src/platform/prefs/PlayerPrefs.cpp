@@ -37,6 +37,15 @@ pid_t& CachedPid() {
 
 pid_t ThisProcess() { return CachedPid(); }
 
+#ifdef __EMSCRIPTEN__
+// In the page the data folder is copied to the browser's storage after every frame that wrote,
+// each changed file whole: a rollback journal keeps that to the small database file, where a
+// write-ahead log would grow to megabytes between checkpoints and be stored again every time.
+constexpr const char* kJournalMode = "delete";
+#else
+constexpr const char* kJournalMode = "wal";
+#endif
+
 int64_t MonotonicMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -150,7 +159,8 @@ bool PrefsStore::OpenDatabase(const std::filesystem::path& file, std::string& er
   std::string check;
   const bool memory = file == ":memory:";
   const bool ok =
-      Exec(db, "PRAGMA busy_timeout = 2000", nullptr, error) && Exec(db, "PRAGMA journal_mode = WAL", &mode, error) &&
+      Exec(db, "PRAGMA busy_timeout = 2000", nullptr, error) &&
+      Exec(db, (std::string("PRAGMA journal_mode = ") + kJournalMode).c_str(), &mode, error) &&
       // NORMAL in WAL mode: a commit is in the log file at once (a killed process
       // loses nothing); Save() adds the syncs that guard against power loss.
       Exec(db, "PRAGMA synchronous = NORMAL", nullptr, error) && Exec(db, "PRAGMA integrity_check", &check, error) &&
@@ -159,7 +169,7 @@ bool PrefsStore::OpenDatabase(const std::filesystem::path& file, std::string& er
     CloseDatabase();
     return false;
   }
-  if ((!memory && mode != "wal") || check != "ok") {
+  if ((!memory && mode != kJournalMode) || check != "ok") {
     error = check != "ok" ? "integrity check: " + check : "no WAL journal";
     CloseDatabase();
     return false;
