@@ -4,7 +4,8 @@
 # Node. Everything lands in a cache folder outside the source tree (TESSERA_WEB_CACHE, default
 # ~/.cache/tessera-web): src/ the unpacked sources, prefix/ the headers, static libraries and
 # the CMake and pkg-config files the web preset finds them by. A library already built is
-# skipped; delete its stamp under prefix/stamps (or the whole folder) to build it again.
+# skipped until this script changes; delete its stamp under prefix/stamps (or the whole folder) to
+# build it again.
 #
 # The compiler's own library ports would download sources while building; nothing here does:
 # the sources come through apt-get source, the rest from installed packages.
@@ -23,7 +24,8 @@ export EM_FROZEN_CACHE=1
 # from elsewhere does not search.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-cflags=(-O2)
+# Optimised for size: the page's download is mostly code, and none of these is a hot loop.
+cflags=(-Os)
 
 # Unpacks the newest available version of a Debian source package into $src; prints its folder.
 fetch() {
@@ -76,8 +78,10 @@ compile() {
   emar rcs "$prefix/lib/lib$name.a" "$out"/*.o
 }
 
-done_already() { [[ -f "$prefix/stamps/$1" ]]; }
-stamp() { touch "$prefix/stamps/$1"; }
+# A stamp holds the checksum of this script: a change to any recipe or flag builds again.
+recipe=$(sha256sum "$0" | cut -d' ' -f1)
+done_already() { [[ "$(cat "$prefix/stamps/$1" 2>/dev/null)" == "$recipe" ]]; }
+stamp() { echo "$recipe" >"$prefix/stamps/$1"; }
 
 pc() {
   local name=$1 version=$2 libs=$3 requires=${4:-}
@@ -170,9 +174,12 @@ if ! done_already sqlite3; then
     mkdir -p "$dir/bld"
     (cd "$dir/bld" && ../configure --quiet >/dev/null && make -s -j "$jobs" sqlite3.c >/dev/null)
   fi
-  # One thread, no extensions to load; the journal mode is the store's choice.
+  # One thread, no extensions to load, and none of the parts the one-table store never uses
+  # (only options that the one-file form supports); the journal mode is the store's choice.
   compile sqlite3 "${cflags[@]}" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
-    -DSQLITE_DQS=0 -DSQLITE_OMIT_DEPRECATED -- "$dir/bld/sqlite3.c"
+    -DSQLITE_DQS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_JSON -DSQLITE_OMIT_PROGRESS_CALLBACK \
+    -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE \
+    -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_TRACE -- "$dir/bld/sqlite3.c"
   cp "$dir/bld/sqlite3.h" "$prefix/include/"
   stamp sqlite3
 fi

@@ -4,6 +4,7 @@
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.TESSERA_ASSETS = '/assets';
+  if (Module.tesseraRenderer) ENV.TESSERA_RENDERER = Module.tesseraRenderer;
   // The game's data folder is $XDG_DATA_HOME/tessera, kept in the browser's IndexedDB.
   ENV.XDG_DATA_HOME = '/data';
   FS.mkdir('/data');

@@ -44,12 +44,14 @@ function expect(condition, what) {
   if (!condition) throw new Error(what);
 }
 
-// Waits for the page's condition (a function run in the page) to answer something truthy.
+// Waits for the page's condition (a function run in the page) to answer something truthy; a
+// script error in the page ends the wait at once.
 async function until(page, what, condition, arg, seconds) {
   const deadline = Date.now() + seconds * 1000;
   for (;;) {
     const value = await page.evaluate(condition, arg).catch(() => null);
     if (value) return value;
+    if (page.tesseraErrors.length > 0) throw new Error(`${what}: ${page.tesseraErrors.join('; ')}`);
     if (Date.now() > deadline) throw new Error(`${what}: not within ${seconds} s`);
     await sleep(100);
   }
@@ -67,11 +69,22 @@ async function launch(profile) {
 async function openPage(browser, url, lines) {
   const page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+  page.tesseraErrors = [];
   page.on('console', (message) => lines.push(message.text()));
-  page.on('pageerror', (error) => lines.push(`page error: ${error.message}`));
+  page.on('pageerror', (error) => {
+    lines.push(`page error: ${error.message}`);
+    page.tesseraErrors.push(error.message);
+  });
   await page.goto(url);
   return page;
 }
+
+// What draws the canvas: WebGL (SDL's renderer) or our rasteriser (a 2D canvas it fills).
+const drawnWith = (page) =>
+  page.evaluate(() => {
+    const gl = [globalThis.WebGLRenderingContext, globalThis.WebGL2RenderingContext].filter(Boolean);
+    return gl.some((kind) => Module.ctx instanceof kind) ? 'WebGL' : 'our rasteriser';
+  });
 
 const board = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._tessera_page_board())));
 
@@ -122,10 +135,22 @@ await check('the built-in player plays 3 levels in the page', async () => {
   const spread = await pictureSpread(browser, png);
   expect(spread.colours >= 64 && spread.top < 0.9,
     `the screenshot looks blank: ${spread.colours} colours, ${(spread.top * 100).toFixed(0)}% in one`);
-  const renderer = lines.find((line) => line.includes('drawing in software')) ? 'our rasteriser' : 'WebGL';
+  const renderer = await drawnWith(page);
   figures.push(['first frame of the first level after navigation', ended.levelShownMs, 'ms', 1000]);
   figures.push([`frame work p50 at 540x960 (${renderer})`, ended.workP50, 'ms', null]);
   figures.push([`frame work p99 at 540x960 (${renderer})`, ended.workP99, 'ms', 16]);
+  await page.close();
+});
+
+await check('our rasteriser, the fallback without WebGL, plays a level in the page', async () => {
+  const lines = [];
+  const page = await openPage(browser, `${origin}/?autoplay=1&size=540x960&renderer=software`, lines);
+  const ended = await until(page, 'the built-in player ending', () => Module.tesseraFigures.ended && Module.tesseraFigures, null, 300);
+  const summary = lines.find((line) => line.startsWith('autoplay: ') && line.includes(' levels played'));
+  expect(summary && /^autoplay: 1 of 1 levels played/.test(summary), `summary: ${summary}`);
+  expect((await drawnWith(page)) === 'our rasteriser', `drawn with ${await drawnWith(page)}`);
+  figures.push(['frame work p50 at 540x960 (our rasteriser)', ended.workP50, 'ms', null]);
+  figures.push(['frame work p99 at 540x960 (our rasteriser)', ended.workP99, 'ms', 16]);
   await page.close();
 });
 
@@ -135,6 +160,7 @@ async function readyBoard(page) {
   const deadline = Date.now() + 60000;
   let previous = '';
   for (;;) {
+    expect(page.tesseraErrors.length === 0, page.tesseraErrors.join('; '));
     const state = await board(page).catch(() => ({ ready: false, open: [] }));
     const inside = state.open.every(([x, y]) => x >= 0 && x <= 540 && y >= 0 && y <= 960);
     const where = JSON.stringify(state.open);
