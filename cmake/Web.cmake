@@ -26,9 +26,6 @@ set(GMOCK_LIBRARY ${TESSERA_WEB_PREFIX}/lib/libgmock.a CACHE FILEPATH "" FORCE)
 # from_chars: small stand-ins in web/compat come first on the include path.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-# emcc's clang reports named constants that a file keeps beside the ones it uses (layout data);
-# the native builds do not.
-target_compile_options(tessera_warnings INTERFACE -Wno-unused-const-variable)
 # A routine resuming the one that awaited it is a tail call; without them the resumes of a
 # long chain of routines would each take a stack frame.
 add_compile_options(-mtail-call)

@@ -12,7 +12,6 @@
 
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 // Angles are kept in [0, 360) as the editor shows them.
 float WrapDegrees(float d) {

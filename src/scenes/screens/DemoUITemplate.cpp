@@ -41,7 +41,6 @@ constexpr int kFaceC = 33;
 
 const Color kPanelTint = Color::white;
 const Color kCardTint = Color::Hex(0xFFF1D9);
-const Color kRibbonTint = Color::Hex(0xFF8A3D);
 const Color kNumberTint = Color::Hex(0xFF8A3D);
 const Color kShade = Color::Hex(0xB4B0C8);  // a covered tile's tint
 const Color kRibbonShadow = Color::Hex(0x8A3A10, 0.6f);
