@@ -19,6 +19,7 @@ Module.preRun.push(function () {
 });
 
 var tesseraData = { dirty: false, syncing: false, flushes: 0, lastFlushMs: 0, waiters: [] };
+Module.tesseraData = tesseraData;
 
 // Marks the data folder changed whenever a file in it is written, truncated, made, renamed or removed.
 function watchDataWrites() {

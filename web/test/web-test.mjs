@@ -66,9 +66,9 @@ async function launch(profile) {
   return puppeteer.launch({ executablePath: chromium, userDataDir: profile, args, headless: true });
 }
 
-async function openPage(browser, url, lines) {
+async function openPage(browser, url, lines, hasTouch = false) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, hasTouch });
   page.tesseraErrors = [];
   page.on('console', (message) => lines.push(message.text()));
   page.on('pageerror', (error) => {
@@ -172,20 +172,29 @@ async function readyBoard(page) {
 }
 
 let taken = null;
-await check('a tile taken survives a reload of the page', async () => {
-  const lines = [];
-  const page = await openPage(browser, `${origin}/?size=540x960`, lines);
+// Takes the first open tile with the mouse or a finger, as a person would; answers the board after.
+async function take(page, how) {
   const before = await readyBoard(page);
   const [x, y] = before.open[0];
-  await page.mouse.click(x, y);
+  if (how === 'touch') await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
   await sleep(300);
-  writeFileSync(join(shots, 'take.png'), await page.screenshot({ type: 'png' }));
-  const after = await until(page, `the tile at ${Math.round(x)},${Math.round(y)} leaving the board (see take.png)`,
+  writeFileSync(join(shots, `take-${how}.png`), await page.screenshot({ type: 'png' }));
+  const after = await until(page, `a ${how} at ${Math.round(x)},${Math.round(y)} taking a tile (see take-${how}.png)`,
     (tiles) => { const s = JSON.parse(Module.UTF8ToString(Module._tessera_page_board())); return s.tiles < tiles && s; },
     before.tiles, 10);
   expect(after.faces !== before.faces, 'the board did not change');
+  return after;
+}
+
+await check('tiles taken by mouse and by touch survive a reload of the page', async () => {
+  const lines = [];
+  const page = await openPage(browser, `${origin}/?size=540x960`, lines, true);
+  await take(page, 'mouse');
+  const after = await take(page, 'touch');
   // Durable once the copy to the browser's storage that followed the tap has finished.
   await page.evaluate(() => Module.tesseraDataStored());
+  figures.push(['a take stored in IndexedDB (elapsed, not frame time)', await page.evaluate(() => Module.tesseraData.lastFlushMs), 'ms', null]);
   taken = after;
   await page.reload();
   const back = await readyBoard(page);
@@ -214,7 +223,9 @@ rmSync(profile, { recursive: true, force: true });
 for (const name of ['tests_model', 'tests_persistence']) {
   await check(`${name} under Node`, async () => {
     const binary = join(build, 'tests', name.replace('tests_', ''), `${name}.js`);
-    const run = spawnSync(process.execPath, [binary, '--gtest_brief=1'], { encoding: 'utf8', timeout: 300000 });
+    // Node 20 runs WebAssembly tail calls as they are; Node 18 (Debian 12's) only when asked.
+    const flags = Number(process.versions.node.split('.')[0]) < 20 ? ['--experimental-wasm-return_call'] : [];
+    const run = spawnSync(process.execPath, [...flags, binary, '--gtest_brief=1'], { encoding: 'utf8', timeout: 300000 });
     const out = `${run.stdout}${run.stderr}`;
     const passed = out.split('\n').find((line) => line.startsWith('[  PASSED  ]'));
     if (passed) console.log(`web-test:      ${passed}`);

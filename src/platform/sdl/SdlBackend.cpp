@@ -282,9 +282,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
           if (callbacks.onFocus) callbacks.onFocus(true);
           break;
 #ifdef __EMSCRIPTEN__
-        // A page whose tab goes out of sight is an app sent to the background: it may never come back.
+        // A page whose tab goes out of sight is an app sent to the background (it may never come
+        // back), and one shown again an app in front.
         case SDL_WINDOWEVENT_HIDDEN:
-          if (callbacks.onFocus) callbacks.onFocus(false);
+        case SDL_WINDOWEVENT_SHOWN:
+          if (callbacks.onFocus) callbacks.onFocus(e.window.event == SDL_WINDOWEVENT_SHOWN);
           break;
 #endif
         case SDL_WINDOWEVENT_FOCUS_LOST:
