@@ -66,9 +66,9 @@ async function launch(profile) {
   return puppeteer.launch({ executablePath: chromium, userDataDir: profile, args, headless: true });
 }
 
-async function openPage(browser, url, lines, hasTouch = false) {
+async function openPage(browser, url, lines, hasTouch = false, deviceScaleFactor = 1) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, hasTouch });
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor, hasTouch });
   page.tesseraErrors = [];
   page.on('console', (message) => lines.push(message.text()));
   page.on('pageerror', (error) => {
@@ -151,6 +151,18 @@ await check('our rasteriser, the fallback without WebGL, plays a level in the pa
   expect((await drawnWith(page)) === 'our rasteriser', `drawn with ${await drawnWith(page)}`);
   figures.push(['frame work p50 at 540x960 (our rasteriser)', ended.workP50, 'ms', null]);
   figures.push(['frame work p99 at 540x960 (our rasteriser)', ended.workP99, 'ms', 16]);
+  await page.close();
+});
+
+await check('on a phone-like screen of 3 pixels per point the canvas has them all', async () => {
+  const lines = [];
+  const page = await openPage(browser, `${origin}/?autoplay=1&size=540x960`, lines, true, 3);
+  const ended = await until(page, 'the built-in player ending', () => Module.tesseraFigures.ended && Module.tesseraFigures, null, 300);
+  const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  expect(size[0] === 1620 && size[1] === 2880, `the canvas has ${size.join('x')} pixels`);
+  expect(ended.exitCode === 0, `the player finished with ${ended.exitCode}`);
+  const renderer = await drawnWith(page);
+  figures.push([`frame work p99 at 1620x2880 (${renderer})`, ended.workP99, 'ms', null]);
   await page.close();
 });
 
