@@ -63,7 +63,10 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     else if (args[i] === '--port') port = Number(args[++i]);
     else root = args[i];
   }
-  const server = await startServer({ root, host, port });
+  const server = await startServer({ root, host, port }).catch((error) => {
+    console.error(`web-serve: cannot listen on ${host}:${port} (${error.code || error.message}); try PORT=${port + 1}`);
+    process.exit(1);
+  });
   const { port: bound } = server.address();
   console.log(`web-serve: ${root} on http://${host.includes(':') ? `[${host}]` : host}:${bound}/ (Ctrl-C stops)`);
   if (host !== '127.0.0.1' && host !== 'localhost' && host !== '::1')
