@@ -70,6 +70,7 @@ async function openPage(browser, url, lines, hasTouch = false, deviceScaleFactor
   const page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor, hasTouch });
   page.tesseraErrors = [];
+  page.tesseraLines = lines;
   page.on('console', (message) => lines.push(message.text()));
   page.on('pageerror', (error) => {
     lines.push(`page error: ${error.message}`);
@@ -137,6 +138,7 @@ await check('the built-in player plays 3 levels in the page', async () => {
     `the screenshot looks blank: ${spread.colours} colours, ${(spread.top * 100).toFixed(0)}% in one`);
   const renderer = await drawnWith(page);
   figures.push(['first frame of the first level after navigation', ended.levelShownMs, 'ms', 1000]);
+  figures.push(['  of which: code and assets loaded, runtime started', ended.runtimeMs, 'ms', null]);
   figures.push([`frame work p50 at 540x960 (${renderer})`, ended.workP50, 'ms', null]);
   figures.push([`frame work p99 at 540x960 (${renderer})`, ended.workP99, 'ms', 16]);
   await page.close();
@@ -178,7 +180,12 @@ async function readyBoard(page) {
     const where = JSON.stringify(state.open);
     if (state.ready && state.open.length > 0 && inside && where === previous) return state;
     previous = where;
-    expect(Date.now() < deadline, `no level ready for a tap within 60 s: ${JSON.stringify(state).slice(0, 200)}`);
+    if (Date.now() > deadline) {
+      writeFileSync(join(shots, 'not-ready.png'), await page.screenshot({ type: 'png' }));
+      writeFileSync(join(shots, 'not-ready.log'), `${page.tesseraLines.join('\n')}\n`);
+      throw new Error(`no level ready for a tap within 60 s (see not-ready.png): ${JSON.stringify(state).slice(0, 200)}` +
+        `; the page printed:\n${page.tesseraLines.slice(0, 15).join('\n')}`);
+    }
     await sleep(250);
   }
 }
@@ -199,6 +206,8 @@ async function take(page, how) {
   return after;
 }
 
+// In the profile where the built-in player has accepted the privacy notice and played the
+// first levels with their tutorial: the level in play takes a tap at once.
 await check('tiles taken by mouse and by touch survive a reload of the page', async () => {
   const lines = [];
   const page = await openPage(browser, `${origin}/?size=540x960`, lines, true);
