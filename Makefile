@@ -1,5 +1,5 @@
 # The project's commands. `make play` and `make test` are all a new machine needs.
-.PHONY: deps build debug test tsan bench play clean format format-check layers clang tidy
+.PHONY: deps build debug test tsan bench play clean format format-check layers clang tidy web web-serve web-test
 
 JOBS ?= $(shell nproc)
 
@@ -56,6 +56,26 @@ clang: deps
 
 tidy: clang
 	@JOBS=$(JOBS) ./scripts/tidy.sh
+
+# The browser build: the libraries compiled once for the page into WEB_CACHE (outside the tree),
+# the assets baked by the native release build, the page in build/web.
+WEB_CACHE ?= $(HOME)/.cache/tessera-web
+
+web: build
+	@./scripts/install-deps.sh web
+	@TESSERA_WEB_CACHE=$(WEB_CACHE) JOBS=$(JOBS) ./scripts/web-libs.sh
+	@$(call fresh_if_not_ninja,build/web)
+	@cmake --preset web -DTESSERA_WEB_PREFIX=$(WEB_CACHE)/prefix >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+# Serves build/web on 127.0.0.1:8080 (PORT=...). A phone on the same network needs
+# HOST=<this machine's address>: the page is then open to that whole network.
+web-serve: web
+	@node web/serve.mjs $(if $(HOST),--host $(HOST)) $(if $(PORT),--port $(PORT))
+
+# The page in headless Chromium and the model and persistence tests under Node, with figures.
+web-test: web
+	@TESSERA_WEB_NODE_MODULES=$(WEB_CACHE)/node/node_modules node web/test/web-test.mjs build/web
 
 clean:
 	@rm -rf build

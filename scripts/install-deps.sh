@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tessera builds, tests and runs with, when any is missing.
 # Quiet and quick when everything is already there: one line, no network.
+# `install-deps.sh web` adds what the browser build needs: the WebAssembly compiler, the source
+# packages of the libraries it compiles for the page, Chromium and Node for the browser tests.
 set -euo pipefail
 
 packages=(
@@ -11,14 +13,28 @@ packages=(
   fonts-dejavu-core fonts-comfortaa fonts-noto-color-emoji
   xvfb xauth
 )
+if [[ "${1:-}" == "web" ]]; then
+  # tcl: SQLite's source package makes its one-file amalgamation with tclsh. node-acorn: the
+  # compiler's JavaScript optimiser. dpkg-dev: apt-get source unpacks with it.
+  packages+=(emscripten node-acorn tcl dpkg-dev chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
+# The browser tests' driver comes from the npm registry; a Node that brings its own npm is fine.
+if [[ "${1:-}" == "web" ]] && ! command -v npm >/dev/null; then missing+=(npm); fi
 
-if [[ ${#missing[@]} -eq 0 ]]; then
+# The browser build compiles its libraries from Debian's source packages: source entries beside
+# every configured binary entry.
+need_sources=false
+if [[ "${1:-}" == "web" ]] && ! grep -rqs '^\(Types:.*deb-src\|deb-src \)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  need_sources=true
+fi
+
+if [[ ${#missing[@]} -eq 0 && $need_sources == false ]]; then
   echo "install-deps: all ${#packages[@]} packages present"
   exit 0
 fi
@@ -29,8 +45,21 @@ if [[ $(id -u) -ne 0 ]]; then
   sudo=(sudo)
 fi
 
-echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+if [[ $need_sources == true ]]; then
+  echo "install-deps: adding source entries for the configured Debian archives"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [[ -f "$f" && "$(basename "$f")" != tessera-src-* ]] || continue
+    grep -q '^Types:.*\bdeb\b' "$f" || continue
+    sed 's/^Types:.*/Types: deb-src/' "$f" | "${sudo[@]}" tee "/etc/apt/sources.list.d/tessera-src-$(basename "$f")" >/dev/null
+  done
+  if [[ -f /etc/apt/sources.list ]] && grep -q '^deb ' /etc/apt/sources.list; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | "${sudo[@]}" tee /etc/apt/sources.list.d/tessera-src.list >/dev/null
+  fi
+fi
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "install-deps: installing ${missing[*]}"
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 echo "install-deps: done"

@@ -32,6 +32,9 @@
 #include "platform/sdk/AdsSdk.h"
 #include "scenes/AdOverlay.h"
 #include "scenes/Scenes.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebFrames.h"
+#endif
 
 namespace {
 
@@ -111,6 +114,9 @@ int RunTessera(int argc, const char* const* argv) {
   player.onLevelOver = [](bool won) {
     if (Game* game = Game::Instance()) won ? game->NextLevel() : game->ReloadGame();
   };
+#ifdef __EMSCRIPTEN__
+  RunWebFrames(engine, *backend, player, options);  // a page's frames come from the browser
+#endif
   double last = backend->Now();
   int frames = 0;
   std::optional<double> firstLevelFrameMs;

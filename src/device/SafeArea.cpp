@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "device/Device.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/ui/Canvas.h"
 

@@ -419,6 +419,7 @@ TEST_F(SettingsTest, ASecondStoreAndASecondProcessSeeEveryValue) {
   ASSERT_TRUE(Settings::CurrentBoard());
   EXPECT_EQ(ToJson(*Settings::CurrentBoard()), board);
 
+#ifndef __EMSCRIPTEN__  // a WebAssembly program has no other process to fork
   // Another process on the same directory.
   const pid_t pid = fork();
   if (pid == 0) {
@@ -442,9 +443,13 @@ TEST_F(SettingsTest, ASecondStoreAndASecondProcessSeeEveryValue) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 TEST_F(SettingsTest, BoardsWrittenBeforeASigkillAreWholeAfterIt) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a WebAssembly program cannot fork a writer to kill";
+#endif
   std::mt19937 rng(99);  // fixed: the same kill moments on every run
   int reported = -1;
   for (int round = 0; round < 3; ++round) {

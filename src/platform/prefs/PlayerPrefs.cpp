@@ -39,6 +39,15 @@ pid_t& CachedPid() {
 
 pid_t ThisProcess() { return CachedPid(); }
 
+#ifdef __EMSCRIPTEN__
+// In the page the data folder is copied to the browser's storage after every frame that wrote,
+// each changed file whole: a rollback journal keeps that to the small database file, where a
+// write-ahead log would grow to megabytes between checkpoints and be stored again every time.
+constexpr const char* kJournalMode = "delete";
+#else
+constexpr const char* kJournalMode = "wal";
+#endif
+
 int64_t MonotonicMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -212,6 +221,7 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(const std::filesystem::path& fil
   sqlite3_extended_result_codes(db, 1);
   std::string mode;
   std::string check;
+  const std::string journal = std::string("PRAGMA journal_mode = ") + kJournalMode;
   // NORMAL in WAL mode: a commit is in the log file at once (a killed process loses nothing);
   // Save() adds the syncs that guard against power loss.
   const struct {
@@ -220,7 +230,7 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(const std::filesystem::path& fil
   } setUp[] = {
       // Short while opening: a file still locked after this is tried again, then left alone.
       {"PRAGMA busy_timeout = 500", nullptr},
-      {"PRAGMA journal_mode = WAL", &mode},
+      {journal.c_str(), &mode},
       {"PRAGMA synchronous = NORMAL", nullptr},
       {"PRAGMA integrity_check", &check},
       {"CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", nullptr},
@@ -237,9 +247,10 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(const std::filesystem::path& fil
       return OpenResult::Damaged;
     }
   }
-  // A file that opened read-only, or that cannot take the WAL journal, is whole but not writable.
-  if ((!memory && mode != "wal") || sqlite3_db_readonly(db, "main") == 1) {
-    error = sqlite3_db_readonly(db, "main") == 1 ? "the file is read-only" : "no WAL journal";
+  // A file that opened read-only, or that cannot take its journal, is whole but not writable.
+  if ((!memory && mode != kJournalMode) || sqlite3_db_readonly(db, "main") == 1) {
+    error =
+        sqlite3_db_readonly(db, "main") == 1 ? "the file is read-only" : std::string("no ") + kJournalMode + " journal";
     CloseDatabase();
     return OpenResult::Unavailable;
   }

@@ -10,6 +10,12 @@
 #include <optional>
 #include <type_traits>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <map>
+#endif
+
 #include "core/Debug.h"
 
 namespace {
@@ -170,6 +176,60 @@ AdsSdkSettings AdsSdkSettings::From(std::string_view configJson, std::string_vie
 
 // ---- SdkThread ----
 
+#ifdef __EMSCRIPTEN__
+
+namespace {
+std::map<uintptr_t, SdkThread*>& LiveSdkThreads() {
+  static std::map<uintptr_t, SdkThread*> live;
+  return live;
+}
+uintptr_t nextSdkThreadId = 1;
+}  // namespace
+
+SdkThread::SdkThread() : pageId(nextSdkThreadId++) { LiveSdkThreads()[pageId] = this; }
+
+SdkThread::~SdkThread() { LiveSdkThreads().erase(pageId); }
+
+// In the page the SDK's work runs on the browser's timers, not on a thread: stopping it drops what
+// is still due, and a timer that fires later finds no SDK to run.
+void SdkThread::Stop() {
+  tasks.clear();
+  LiveSdkThreads().erase(pageId);
+}
+
+void SdkThread::Post(std::function<void()> action, double delaySeconds) {
+  const double delay = std::max(0.0, delaySeconds);
+  const auto due = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<double>(delay));
+  tasks.push_back(Task{due, posted++, std::move(action)});
+  std::push_heap(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return TaskLater(a, b); });
+  // A millisecond late rather than early: a timer that fires before the due time runs nothing.
+  emscripten_async_call(&SdkThread::RunDueOf, reinterpret_cast<void*>(pageId), static_cast<int>(delay * 1000) + 1);
+}
+
+void SdkThread::RunDueOf(void* id) {
+  const auto it = LiveSdkThreads().find(reinterpret_cast<uintptr_t>(id));
+  if (it != LiveSdkThreads().end()) it->second->RunDue();
+}
+
+void SdkThread::RunDue() {
+  while (!tasks.empty() && tasks.front().due <= std::chrono::steady_clock::now()) {
+    std::pop_heap(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return TaskLater(a, b); });
+    Task task = std::move(tasks.back());
+    tasks.pop_back();
+    running = true;
+    task.action();
+    running = false;
+  }
+}
+
+bool SdkThread::WaitIdle() {
+  RunDue();
+  return true;
+}
+
+#else
+
 SdkThread::SdkThread() : worker([this] { Run(); }) {}
 
 SdkThread::~SdkThread() { Stop(); }
@@ -229,6 +289,8 @@ bool SdkThread::WaitIdle() {
     return !running && !dueNow;
   });
 }
+
+#endif
 
 // ---- AdsSdk ----
 

@@ -51,7 +51,11 @@ class SdkThread {
   void Post(std::function<void()> action, double delaySeconds = 0.0);
   // Waits until every action due by now has run (tests); false when that took over a second.
   bool WaitIdle();
+#ifdef __EMSCRIPTEN__
+  bool IsSdkThread() const { return running; }
+#else
   bool IsSdkThread() const { return std::this_thread::get_id() == worker.get_id(); }
+#endif
 
  private:
   using TimePoint = std::chrono::steady_clock::time_point;
@@ -69,7 +73,14 @@ class SdkThread {
   bool stopping = false;
   bool running = false;  // an action is running right now
   std::condition_variable idle;
+#ifdef __EMSCRIPTEN__
+  // A page has no threads: the browser's timers run the actions (RunDue), between frames.
+  static void RunDueOf(void* id);
+  void RunDue();
+  uintptr_t pageId = 0;  // the timers find the object by it, and find nothing once it is gone
+#else
   std::thread worker;
+#endif
 };
 
 // Plays a rewarded video full screen and says when it ended: earned is true when it was watched

@@ -120,8 +120,14 @@ bool SdlBackend::Start() {
     options.software = true;
   }
   const bool software = options.headless || options.software;
-  if (options.proceduralSprites) artLoad = std::async(std::launch::async, &SdlBackend::ReadBaked, "art", software);
-  if (options.faceAtlas) facesLoad = std::async(std::launch::async, &SdlBackend::ReadBaked, "faces", software);
+#ifdef __EMSCRIPTEN__
+  // A page has no threads: the atlases are read when they are taken.
+  constexpr auto kLoadPolicy = std::launch::deferred;
+#else
+  constexpr auto kLoadPolicy = std::launch::async;
+#endif
+  if (options.proceduralSprites) artLoad = std::async(kLoadPolicy, &SdlBackend::ReadBaked, "art", software);
+  if (options.faceAtlas) facesLoad = std::async(kLoadPolicy, &SdlBackend::ReadBaked, "faces", software);
   if (options.headless) {
     // The dummy video driver needs no display; the hint is put back so that a window made
     // later in the same process still finds the real one.
@@ -284,6 +290,14 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (callbacks.onFocus) callbacks.onFocus(true);
           break;
+#ifdef __EMSCRIPTEN__
+        // A page whose tab goes out of sight is an app sent to the background (it may never come
+        // back), and one shown again an app in front.
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_SHOWN:
+          if (callbacks.onFocus) callbacks.onFocus(e.window.event == SDL_WINDOWEVENT_SHOWN);
+          break;
+#endif
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // A press cannot finish in a window that lost the pointer: the engine hears it end.
           if (mouseHeld) Report({0, {}, RawPointer::Kind::Cancel, true});

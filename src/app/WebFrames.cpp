@@ -1,0 +1,172 @@
+// The page's frame loop. The page script (web/pre.js) mounts the data folder on the browser's
+// storage before the game starts and copies it back when asked; it reads the figures this loop
+// reports to it.
+#include "app/WebFrames.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/Autoplay.h"
+#include "board_view/SquareView.h"
+#include "flow/Game.h"
+#include "flow/GameManager.h"
+#include "flow/SubGame.h"
+#include "model/GameData.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/gfx/Backend.h"
+#include "screen_stack/StackUI.h"
+
+namespace {
+
+struct PageLoop {
+  Engine* engine = nullptr;
+  IBackend* backend = nullptr;
+  Autoplay* player = nullptr;
+  const AppOptions* options = nullptr;
+  double last = 0;
+  int frames = 0;
+  bool levelShown = false;
+  bool over = false;
+  std::vector<double> workMs;  // time spent in each frame, from its start to the end of its drawing
+  // What the board in play looked like when it was last stored: which board, tiles on it, in
+  // the tray, snapshots in its undo history.
+  std::tuple<const void*, int, size_t, size_t> storedBoard;
+};
+
+PageLoop page;
+
+bool LevelOnScreen() {
+  const Game* game = Game::Instance();
+  return page.engine->DrawCount() > 0 && game != nullptr && game->SubGame() != nullptr &&
+         !game->SubGame()->SquareViews.empty();
+}
+
+}  // namespace
+
+// The page script's side (web/pre.js). It copies the data folder only when one of its files
+// changed since the last copy.
+EM_JS(void, FlushData, (), { Module.tesseraFlushData(); });
+EM_JS(void, ReportLevelShown, (), { Module.tesseraLevelShown(performance.now()); });
+EM_JS(void, ReportEnded, (int code, double workP50, double workP99), { Module.tesseraEnded(code, workP50, workP99); });
+
+namespace {
+
+double Percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  const size_t at = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+  return values[at];
+}
+
+void End(int code) {
+  page.over = true;
+  emscripten_cancel_main_loop();
+  std::printf("web: frame work p50 %.2f ms, p99 %.2f ms over %zu frames\n", Percentile(page.workMs, 0.5),
+              Percentile(page.workMs, 0.99), page.workMs.size());
+  FlushData();
+  ReportEnded(code, Percentile(page.workMs, 0.5), Percentile(page.workMs, 0.99));
+}
+
+// The game stores the board in progress when it loses focus; a page can be reloaded, closed or
+// killed with no time to finish that copy. So the page also stores it after every move (a
+// take, a match, a shuffle, a revert): one small write, copied to the browser's storage with
+// the frame.
+void StoreBoardAfterAMove() {
+  Game* game = Game::Instance();
+  SubGame* play = game != nullptr ? game->SubGame() : nullptr;
+  const GameData* board = play != nullptr ? play->GameData() : nullptr;
+  if (board == nullptr || !GameManager::IsState(GameState::Playing)) return;
+  const auto now = std::make_tuple(static_cast<const void*>(board), board->SquareCount(), board->squares.size(),
+                                   play->gameDatas.size());
+  if (now == page.storedBoard) return;
+  const bool firstLook = std::get<0>(page.storedBoard) != board;
+  page.storedBoard = now;
+  if (!firstLook) play->SaveToDisk();
+}
+
+void Frame() {
+  const double start = emscripten_get_now();
+  const double now = page.backend->Now();
+  const double dt = now - page.last;
+  page.last = now;
+  page.engine->Step(dt);
+  if (!page.levelShown && LevelOnScreen()) {
+    page.levelShown = true;
+    ReportLevelShown();
+  }
+  if (page.player->Active() && page.player->AfterFrame(*page.engine)) return End(page.player->Finish());
+  if (page.engine->QuitRequested()) return End(0);
+  if (page.options->maxFrames > 0 && ++page.frames >= page.options->maxFrames) return End(0);
+  StoreBoardAfterAMove();
+  FlushData();
+  page.workMs.push_back(emscripten_get_now() - start);
+}
+
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  // A hidden page gets no more frames, and a phone may end it there: the step hears the focus
+  // go (the board in progress is stored) and the copy makes that durable.
+  if (event->hidden && !page.over) {
+    page.engine->Step(0);
+    FlushData();
+  }
+  return EM_FALSE;
+}
+
+}  // namespace
+
+// What the page's tests see of the level in play, as JSON: whether a person could take a tile
+// now, the faces of every layer's cells and of the tray (the board, with nothing of the clock),
+// and where the open tiles are in page pixels (origin top left).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessera_page_board() {
+  static std::string json;
+  json = "{\"ready\":false}";
+  const Game* game = Game::Instance();
+  const SubGame* play = game != nullptr ? game->SubGame() : nullptr;
+  const GameData* board = play != nullptr ? play->GameData() : nullptr;
+  Camera* camera = Camera::main();
+  if (page.backend == nullptr || board == nullptr || camera == nullptr) return json.c_str();
+  const StackUI* stack = StackUI::Instance();
+  const bool ready = GameManager::gameState == GameState::Playing && (stack == nullptr || stack->FrameCount() == 0);
+  std::string faces;
+  for (const BoardData& layer : board->boardDatas) {
+    for (const Square& cell : layer.board.data) faces += std::to_string(cell.value) + ",";
+    faces += "|";
+  }
+  for (const auto& tile : board->squares) faces += std::to_string(tile->value) + ",";
+  const float perPoint = page.backend->PixelsPerPoint();
+  const float height = page.backend->Renderer().ScreenSize().y;
+  std::string open;
+  for (SquareView* view : Object::FindObjectsOfType<SquareView>()) {
+    if (!view->Actived() || view->square == nullptr || view->square->value == 0) continue;
+    const Vector3 at = camera->WorldToScreenPoint(view->transform->Position());
+    open += (open.empty() ? "[" : ",[") + std::to_string(at.x / perPoint) + "," +
+            std::to_string((height - at.y) / perPoint) + "]";
+  }
+  json = std::string("{\"ready\":") + (ready ? "true" : "false") +
+         ",\"tiles\":" + std::to_string(board->SquareCount()) + ",\"tray\":" + std::to_string(board->squares.size()) +
+         ",\"faces\":\"" + faces + "\",\"open\":[" + open + "]}";
+  return json.c_str();
+}
+
+void RunWebFrames(Engine& engine, IBackend& backend, Autoplay& player, const AppOptions& options) {
+  page.engine = &engine;
+  page.backend = &backend;
+  page.player = &player;
+  page.options = &options;
+  page.last = backend.Now();
+  // Registered after the window's own listeners, so the step sees the event they queued.
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
+  // Frame rate 0: on the browser's animation frames. Simulating an endless loop keeps main's
+  // objects alive and returns nothing.
+  emscripten_set_main_loop(Frame, 0, 1);
+  __builtin_unreachable();
+}
