@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source folder includes a folder above it. The stack, top to bottom:
-#   app → scenes → flow → screens, board_view, rewards, device → screen_stack, table_view parts
+#   app → scenes → flow → screens, board_view, rewards, device (siblings: none includes another
+#   of them, except that rewards and device use screens) → screen_stack
 #   → model, persistence, audio, ads, analytics, formulas → platform → core
 # A folder may include itself and what its line below names; CMake's targets say the same for
 # linking, this check catches the headers that link nothing.
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 base="core platform"
 services="$base model persistence audio ads analytics formulas"
-views="$services screen_stack board_view"
+views="$services screen_stack"
 declare -A allowed=(
   [core]="core"
   [platform]="$base"
@@ -24,9 +25,9 @@ declare -A allowed=(
   [screens]="$views screens"
   [rewards]="$views screens rewards"
   [device]="$views screens device"
-  [flow]="$views screens rewards device flow"
-  [scenes]="$views screens rewards device flow scenes"
-  [app]="$views screens rewards device flow scenes app"
+  [flow]="$views board_view screens rewards device flow"
+  [scenes]="$views board_view screens rewards device flow scenes"
+  [app]="$views board_view screens rewards device flow scenes app"
 )
 
 status=0

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board_view/SmoothItem.h"
+#include "model/GameData.h"
 #include "model/Square.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -18,13 +19,6 @@ class GameObject;
 class SquareView;
 class Transform;
 class TrayOwner;
-
-// The payload of SQUARE_RUBY_REMOVED: a set left the tray.
-struct SetCleared {
-  Vector3 position;     // world position of the set's middle tile as it vanished
-  float timeGiven = 0;  // seconds the clock gained for it
-  int count = 0;        // tiles that left
-};
 
 // What a revert needs of the tray before the board is rebuilt: where each face rests.
 struct TraySnapshot {

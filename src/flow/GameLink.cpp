@@ -2,11 +2,14 @@
 // no level in play) nothing acts and the neutral answer comes back.
 #include "flow/GameLink.h"
 
+#include "board_view/SkinResource.h"
 #include "board_view/SquareView.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "flow/SubGame.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/MainThreadDispatcher.h"
+#include "platform/engine/Transform.h"
 
 namespace {
 
@@ -102,4 +105,30 @@ std::vector<SquareView*> GameLink::SquareViews() {
     for (const Handle<SquareView>& handle : play->SquareViews)
       if (SquareView* view = handle.Get()) views.push_back(view);
   return views;
+}
+
+SquareView* GameLink::FirstTile() {
+  for (SquareView* view : SquareViews()) {
+    if (view == nullptr || !view->gameObject->activeInHierarchy() || view->square == nullptr) continue;
+    if (view->square->type == Square::Type::Ruby && view->square->value != 0 && view->Actived()) return view;
+  }
+  return nullptr;
+}
+
+std::optional<Vector3> GameLink::FirstTilePosition() { return PositionOf(FirstTile()); }
+
+std::optional<Vector3> GameLink::PositionOf(const SquareView* view) {
+  if (view == nullptr) return std::nullopt;
+  return view->transform->Position();
+}
+
+std::vector<const Sprite*> GameLink::TrayFaces() {
+  std::vector<const Sprite*> faces;
+  const SubGame* play = CurrentPlay();
+  const GameData* board = play != nullptr ? play->GameData() : nullptr;
+  if (board == nullptr) return faces;
+  const SkinResource* skin = SkinResource::Instance();
+  for (const SquareRef& tile : board->squares)
+    faces.push_back(skin != nullptr && tile != nullptr ? skin->GetSprite(tile->value) : nullptr);
+  return faces;
 }

@@ -27,4 +27,8 @@ class GameLink final : public PlayLink {
   TimeCountDown* RateTimer() override;
   bool InPlay() override;
   std::vector<SquareView*> SquareViews() override;
+  SquareView* FirstTile() override;
+  std::optional<Vector3> FirstTilePosition() override;
+  std::optional<Vector3> PositionOf(const SquareView* view) override;
+  std::vector<const Sprite*> TrayFaces() override;
 };

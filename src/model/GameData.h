@@ -26,6 +26,14 @@ struct SettleResult {
   bool Cleared() const { return !removed.empty(); }
 };
 
+// The payload of SQUARE_RUBY_REMOVED: a set left the tray (published by the level in
+// play, read by the effects and the clock).
+struct SetCleared {
+  Vector3 position;     // world position of the set's middle tile as it vanished
+  float timeGiven = 0;  // seconds the clock gained for it
+  int count = 0;        // tiles that left
+};
+
 class GameData {
  public:
   static constexpr int32_t CountPair = 3;      // size of a matching group

@@ -9,7 +9,6 @@
 
 #include "ads/Media.h"
 #include "analytics/Analytics.h"
-#include "board_view/SmoothViews.h"
 #include "model/GameData.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Camera.h"

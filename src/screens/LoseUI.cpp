@@ -6,9 +6,6 @@
 
 #include "ads/Media.h"
 #include "analytics/Analytics.h"
-#include "board_view/SkinResource.h"
-#include "board_view/SmoothViews.h"
-#include "model/GameData.h"
 #include "persistence/Settings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThreadDispatcher.h"
@@ -22,14 +19,12 @@ using Zelto::Settings;
 void LoseUI::OnEnable() { ShowTray(); }
 
 void LoseUI::ShowTray() {
-  const SmoothViews* tray = SmoothViews::Instance();
-  const std::vector<SquareRef>* held = tray != nullptr ? tray->Datas() : nullptr;
-  const SkinResource* skin = SkinResource::Instance();
+  const std::vector<const Sprite*> held = PlayLink::Current().TrayFaces();
   for (size_t k = 0; k < tiles.size(); ++k) {
-    const bool filled = held != nullptr && k < held->size() && (*held)[k] != nullptr;
+    const bool filled = k < held.size();
     if (UI::Image* tile = tiles[k].Get()) tile->gameObject->SetActive(filled);
     UI::Image* face = k < faces.size() ? faces[k].Get() : nullptr;
-    if (face != nullptr && filled && skin != nullptr) face->SetSprite(skin->GetSprite((*held)[k]->value));
+    if (face != nullptr && filled) face->SetSprite(held[k]);
   }
 }
 

@@ -4,9 +4,13 @@
 // none installed nothing can act and the buttons only report their presses. Tests install their own.
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "platform/Vector.h"
+
 class SquareView;
+struct Sprite;
 class TimeCountDown;
 
 class PlayLink {
@@ -39,6 +43,17 @@ class PlayLink {
   virtual bool InPlay() { return false; }
   // The tile views of the level in play, in build order (shown or not); empty without one.
   virtual std::vector<SquareView*> SquareViews() { return {}; }
+  // The first uncovered tile on the board whose view is shown (what a new player is pointed at),
+  // and where it stands in the world; null / none without one.
+  virtual SquareView* FirstTile() { return nullptr; }
+  virtual std::optional<Vector3> FirstTilePosition() { return std::nullopt; }
+  // Where a tile view stands in the world; none for null.
+  virtual std::optional<Vector3> PositionOf(const SquareView* view) {
+    (void)view;
+    return std::nullopt;
+  }
+  // The face picture of each tile in the tray, in slot order (null for a face without one).
+  virtual std::vector<const Sprite*> TrayFaces() { return {}; }
 
   // The link in force; never null.
   static PlayLink& Current();

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "board_view/SquareView.h"
 #include "core/Debug.h"
 #include "persistence/IPlayerPrefs.h"
 #include "platform/engine/Camera.h"
@@ -44,13 +43,7 @@ void Tutorial::SetRotationBlock(bool value) { IPlayerPrefs::SetBool(RotationBloc
 
 std::vector<SquareView*> Tutorial::SquareViews() { return PlayLink::Current().SquareViews(); }
 
-SquareView* Tutorial::FirstTile() {
-  for (SquareView* view : SquareViews()) {
-    if (view == nullptr || !view->gameObject->activeInHierarchy() || view->square == nullptr) continue;
-    if (view->square->type == Square::Type::Ruby && view->square->value != 0 && view->Actived()) return view;
-  }
-  return nullptr;
-}
+SquareView* Tutorial::FirstTile() { return PlayLink::Current().FirstTile(); }
 
 void Tutorial::OnEnable() {
   EventDispatcher& bus = EventDispatcher::Instance();
@@ -81,12 +74,12 @@ void Tutorial::OnHandle(const Payload&) {
     tip->Show(RotationBlockText, BoardPointOf(*button) + Above, ShowSeconds);
     return;
   }
-  const SquareView* tile = FirstTile();
-  if (tile == nullptr) {
+  const std::optional<Vector3> tile = PlayLink::Current().FirstTilePosition();
+  if (!tile) {
     tip->Reset();
     return;
   }
-  tip->Show(RemoveBlockText, tile->transform->Position() + Above, ShowSeconds);
+  tip->Show(RemoveBlockText, *tile + Above, ShowSeconds);
 }
 
 void Tutorial::OnRemove(const Payload&) {
