@@ -21,6 +21,7 @@
 #include "scenes/Scenes.h"
 #include "screen_stack/StackUI.h"
 #include "screens/PrivacyStatement.h"
+#include "screens/Tutorial.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ struct Scope {
     Application::SetReachabilityOverride(NetworkReachability::NotReachable);
     PrivacyStatement::SetAccepted(true);
     Zelto::Settings::SetCurrentLevel(60);  // past the authored list: no introduction screen
+    Tutorial::SetRemoveBlock(true);        // a player past the first minute: no tips
+    Tutorial::SetRotationBlock(true);
   }
   ~Scope() {
     PlayerPrefs::Close();
@@ -82,6 +85,11 @@ void RunAtRest(benchmark::State& state, bool paused) {
   Scenes::RegisterAll(engine);
   engine.LoadSceneNow(0);
   RunFor(engine, SettleSeconds);
+  // The day's calendar opens over the first level of the day; the player closes it.
+  if (StackUI* stack = StackUI::Instance(); stack != nullptr && stack->FrameCount() > 0) {
+    stack->DismissAllFrames();
+    RunFor(engine, SettleSeconds);
+  }
   const Game* game = Game::Instance();
   if (game == nullptr || game->SubGame() == nullptr || game->SubGame()->SquareViews.empty()) {
     state.SkipWithError("no level in play");
@@ -114,6 +122,8 @@ void RunAtRest(benchmark::State& state, bool paused) {
   state.counters["draws_per_s"] = draws / wall;
   // Seconds the level's clock ran while measured: about the wall time in play, 0 paused.
   state.counters["clock_s"] = clock;
+  // What kept the loop awake at the end, when something did: the first place to look.
+  if (const std::string reason = engine.AwakeReason(); !reason.empty()) state.SetLabel("awake: " + reason);
 }
 
 void BM_RestLevelInPlay(benchmark::State& state) { RunAtRest(state, false); }

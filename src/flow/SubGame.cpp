@@ -153,10 +153,13 @@ Routine SubGame::ReviveRoutine() {
 Routine SubGame::AnnounceBoard(int layers) {
   const float lastStart = Time::deltaTime * static_cast<float>(std::max(0, layers - 1) * ::GameLoader::FlyInFrameGap);
   co_await WaitForSeconds{lastStart + ::GameLoader::FlyInSeconds};
-  co_await WaitUntil{[] {
+  // A screen over the board (the calendar, the pause screen) is looked at by time, not every
+  // frame, so the loop may sleep while it is open.
+  for (;;) {
     const StackUI* stack = StackUI::Instance();
-    return stack == nullptr || stack->FrameCount() == 0;
-  }};
+    if (stack == nullptr || stack->FrameCount() == 0) break;
+    co_await WaitForSecondsRealtime{ScreenRecheckSeconds};
+  }
   EventDispatcher::Instance().Dispatch(EventKey::CLEAR_BOARD);
 }
 

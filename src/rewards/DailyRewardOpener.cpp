@@ -17,7 +17,8 @@ bool DailyRewardOpener::Due() {
 void DailyRewardOpener::Start() { StartCoroutine(OpenWhenDue()); }
 
 Routine DailyRewardOpener::OpenWhenDue() {
-  co_await WaitUntil{[] { return PrivacyStatement::Accepted(); }};
+  // Looked at by time while the notice is read, so the loop may sleep.
+  while (!PrivacyStatement::Accepted()) co_await WaitForSecondsRealtime{RecheckSeconds};
   co_await WaitForSecondsRealtime{Delay};
   StackUI* stack = StackUI::Instance();
   if (stack == nullptr || !Due()) co_return;

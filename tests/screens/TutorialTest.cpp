@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "screens/GamePlayUI.h"
 #include "screens/PlayLink.h"
+#include "screens/PrivacyStatement.h"
 #include "screens/Tooltip.h"
 #include "screens/Tutorial.h"
 
@@ -224,4 +225,28 @@ TEST(TutorialTest, TheReminderWaitsByTimeSoAStillLevelLetsTheLoopSleep) {
   scene.Seconds(2.0);
   // Waiting frame by frame for its ten idle seconds, it would keep the loop awake at 60 Hz.
   EXPECT_GT(scene.harness->engine().IdleSeconds(), 0.0);
+}
+
+// The new player's first start: the privacy notice, then the first tip, which must wait for any
+// screen over the board. Both waits look by time, so the loop sleeps meanwhile.
+TEST(TutorialTest, TheWaitsBeforeATipLetTheLoopSleep) {
+  SceneStart start = NewPlayer();
+  start.pictures = true;
+  start.beforeLoad = [] { PrivacyStatement::SetAccepted(false); };
+  EndScreensScene scene(start);
+  ASSERT_TRUE(PrivacyStatement::Showing());
+  scene.Seconds(2.0);
+  EXPECT_EQ(scene.harness->engine().AwakeReason(), "") << "while the notice is read";
+  Object::FindObjectOfType<PrivacyStatement>()->Accept();
+  scene.Seconds(0.5);
+
+  // A board dealt again under the pause screen: its tip waits for the screen to close.
+  scene.TapButton(Object::FindObjectOfType<GamePlayUI>(), "Pause");
+  PlayLink::Current().Reload();
+  scene.Seconds(2.0);
+  ASSERT_EQ(scene.Stack()->FrameCount(), 1);
+  EXPECT_EQ(scene.harness->engine().AwakeReason(), "") << "while the pause screen is open";
+  scene.Stack()->GetFrames().back()->OnCloseButtonClicked();
+  scene.Seconds(1.0);
+  EXPECT_TRUE(Tooltip::Instance()->Visible()) << "the first tip, once the board is in view";
 }

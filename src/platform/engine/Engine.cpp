@@ -166,6 +166,25 @@ double Engine::IdleSeconds() const {
   return std::max(0.0, idle);
 }
 
+std::string Engine::AwakeReason() const {
+  if (visualDirty) return "the picture changed";
+  if (quietFrames < QuietFramesBeforeIdle) return "a recent frame drew";
+  if (!startQueue.empty()) return "components wait to start";
+  if (pendingScene >= 0) return "a scene is loading";
+  if (!guiComponents.empty()) return "an immediate-mode interface is on";
+  if (!Input::Idle()) return "input is pending";
+  if (tweens->ActiveCount() > 0) return "a tween runs";
+  if (MainThreadDispatcher::PendingCount() > 0) return "work is queued for the main thread";
+  for (const auto& record : routines) {
+    if (record->finished || !record->top) continue;
+    const RoutineWait::Kind kind = record->wait.kind;
+    if (kind == RoutineWait::Kind::Seconds || kind == RoutineWait::Kind::Realtime) continue;
+    const GameObject* object = record->owner != nullptr ? record->owner->gameObject : nullptr;
+    return "a routine of '" + (object != nullptr ? object->name : std::string("?")) + "' waits frame by frame";
+  }
+  return {};
+}
+
 void Engine::RunStarts() {
   std::vector<Handle<Component>> due;
   due.swap(startQueue);

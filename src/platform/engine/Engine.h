@@ -95,6 +95,10 @@ class Engine {
   // How long the loop may sleep after the last Step before the next frame is needed (see the
   // frame order above). Tests read it to check that a settled scene would sleep.
   double IdleSeconds() const;
+  // Why IdleSeconds() answers 0 (empty when the loop may sleep): the first thing that keeps the
+  // loop awake, with the scene object of a routine that waits frame by frame. For benchmarks and
+  // a maintainer chasing a loop that will not rest.
+  std::string AwakeReason() const;
   // Asks for a frame at (or soon after) this real time (Time::unscaledTime): a picture that
   // changes with time, such as a bar that crosses its next pixel, says when it next needs one.
   void WakeAt(double unscaledTime);

@@ -20,6 +20,13 @@ namespace {
 constexpr int kMusicVoice = 0;
 constexpr int kFullGain = 256;
 constexpr Uint16 kDeviceFrames = 1024;  // samples per callback: 23 ms
+// The dummy driver plays into nothing, so no one hears how coarse it is: 186 ms a callback wakes
+// its thread five times a second instead of forty-three (an idle game's largest cost otherwise).
+// A driver named in SDL_AUDIODRIVER (the disk driver of the tests) keeps the usual size.
+Uint16 SilentFrames() {
+  const char* asked = std::getenv("SDL_AUDIODRIVER");
+  return asked != nullptr && *asked != '\0' && std::strcmp(asked, "dummy") != 0 ? kDeviceFrames : Uint16{8192};
+}
 
 // Whether this machine can have a sound output at all. Probing ALSA and PulseAudio on a machine
 // with neither takes a tenth of a second (PulseAudio even tries to start its server), so a
@@ -61,13 +68,13 @@ class SdlAudio::DeviceLock {
 
 SdlAudio::SdlAudio(bool dummyOnly) {
   bool fellBack = false;
-  const auto open = [this]() {
+  const auto open = [this](Uint16 frames) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = kDeviceFrames;
+    want.samples = frames;
     want.callback = &SdlAudio::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -83,19 +90,19 @@ SdlAudio::SdlAudio(bool dummyOnly) {
   bool opened = false;
   if (dummyOnly) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    opened = open();
+    opened = open(SilentFrames());
   } else if (!MaySound()) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    opened = open();
+    opened = open(SilentFrames());
     fellBack = true;
     Debug::LogWarning("No sound device; audio plays silently");
   } else {
-    opened = open();
+    opened = open(kDeviceFrames);
     if (!opened) {
       // No sound device: the dummy driver keeps every channel and clip working, silently.
       const std::string reason = SDL_GetError();
       SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-      opened = open();
+      opened = open(SilentFrames());
       fellBack = true;
       Debug::LogWarning(Debug::Format("No sound device ({0}); audio plays silently", {reason}));
     }
