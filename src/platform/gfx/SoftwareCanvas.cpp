@@ -140,6 +140,23 @@ void SoftwareCanvas::Clear(Color color) {
   for (int y = 0; y < height; ++y) std::fill_n(pixels + static_cast<size_t>(y) * pitch, width, c);
 }
 
+namespace {
+
+// Narrows [lo, hi) to the pixel columns x for which start + x * step may lie in [0, 1), with a
+// pixel to spare on each side; false when none can.
+bool InsideSpan(float start, float step, int& lo, int& hi) {
+  if (std::abs(step) < 1e-9f) return start >= 0 && start < 1;
+  float a = -start / step;
+  float b = (1 - start) / step;
+  if (a > b) std::swap(a, b);
+  if (a > static_cast<float>(hi) || b < static_cast<float>(lo)) return false;
+  lo = std::max(lo, static_cast<int>(std::floor(a)) - 1);
+  hi = std::min(hi, static_cast<int>(std::ceil(b)) + 2);
+  return lo < hi;
+}
+
+}  // namespace
+
 void SoftwareCanvas::DrawTexture(const SoftTexture& texture, float u0, float v0, float u1, float v1, Vector2 origin,
                                  Vector2 ex, Vector2 ey, Color tint) {
   if (!pixels || texture.width <= 0 || texture.height <= 0 || tint.a <= 0) return;
@@ -216,7 +233,11 @@ void SoftwareCanvas::DrawTexture(const SoftTexture& texture, float u0, float v0,
     const float rowS = (0.5f - origin.x) * isx + py * isy;
     const float rowT = (0.5f - origin.x) * itx + py * ity;
     uint32_t* dst = pixels + static_cast<size_t>(y) * pitch;
-    for (int x = x0; x < x1; ++x) {
+    // Only the part of the row inside the picture, widened by a pixel each side so the test
+    // below still decides each edge pixel: a turned picture covers about half its bounding box.
+    int lo = x0, hi = x1;
+    if (!InsideSpan(rowS, isx, lo, hi) || !InsideSpan(rowT, itx, lo, hi)) continue;
+    for (int x = lo; x < hi; ++x) {
       const float s = rowS + static_cast<float>(x) * isx;
       const float tt = rowT + static_cast<float>(x) * itx;
       if (s < 0 || s >= 1 || tt < 0 || tt >= 1) continue;
@@ -289,7 +310,11 @@ void SoftwareCanvas::FillParallelogram(Vector2 origin, Vector2 ex, Vector2 ey, C
     const float rowS = (0.5f - origin.x) * isx + py * isy;
     const float rowT = (0.5f - origin.x) * itx + py * ity;
     uint32_t* dst = pixels + static_cast<size_t>(y) * pitch;
-    for (int x = x0; x < x1; ++x) {
+    // Only the part of the row inside the picture, widened by a pixel each side so the test
+    // below still decides each edge pixel: a turned picture covers about half its bounding box.
+    int lo = x0, hi = x1;
+    if (!InsideSpan(rowS, isx, lo, hi) || !InsideSpan(rowT, itx, lo, hi)) continue;
+    for (int x = lo; x < hi; ++x) {
       const float s = rowS + static_cast<float>(x) * isx;
       const float t = rowT + static_cast<float>(x) * itx;
       if (s >= 0 && s < 1 && t >= 0 && t < 1) dst[x] = Over(c, dst[x]);
