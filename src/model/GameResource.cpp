@@ -43,15 +43,6 @@ GameData GameResource::Get(int32_t index) const {
 
 namespace {
 
-// Bit count without a library call: the plain x86-64 target has no popcount instruction, and
-// std::popcount then costs a fifth of the generator's time. Two columns go through one count.
-inline int32_t BitCount(uint64_t v) {
-  v = v - ((v >> 1) & 0x5555555555555555ull);
-  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
-  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return static_cast<int32_t>((v * 0x0101010101010101ull) >> 56);
-}
-
 // A trial layer: one bit per cell, a column per word, so that a try costs little more than its
 // draws. Most tries are rejected; only the accepted one becomes a real board.
 struct TrialLayer {
@@ -63,7 +54,11 @@ struct TrialLayer {
 
   int32_t LengthX() const { return x; }
   int32_t LengthY() const { return y; }
-  void PutBits(int32_t cx, int32_t lo, int32_t, uint32_t bits) { cols[static_cast<size_t>(cx)] |= bits << lo; }
+  // Columns cx .. cx+3 from the block's 16-bit lanes.
+  void PutBlock(int32_t cx, int32_t lo, int32_t, uint64_t block) {
+    for (int32_t c = 0; c < shape_fill::LanesPerWord && cx + c < x; ++c)
+      cols[static_cast<size_t>(cx + c)] |= static_cast<uint32_t>((block >> (shape_fill::LaneBits * c)) & 0xFFFFu) << lo;
+  }
   // Whole columns at once: a mirrored column is the bit-reversed word shifted down. A column that
   // copies itself goes row by row, as a whole board would.
   void CopyRows(int32_t cx, int32_t sx, int32_t lo, int32_t hi, bool flip) {
@@ -94,34 +89,19 @@ struct TrialLayer {
     v = ((v >> 8) & 0x00FF00FFu) | ((v & 0x00FF00FFu) << 8);
     return (v >> 16) | (v << 16);
   }
-  // Tiles in the first `columns` columns (all of them by default), two columns per count.
-  int32_t Count(int32_t columns = MaxSide) const {
-    const int32_t n = columns < x ? columns : x;
-    int32_t count = 0;
-    for (int32_t cx = 0; cx < n; cx += 2) {
-      const uint64_t high = cx + 1 < n ? cols[static_cast<size_t>(cx + 1)] : 0u;
-      count += BitCount(cols[static_cast<size_t>(cx)] | high << 32);
-    }
-    return count;
-  }
-
   // The draws of RandomLevel::CreateInto: a shape choice, then its cells, again while empty. Only
-  // the drawn region is filled; Complete adds the copies, which draw nothing.
-  void Create(RandomState& source, int32_t sizeX, int32_t sizeY) {
+  // the drawn region is filled; Complete adds the copies, which draw nothing. Answers the tiles
+  // of the whole shape: its drawn cells times the copies of each.
+  int32_t Create(RandomState& source, int32_t sizeX, int32_t sizeY) {
     x = sizeX;
     y = sizeY;
     for (;;) {
       shape = static_cast<RandomLevel::Shape>(source.Range(0, 5));
       cols.fill(0);
-      shape_fill::Draw(*this, source, shape);
-      // Every shape draws only in the low half of the columns.
-      uint32_t any = 0;
-      for (int32_t cx = 0; cx < x / 2; ++cx) any |= cols[static_cast<size_t>(cx)];
-      if (any != 0) return;
+      const int32_t drawn = shape_fill::Draw(*this, source, shape);
+      if (drawn != 0) return drawn * shape_fill::CopiesPerDrawnCell(shape);
     }
   }
-  // Tiles of the whole shape, before Complete: its drawn cells times the copies of each.
-  int32_t ShapeCount() const { return Count(x / 2) * shape_fill::CopiesPerDrawnCell(shape); }
   void Complete() { shape_fill::Copy(*this, shape); }
 
   RandomLevel::Shape shape = RandomLevel::Shape::S22;  // the last drawn shape
@@ -162,7 +142,8 @@ int32_t Uncovered(std::span<TrialLayer> t) {
   int32_t count = 0;
   for (const auto& layer : t)
     for (int32_t cx = 0; cx < layer.x; ++cx)
-      count += BitCount(uint64_t{layer.cols[static_cast<size_t>(cx)] & ~layer.covered[static_cast<size_t>(cx)]});
+      count +=
+          shape_fill::BitCount(uint64_t{layer.cols[static_cast<size_t>(cx)] & ~layer.covered[static_cast<size_t>(cx)]});
   return count;
 }
 
@@ -214,10 +195,7 @@ GameData GetDataOnTrials(int32_t layers) {
     // The draws of GameData::BuildRandomLayers: the height choice, then each layer upwards.
     const int32_t a = source.Range(0, 2);
     int32_t total = 0;
-    for (int32_t i = 0; i < layers; ++i) {
-      trial[static_cast<size_t>(i)].Create(source, 8 - i, 8 - i + a);
-      total += trial[static_cast<size_t>(i)].ShapeCount();
-    }
+    for (int32_t i = 0; i < layers; ++i) total += trial[static_cast<size_t>(i)].Create(source, 8 - i, 8 - i + a);
     // Two tries in three fail on the count alone, before any copy is made.
     if (total % GameData::CountPair != 0) continue;
     for (TrialLayer& layer : trial) layer.Complete();
