@@ -173,6 +173,46 @@ void Copy(Grid& g, RandomLevel::Shape shape) {
   }
 }
 
+// A compact layer of up to 8 columns by 16 rows: column cx in bits 16 cx .. 16 cx + 15, row cy at
+// bit cy of its column. A block of Draw is its low four columns.
+__extension__ typedef unsigned __int128 LaneBoard;  // GCC and Clang on every target we ship
+
+// Each 16-bit lane's bits in reverse order: row cy becomes row 15 - cy.
+inline uint64_t ReverseInLanes(uint64_t v) {
+  v = ((v >> 1) & 0x5555555555555555ull) | ((v & 0x5555555555555555ull) << 1);
+  v = ((v >> 2) & 0x3333333333333333ull) | ((v & 0x3333333333333333ull) << 2);
+  v = ((v >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((v & 0x0F0F0F0F0F0F0F0Full) << 4);
+  return ((v >> 8) & 0x00FF00FF00FF00FFull) | ((v & 0x00FF00FF00FF00FFull) << 8);
+}
+
+// The four lanes in reverse order: column c becomes column 3 - c.
+inline uint64_t ReverseLanes(uint64_t v) {
+  v = (v >> 32) | (v << 32);
+  return ((v >> 16) & 0x0000FFFF0000FFFFull) | ((v & 0x0000FFFF0000FFFFull) << 16);
+}
+
+// The cells Copy gives a shape drawn as `drawn` (a block at columns 0-3) on an x by y grid
+// (1 <= x <= 8, 1 <= y <= 16), without a loop or a branch on the shape, which is a fresh random
+// choice on every try. Each copy is the drawn region mirrored across the middle column, turned
+// half round, or mirrored across the middle row (S2222 makes all three), and lands only on cells
+// the region and the other copies leave empty, so the whole shape is their union.
+inline LaneBoard CompleteLanes(uint64_t drawn, int32_t x, int32_t y, RandomLevel::Shape shape) {
+  const auto s = static_cast<uint32_t>(shape);
+  const uint64_t flipped = ReverseInLanes(drawn);
+  const LaneBoard acrossRows = flipped >> (LaneBits - y);
+  const LaneBoard acrossColumns = (LaneBoard{ReverseLanes(drawn)} << 64) >> (LaneBits * (8 - x));
+  const LaneBoard turned = (LaneBoard{ReverseLanes(flipped)} << 64) >> (LaneBits * (8 - x) + LaneBits - y);
+  // Bit s of each: which copies shape s makes (S22, S2020, S2222, S1010, S1212 from bit 0).
+  const LaneBoard mirror = LaneBoard{0} - ((0b00101u >> s) & 1u);
+  const LaneBoard turn = LaneBoard{0} - ((0b11110u >> s) & 1u);
+  const LaneBoard rows = LaneBoard{0} - ((0b00100u >> s) & 1u);
+  return drawn | (mirror & acrossColumns) | (turn & turned) | (rows & acrossRows);
+}
+
+inline int32_t BitCount(LaneBoard v) {
+  return BitCount(static_cast<uint64_t>(v)) + BitCount(static_cast<uint64_t>(v >> 64));
+}
+
 // Tiles of the whole shape for each drawn one: every copy repeats the drawn cells exactly once
 // (the middle column of an odd width and the middle row of an odd height copy only empty cells),
 // so a shape's tile count is known before its copies are made.

@@ -409,3 +409,45 @@ TEST(GeneratorTest, BlocksDrawTheirWordsLaneByLaneAlsoWhereALaneTies) {
     EXPECT_EQ(fast.Next(), plain.Next()) << start.state.counter;
   }
 }
+
+TEST(GeneratorTest, LaneCopiesMatchTheRowByRowCopies) {
+  struct Plain {
+    int32_t x, y;
+    std::vector<int> cells;  // column major
+    int32_t LengthX() const { return x; }
+    int32_t LengthY() const { return y; }
+    int& At(int32_t cx, int32_t cy) { return cells[static_cast<size_t>(cx * y + cy)]; }
+    void CopyRows(int32_t cx, int32_t sx, int32_t lo, int32_t hi, bool flip) {
+      for (int32_t cy = lo; cy < hi; ++cy) At(cx, cy) = At(sx, flip ? y - 1 - cy : cy);
+    }
+  };
+  Random::InitState(5150);
+  for (int32_t x = 1; x <= 8; ++x) {
+    for (int32_t y = 1; y <= 16; ++y) {
+      for (int shape = 0; shape < 5; ++shape) {
+        const auto s = static_cast<RandomLevel::Shape>(shape);
+        const shape_fill::Region r = shape_fill::DrawnRegion(s, x, y);
+        // Random regions, and one with every drawn cell filled.
+        for (int round = 0; round < 6; ++round) {
+          Plain g{x, y, std::vector<int>(static_cast<size_t>(x * y))};
+          uint64_t drawn = 0;
+          for (int32_t cx = 0; cx < r.columns; ++cx) {
+            for (int32_t cy = r.lo; cy < r.hi; ++cy) {
+              if (round > 0 && Random::Range(0, 2) == 0) continue;
+              g.At(cx, cy) = 1;
+              drawn |= 1ull << (16 * cx + cy);
+            }
+          }
+          shape_fill::Copy(g, s);
+          const shape_fill::LaneBoard lanes = shape_fill::CompleteLanes(drawn, x, y, s);
+          for (int32_t cx = 0; cx < 8; ++cx)
+            for (int32_t cy = 0; cy < 16; ++cy) {
+              const int expected = cx < x && cy < y ? g.At(cx, cy) : 0;
+              ASSERT_EQ(static_cast<int>((lanes >> (16 * cx + cy)) & 1u), expected)
+                  << "shape " << shape << " on " << x << " x " << y << " at " << cx << ", " << cy;
+            }
+        }
+      }
+    }
+  }
+}
