@@ -198,15 +198,16 @@ inline uint64_t ReverseLanes(uint64_t v) {
 // the region and the other copies leave empty, so the whole shape is their union.
 inline LaneBoard CompleteLanes(uint64_t drawn, int32_t x, int32_t y, RandomLevel::Shape shape) {
   const auto s = static_cast<uint32_t>(shape);
-  const uint64_t flipped = ReverseInLanes(drawn);
-  const LaneBoard acrossRows = flipped >> (LaneBits - y);
-  const LaneBoard acrossColumns = (LaneBoard{ReverseLanes(drawn)} << 64) >> (LaneBits * (8 - x));
-  const LaneBoard turned = (LaneBoard{ReverseLanes(flipped)} << 64) >> (LaneBits * (8 - x) + LaneBits - y);
   // Bit s of each: which copies shape s makes (S22, S2020, S2222, S1010, S1212 from bit 0).
-  const LaneBoard mirror = LaneBoard{0} - ((0b00101u >> s) & 1u);
-  const LaneBoard turn = LaneBoard{0} - ((0b11110u >> s) & 1u);
-  const LaneBoard rows = LaneBoard{0} - ((0b00100u >> s) & 1u);
-  return drawn | (mirror & acrossColumns) | (turn & turned) | (rows & acrossRows);
+  const uint64_t mirror = 0 - static_cast<uint64_t>((0b00101u >> s) & 1u);
+  const uint64_t turn = 0 - static_cast<uint64_t>((0b11110u >> s) & 1u);
+  const uint64_t rows = 0 - static_cast<uint64_t>((0b00100u >> s) & 1u);
+  // Rows turned over stay inside their lanes: the drawn rows are below y.
+  const uint64_t acrossRows = ReverseInLanes(drawn) >> (LaneBits - y);
+  // Both copies across the middle column are the four columns in reverse order, moved up to end
+  // at column x - 1: one shift of the 128 bits places them together.
+  const uint64_t reversed = (mirror & ReverseLanes(drawn)) | (turn & ReverseLanes(acrossRows));
+  return drawn | (rows & acrossRows) | ((LaneBoard{reversed} << 64) >> (LaneBits * (8 - x)));
 }
 
 inline int32_t BitCount(LaneBoard v) {
@@ -216,7 +217,10 @@ inline int32_t BitCount(LaneBoard v) {
 // Tiles of the whole shape for each drawn one: every copy repeats the drawn cells exactly once
 // (the middle column of an odd width and the middle row of an odd height copy only empty cells),
 // so a shape's tile count is known before its copies are made.
-inline int32_t CopiesPerDrawnCell(RandomLevel::Shape shape) { return shape == RandomLevel::Shape::S2222 ? 4 : 2; }
+// Worked out without a branch: the shape is a fresh random choice on every try.
+inline int32_t CopiesPerDrawnCell(RandomLevel::Shape shape) {
+  return 2 << ((0b00100u >> static_cast<uint32_t>(shape)) & 1u);  // 4 for S2222, else 2
+}
 
 // Draw, then Copy: one whole shape; answers the drawn cells that are filled.
 template <class Grid>
