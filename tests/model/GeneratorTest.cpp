@@ -310,12 +310,13 @@ TEST(GeneratorTest, LaneTestsFillACellWithTheChanceOfTheTwoRangeRule) {
   int64_t ruleFilled = 0;
   for (int u = 0; u < 100; ++u)
     for (int t = 40; t < 90; ++t) ruleFilled += u > t ? 1 : 0;
-  // Every value of every lane, the other lanes holding unrelated values: below and tied lanes
-  // are told apart exactly, and no lane disturbs another.
+  // Every value of every lane, the other lanes holding all zeros, all ones or unrelated values:
+  // below and tied lanes are told apart exactly, and no lane disturbs another.
   int64_t below[4] = {}, tied[4] = {};
   for (int lane = 0; lane < 4; ++lane) {
     for (uint32_t v = 0; v < 65536; ++v) {
-      const uint64_t others = RandomState::Mix(v + 1000u * static_cast<uint64_t>(lane));
+      const uint64_t mixed = RandomState::Mix(v + 1000u * static_cast<uint64_t>(lane));
+      const uint64_t others = v % 3 == 0 ? 0u : v % 3 == 1 ? ~0ull : mixed;
       const uint64_t word = (others & ~(0xFFFFull << (16 * lane))) | (uint64_t{v} << (16 * lane));
       const uint64_t b = shape_fill::LanesBelow(word);
       const uint64_t e = shape_fill::LanesEqual(word);
