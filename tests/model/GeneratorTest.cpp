@@ -223,6 +223,21 @@ TEST(GeneratorTest, GoldenBoardForAFixedSeed) {
                               << GameResource::lastTries << ")";
 }
 
+TEST(GeneratorTest, GoldenCellBlocksForASeed) {
+  // The cell draws straight from a seeded source: a change in how cells take their words shows
+  // here, readable, before it shows in the golden board's hash.
+  Random::InitState(42);
+  RandomState source = Random::GetState();
+  struct Row {
+    int32_t columns, rows, reach;
+    uint64_t block;
+  };
+  //  columns  rows  reach  block (lane c: column c, bit r of the lane: row r)
+  const Row rows[] = {{4, 9, 9, 0x01290088000a000cull}, {3, 4, 8, 0x0000000600020001ull}, {1, 1, 1, 0}};
+  for (const Row& r : rows) EXPECT_EQ(shape_fill::DrawBlock(source, r.columns, r.rows, r.reach), r.block);
+  EXPECT_EQ(source.Next(), 3741134246u);  // the next draw starts on a fresh word
+}
+
 TEST(GeneratorTest, FaceSequenceRepeatsByLevel) {
   struct Row {
     int level;
