@@ -6,11 +6,12 @@
 
 // The generator itself (wyrand: a 64-bit counter through a multiply-fold mixer) as a plain value.
 // Its state moves by one addition per 64-bit word, and each word is handed out as two 32-bit
-// draws, low half first: a cell of the level generator (two draws) costs one mix. Consecutive
-// words overlap in the processor; the level generator draws about a hundred times per try and
-// tries thousands of times per board. The global source holds one; a hot loop may take a copy
-// with Random::GetState, draw from it and hand it back with Random::SetState, so the state stays
-// in registers. The draws are the same as drawing from the global source.
+// draws, low half first. A word depends only on its counter value (Mix), so the level generator
+// takes whole words for its cells straight from the counter, four cells to a word, dropping any
+// spare half, and the words of a row of cells overlap in the processor: it tries thousands of
+// boards per level. The global source holds one; a hot loop may take a copy with
+// Random::GetState, draw from it and hand it back with Random::SetState, so the state stays in
+// registers. The draws are the same as drawing from the global source.
 struct RandomState {
   __extension__ typedef unsigned __int128 Wide;  // GCC and Clang on every 64-bit target we ship
 

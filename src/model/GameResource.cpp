@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <span>
 
 #include "core/Random.h"
 #include "model/ShapeFill.h"
@@ -43,137 +42,79 @@ GameData GameResource::Get(int32_t index) const {
 
 namespace {
 
-// Bit count without a library call: the plain x86-64 target has no popcount instruction, and
-// std::popcount then costs a fifth of the generator's time. Two columns go through one count.
-inline int32_t BitCount(uint64_t v) {
-  v = v - ((v >> 1) & 0x5555555555555555ull);
-  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
-  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return static_cast<int32_t>((v * 0x0101010101010101ull) >> 56);
-}
+using shape_fill::LaneBoard;
 
-// A trial layer: one bit per cell, a column per word, so that a try costs little more than its
-// draws. Most tries are rejected; only the accepted one becomes a real board.
+// A trial layer: one bit per cell in a LaneBoard, so that a try costs little more than its draws.
+// Most tries are rejected; only the accepted one becomes a real board.
 struct TrialLayer {
-  static constexpr int32_t MaxSide = 16;
   int32_t x = 0;
   int32_t y = 0;
-  std::array<uint32_t, MaxSide> cols{};     // bit cy of cols[cx]: a tile at (cx, cy)
-  std::array<uint32_t, MaxSide> covered{};  // bit cy of covered[cx]: a higher tile lies within half a cell
+  uint64_t drawn = 0;                                  // the drawn region, columns 0-3 as lanes
+  LaneBoard tiles = 0;                                 // the whole shape, after Complete
+  RandomLevel::Shape shape = RandomLevel::Shape::S22;  // the last drawn shape
 
   int32_t LengthX() const { return x; }
   int32_t LengthY() const { return y; }
-  void PutBits(int32_t cx, int32_t lo, int32_t, uint32_t bits) { cols[static_cast<size_t>(cx)] |= bits << lo; }
-  // Whole columns at once: a mirrored column is the bit-reversed word shifted down. A column that
-  // copies itself goes row by row, as a whole board would.
-  void CopyRows(int32_t cx, int32_t sx, int32_t lo, int32_t hi, bool flip) {
-    uint32_t& col = cols[static_cast<size_t>(cx)];
-    if (sx == cx && flip && ReadsOwnWrites(lo, hi)) {
-      for (int32_t cy = lo; cy < hi; ++cy) {
-        const uint32_t bit = (col >> (y - 1 - cy)) & 1u;
-        col = (col & ~(1u << cy)) | (bit << cy);
-      }
-      return;
-    }
-    const uint32_t src = cols[static_cast<size_t>(sx)];
-    const uint32_t from = flip ? Reverse(src) >> (32 - y) : src;
-    const uint32_t mask = ((1u << hi) - 1u) & ~((1u << lo) - 1u);
-    col = (col & ~mask) | (from & mask);
-  }
-  // Whether a mirrored copy of a column onto itself reads a row it wrote earlier in the same call:
-  // some cy in [lo, hi) with lo <= y-1-cy < cy.
-  bool ReadsOwnWrites(int32_t lo, int32_t hi) const {
-    const int32_t first = lo > (y + 1) / 2 ? lo : (y + 1) / 2;
-    const int32_t last = hi - 1 < y - 1 - lo ? hi - 1 : y - 1 - lo;
-    return first <= last;
-  }
-  static uint32_t Reverse(uint32_t v) {
-    v = ((v >> 1) & 0x55555555u) | ((v & 0x55555555u) << 1);
-    v = ((v >> 2) & 0x33333333u) | ((v & 0x33333333u) << 2);
-    v = ((v >> 4) & 0x0F0F0F0Fu) | ((v & 0x0F0F0F0Fu) << 4);
-    v = ((v >> 8) & 0x00FF00FFu) | ((v & 0x00FF00FFu) << 8);
-    return (v >> 16) | (v << 16);
-  }
-  // Tiles in the first `columns` columns (all of them by default), two columns per count.
-  int32_t Count(int32_t columns = MaxSide) const {
-    const int32_t n = columns < x ? columns : x;
-    int32_t count = 0;
-    for (int32_t cx = 0; cx < n; cx += 2) {
-      const uint64_t high = cx + 1 < n ? cols[static_cast<size_t>(cx + 1)] : 0u;
-      count += BitCount(cols[static_cast<size_t>(cx)] | high << 32);
-    }
-    return count;
-  }
+  // A trial layer has at most four drawn columns and 16 rows (TrialFits): one block, at column 0.
+  void PutBlock(int32_t, int32_t lo, int32_t, uint64_t block) { drawn |= block << lo; }
 
   // The draws of RandomLevel::CreateInto: a shape choice, then its cells, again while empty. Only
-  // the drawn region is filled; Complete adds the copies, which draw nothing.
-  void Create(RandomState& source, int32_t sizeX, int32_t sizeY) {
+  // the drawn region is filled; Complete adds the copies, which draw nothing. Answers the tiles
+  // of the whole shape: its drawn cells times the copies of each.
+  int32_t Create(RandomState& source, int32_t sizeX, int32_t sizeY) {
     x = sizeX;
     y = sizeY;
     for (;;) {
       shape = static_cast<RandomLevel::Shape>(source.Range(0, 5));
-      cols.fill(0);
-      shape_fill::Draw(*this, source, shape);
-      // Every shape draws only in the low half of the columns.
-      uint32_t any = 0;
-      for (int32_t cx = 0; cx < x / 2; ++cx) any |= cols[static_cast<size_t>(cx)];
-      if (any != 0) return;
+      drawn = 0;
+      const int32_t count = shape_fill::Draw(*this, source, shape);
+      if (count != 0) return count * shape_fill::CopiesPerDrawnCell(shape);
     }
   }
-  // Tiles of the whole shape, before Complete: its drawn cells times the copies of each.
-  int32_t ShapeCount() const { return Count(x / 2) * shape_fill::CopiesPerDrawnCell(shape); }
-  void Complete() { shape_fill::Copy(*this, shape); }
-
-  RandomLevel::Shape shape = RandomLevel::Shape::S22;  // the last drawn shape
+  void Complete() { tiles = shape_fill::CompleteLanes(drawn, x, y, shape); }
 };
 
-// Whether the trial boards can stand for real ones: every layer fillable, no side past MaxSide,
-// and each layer no larger than the one below (the cover spans are then plain offsets).
+// Whether the trial boards can stand for real ones: every layer fillable and within a LaneBoard,
+// each one column and one row smaller than the one below (so the cover spans are plain offsets).
 constexpr int32_t MaxTrialLayers = 4;
 
 bool TrialFits(int32_t layers) {
   if (layers < 1 || layers > MaxTrialLayers) return false;
   for (int32_t i = 0; i < layers; ++i)
-    if (!shape_fill::CanFill(8 - i, 8 - i) || 9 - i > TrialLayer::MaxSide) return false;
+    if (!shape_fill::CanFill(8 - i, 8 - i) || 8 - i > 2 * shape_fill::LanesPerWord || 9 - i > shape_fill::LaneBits)
+      return false;
   return true;
 }
 
-// Uncovered tiles. When the lower grid is D cells longer, NearCells(c) is [c + D/2 rounded down,
-// c + (D+1)/2 rounded down], inside the grid, so a whole column of the upper layer covers two
-// shifted copies of itself in two columns below.
-int32_t Uncovered(std::span<TrialLayer> t) {
-  for (auto& layer : t) layer.covered.fill(0);
-  for (size_t upper = 1; upper < t.size(); ++upper) {
-    const TrialLayer& top = t[upper];
-    for (size_t lower = 0; lower < upper; ++lower) {
-      TrialLayer& below = t[lower];
-      const int32_t lox = shape_fill::FloorDiv2(below.x - top.x);
-      const int32_t hix = shape_fill::FloorDiv2(below.x - top.x + 1);
-      const int32_t loy = shape_fill::FloorDiv2(below.y - top.y);
-      const int32_t hiy = shape_fill::FloorDiv2(below.y - top.y + 1);
-      for (int32_t qx = 0; qx < top.x; ++qx) {
-        const uint32_t m = top.cols[static_cast<size_t>(qx)];
-        const uint32_t spread = (m << loy) | (m << hiy);
-        below.covered[static_cast<size_t>(qx + lox)] |= spread;
-        below.covered[static_cast<size_t>(qx + hix)] |= spread;
-      }
-    }
-  }
+// Uncovered tiles, without an early way out: one more layer costs less than the branch. A layer
+// d places higher is d columns and d rows smaller, so NearCells(c) is [c + d/2 rounded down,
+// c + (d+1)/2 rounded down]: the higher board covers two shifted copies of itself, each spread
+// over two rows. A row shift stays inside its lane: no higher layer has more than 8 rows.
+template <size_t Layers>
+int32_t Uncovered(const std::array<TrialLayer, Layers>& t) {
   int32_t count = 0;
-  for (const auto& layer : t)
-    for (int32_t cx = 0; cx < layer.x; ++cx)
-      count += BitCount(uint64_t{layer.cols[static_cast<size_t>(cx)] & ~layer.covered[static_cast<size_t>(cx)]});
+  for (size_t lower = 0; lower < Layers; ++lower) {
+    LaneBoard covered = 0;
+    for (size_t upper = lower + 1; upper < Layers; ++upper) {
+      const size_t d = upper - lower;
+      const LaneBoard top = t[upper].tiles;
+      const LaneBoard spread = (top << (d / 2)) | (top << ((d + 1) / 2));
+      covered |= (spread << (shape_fill::LaneBits * (d / 2))) | (spread << (shape_fill::LaneBits * ((d + 1) / 2)));
+    }
+    count += shape_fill::BitCount(t[lower].tiles & ~covered);
+  }
   return count;
 }
 
-GameData FromTrial(std::span<const TrialLayer> t) {
+template <size_t Layers>
+GameData FromTrial(const std::array<TrialLayer, Layers>& t) {
   std::vector<BoardData> layers;
-  layers.reserve(t.size());
+  layers.reserve(Layers);
   for (const auto& trial : t) {
     IArray grid(trial.x, trial.y);
     for (int32_t cx = 0; cx < trial.x; ++cx) {
       for (int32_t cy = 0; cy < trial.y; ++cy) {
-        if (((trial.cols[static_cast<size_t>(cx)] >> cy) & 1u) == 0) continue;
+        if (((trial.tiles >> (shape_fill::LaneBits * cx + cy)) & 1u) == 0) continue;
         Square& cell = grid.data[static_cast<size_t>(grid.Index(cx, cy))];
         cell.value = 1;
         cell.type = Square::Type::Ruby;
@@ -202,11 +143,12 @@ GameData GetDataOnWholeBoards(int32_t layers) {
   }
 }
 
-// The acceptance loop on trial boards. A local copy of the random source, handed back at the end:
-// the same draws, kept in registers.
-GameData GetDataOnTrials(int32_t layers) {
-  std::array<TrialLayer, MaxTrialLayers> storage{};
-  const std::span<TrialLayer> trial(storage.data(), static_cast<size_t>(layers));
+// The acceptance loop on trial boards, for a fixed number of layers so that the cover loops unroll
+// into plain shifts. A local copy of the random source, handed back at the end: the same draws,
+// kept in registers.
+template <size_t Layers>
+GameData GetDataOnTrials() {
+  std::array<TrialLayer, Layers> trial{};
   RandomState source = Random::GetState();
   int64_t tries = 0;
   for (;;) {
@@ -214,9 +156,9 @@ GameData GetDataOnTrials(int32_t layers) {
     // The draws of GameData::BuildRandomLayers: the height choice, then each layer upwards.
     const int32_t a = source.Range(0, 2);
     int32_t total = 0;
-    for (int32_t i = 0; i < layers; ++i) {
-      trial[static_cast<size_t>(i)].Create(source, 8 - i, 8 - i + a);
-      total += trial[static_cast<size_t>(i)].ShapeCount();
+    for (size_t i = 0; i < Layers; ++i) {
+      const auto side = 8 - static_cast<int32_t>(i);
+      total += trial[i].Create(source, side, side + a);
     }
     // Two tries in three fail on the count alone, before any copy is made.
     if (total % GameData::CountPair != 0) continue;
@@ -226,6 +168,19 @@ GameData GetDataOnTrials(int32_t layers) {
     Random::SetState(source);
     GameResource::lastTries = tries;
     return FromTrial(trial);
+  }
+}
+
+GameData GetDataOnTrials(int32_t layers) {
+  switch (layers) {
+    case 1:
+      return GetDataOnTrials<1>();
+    case 2:
+      return GetDataOnTrials<2>();
+    case 3:
+      return GetDataOnTrials<3>();
+    default:
+      return GetDataOnTrials<MaxTrialLayers>();
   }
 }
 

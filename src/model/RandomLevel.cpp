@@ -1,5 +1,6 @@
-// Layer shapes. The draw order here decides every generated board, so it must not change:
-// the drawn region column by column, each column in increasing row, then the copies.
+// Layer shapes. The draw order here decides every generated board, so it must not change: the
+// shape choice, then the drawn region in blocks of four columns (shape_fill::Draw), then the
+// copies, which draw nothing.
 #include "model/RandomLevel.h"
 
 #include "core/Debug.h"
@@ -14,12 +15,14 @@ struct GridWriter {
   IArray& g;
   int32_t LengthX() const { return g.LengthX(); }
   int32_t LengthY() const { return g.LengthY(); }
-  void PutBits(int32_t cx, int32_t lo, int32_t hi, uint32_t bits) {
-    for (int32_t cy = lo; cy < hi; ++cy) {
-      if (((bits >> (cy - lo)) & 1u) == 0) continue;
-      Square& cell = g.data[static_cast<size_t>(cx * g.LengthY() + cy)];
-      cell.value = 1;
-      cell.type = Square::Type::Ruby;
+  void PutBlock(int32_t cx, int32_t lo, int32_t rows, uint64_t block) {
+    for (int32_t c = 0; c < shape_fill::LanesPerWord && cx + c < g.LengthX(); ++c) {
+      for (int32_t r = 0; r < rows; ++r) {
+        if (((block >> (shape_fill::LaneBits * c + r)) & 1u) == 0) continue;
+        Square& cell = g.data[static_cast<size_t>((cx + c) * g.LengthY() + lo + r)];
+        cell.value = 1;
+        cell.type = Square::Type::Ruby;
+      }
     }
   }
   // A tile is present exactly when the copied face is.
@@ -35,29 +38,23 @@ struct GridWriter {
   }
 };
 
-bool AnyFilled(const IArray& g) {
-  for (const auto& cell : g.data)
-    if (cell.value != 0) return true;
-  return false;
-}
-
 }  // namespace
 
 BoardData::BoardData(int32_t sizeX, int32_t sizeY) : board(RandomLevel::Create(sizeX, sizeY, 9999)) {}
 
 int32_t RandomLevel::GetRandomNumber(int32_t) {
   RandomState source = Random::GetState();
-  const bool filled = shape_fill::DrawFilled(source);
+  const uint64_t filled = shape_fill::DrawBlock(source, 1, 1, 1);
   Random::SetState(source);
-  return filled ? 1 : 0;
+  return filled != 0 ? 1 : 0;
 }
 
 bool RandomLevel::Fill(IArray& g, Shape shape) {
   GridWriter writer{g};
   RandomState source = Random::GetState();
-  shape_fill::Fill(writer, source, shape);
+  const int32_t drawn = shape_fill::Fill(writer, source, shape);
   Random::SetState(source);
-  return AnyFilled(g);
+  return drawn != 0;
 }
 
 void RandomLevel::CreateInto(IArray& grid, int32_t x, int32_t y) {

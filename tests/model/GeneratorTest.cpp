@@ -184,8 +184,9 @@ TEST(GeneratorTest, EveryShapeHasItsCopiesPerDrawnCell) {
     int32_t LengthX() const { return x; }
     int32_t LengthY() const { return y; }
     int& At(int32_t cx, int32_t cy) { return cells[static_cast<size_t>(cx * y + cy)]; }
-    void PutBits(int32_t cx, int32_t lo, int32_t hi, uint32_t bits) {
-      for (int32_t cy = lo; cy < hi; ++cy) At(cx, cy) = (bits >> (cy - lo)) & 1u;
+    void PutBlock(int32_t cx, int32_t lo, int32_t rows, uint64_t block) {
+      for (int32_t c = 0; c < 4 && cx + c < x; ++c)
+        for (int32_t r = 0; r < rows; ++r) At(cx + c, lo + r) = static_cast<int>((block >> (16 * c + r)) & 1u);
     }
     void CopyRows(int32_t cx, int32_t sx, int32_t lo, int32_t hi, bool flip) {
       for (int32_t cy = lo; cy < hi; ++cy) At(cx, cy) = At(sx, flip ? y - 1 - cy : cy);
@@ -216,10 +217,25 @@ TEST(GeneratorTest, GoldenBoardForAFixedSeed) {
   Random::InitState(20261223);
   GameData g = GameResource::GetData();
   g.AddValues(40, 49);
-  const uint64_t expected = 0xd0837cd0e491d3fcull;  // the random source handing out each word as two halves
+  const uint64_t expected = 0x46b6337d820db7b3ull;  // cells drawn as 16-bit lanes, a row of four columns per word
   const uint64_t actual = BoardHash(g);
   EXPECT_EQ(actual, expected) << "golden board changed: actual hash 0x" << std::hex << actual << " (tries " << std::dec
                               << GameResource::lastTries << ")";
+}
+
+TEST(GeneratorTest, GoldenCellBlocksForASeed) {
+  // The cell draws straight from a seeded source: a change in how cells take their words shows
+  // here, readable, before it shows in the golden board's hash.
+  Random::InitState(42);
+  RandomState source = Random::GetState();
+  struct Row {
+    int32_t columns, rows, reach;
+    uint64_t block;
+  };
+  //  columns  rows  reach  block (lane c: column c, bit r of the lane: row r)
+  const Row rows[] = {{4, 9, 9, 0x01290088000a000cull}, {3, 4, 8, 0x0000000600020001ull}, {1, 1, 1, 0}};
+  for (const Row& r : rows) EXPECT_EQ(shape_fill::DrawBlock(source, r.columns, r.rows, r.reach), r.block);
+  EXPECT_EQ(source.Next(), 3741134246u);  // the next draw starts on a fresh word
 }
 
 TEST(GeneratorTest, FaceSequenceRepeatsByLevel) {
@@ -304,34 +320,150 @@ TEST(GeneratorTest, DealingABoardWithFacelessTilesStopsWithOneError) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
-TEST(GeneratorTest, TheSideBySideCellDrawMatchesThePlainOneAlsoWhereARangeDrawsTwice) {
-  // States whose cell needs a second try in Range (a product's low word below the range length):
-  // about one cell in 40 million, found by a search from a fixed start, with and without a spare
-  // half in the source; a spare of 0 makes the first draw the rare one at once.
-  const auto rareWithout = [](uint64_t word) {
-    return static_cast<uint32_t>((word & 0xFFFFFFFFu) * 100u) < 100u || static_cast<uint32_t>((word >> 32) * 50u) < 50u;
-  };
-  const auto rareWith = [](uint64_t word) { return static_cast<uint32_t>((word & 0xFFFFFFFFu) * 50u) < 50u; };
-  std::vector<RandomState> starts;
-  for (const bool spare : {false, true}) {
-    for (uint64_t c = 1; c < (1ull << 31); ++c) {
-      const uint64_t word = RandomState::Mix(c * RandomState::Step);
-      if (spare ? rareWith(word) : rareWithout(word)) {
-        starts.push_back(RandomState{(c - 1) * RandomState::Step, 77, spare});
-        break;
+TEST(GeneratorTest, LaneTestsFillACellWithTheChanceOfTheTwoRangeRule) {
+  // The game's rule: a cell is filled when Range(0, 100) > Range(40, 90).
+  int64_t ruleFilled = 0;
+  for (int u = 0; u < 100; ++u)
+    for (int t = 40; t < 90; ++t) ruleFilled += u > t ? 1 : 0;
+  // Every value of every lane, the other lanes holding all zeros, all ones or unrelated values:
+  // below and tied lanes are told apart exactly, and no lane disturbs another.
+  int64_t below[4] = {}, tied[4] = {};
+  for (int lane = 0; lane < 4; ++lane) {
+    for (uint32_t v = 0; v < 65536; ++v) {
+      const uint64_t mixed = RandomState::Mix(v + 1000u * static_cast<uint64_t>(lane));
+      const uint64_t others = v % 3 == 0 ? 0u : v % 3 == 1 ? ~0ull : mixed;
+      const uint64_t word = (others & ~(0xFFFFull << (16 * lane))) | (uint64_t{v} << (16 * lane));
+      const uint64_t b = shape_fill::LanesBelow(word);
+      const uint64_t e = shape_fill::LanesEqual(word);
+      for (int l = 0; l < 4; ++l) {
+        const uint32_t value = static_cast<uint32_t>(word >> (16 * l)) & 0xFFFFu;
+        ASSERT_EQ((b >> (16 * l + 15)) & 1u, value < shape_fill::FilledBelow ? 1u : 0u)
+            << "lane " << l << " value " << value;
+        ASSERT_EQ((e >> (16 * l + 15)) & 1u, value == shape_fill::FilledBelow ? 1u : 0u)
+            << "lane " << l << " value " << value;
       }
+      ASSERT_EQ(b & ~shape_fill::LaneTops, 0u);
+      ASSERT_EQ(e & ~shape_fill::LaneTops, 0u);
+      below[lane] += (b >> (16 * lane + 15)) & 1u;
+      tied[lane] += (e >> (16 * lane + 15)) & 1u;
+    }
+    EXPECT_EQ(tied[lane], 1);
+    // (below + tie chance) / 65536 equals the rule's ruleFilled / 5000, in whole numbers.
+    EXPECT_EQ((below[lane] * shape_fill::TieRange + shape_fill::TieFilledBelow) * 5000,
+              ruleFilled * shape_fill::TieRange * 65536)
+        << "lane " << lane;
+  }
+}
+
+namespace {
+
+// The cells of a block worked out one by one from the words it takes, ties last in bit order.
+uint64_t PlainBlock(RandomState& source, int32_t columns, int32_t rows) {
+  uint64_t filled = 0;
+  std::vector<int32_t> ties;
+  for (int32_t c = 0; c < columns; ++c) {
+    for (int32_t r = 0; r < rows; ++r) {
+      const uint64_t word = RandomState::Mix(source.counter + static_cast<uint64_t>(r + 1) * RandomState::Step);
+      const uint32_t lane = static_cast<uint32_t>(word >> (16 * c)) & 0xFFFFu;
+      if (lane < shape_fill::FilledBelow) filled |= 1ull << (16 * c + r);
+      if (lane == shape_fill::FilledBelow) ties.push_back(16 * c + r);
     }
   }
-  ASSERT_EQ(starts.size(), 2u);
-  starts.push_back(RandomState{12345, 0, true});
-  starts.push_back(RandomState{0, 0, false});
-  starts.push_back(RandomState{999, 5, true});
-  for (const RandomState& start : starts) {
-    RandomState fast = start;
-    RandomState plain = start;
-    EXPECT_EQ(shape_fill::DrawFilled(fast), shape_fill::DrawFilledPlain(plain)) << start.counter;
-    EXPECT_EQ(fast.counter, plain.counter) << start.counter;
-    EXPECT_EQ(fast.hasSpare, plain.hasSpare) << start.counter;
-    EXPECT_EQ(fast.spare, plain.spare) << start.counter;
+  source.counter += static_cast<uint64_t>(rows) * RandomState::Step;
+  source.hasSpare = false;
+  for (int32_t bit : ties)
+    if (source.Range(0, 200) < 184) filled |= 1ull << bit;
+  return filled;
+}
+
+}  // namespace
+
+TEST(GeneratorTest, BlocksDrawTheirWordsLaneByLaneAlsoWhereALaneTies) {
+  // Starts whose next word ties in lane 0 (one word in 65536) until both outcomes of the tie's
+  // extra draw have been seen, one whose tie falls in a dropped lane, then ordinary starts of
+  // every block size, with and without a spare half.
+  struct Start {
+    RandomState state;
+    int32_t columns, rows, reach;  // reach: the words worked out, of which the first `rows` are kept
+  };
+  std::vector<Start> starts;
+  bool tieFilled = false, tieEmpty = false, tieDropped = false;
+  for (uint64_t c = 2; !(tieFilled && tieEmpty && tieDropped) && c < (1ull << 28); ++c) {
+    const uint64_t word = RandomState::Mix(c * RandomState::Step);
+    if ((word >> 48) == shape_fill::FilledBelow && !tieDropped) {
+      // A tie in lane 3 of a three-column block is dropped and draws nothing.
+      starts.push_back({RandomState{(c - 1) * RandomState::Step, 0, false}, 3, 2, 2});
+      tieDropped = true;
+    }
+    if ((word & 0xFFFFu) != shape_fill::FilledBelow) continue;
+    const Start tie{RandomState{(c - 1) * RandomState::Step, 77, true}, 3, 5, 9};
+    RandomState probe = tie.state;
+    const bool filled = (PlainBlock(probe, tie.columns, tie.rows) & 1u) != 0;
+    if (filled ? tieFilled : tieEmpty) continue;
+    (filled ? tieFilled : tieEmpty) = true;
+    starts.push_back(tie);
+    starts.push_back({RandomState{(c - 2) * RandomState::Step, 0, false}, 4, 16, 16});  // the tie in row 1
+    // A tie past the rows kept draws nothing either.
+    starts.push_back({RandomState{(c - 2) * RandomState::Step, 0, false}, 4, 1, 16});
+  }
+  ASSERT_TRUE(tieFilled && tieEmpty && tieDropped);
+  Random::InitState(404);
+  for (int32_t columns = 1; columns <= 4; ++columns) {
+    for (int32_t rows = 1; rows <= 16; ++rows) {
+      const uint64_t counter = (uint64_t{Random::Next()} << 32) | Random::Next();
+      starts.push_back({RandomState{counter, Random::Next(), rows % 2 == 0}, columns, rows, rows + (16 - rows) / 2});
+    }
+  }
+  for (const Start& start : starts) {
+    RandomState fast = start.state;
+    RandomState plain = start.state;
+    EXPECT_EQ(shape_fill::DrawBlock(fast, start.columns, start.rows, start.reach),
+              PlainBlock(plain, start.columns, start.rows))
+        << start.state.counter;
+    EXPECT_EQ(fast.counter, plain.counter) << start.state.counter;
+    EXPECT_EQ(fast.hasSpare, plain.hasSpare) << start.state.counter;
+    EXPECT_EQ(fast.Next(), plain.Next()) << start.state.counter;
+  }
+}
+
+TEST(GeneratorTest, LaneCopiesMatchTheRowByRowCopies) {
+  struct Plain {
+    int32_t x, y;
+    std::vector<int> cells;  // column major
+    int32_t LengthX() const { return x; }
+    int32_t LengthY() const { return y; }
+    int& At(int32_t cx, int32_t cy) { return cells[static_cast<size_t>(cx * y + cy)]; }
+    void CopyRows(int32_t cx, int32_t sx, int32_t lo, int32_t hi, bool flip) {
+      for (int32_t cy = lo; cy < hi; ++cy) At(cx, cy) = At(sx, flip ? y - 1 - cy : cy);
+    }
+  };
+  Random::InitState(5150);
+  for (int32_t x = 1; x <= 8; ++x) {
+    for (int32_t y = 1; y <= 16; ++y) {
+      for (int shape = 0; shape < 5; ++shape) {
+        const auto s = static_cast<RandomLevel::Shape>(shape);
+        const shape_fill::Region r = shape_fill::DrawnRegion(s, x, y);
+        // Random regions, and one with every drawn cell filled.
+        for (int round = 0; round < 6; ++round) {
+          Plain g{x, y, std::vector<int>(static_cast<size_t>(x * y))};
+          uint64_t drawn = 0;
+          for (int32_t cx = 0; cx < r.columns; ++cx) {
+            for (int32_t cy = r.lo; cy < r.hi; ++cy) {
+              if (round > 0 && Random::Range(0, 2) == 0) continue;
+              g.At(cx, cy) = 1;
+              drawn |= 1ull << (16 * cx + cy);
+            }
+          }
+          shape_fill::Copy(g, s);
+          const shape_fill::LaneBoard lanes = shape_fill::CompleteLanes(drawn, x, y, s);
+          for (int32_t cx = 0; cx < 8; ++cx)
+            for (int32_t cy = 0; cy < 16; ++cy) {
+              const int expected = cx < x && cy < y ? g.At(cx, cy) : 0;
+              ASSERT_EQ(static_cast<int>((lanes >> (16 * cx + cy)) & 1u), expected)
+                  << "shape " << shape << " on " << x << " x " << y << " at " << cx << ", " << cy;
+            }
+        }
+      }
+    }
   }
 }
