@@ -1,10 +1,13 @@
-// Camera fitting: a tall board keeps 8 units of height for the tray and the controls, a wide
-// board fits its width plus a unit, with more margin on screens wider than 1 : 1.9.
+// Camera fitting. Between the top bar and the tray the drawn tiles decide; without that band a
+// tall board keeps 8 units of height for the tray and the controls, and a wide board fits its
+// width plus a unit, with more margin on screens wider than 1 : 1.9.
 #include "board_view/CameraController.h"
 
 #include <algorithm>
 
+#include "board_view/GameLoader.h"
 #include "board_view/SmoothViews.h"
+#include "board_view/TrayOwner.h"
 #include "core/EventDispatcher.h"
 #include "core/Random.h"
 #include "model/GameData.h"
@@ -12,6 +15,20 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+
+namespace {
+
+bool Empty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
+
+Rect Union(const Rect& a, const Rect& b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  const float left = std::min(a.x, b.x);
+  const float bottom = std::min(a.y, b.y);
+  return {left, bottom, std::max(a.xMax(), b.xMax()) - left, std::max(a.yMax(), b.yMax()) - bottom};
+}
+
+}  // namespace
 
 float CameraController::StartSize(float r) { return r >= 1.9f ? 9.3f : 8.0f; }
 
@@ -29,20 +46,40 @@ float CameraController::FitSize(float maxX, float maxY, float r) {
   return std::clamp(v / 2, 0.0f, cap);
 }
 
-CameraController::Placement CameraController::FitInside(float fitted, float maxX, float maxY, const Rect& area,
-                                                        Vector2 screen) {
-  Placement placement{fitted, {}};
-  if (area.width <= 0 || area.height <= 0 || screen.x <= 0 || screen.y <= 0 || fitted <= 0) return placement;
-  const float needX = maxX + 2 * BoardMargin;
-  const float needY = maxY + 2 * BoardMargin;
-  // Pixels per world unit with which the board just fills the area, as an orthographic size.
-  const float unitPixels = std::min(area.width / needX, area.height / needY);
-  placement.size = std::max(fitted, screen.y / (2 * unitPixels));
-  const float actualUnitPixels = screen.y / (2 * placement.size);
+Rect CameraController::DrawnBounds(const GameData& board, const TileReach& reach) {
+  Rect bounds;
+  const auto cover = [&bounds](Vector2 centre, const Rect& part) {
+    bounds = Union(bounds, {centre.x + part.x, centre.y + part.y, part.width, part.height});
+  };
+  for (size_t layer = 0; layer < board.boardDatas.size(); ++layer) {
+    const IArray& grid = board.boardDatas[layer].board;
+    for (int x = 0; x < grid.LengthX(); ++x) {
+      for (int y = 0; y < grid.LengthY(); ++y) {
+        const Square* square = grid.At(x, y);
+        if (square == nullptr || square->type != Square::Type::Ruby) continue;
+        const Vector2 centre = GameLoader::CellCentre(x, y, grid.LengthX(), grid.LengthY());
+        cover(centre, reach.body);
+        if (layer > 0) cover(centre, reach.castShadow);
+      }
+    }
+  }
+  return bounds;
+}
+
+CameraController::Placement CameraController::FitBounds(const Rect& bounds, float margin, const Rect& area,
+                                                        Vector2 screen, float maxUnitPixels) {
+  const float needX = bounds.width + 2 * margin;
+  const float needY = bounds.height + 2 * margin;
+  if (area.width <= 0 || area.height <= 0 || screen.x <= 0 || screen.y <= 0 || bounds.width <= 0 ||
+      bounds.height <= 0 || needX <= 0 || needY <= 0)
+    return {};
+  float unitPixels = std::min(area.width / needX, area.height / needY);
+  if (maxUnitPixels > 0) unitPixels = std::min(unitPixels, maxUnitPixels);
   const Vector2 centre = area.center();
-  // The board sits at the world origin: the camera moves the other way.
-  placement.shift = {-(centre.x - screen.x / 2) / actualUnitPixels, -(centre.y - screen.y / 2) / actualUnitPixels};
-  return placement;
+  const Vector2 middle = bounds.center();
+  // The camera sits over the screen's middle: it moves so that the board's middle lands on the area's.
+  return {screen.y / (2 * unitPixels),
+          {middle.x - (centre.x - screen.x / 2) / unitPixels, middle.y - (centre.y - screen.y / 2) / unitPixels}};
 }
 
 float CameraController::ScreenRatio() const {
@@ -72,7 +109,23 @@ Routine CameraController::ResizeNextFrame() {
   ReSize();
 }
 
-void CameraController::LoadLevel() { ReSize(); }
+void CameraController::LoadLevel() {
+  FrameBoard();
+  ReSize();
+}
+
+void CameraController::FrameBoard() {
+  SmoothViews* tray = SmoothViews::Instance();
+  const TrayOwner* play = tray != nullptr ? tray->Owner() : nullptr;
+  const GameData* board = play != nullptr ? play->Board() : nullptr;
+  if (board == nullptr || board->boardDatas.empty()) return;
+  boardSize = board->BoardSizeMax();
+  drawnBounds = DrawnBounds(*board, tileReach);
+  // A resumed level frames the tiles already taken too: an undo puts them back where they were.
+  const GameData* first = play->FirstBoard();
+  if (first != nullptr && first != board) drawnBounds = Union(drawnBounds, DrawnBounds(*first, tileReach));
+  framed = true;
+}
 
 void CameraController::ChangedSize() {
   if (Camera* camera = GetComponent<Camera>()) camera->orthographicSize = StartSize(ScreenRatio());
@@ -80,19 +133,17 @@ void CameraController::ChangedSize() {
 
 void CameraController::ReSize() {
   Camera* camera = GetComponent<Camera>();
-  SmoothViews* tray = SmoothViews::Instance();
-  const GameData* board = tray != nullptr ? tray->GameData() : nullptr;
-  if (camera == nullptr || board == nullptr || board->boardDatas.empty()) return;
-  const Vector2 size = board->BoardSizeMax();
-  const float fitted = FitSize(size.x, size.y, ScreenRatio());
+  if (!framed) FrameBoard();
+  if (camera == nullptr || !framed) return;
   fittedWidth = Engine::Current().ScreenWidth();
   fittedHeight = Engine::Current().ScreenHeight();
   const Rect area = playArea ? playArea() : Rect{};
-  if (area.width <= 0 || area.height <= 0) {
-    camera->orthographicSize = fitted;
+  const Vector2 screen{static_cast<float>(fittedWidth), static_cast<float>(fittedHeight)};
+  const Placement placement =
+      FitBounds(drawnBounds, BoardMargin, area, screen, largestTile ? std::max(0.0f, largestTile()) : 0.0f);
+  if (placement.size <= 0) {
+    camera->orthographicSize = FitSize(boardSize.x, boardSize.y, ScreenRatio());
   } else {
-    const Vector2 screen{static_cast<float>(fittedWidth), static_cast<float>(fittedHeight)};
-    const Placement placement = FitInside(fitted, size.x, size.y, area, screen);
     camera->orthographicSize = placement.size;
     firstPosition = restPosition + Vector3{placement.shift.x, placement.shift.y, 0};
     transform->SetPosition(firstPosition);

@@ -15,6 +15,11 @@ namespace {
 const Vector3 kStartOffsets[4] = {{0, 15, 0}, {12, 0, 0}, {0, -15, 0}, {-12, 0, 0}};
 }  // namespace
 
+Vector2 GameLoader::CellCentre(int x, int y, int lengthX, int lengthY) {
+  return {static_cast<float>(x) - static_cast<float>(lengthX) / 2 + 0.5f,
+          static_cast<float>(y) - static_cast<float>(lengthY) / 2 + 0.5f};
+}
+
 Vector3 GameLoader::GetPosition(int i) { return kStartOffsets[((i % 4) + 4) % 4]; }
 
 std::vector<SquareView*> GameLoader::CreateBoard(GameData& gameData, Transform* parent, bool effect) {
@@ -44,9 +49,8 @@ std::vector<SquareView*> GameLoader::CreateBoard(GameData& gameData, Transform* 
         if (square == nullptr || square->type != Square::Type::Ruby) continue;
         GameObject* tile = Object::Instantiate(original, container->transform);
         tile->name = "Square " + std::to_string(x) + "-" + std::to_string(y);
-        tile->transform->SetLocalPosition({static_cast<float>(x) - static_cast<float>(lengthX) / 2 + 0.5f,
-                                           static_cast<float>(y) - static_cast<float>(lengthY) / 2 + 0.5f,
-                                           static_cast<float>(-i)});
+        const Vector2 centre = CellCentre(x, y, lengthX, lengthY);
+        tile->transform->SetLocalPosition({centre.x, centre.y, static_cast<float>(-i)});
         SquareView* view = tile->GetComponent<SquareView>();
         if (view == nullptr) continue;
         view->layerCount = static_cast<int>(gameData.boardDatas.size());

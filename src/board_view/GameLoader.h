@@ -27,6 +27,9 @@ class GameLoader final : public Component {
   // Builds every layer container and tile view under parent; effect plays the fly-in. Answers
   // the views layer by layer from the bottom, each layer column by column, each column by row.
   std::vector<SquareView*> CreateBoard(GameData& gameData, Transform* parent, bool effect);
+  // Where cell (x, y) of a layer of lengthX x lengthY cells lies in its container, world units: every
+  // layer is centred on the board's origin, so one a cell smaller sits half a cell in.
+  static Vector2 CellCentre(int x, int y, int lengthX, int lengthY);
   // Start offset of layer i's container for the fly-in: from above, right, below, left, again.
   static Vector3 GetPosition(int i);
   // Destroys every container (and the views under it) and starts an empty list.

@@ -36,6 +36,13 @@ float ScreenAnchor::ScreenTop() const {
   return ViewportY(scale, unitPixels) * screenHeight + (offset.y + halfHeight) * scale * unitPixels;
 }
 
+float ScreenAnchor::PixelsPerUnit() const {
+  const Camera* camera = Camera::main();
+  if (camera == nullptr || camera->orthographicSize <= 0) return 0;
+  const float scale = ScaleFor(camera->orthographicSize, camera->aspect(), referenceSize, referenceWidth);
+  return scale * static_cast<float>(camera->pixelHeight()) / (2 * camera->orthographicSize);
+}
+
 void ScreenAnchor::Apply() {
   const Camera* camera = Camera::main();
   if (camera == nullptr) return;

@@ -31,6 +31,8 @@ class ScreenAnchor final : public Component {
   void Apply();
   // The screen pixel height of the object's top edge (origin plus halfHeight), as Apply places it.
   float ScreenTop() const;
+  // Screen pixels per unit of the object as Apply scales it: the same whatever the camera's size.
+  float PixelsPerUnit() const;
 
  protected:
   void LateUpdate() override { Apply(); }

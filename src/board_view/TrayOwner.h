@@ -15,6 +15,9 @@ class TrayOwner {
   virtual TakeResult TakeTile(SquareView& view) = 0;
   // The board whose tray is shown; null while there is none.
   virtual const GameData* Board() const = 0;
+  // The board as it was set up, before the level's first take (null while there is none): the
+  // camera frames every tile of it, so an undo never brings a tile back outside the view.
+  virtual const GameData* FirstBoard() const { return Board(); }
   // Every tray item rests after a take or a Rest request: the owner settles and decides.
   virtual void TrayRested() = 0;
 };

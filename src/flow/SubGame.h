@@ -90,6 +90,8 @@ class SubGame : public Component, public TrayOwner {
   // ---- TrayOwner: what the tray view asks ----
   TakeResult TakeTile(SquareView& view) override;
   const ::GameData* Board() const override { return gameData.get(); }
+  // The oldest snapshot of the undo history: the level as dealt, also when resumed mid-level.
+  const ::GameData* FirstBoard() const override { return gameDatas.empty() ? gameData.get() : &gameDatas.front(); }
   void TrayRested() override;
 
  protected:

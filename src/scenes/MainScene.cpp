@@ -125,6 +125,7 @@ void BuildMainScene() {
   const TileTemplates::Playfield field = TileTemplates::BuildPlayfield();
   GameObject* overlay = Place("GamePlayUI/GamePlayUI");
   if (overlay != nullptr) overlay->AddComponent<HudCover>();
+  TileTemplates::FrameTiles(*fitting, field);
   FitPlayfield(fitting, field, overlay);
   Place("StackUI/StackUI");
   Place("WaitUI/WaitUI");

@@ -2,6 +2,7 @@
 // data at the top; one world unit is one board cell.
 #include "scenes/TileTemplates.h"
 
+#include "board_view/CameraController.h"
 #include "board_view/FillToScreen.h"
 #include "board_view/GameLoader.h"
 #include "board_view/GoodEffect.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/FaceAtlas.h"
+#include "platform/gfx/ProceduralArt.h"
 
 namespace TileTemplates {
 namespace {
@@ -31,12 +33,13 @@ constexpr float kTraySpace = 1.3f;                     // between slot centres, 
 constexpr int kTraySlots = 7;                          // slot pictures drawn (the tray's normal limit)
 constexpr Vector2 kTrayViewport{0.5f, 0.205f};         // the tray's middle on screen: just above the booster row
 constexpr Vector3 kTrayOffset{-kTraySpace * (kTraySlots - 1) / 2, 0, 0};  // slot 0 left of the middle
-constexpr float kTrayReferenceSize = 8.65f;     // camera size at which a tray tile is one world unit (8 x 8 board)
-constexpr float kTrayReferenceWidth = 9.73f;    // view width at that size on a 9 : 16 screen
-constexpr Vector3 kSlotOffset{0, -0.04f, 0};    // the slot sits a little below the tile resting in it
-constexpr Vector3 kSlotScale{1.12f, 1.12f, 1};  // the slot picture a little wider than a tile
-constexpr int kSlotOrder = -100;                // under every tile, flying ones included
-constexpr int kFallbackFaceCount = 48;          // faces of a skin without art (engines without a back-end)
+constexpr float kTrayReferenceSize = 8.65f;   // camera size at which a tray tile is one world unit (8 x 8 board)
+constexpr float kTrayReferenceWidth = 9.73f;  // view width at that size on a 9 : 16 screen
+constexpr float kLargestTile = 1.5f;          // a board tile at most this many tray tiles wide: small boards stay calm
+constexpr Vector3 kSlotOffset{0, -0.04f, 0};  // the slot sits a little below the tile resting in it
+constexpr Vector3 kSlotScale{1.12f, 1.12f, 1};          // the slot picture a little wider than a tile
+constexpr int kSlotOrder = -100;                        // under every tile, flying ones included
+constexpr int kFallbackFaceCount = 48;                  // faces of a skin without art (engines without a back-end)
 constexpr const char* kShadowSprite = "Square/Shadow";  // the soft shadow an upper tile casts
 constexpr Vector3 kShadowOffset{0.07f, -0.12f, 0};      // light from the upper left
 constexpr const char* kBackdropSprite = "UI/Backdrop";  // stretched over the whole view
@@ -149,6 +152,18 @@ Playfield BuildPlayfield(Transform* parent) {
   burst->tint = kBurstTint;
   burst->praiseTemplate = Resources::Load<GameObject>(PraisePath);
   return field;
+}
+
+void FrameTiles(CameraController& fitting, const Playfield& field) {
+  const Rect shadow = TileShadowReach();
+  fitting.tileReach.body = TileBodyReach();
+  fitting.tileReach.castShadow = {shadow.x + kShadowOffset.x, shadow.y + kShadowOffset.y, shadow.width, shadow.height};
+  Handle<ScreenAnchor> tray =
+      field.smoothViews != nullptr ? field.smoothViews->GetComponentInChildren<ScreenAnchor>() : nullptr;
+  fitting.largestTile = [tray] {
+    const ScreenAnchor* anchor = tray.Get();
+    return anchor != nullptr ? kLargestTile * anchor->PixelsPerUnit() : 0.0f;
+  };
 }
 
 }  // namespace TileTemplates

@@ -3,6 +3,7 @@
 // and the play field of the main scene (board builder and tray view with its slots).
 #pragma once
 
+class CameraController;
 class GameLoader;
 class SmoothViews;
 class Transform;
@@ -22,5 +23,8 @@ struct Playfield {
 };
 // Builds the board builder and the tray view (anchor, slot pictures) under parent, or as roots.
 Playfield BuildPlayfield(Transform* parent = nullptr);
+// Tells the camera's fitting what a tile of the template draws and how large a board tile may
+// get: a little larger than a tile in the field's tray.
+void FrameTiles(CameraController& fitting, const Playfield& field);
 
 }  // namespace TileTemplates

@@ -149,8 +149,8 @@ TEST(CameraFit, FollowsTheLoadedLevel) {
 }
 
 TEST(CameraFit, KeepsTheBoardInsideThePlayArea) {
-  // An 8 x 8 board (9.2 units with its margins) on a 1080 x 1920 screen and on a landscape one,
-  // with play areas that leave it room and that do not.
+  // An 8 x 8 board (9.2 units with margins of 0.6) on a 1080 x 1920 screen and on a landscape one,
+  // never larger than a fitted size, with play areas that leave it room and that do not.
   // fitted size, area, screen, size, camera shift
   struct Case {
     float fitted;
@@ -166,15 +166,136 @@ TEST(CameraFit, KeepsTheBoardInsideThePlayArea) {
       {8.65f, {0, 700, 1080, 700}, {1080, 1920}, 1920 / (2 * 700 / 9.2f), {0, -(1050 - 960) / (700 / 9.2f)}},
       // Landscape: the band's height decides.
       {8.8f, {0, 150, 1440, 450}, {1440, 1080}, 1080 / (2 * 450 / 9.2f), {0, -(375 - 540) / (450 / 9.2f)}},
-      // No area: the fitted size, centred.
-      {8.65f, {}, {1080, 1920}, 8.65f, {0, 0}},
+      // No area: nothing to fit, the caller keeps its formula.
+      {8.65f, {}, {1080, 1920}, 0, {0, 0}},
   };
   for (const Case& c : cases) {
-    const CameraController::Placement p = CameraController::FitInside(c.fitted, 8, 8, c.area, c.screen);
+    const CameraController::Placement p =
+        CameraController::FitBounds({-4, -4, 8, 8}, 0.6f, c.area, c.screen, c.screen.y / (2 * c.fitted));
     EXPECT_NEAR(p.size, c.size, 1e-3f) << c.area;
     EXPECT_NEAR(p.shift.x, c.shift.x, 1e-3f) << c.area;
     EXPECT_NEAR(p.shift.y, c.shift.y, 1e-3f) << c.area;
   }
+}
+
+// Where bounds (world units) land on screen with a placement: left, bottom, right, top in pixels.
+struct Projected {
+  float left, bottom, right, top, unitPixels;
+};
+Projected Project(const Rect& bounds, const CameraController::Placement& p, Vector2 screen) {
+  const float u = screen.y / (2 * p.size);
+  return {(bounds.x - p.shift.x) * u + screen.x / 2, (bounds.y - p.shift.y) * u + screen.y / 2,
+          (bounds.xMax() - p.shift.x) * u + screen.x / 2, (bounds.yMax() - p.shift.y) * u + screen.y / 2, u};
+}
+
+TEST(CameraFit, TheDrawnBoardFillsThePlayAreaUpToTheLargestTile) {
+  enum class Binds { Width, Height, Cap };
+  // drawn board (world), play area and screen (pixels), largest tile (pixels, 0: none), what binds
+  struct Case {
+    Rect bounds;
+    Rect area;
+    Vector2 screen;
+    float cap;
+    Binds binds;
+  };
+  const Case cases[] = {
+      // An 8 x 8 bottom layer with its shadows on a 540 x 960 phone: as wide as the screen allows.
+      {{-4.45f, -4.57f, 8.95f, 9.02f}, {0, 245, 540, 580}, {540, 960}, 77.7f, Binds::Width},
+      // Four layers over 8 x 9 in a lower band: its height decides.
+      {{-4.45f, -5.07f, 8.95f, 10.02f}, {0, 245, 540, 480}, {540, 960}, 77.7f, Binds::Height},
+      // The first level's 3 x 3 on a 9 : 19.5 phone: no larger than the largest tile.
+      {{-1.95f, -2.07f, 3.95f, 4.02f}, {0, 560, 1125, 1450}, {1125, 2436}, 161.9f, Binds::Cap},
+      // A 3 : 4 tablet, 6 x 6: the band's height.
+      {{-3.45f, -3.57f, 6.95f, 7.02f}, {0, 420, 1536, 1250}, {1536, 2048}, 180, Binds::Height},
+      // Landscape, a wide 10 x 5.
+      {{-5.45f, -2.57f, 10.95f, 5.02f}, {0, 200, 1440, 650}, {1440, 1080}, 170, Binds::Height},
+      // Tiles off the board's origin in an area off the screen's middle, without a largest tile.
+      {{1, -2, 3, 1}, {100, 300, 400, 200}, {768, 1024}, 0, Binds::Width},
+  };
+  const float m = CameraController::BoardMargin;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bounds << " in " << c.area);
+    const CameraController::Placement p = CameraController::FitBounds(c.bounds, m, c.area, c.screen, c.cap);
+    ASSERT_GT(p.size, 0);
+    const Projected r = Project(c.bounds, p, c.screen);
+    const float gap = m * r.unitPixels;
+    EXPECT_GE(r.left, c.area.x + gap - 0.01f);
+    EXPECT_LE(r.right, c.area.xMax() - gap + 0.01f);
+    EXPECT_GE(r.bottom, c.area.y + gap - 0.01f);
+    EXPECT_LE(r.top, c.area.yMax() - gap + 0.01f);
+    EXPECT_NEAR((r.left + r.right) / 2, c.area.center().x, 0.01f) << "centred across";
+    EXPECT_NEAR((r.bottom + r.top) / 2, c.area.center().y, 0.01f) << "centred up and down";
+    if (c.cap > 0) {
+      EXPECT_LE(r.unitPixels, c.cap + 0.001f);
+    }
+    switch (c.binds) {
+      case Binds::Width:
+        EXPECT_NEAR(r.left, c.area.x + gap, 0.01f);
+        break;
+      case Binds::Height:
+        EXPECT_NEAR(r.bottom, c.area.y + gap, 0.01f);
+        break;
+      case Binds::Cap:
+        EXPECT_NEAR(r.unitPixels, c.cap, 0.001f);
+        break;
+    }
+  }
+  // Nothing to fit: no area, or a board without a tile. The caller keeps the formula.
+  EXPECT_EQ(CameraController::FitBounds(cases[0].bounds, m, {}, {540, 960}, 77.7f).size, 0);
+  EXPECT_EQ(CameraController::FitBounds({}, m, cases[0].area, {540, 960}, 77.7f).size, 0);
+}
+
+TEST(CameraFit, DrawnBoundsCoverEveryTileWithItsShadowAndTheHalfCellOffsets) {
+  const CameraController::TileReach reach{{-0.45f, -0.55f, 0.95f, 1.0f}, {-0.4f, -0.7f, 1.0f, 1.05f}};
+  // One tile in a corner of a 4 x 4 layer, one on the 3 x 3 layer above it, whose cells sit half a cell in.
+  IArray bottom(4, 4);
+  bottom.At(0, 0)->Set(bottom.At(0, 0)->index, 1, Square::Type::Ruby);
+  IArray top(3, 3);
+  top.At(2, 1)->Set(top.At(2, 1)->index, 1, Square::Type::Ruby);
+  std::vector<BoardData> layers;
+  layers.emplace_back(std::move(bottom));
+  layers.emplace_back(std::move(top));
+  const GameData board(std::move(layers));
+  // Bottom tile centre (-1.5, -1.5), body only; top tile centre (1, 0), body and cast shadow.
+  const Rect r = CameraController::DrawnBounds(board, reach);
+  EXPECT_NEAR(r.x, -1.5f - 0.45f, 1e-4f);
+  EXPECT_NEAR(r.y, -1.5f - 0.55f, 1e-4f);
+  EXPECT_NEAR(r.xMax(), 1 - 0.4f + 1.0f, 1e-4f);
+  EXPECT_NEAR(r.yMax(), 0 - 0.55f + 1.0f, 1e-4f);
+  EXPECT_EQ(CameraController::DrawnBounds(GameData{}, reach), Rect{});
+}
+
+TEST(CameraFit, FramesTheBoardOnceAsDealtAndNotAsTilesLeave) {
+  TempDir dir;
+  const Rect area{0, 250, 540, 520};  // about what the top bar and the tray leave on 540 x 960
+  // Seven columns under a row of three: taking the left column would leave a narrower board.
+  const std::string level = R"({"layers": [["#######", "#######", "#######"], ["###"]]})";
+  float dealtSize = 0;
+  Vector3 dealtPosition;
+  {
+    PlayScene scene(dir.Path(), {.levels = {level}, .playArea = area});
+    dealtSize = scene.camera->orthographicSize;
+    dealtPosition = scene.camera->transform->Position();
+    EXPECT_LT(dealtSize, CameraController::FitSize(7, 3, 960.0f / 540)) << "larger tiles than the formula gives";
+    // The left column taken, a shuffle and an undo: the board never zooms under the player's finger.
+    const std::vector<SquareView*> views = scene.Views();
+    for (int row = 0; row < 3; ++row) {
+      ASSERT_TRUE(views[static_cast<size_t>(row)]->Actived());
+      scene.Tap(views[static_cast<size_t>(row)]);
+      scene.Settle();
+    }
+    scene.Sub()->Shuffle();
+    scene.Sub()->Revert();
+    scene.Settle();
+    EXPECT_EQ(scene.camera->orthographicSize, dealtSize);
+    EXPECT_EQ(scene.camera->transform->Position(), dealtPosition);
+  }
+  // Resumed after a restart with a tile taken, the level is framed as it was dealt, so an undo
+  // brings the tile back inside the view.
+  PlayScene again(dir.Path(), {.levels = {level}, .playArea = area});
+  ASSERT_EQ(again.Board().SquareCount(), 7 * 3 + 3 - 3);
+  EXPECT_NEAR(again.camera->orthographicSize, dealtSize, 1e-5f);
+  EXPECT_TRUE(Vector3::Approximately(again.camera->transform->Position(), dealtPosition));
 }
 
 TEST_F(BoardFixture, AShakeMovesTheCameraForTenFramesAndEndsWhereItStarted) {

@@ -77,6 +77,8 @@ struct SceneStart {
   bool pictures = false;             // draw on the headless back-end with the art and faces
   std::function<void()> beforeLoad;  // more settings written before the scene loads
   bool newPlayer = false;            // the tutorial's steps are still to be done
+  int width = 540;                   // screen pixels, pictures included
+  int height = 960;
 };
 
 class EndScreensScene {
@@ -112,7 +114,10 @@ class EndScreensScene {
     if (start.board) Zelto::Settings::SetCurrentBoard((*start.board)());
     if (start.beforeLoad) start.beforeLoad();
 
-    harness = std::make_unique<TestHarness>(start.pictures ? MakeBackend() : nullptr, TestHarness::Options{});
+    TestHarness::Options screen;
+    screen.width = start.width;
+    screen.height = start.height;
+    harness = std::make_unique<TestHarness>(start.pictures ? MakeBackend(start.width, start.height) : nullptr, screen);
     Scenes::RegisterAll(harness->engine());
     // Until the scene set-up registers them itself.
     EndScreenTemplates::RegisterAll();
@@ -134,10 +139,12 @@ class EndScreensScene {
     PlayerPrefs::Close();
   }
 
-  static std::unique_ptr<IBackend> MakeBackend() {
+  static std::unique_ptr<IBackend> MakeBackend(int width = 540, int height = 960) {
     BackendOptions o;
     o.headless = true;
     o.audio = false;
+    o.width = width;
+    o.height = height;
     return CreateBackend(o);
   }
 

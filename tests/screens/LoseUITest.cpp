@@ -71,7 +71,7 @@ TEST(LoseUITest, ReviveAfterAWatchedVideoHintsTwiceWithNineSlotsThenPlayGoesOnWi
   ASSERT_TRUE(ReviveThroughVideo(scene, screen));
   EXPECT_EQ(scene.Board().CountLimit, SubGame::ReviveCountLimit);
   EXPECT_TRUE(GameManager::IsState(GameState::Lose)) << "the hints settle in the lost state";
-  scene.Seconds(0.5);
+  scene.Seconds(0.75);
   // The first hint took the two 17s to the one in the tray, and the set went.
   EXPECT_EQ(TrayFaces(scene.Board()), (std::vector<int>{11, 12, 13, 14, 15, 16}));
 

@@ -76,6 +76,7 @@ struct PlaySceneOptions {
   std::vector<std::string> levels = {};  // authored boards as JSON objects {"layers": [...]}, in level order
   uint64_t seed = 7;                     // the random source's seed
   std::string levelFile = {};            // an authored list file to play instead of levels
+  Rect playArea = {};  // screen pixels the board may fill, as the top bar and tray leave it; empty: none
 };
 
 class PlayScene {
@@ -118,6 +119,8 @@ class PlayScene {
     GameObject::Create("EventSystem")->AddComponent<UI::EventSystem>();
     GameObject::Create("SoundController")->AddComponent<SoundController>();
     field = TileTemplates::BuildPlayfield();
+    TileTemplates::FrameTiles(*cameraController, field);
+    if (options.playArea.width > 0) cameraController->playArea = [area = options.playArea] { return area; };
 
     // The managers wake together once the list is filled, as the scene file has them.
     GameObject* managers = GameObject::Create("Managers");

@@ -92,6 +92,11 @@ const Vector2 kTileHalf{70, 70};    // 140 px of a 160 px cell: a small gap betw
 constexpr float kTileRadius = 26;
 const Vector2 kTileDepth{3, 12};  // the edge shows below (and a little right of) the face
 const Vector2 kTilePivot{kTileCenter.x / kTileCanvas, 1 - kTileCenter.y / kTileCanvas};
+constexpr float kTileRimWidth = 1.5f;  // the dark line around the edge and the light one around the face
+const Vector2 kBodyShadowShift{2, 3};  // the body's own shadow, beyond the edge's depth
+constexpr float kBodyShadowBlur = 6;
+constexpr float kCastShadowGrow = 4;  // the cast shadow starts this far outside the slab
+constexpr float kCastShadowBlur = 12;
 
 auto TileFace(float grow = 0) {
   return [grow](Vector2 p) { return RoundBox(p, kTileCenter, kTileHalf + Vector2{grow, grow}, kTileRadius + grow); };
@@ -107,11 +112,11 @@ void PaintTiles(std::vector<ArtPiece>& out) {
   };
   {
     Painter p(kTileCanvas, kTileCanvas);
-    p.Shadow(Shifted(face, kTileDepth + Vector2{2, 3}), kShadow, 6);
-    p.Fill([slab](Vector2 q) { return slab(q) - 1.5f; }, kTileSideRim);
+    p.Shadow(Shifted(face, kTileDepth + kBodyShadowShift), kShadow, kBodyShadowBlur);
+    p.Fill([slab](Vector2 q) { return slab(q) - kTileRimWidth; }, kTileSideRim);
     p.Fill(slab, VerticalGradient{kTileSideLight, kTileSideDark, kTileCenter.y + 30, kTileCenter.y + kTileHalf.y + 12});
     // A light line where the face meets the edge, then the face with a soft top-to-bottom shade.
-    p.Fill(TileFace(1.5f), kTileRim);
+    p.Fill(TileFace(kTileRimWidth), kTileRim);
     p.Fill(face,
            VerticalGradient{kTileTopLight, kTileTopDark, kTileCenter.y - kTileHalf.y, kTileCenter.y + kTileHalf.y});
     // Bevel: bright just inside the upper edge, a faint warm shade inside the lower one.
@@ -134,9 +139,20 @@ void PaintTiles(std::vector<ArtPiece>& out) {
   {
     // The soft shadow an upper tile casts on the layer below: the slab's outline, blurred wide.
     Painter p(kTileCanvas, kTileCanvas);
-    p.Shadow([slab](Vector2 q) { return slab(q) + 4; }, C(0x120C30, 0.55f), 12);
+    p.Shadow([slab](Vector2 q) { return slab(q) + kCastShadowGrow; }, C(0x120C30, 0.55f), kCastShadowBlur);
     out.push_back(Piece("Square/Shadow", p, kTilePivot, kTilePixelsPerUnit));
   }
+}
+
+// Canvas pixels reaching left, right, up and down from the pivot, as world units around it (y up),
+// no further than the canvas.
+Rect ReachAroundPivot(float left, float right, float up, float down) {
+  left = std::min(left, kTileCenter.x);
+  right = std::min(right, kTileCanvas - kTileCenter.x);
+  up = std::min(up, kTileCenter.y);
+  down = std::min(down, kTileCanvas - kTileCenter.y);
+  return {-left / kTilePixelsPerUnit, -down / kTilePixelsPerUnit, (left + right) / kTilePixelsPerUnit,
+          (up + down) / kTilePixelsPerUnit};
 }
 
 // ---- panels, buttons, tray, bars ---------------------------------------------------------
@@ -712,4 +728,24 @@ int RegisterBuiltinArt(IRenderer& renderer, SpriteAtlas& atlas) {
     atlas.Add(name, std::move(sprite));
   }
   return static_cast<int>(packed.sprites.size());
+}
+
+Rect TileBodyReach() {
+  // The face with its light rim, the edge below and right of it with its dark rim (each filled
+  // edge's smoothed last pixel ends up to a pixel further out), and the body's own shadow, which
+  // ends one blur beyond the shifted face.
+  const Vector2 shadow = kTileDepth + kBodyShadowShift;
+  const float rim = kTileRimWidth + 1;
+  const float left = std::max(kTileHalf.x + rim, kTileHalf.x - shadow.x + kBodyShadowBlur);
+  const float right = std::max(kTileHalf.x + kTileDepth.x + rim, kTileHalf.x + shadow.x + kBodyShadowBlur);
+  const float up = std::max(kTileHalf.y + rim, kTileHalf.y - shadow.y + kBodyShadowBlur);
+  const float down = std::max(kTileHalf.y + kTileDepth.y + rim, kTileHalf.y + shadow.y + kBodyShadowBlur);
+  return ReachAroundPivot(left, right, up, down);
+}
+
+Rect TileShadowReach() {
+  // Fades to nothing where the distance to the slab reaches the blur less the growth.
+  const float beyond = kCastShadowBlur - kCastShadowGrow;
+  return ReachAroundPivot(kTileHalf.x + beyond, kTileHalf.x + kTileDepth.x + beyond, kTileHalf.y + beyond,
+                          kTileHalf.y + kTileDepth.y + beyond);
 }

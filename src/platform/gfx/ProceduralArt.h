@@ -26,6 +26,12 @@ struct PackedAtlas {
 // The picture a tile cell occupies: one world unit is this many pixels of "Square/Body".
 inline constexpr float kTilePixelsPerUnit = 160;
 
+// What "Square/Body" covers around its pivot (the top face's centre), world units with y up: the
+// face, its raised edge and its own soft shadow. The camera frames a board's tiles by it.
+Rect TileBodyReach();
+// The same for "Square/Shadow", the soft shadow an upper tile casts on the layer below.
+Rect TileShadowReach();
+
 std::vector<ArtPiece> PaintBuiltinArt();
 
 // Packs pieces into one image 1024 pixels wide, each as low as it fits; `padding` pixels (a multiple of the mip step,

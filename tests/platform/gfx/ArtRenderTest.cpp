@@ -3,10 +3,12 @@
 // and checks the regions whose colour tells that the layers, tints and text are right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/FaceAtlas.h"
+#include "platform/gfx/ProceduralArt.h"
 
 namespace {
 
@@ -180,6 +182,47 @@ TEST_F(ArtScene, EveryFaceIsDrawnOnItsTile) {
         if (std::abs(p.r - 252) + std::abs(p.g - 246) + std::abs(p.b - 230) > 60) ++painted;
       }
     EXPECT_GT(painted, 40) << "face " << i + 1;
+  }
+}
+
+// The board is framed by what a tile's pictures reach: no painted pixel lies outside the reach,
+// and the reach ends where the paint does (within the few faint pixels of a blur's tail).
+TEST(TileArt, TheReachesEndWhereThePaintDoes) {
+  const std::vector<ArtPiece> pieces = PaintBuiltinArt();
+  // picture, its reach
+  const std::pair<const char*, Rect> cases[] = {{"Square/Body", TileBodyReach()}, {"Square/Shadow", TileShadowReach()}};
+  for (const auto& [picture, reach] : cases) {
+    SCOPED_TRACE(picture);
+    const std::string name = picture;
+    const auto piece =
+        std::find_if(pieces.begin(), pieces.end(), [&name](const ArtPiece& p) { return p.name == name; });
+    ASSERT_NE(piece, pieces.end());
+    const Image& image = piece->image;
+    int left = image.width, right = -1, top = image.height, bottom = -1;  // painted columns and rows
+    for (int row = 0; row < image.height; ++row)
+      for (int x = 0; x < image.width; ++x)
+        if ((image.pixels[static_cast<size_t>(row * image.width + x)] >> 24) > 2) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, row);
+          bottom = std::max(bottom, row);
+        }
+    ASSERT_GE(right, left);
+    const float ppu = piece->pixelsPerUnit;
+    const float pivotX = piece->pivot.x * static_cast<float>(image.width);
+    const float pivotY = piece->pivot.y * static_cast<float>(image.height);  // from the bottom
+    const float h = static_cast<float>(image.height);
+    const Rect painted{(static_cast<float>(left) - pivotX) / ppu, (h - static_cast<float>(bottom + 1) - pivotY) / ppu,
+                       static_cast<float>(right + 1 - left) / ppu, static_cast<float>(bottom + 1 - top) / ppu};
+    const float slack = 3 / ppu;  // world units
+    EXPECT_GE(painted.x, reach.x - 1e-4f);
+    EXPECT_LE(painted.xMax(), reach.xMax() + 1e-4f);
+    EXPECT_GE(painted.y, reach.y - 1e-4f);
+    EXPECT_LE(painted.yMax(), reach.yMax() + 1e-4f);
+    EXPECT_LT(painted.x, reach.x + slack);
+    EXPECT_GT(painted.xMax(), reach.xMax() - slack);
+    EXPECT_LT(painted.y, reach.y + slack);
+    EXPECT_GT(painted.yMax(), reach.yMax() - slack);
   }
 }
 
