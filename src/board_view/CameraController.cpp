@@ -139,8 +139,12 @@ void CameraController::ReSize() {
   fittedHeight = Engine::Current().ScreenHeight();
   const Rect area = playArea ? playArea() : Rect{};
   const Vector2 screen{static_cast<float>(fittedWidth), static_cast<float>(fittedHeight)};
-  const Placement placement =
-      FitBounds(drawnBounds, BoardMargin, area, screen, largestTile ? std::max(0.0f, largestTile()) : 0.0f);
+  // Larger than the fixed formula where the area leaves room, up to the largest tile, but never
+  // smaller than the formula made them (a first level's few tiles keep their size).
+  const float formula = FitSize(boardSize.x, boardSize.y, ScreenRatio());
+  const float formulaPixels = formula > 0 ? screen.y / (2 * formula) : 0.0f;
+  const float cap = largestTile ? std::max(largestTile(), formulaPixels) : 0.0f;
+  const Placement placement = FitBounds(drawnBounds, BoardMargin, area, screen, std::max(0.0f, cap));
   if (placement.size <= 0) {
     camera->orthographicSize = FitSize(boardSize.x, boardSize.y, ScreenRatio());
   } else {

@@ -110,7 +110,7 @@ TEST(BoardFitTest, ADeepBoardFillsTheBandAndItsOutermostTilesTakeTapsAtTheirEdge
   }
 }
 
-TEST(BoardFitTest, TheFirstLevelsNineTilesAreLargerThanTheTraysButStayCalm) {
+TEST(BoardFitTest, TheFirstLevelsNineTilesKeepTheFormulasSize) {
   for (const Shape& shape : kShapes) {
     SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
     SceneStart start;  // the 3 x 3 first level
@@ -120,9 +120,15 @@ TEST(BoardFitTest, TheFirstLevelsNineTilesAreLargerThanTheTraysButStayCalm) {
     EndScreensScene scene(start);
     const ScreenAnchor* tray = Object::FindObjectOfType<ScreenAnchor>();
     ASSERT_NE(tray, nullptr);
-    // The nine tiles alone would fill the band with tiles twice the tray's.
+    // The nine tiles alone would fill the band with tiles three times the tray's: they keep the
+    // size the fixed formula gives them, about twice the tray's.
+    const Vector2 size = scene.Board().BoardSizeMax();
+    const float ratio = static_cast<float>(shape.height) / static_cast<float>(shape.width);
+    const float formulaPixels =
+        static_cast<float>(shape.height) / (2 * CameraController::FitSize(size.x, size.y, ratio));
+    EXPECT_NEAR(UnitPixels(), formulaPixels, 0.5f);
     EXPECT_GT(UnitPixels(), 1.2f * tray->PixelsPerUnit());
-    EXPECT_LT(UnitPixels(), 1.6f * tray->PixelsPerUnit());
+    EXPECT_LT(UnitPixels(), 2.6f * tray->PixelsPerUnit());
     scene.SavePng(Name("first_level_fit", shape));
   }
 }
