@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 Image HalveImage(const Image& src) {
   Image dst;
@@ -122,12 +123,12 @@ bool SaveRawImage(const Image& image, const std::string& path) {
          std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
 }
 
-Image LoadRawImage(const std::string& path, std::string* problem) {
+std::unique_ptr<RawImageFile> RawImageFile::Open(const std::string& path, std::string* problem) {
   File f(std::fopen(path.c_str(), "rb"));
-  if (!f) return {};
+  if (!f) return nullptr;
   const auto damaged = [&](const std::string& why) {
     if (problem != nullptr) *problem = path + " is damaged: " + why;
-    return Image{};
+    return nullptr;
   };
   unsigned char header[12];
   if (std::fread(header, 1, sizeof header, f.get()) != sizeof header || std::memcmp(header, kRawMagic, 4) != 0)
@@ -144,15 +145,43 @@ Image LoadRawImage(const std::string& path, std::string* problem) {
   if (error || fileSize != expected)
     return damaged("its header says " + std::to_string(w) + "x" + std::to_string(h) + " pixels (" +
                    std::to_string(expected) + " bytes) but the file holds " + std::to_string(fileSize) + " bytes");
-  Image image{static_cast<int>(w), static_cast<int>(h), std::vector<uint32_t>(static_cast<size_t>(w) * h)};
-  const size_t size = image.pixels.size() * 4;
-  if constexpr (std::endian::native == std::endian::little) {
-    // The file's bytes are the words' bytes: read straight into the pixels.
-    if (std::fread(image.pixels.data(), 1, size, f.get()) != size) return damaged("it ends early");
-  } else {
-    std::vector<unsigned char> bytes(size);
-    if (std::fread(bytes.data(), 1, size, f.get()) != size) return damaged("it ends early");
-    for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = GetU32(&bytes[i * 4]);
+  return std::unique_ptr<RawImageFile>(new RawImageFile(f.release(), path, static_cast<int>(w), static_cast<int>(h)));
+}
+
+RawImageFile::RawImageFile(std::FILE* file_, std::string path_, int width_, int height_)
+    : file(file_), path(std::move(path_)), width(width_), height(height_) {}
+
+RawImageFile::~RawImageFile() { std::fclose(file); }
+
+Image RawImageFile::Read(int x, int y, int w, int h) {
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > width - w || y > height - h) return {};
+  Image image{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
+  // Whole rows are one read; a narrower rectangle is read row by row.
+  const bool wholeRows = w == width;
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  std::vector<unsigned char> bytes;
+  if constexpr (std::endian::native != std::endian::little) bytes.resize(rowBytes * (wholeRows ? h : 1));
+  for (int row = 0; row < h; row += wholeRows ? h : 1) {
+    const int rows = wholeRows ? h : 1;
+    const long offset = 12 + (static_cast<long>(y + row) * width + x) * 4;
+    uint32_t* out = &image.pixels[static_cast<size_t>(row) * w];
+    const size_t size = rowBytes * static_cast<size_t>(rows);
+    if (std::fseek(file, offset, SEEK_SET) != 0) return {};
+    if constexpr (std::endian::native == std::endian::little) {
+      // The file's bytes are the words' bytes: read straight into the pixels.
+      if (std::fread(out, 1, size, file) != size) return {};
+    } else {
+      if (std::fread(bytes.data(), 1, size, file) != size) return {};
+      for (size_t i = 0; i < size / 4; ++i) out[i] = GetU32(&bytes[i * 4]);
+    }
   }
+  return image;
+}
+
+Image LoadRawImage(const std::string& path, std::string* problem) {
+  const std::unique_ptr<RawImageFile> file = RawImageFile::Open(path, problem);
+  if (!file) return {};
+  Image image = file->Read(0, 0, file->Width(), file->Height());
+  if (image.pixels.empty() && problem != nullptr) *problem = path + " is damaged: it ends early";
   return image;
 }
