@@ -205,7 +205,8 @@ TEST(DamagedAssets, AnAtlasCutShortWhileTheGamePlaysLeavesItsSpritesOutWithOneLi
   EXPECT_EQ(frame.pixels[20 * 40 + 20], 0xFF000000u) << "nothing drawn where the sprite was";
 }
 
-// A clip cut short on disk while the game plays it: the game keeps playing what it read.
+// A clip cut short on disk while the game plays it: the game plays on, silent where the file
+// lost its samples.
 TEST(DamagedAssets, AClipTruncatedAfterLoadingPlaysOnWithoutABusError) {
   AssetCopy assets;
   fs::create_directories(fs::path(AssetFolder()) / "sounds");
