@@ -2,6 +2,7 @@
 // optimised in every configuration, because a test run uploads atlases hundreds of times.
 #include "platform/gfx/ImageOps.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -145,6 +146,7 @@ std::unique_ptr<RawImageFile> RawImageFile::Open(const std::string& path, std::s
   if (error || fileSize != expected)
     return damaged("its header says " + std::to_string(w) + "x" + std::to_string(h) + " pixels (" +
                    std::to_string(expected) + " bytes) but the file holds " + std::to_string(fileSize) + " bytes");
+  std::setvbuf(f.get(), nullptr, _IONBF, 0);  // reads go straight into the caller's rows
   return std::unique_ptr<RawImageFile>(new RawImageFile(f.release(), path, static_cast<int>(w), static_cast<int>(h)));
 }
 
@@ -156,23 +158,25 @@ RawImageFile::~RawImageFile() { std::fclose(file); }
 Image RawImageFile::Read(int x, int y, int w, int h) {
   if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > width - w || y > height - h) return {};
   Image image{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
-  // Whole rows are one read; a narrower rectangle is read row by row.
-  const bool wholeRows = w == width;
-  const size_t rowBytes = static_cast<size_t>(w) * 4;
-  std::vector<unsigned char> bytes;
-  if constexpr (std::endian::native != std::endian::little) bytes.resize(rowBytes * (wholeRows ? h : 1));
-  for (int row = 0; row < h; row += wholeRows ? h : 1) {
-    const int rows = wholeRows ? h : 1;
-    const long offset = 12 + (static_cast<long>(y + row) * width + x) * 4;
-    uint32_t* out = &image.pixels[static_cast<size_t>(row) * w];
-    const size_t size = rowBytes * static_cast<size_t>(rows);
-    if (std::fseek(file, offset, SEEK_SET) != 0) return {};
-    if constexpr (std::endian::native == std::endian::little) {
-      // The file's bytes are the words' bytes: read straight into the pixels.
-      if (std::fread(out, 1, size, file) != size) return {};
-    } else {
-      if (std::fread(bytes.data(), 1, size, file) != size) return {};
-      for (size_t i = 0; i < size / 4; ++i) out[i] = GetU32(&bytes[i * 4]);
+  // Whole rows are read in bands of up to 64 KiB, one read each (the file is unbuffered), and
+  // the columns wanted copied out: a sprite's rows cost a few reads, not two calls per row.
+  const size_t rowWords = static_cast<size_t>(width);
+  const int bandRows = std::max(1, static_cast<int>((size_t{64} << 10) / (rowWords * 4)));
+  std::vector<uint32_t> band(rowWords * static_cast<size_t>(std::min(bandRows, h)));
+  if (std::fseek(file, static_cast<long>(12 + static_cast<uint64_t>(y) * rowWords * 4), SEEK_SET) != 0) return {};
+  for (int row = 0; row < h; row += bandRows) {
+    const int rows = std::min(bandRows, h - row);
+    const size_t words = rowWords * static_cast<size_t>(rows);
+    if (std::fread(band.data(), 4, words, file) != words) return {};
+    for (int r = 0; r < rows; ++r) {
+      const uint32_t* from = band.data() + static_cast<size_t>(r) * rowWords + x;
+      uint32_t* to = image.pixels.data() + static_cast<size_t>(row + r) * w;
+      if constexpr (std::endian::native == std::endian::little) {
+        // The file's bytes are the words' bytes.
+        std::memcpy(to, from, static_cast<size_t>(w) * 4);
+      } else {
+        for (int i = 0; i < w; ++i) to[i] = GetU32(reinterpret_cast<const unsigned char*>(from + i));
+      }
     }
   }
   return image;
