@@ -139,8 +139,11 @@ bool SdlBackend::Start() {
 #else
   constexpr auto kLoadPolicy = std::launch::async;
 #endif
-  if (options.proceduralSprites) artLoad = std::async(kLoadPolicy, &SdlBackend::ReadBaked, "art", software);
-  if (options.faceAtlas) facesLoad = std::async(kLoadPolicy, &SdlBackend::ReadBaked, "faces", software);
+  // The software renderer only opens the files and reads their indexes, which costs less than a
+  // thread does: that is done when the atlases are taken.
+  const auto policy = software ? std::launch::deferred : kLoadPolicy;
+  if (options.proceduralSprites) artLoad = std::async(policy, &SdlBackend::ReadBaked, "art", software);
+  if (options.faceAtlas) facesLoad = std::async(policy, &SdlBackend::ReadBaked, "faces", software);
   if (options.headless) {
     // The dummy video driver needs no display; the hint is put back so that a window made
     // later in the same process still finds the real one.
