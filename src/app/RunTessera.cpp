@@ -146,6 +146,8 @@ int RunTessera(int argc, const char* const* argv) {
     const std::optional<double> peak = Measure::PeakMebibytes();
     std::printf("measure: first frame of the first level %.0f ms after process start; peak memory %.1f MiB\n",
                 firstLevelFrameMs.value_or(-1), peak.value_or(-1));
+    const std::string resident = Measure::ResidentBreakdown();
+    if (!resident.empty()) std::printf("measure: resident at the end %s\n", resident.c_str());
   }
   return code;
 }
