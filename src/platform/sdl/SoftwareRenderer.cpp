@@ -293,10 +293,10 @@ void SoftwareRenderer::DrawSprite(const SpriteDraw& draw) {
   if (found == textures.end() || found->second.levelCount == 0) return;
   Texture& texture = found->second;
   const int level = MipLevelFor(draw, texture.levelCount);
-  int window = -1;
+  int cut = -1;
   if (texture.file) {
-    window = WindowFor(texture, draw.sprite->rect, level);
-    if (window < 0) return;
+    cut = WindowFor(texture, draw.sprite->rect, level);
+    if (cut < 0) return;
   }
   const SpritePieces pieces = BreakSprite(draw, texture.width, texture.height, ScreenSize().y);
   for (size_t i = 0; i < pieces.count; ++i) {
@@ -306,7 +306,7 @@ void SoftwareRenderer::DrawSprite(const SpriteDraw& draw) {
     c.color = draw.tint;
     c.texture = draw.sprite->texture;
     c.level = level;
-    c.window = window;
+    c.window = cut;
     c.u0 = p.u0;
     c.v0 = p.v0;
     c.u1 = p.u1;
@@ -418,9 +418,9 @@ TextureId SoftwareRenderer::Adopt(std::unique_ptr<RawImageFile> file) {
 int SoftwareRenderer::WindowFor(Texture& texture, const RectInt& rect, int level) {
   const auto key = std::make_tuple(level, rect.x, rect.y, rect.width, rect.height);
   if (const auto found = texture.windowOf.find(key); found != texture.windowOf.end()) return found->second;
-  SoftTexture window = CutSoftLevel(*texture.file, rect, level);
+  SoftTexture cut = CutSoftLevel(*texture.file, rect, level);
   // A file cut short while the game runs: the sprite draws nothing, and the line is said once.
-  if (window.pixels.empty()) {
+  if (cut.pixels.empty()) {
     texture.windowOf.emplace(key, -1);
     if (!texture.unreadable)
       Debug::LogError(Debug::Format("{0} can no longer be read; its pictures are left out", {texture.file->Path()}));
@@ -428,7 +428,7 @@ int SoftwareRenderer::WindowFor(Texture& texture, const RectInt& rect, int level
     return -1;
   }
   const int index = static_cast<int>(texture.windows.size());
-  texture.windows.push_back(std::move(window));
+  texture.windows.push_back(std::move(cut));
   texture.windowOf.emplace(key, index);
   return index;
 }
@@ -438,7 +438,7 @@ size_t SoftwareRenderer::HeldTexels(TextureId id) const {
   if (found == textures.end()) return 0;
   size_t held = 0;
   for (const SoftTexture& level : found->second.levels) held += level.pixels.size();
-  for (const SoftTexture& window : found->second.windows) held += window.pixels.size();
+  for (const SoftTexture& cut : found->second.windows) held += cut.pixels.size();
   return held;
 }
 
