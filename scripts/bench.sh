@@ -32,6 +32,25 @@ trap 'rm -rf "$data"' EXIT
 echo "== tessera --headless --autoplay 10 --measure"
 "${pin[@]}" build/release/tessera --headless --autoplay 10 --measure --data-dir "$data/headless" 2>/dev/null |
   grep -E '^(autoplay|measure):'
-echo "== tessera --measure (window, 30 frames)"
-"${display[@]}" "${pin[@]}" build/release/tessera --measure --frames 30 --data-dir "$data/window" 2>/dev/null |
-  grep '^measure:' || echo "measure: no display for the window"
+# Five starts, each on a fresh data directory: one start's first frame moves with what else the
+# machine does, so each start's line is printed, then the median and ranges, and the last start's
+# memory breakdown.
+echo "== tessera --measure (window, 30 frames, 5 starts)"
+out="$data/window.txt"
+for run in 1 2 3 4 5; do
+  "${display[@]}" "${pin[@]}" build/release/tessera --measure --frames 30 --data-dir "$data/window-$run" \
+    2>/dev/null | grep '^measure:' >>"$out" || true
+done
+if grep -q 'first frame' "$out"; then
+  grep 'first frame' "$out"
+  ms=$(sed -nE 's/.* ([0-9-]+) ms after process start.*/\1/p' "$out" | sort -n | tr '\n' ' ')
+  mib=$(sed -nE 's/.*peak memory ([0-9.-]+) MiB.*/\1/p' "$out" | sort -n | tr '\n' ' ')
+  read -r -a msList <<<"$ms"
+  read -r -a mibList <<<"$mib"
+  n=${#msList[@]}
+  echo "measure: over $n starts, first frame p50 ${msList[$(((n - 1) / 2))]} ms (${msList[0]} to ${msList[$((n - 1))]})," \
+    "peak memory ${mibList[0]} to ${mibList[$((n - 1))]} MiB"
+  grep 'resident' "$out" | tail -n 1
+else
+  echo "measure: no display for the window"
+fi

@@ -5,7 +5,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -44,6 +48,63 @@ std::optional<double> PeakMebibytes() {
     }
   }
   return std::nullopt;
+}
+
+std::string ResidentBreakdown() {
+  std::ifstream smaps("/proc/self/smaps");
+  if (!smaps) return {};
+  std::error_code error;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  // The kinds, in the order they are printed.
+  enum Kind { Libraries, Binary, Frame, Anonymous, Stack, Files, Kinds };
+  constexpr std::array<const char*, Kinds> kNames = {"libraries",          "game binary", "window frame (shared)",
+                                                     "heap and anonymous", "main stack",  "fonts and other files"};
+  std::array<double, Kinds> kilobytes{};
+  std::set<std::string> libraries;
+  Kind current = Anonymous;
+  std::string path;
+  for (std::string line; std::getline(smaps, line);) {
+    const size_t colon = line.find(':');
+    // A mapping's first line is its address range, with no colon before the first space.
+    if (colon == std::string::npos || line.find(' ') < colon) {
+      std::istringstream fields(line);
+      std::string ignored;
+      fields >> ignored >> ignored >> ignored >> ignored >> ignored;
+      path.clear();
+      std::getline(fields >> std::ws, path);
+      if (path.empty() || path == "[heap]" || path.starts_with("[anon")) {
+        current = Anonymous;
+      } else if (path == "[stack]") {
+        current = Stack;
+      } else if (path.starts_with("/SYSV")) {
+        current = Frame;
+      } else if (path == self) {
+        current = Binary;
+      } else if (path.find(".so") != std::string::npos) {
+        current = Libraries;
+      } else {
+        current = Files;
+      }
+      continue;
+    }
+    if (line.rfind("Rss:", 0) == 0) {
+      const double kb = std::stod(line.substr(4));
+      kilobytes[current] += kb;
+      if (current == Libraries && kb > 0) libraries.insert(path);
+    }
+  }
+  double total = 0;
+  for (const double kb : kilobytes) total += kb;
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "%.1f MiB:", total / 1024);
+  std::string out = buffer;
+  for (int kind = 0; kind < Kinds; ++kind) {
+    std::snprintf(buffer, sizeof buffer, "%s %s %.1f", kind == 0 ? "" : ",", kNames[static_cast<size_t>(kind)],
+                  kilobytes[static_cast<size_t>(kind)] / 1024);
+    out += buffer;
+    if (kind == Libraries) out += " (" + std::to_string(libraries.size()) + " files)";
+  }
+  return out;
 }
 
 }  // namespace Measure

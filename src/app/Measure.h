@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace Measure {
 
@@ -11,5 +12,8 @@ namespace Measure {
 std::optional<double> MillisecondsSinceProcessStart();
 // The peak resident memory of the process in MiB (VmHWM); none where /proc is not there.
 std::optional<double> PeakMebibytes();
+// Where the resident memory is now, by kind of mapping: "19.4 MiB: libraries 11.5 (62 files),
+// ..."; empty where /proc is not there.
+std::string ResidentBreakdown();
 
 }  // namespace Measure

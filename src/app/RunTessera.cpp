@@ -29,6 +29,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/Backend.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/AdsSdk.h"
 #include "scenes/AdOverlay.h"
 #include "scenes/Scenes.h"
@@ -67,6 +68,8 @@ int RunTessera(int argc, const char* const* argv) {
                  dataDir.c_str());
     return 1;
   }
+  // The store's file is set up on a worker while the window opens; the game's first read waits.
+  PlayerPrefs::OpenSoon(dataDir);
   if (!options.assetsDir.empty()) SetAssetFolder(options.assetsDir);
   if (options.seed) Random::InitState(*options.seed);
   // The wall clock the run starts from; it advances normally from there.
@@ -143,6 +146,8 @@ int RunTessera(int argc, const char* const* argv) {
     const std::optional<double> peak = Measure::PeakMebibytes();
     std::printf("measure: first frame of the first level %.0f ms after process start; peak memory %.1f MiB\n",
                 firstLevelFrameMs.value_or(-1), peak.value_or(-1));
+    const std::string resident = Measure::ResidentBreakdown();
+    if (!resident.empty()) std::printf("measure: resident at the end %s\n", resident.c_str());
   }
   return code;
 }

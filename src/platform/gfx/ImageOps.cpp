@@ -2,12 +2,14 @@
 // optimised in every configuration, because a test run uploads atlases hundreds of times.
 #include "platform/gfx/ImageOps.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 Image HalveImage(const Image& src) {
   Image dst;
@@ -122,12 +124,12 @@ bool SaveRawImage(const Image& image, const std::string& path) {
          std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
 }
 
-Image LoadRawImage(const std::string& path, std::string* problem) {
+std::unique_ptr<RawImageFile> RawImageFile::Open(const std::string& path, std::string* problem) {
   File f(std::fopen(path.c_str(), "rb"));
-  if (!f) return {};
+  if (!f) return nullptr;
   const auto damaged = [&](const std::string& why) {
     if (problem != nullptr) *problem = path + " is damaged: " + why;
-    return Image{};
+    return nullptr;
   };
   unsigned char header[12];
   if (std::fread(header, 1, sizeof header, f.get()) != sizeof header || std::memcmp(header, kRawMagic, 4) != 0)
@@ -144,15 +146,46 @@ Image LoadRawImage(const std::string& path, std::string* problem) {
   if (error || fileSize != expected)
     return damaged("its header says " + std::to_string(w) + "x" + std::to_string(h) + " pixels (" +
                    std::to_string(expected) + " bytes) but the file holds " + std::to_string(fileSize) + " bytes");
-  Image image{static_cast<int>(w), static_cast<int>(h), std::vector<uint32_t>(static_cast<size_t>(w) * h)};
-  const size_t size = image.pixels.size() * 4;
-  if constexpr (std::endian::native == std::endian::little) {
-    // The file's bytes are the words' bytes: read straight into the pixels.
-    if (std::fread(image.pixels.data(), 1, size, f.get()) != size) return damaged("it ends early");
-  } else {
-    std::vector<unsigned char> bytes(size);
-    if (std::fread(bytes.data(), 1, size, f.get()) != size) return damaged("it ends early");
-    for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = GetU32(&bytes[i * 4]);
+  std::setvbuf(f.get(), nullptr, _IONBF, 0);  // reads go straight into the caller's rows
+  return std::unique_ptr<RawImageFile>(new RawImageFile(f.release(), path, static_cast<int>(w), static_cast<int>(h)));
+}
+
+RawImageFile::RawImageFile(std::FILE* file_, std::string path_, int width_, int height_)
+    : file(file_), path(std::move(path_)), width(width_), height(height_) {}
+
+RawImageFile::~RawImageFile() { std::fclose(file); }
+
+Image RawImageFile::Read(int x, int y, int w, int h) {
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > width - w || y > height - h) return {};
+  Image image{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
+  // Whole rows are read in bands of up to 64 KiB, one read each (the file is unbuffered), and
+  // the columns wanted copied out: a sprite's rows cost a few reads, not two calls per row.
+  const size_t rowWords = static_cast<size_t>(width);
+  const int bandRows = std::max(1, static_cast<int>((size_t{64} << 10) / (rowWords * 4)));
+  std::vector<uint32_t> band(rowWords * static_cast<size_t>(std::min(bandRows, h)));
+  if (std::fseek(file, static_cast<long>(12 + static_cast<uint64_t>(y) * rowWords * 4), SEEK_SET) != 0) return {};
+  for (int row = 0; row < h; row += bandRows) {
+    const int rows = std::min(bandRows, h - row);
+    const size_t words = rowWords * static_cast<size_t>(rows);
+    if (std::fread(band.data(), 4, words, file) != words) return {};
+    for (int r = 0; r < rows; ++r) {
+      const uint32_t* from = band.data() + static_cast<size_t>(r) * rowWords + x;
+      uint32_t* to = image.pixels.data() + static_cast<size_t>(row + r) * w;
+      if constexpr (std::endian::native == std::endian::little) {
+        // The file's bytes are the words' bytes.
+        std::memcpy(to, from, static_cast<size_t>(w) * 4);
+      } else {
+        for (int i = 0; i < w; ++i) to[i] = GetU32(reinterpret_cast<const unsigned char*>(from + i));
+      }
+    }
   }
+  return image;
+}
+
+Image LoadRawImage(const std::string& path, std::string* problem) {
+  const std::unique_ptr<RawImageFile> file = RawImageFile::Open(path, problem);
+  if (!file) return {};
+  Image image = file->Read(0, 0, file->Width(), file->Height());
+  if (image.pixels.empty() && problem != nullptr) *problem = path + " is damaged: it ends early";
   return image;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,3 +29,29 @@ void ToArgb(std::vector<uint32_t>& pixels);
 // wrong in problem; its header is checked against the file's size before any pixel is allocated.
 bool SaveRawImage(const Image& image, const std::string& path);
 Image LoadRawImage(const std::string& path, std::string* problem = nullptr);
+
+// A raw atlas file held open, so that a rectangle of it can be read when a draw first needs it
+// instead of the whole picture at start-up. Open checks the header against the file's size as
+// LoadRawImage does.
+class RawImageFile final {
+ public:
+  // Null when the file is missing (silently) or damaged (then problem says what is wrong).
+  static std::unique_ptr<RawImageFile> Open(const std::string& path, std::string* problem = nullptr);
+  ~RawImageFile();
+  RawImageFile(const RawImageFile&) = delete;
+  RawImageFile& operator=(const RawImageFile&) = delete;
+
+  int Width() const { return width; }
+  int Height() const { return height; }
+  const std::string& Path() const { return path; }
+  // Columns [x, x + w) of rows [y, y + h) as an image; empty when the rectangle is not inside the
+  // picture or the file can no longer be read (cut short since it was opened).
+  Image Read(int x, int y, int w, int h);
+
+ private:
+  RawImageFile(std::FILE* file_, std::string path_, int width_, int height_);
+  std::FILE* file;
+  std::string path;
+  int width;
+  int height;
+};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -108,16 +109,41 @@ SoftTexture HalveSoftTexture(const SoftTexture& src) {
   return dst;
 }
 
-std::vector<SoftTexture> SoftMipChain(SoftTexture base, int maxLevels) {
-  std::vector<SoftTexture> levels;
-  levels.reserve(static_cast<size_t>(std::max(1, maxLevels)));
-  levels.push_back(std::move(base));
-  while (static_cast<int>(levels.size()) < maxLevels) {
-    const SoftTexture& last = levels.back();
-    if (last.width % 2 || last.height % 2 || last.width < 32 || last.height < 32) break;
-    levels.push_back(HalveSoftTexture(last));
+int SoftMipLevelCount(int width, int height, int maxLevels) {
+  int levels = 1;
+  while (levels < maxLevels && width % 2 == 0 && height % 2 == 0 && width >= 32 && height >= 32) {
+    width /= 2;
+    height /= 2;
+    ++levels;
   }
   return levels;
+}
+
+std::vector<SoftTexture> SoftMipChain(SoftTexture base, int maxLevels) {
+  const int count = SoftMipLevelCount(base.width, base.height, maxLevels);
+  std::vector<SoftTexture> levels;
+  levels.reserve(static_cast<size_t>(count));
+  levels.push_back(std::move(base));
+  while (static_cast<int>(levels.size()) < count) levels.push_back(HalveSoftTexture(levels.back()));
+  return levels;
+}
+
+SoftTexture CutSoftLevel(RawImageFile& file, const RectInt& rect, int level, int margin) {
+  // Each texel of level k is made from an aligned block of 2^k by 2^k whole-size texels, so a
+  // window whose edges fall on block edges halves to exactly the texels of the whole chain.
+  const int block = 1 << level;
+  const int levelWidth = file.Width() >> level;
+  const int levelHeight = file.Height() >> level;
+  const auto down = [block](int v) { return v >= 0 ? v / block : -((-v + block - 1) / block); };
+  const int x0 = std::clamp(down(rect.x) - margin, 0, levelWidth);
+  const int y0 = std::clamp(down(rect.y) - margin, 0, levelHeight);
+  const int x1 = std::clamp(down(rect.x + rect.width + block - 1) + margin, x0, levelWidth);
+  const int y1 = std::clamp(down(rect.y + rect.height + block - 1) + margin, y0, levelHeight);
+  if (x0 >= x1 || y0 >= y1) return {};
+  SoftTexture window = MakeSoftTexture(file.Read(x0 * block, y0 * block, (x1 - x0) * block, (y1 - y0) * block));
+  if (window.pixels.empty()) return {};
+  for (int k = 0; k < level; ++k) window = HalveSoftTexture(window);
+  return {levelWidth, levelHeight, std::move(window.pixels), x0, y0, x1 - x0, y1 - y0};
 }
 
 void SoftwareCanvas::Target(uint32_t* pixels_, int width_, int height_, int pitch_) {
@@ -163,6 +189,11 @@ void SoftwareCanvas::DrawTexture(const SoftTexture& texture, float u0, float v0,
   const Tint t = MakeTint(tint);
   const float tw = static_cast<float>(texture.width);
   const float th = static_cast<float>(texture.height);
+  // Texel coordinates are the whole texture's; the window's first texel is tex[0].
+  const int left = texture.left, top = texture.top;
+  const int right = left + texture.HeldWidth() - 1, bottom = top + texture.HeldHeight() - 1;
+  const size_t stride = static_cast<size_t>(texture.HeldWidth());
+  if (texture.pixels.size() < stride * static_cast<size_t>(texture.HeldHeight())) return;
   const uint32_t* tex = texture.pixels.data();
   const auto plot = [&](uint32_t* dst, uint32_t s) {
     if (s == 0) return;
@@ -181,13 +212,12 @@ void SoftwareCanvas::DrawTexture(const SoftTexture& texture, float u0, float v0,
     const float du = (u1 - u0) / ex.x;
     for (int x = x0; x < x1; ++x) {
       const float u = u0 + (x + 0.5f - origin.x) * du;
-      columns[static_cast<size_t>(x - x0)] = std::clamp(static_cast<int>(u * tw), 0, texture.width - 1);
+      columns[static_cast<size_t>(x - x0)] = std::clamp(static_cast<int>(u * tw), left, right) - left;
     }
     const float dv = (v1 - v0) / ey.y;
     for (int y = y0; y < y1; ++y) {
       const float v = v0 + (y + 0.5f - origin.y) * dv;
-      const uint32_t* row =
-          tex + static_cast<size_t>(std::clamp(static_cast<int>(v * th), 0, texture.height - 1)) * texture.width;
+      const uint32_t* row = tex + static_cast<size_t>(std::clamp(static_cast<int>(v * th), top, bottom) - top) * stride;
       uint32_t* dst = pixels + static_cast<size_t>(y) * pitch + x0;
       const int* col = columns.data();
       if (t.identity) {
@@ -241,9 +271,9 @@ void SoftwareCanvas::DrawTexture(const SoftTexture& texture, float u0, float v0,
       const float s = rowS + static_cast<float>(x) * isx;
       const float tt = rowT + static_cast<float>(x) * itx;
       if (s < 0 || s >= 1 || tt < 0 || tt >= 1) continue;
-      const int tx = std::clamp(static_cast<int>((u0 + s * (u1 - u0)) * tw), 0, texture.width - 1);
-      const int ty = std::clamp(static_cast<int>((v0 + tt * (v1 - v0)) * th), 0, texture.height - 1);
-      plot(dst + x, tex[static_cast<size_t>(ty) * texture.width + tx]);
+      const int tx = std::clamp(static_cast<int>((u0 + s * (u1 - u0)) * tw), left, right) - left;
+      const int ty = std::clamp(static_cast<int>((v0 + tt * (v1 - v0)) * th), top, bottom) - top;
+      plot(dst + x, tex[static_cast<size_t>(ty) * stride + static_cast<size_t>(tx)]);
     }
   }
 }

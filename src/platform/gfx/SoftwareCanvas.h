@@ -7,13 +7,23 @@
 
 #include "platform/Vector.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/ImageOps.h"
 #include "platform/gfx/Renderer.h"
 
-// A texture for the canvas: premultiplied 0xAARRGGBB words, rows top first.
+// A texture for the canvas: premultiplied 0xAARRGGBB words, rows top first. It may hold only a
+// window of its texels (the part of an atlas that one sprite uses): texel coordinates stay those
+// of the whole texture, and samples outside the window take its nearest edge texel.
 struct SoftTexture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
+  int width = 0;                 // columns of the whole texture
+  int height = 0;                // rows of the whole texture
+  std::vector<uint32_t> pixels;  // the window's texels, heldWidth per row
+  int left = 0;                  // first column held, default 0
+  int top = 0;                   // first row held, default 0
+  int heldWidth = 0;             // columns held; 0 (the default) holds every column
+  int heldHeight = 0;            // rows held; 0 (the default) holds every row
+
+  int HeldWidth() const { return heldWidth > 0 ? heldWidth : width; }
+  int HeldHeight() const { return heldHeight > 0 ? heldHeight : height; }
 };
 
 // From straight RGBA (Image's byte order) to premultiplied ARGB. The rvalue form converts in
@@ -25,6 +35,12 @@ SoftTexture HalveSoftTexture(const SoftTexture& source);
 // The texture and its halvings, up to `maxLevels` in all, by the same rule as MipChain (halving
 // stops at an odd side or below 32 pixels, so every level keeps the same normalised sprite rects).
 std::vector<SoftTexture> SoftMipChain(SoftTexture base, int maxLevels = 5);
+// How many levels SoftMipChain makes for a texture of that size.
+int SoftMipLevelCount(int width, int height, int maxLevels = 5);
+// The window of mip level `level` of a raw atlas that covers `rect` (whole-size pixels) and
+// `margin` texels around it, with the same texels as that level of SoftMipChain. Only the
+// window's own pixels are read and halved. Empty when the file can no longer be read.
+SoftTexture CutSoftLevel(RawImageFile& file, const RectInt& rect, int level, int margin = 2);
 
 // A coverage mask for the canvas (a rendered label): one byte per pixel, rows top first.
 struct SoftMask {

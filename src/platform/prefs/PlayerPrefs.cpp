@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <future>
 #include <map>
 #include <system_error>
 #include <thread>
@@ -585,10 +586,16 @@ namespace {
 struct Current {
   pid_t process = 0;
   std::shared_ptr<PrefsStore> store;
+  std::future<std::shared_ptr<PrefsStore>> opening;  // OpenSoon's store, until it is taken
 };
 
+// The current store, once a store OpenSoon started opening is open and taken in.
 Current& CurrentStore() {
   static Current current;
+  if (current.opening.valid()) {
+    current.store = current.opening.get();
+    current.process = ThisProcess();
+  }
   return current;
 }
 
@@ -613,6 +620,7 @@ PrefsStore& PlayerPrefs::Store() {
 }
 
 void PlayerPrefs::SetTroubleListener(std::function<void()> listener) {
+  CurrentStore();  // a store still opening may have trouble to tell: it is taken in first
   Trouble& trouble = TheTrouble();
   trouble.listener = std::move(listener);
   if (trouble.listener && trouble.unheard) {
@@ -621,17 +629,30 @@ void PlayerPrefs::SetTroubleListener(std::function<void()> listener) {
   }
 }
 
-void PlayerPrefs::Use(const std::filesystem::path& directory) {
-  TheTrouble().unheard = false;  // a trouble of the store let go of is no longer news
+void PlayerPrefs::OpenSoon(const std::filesystem::path& directory) {
   Current& current = CurrentStore();
+  ForgetInheritedStore(current);
+  if (current.store) return;
+#ifdef __EMSCRIPTEN__
+  constexpr auto kPolicy = std::launch::deferred;  // a page has no threads
+#else
+  constexpr auto kPolicy = std::launch::async;
+#endif
+  // The worker only opens: a trouble it meets is kept for the first listener, on the main thread.
+  current.opening = std::async(kPolicy, [directory] { return PrefsStore::Open(directory); });
+}
+
+void PlayerPrefs::Use(const std::filesystem::path& directory) {
+  Current& current = CurrentStore();
+  TheTrouble().unheard = false;  // a trouble of the store let go of is no longer news
   ForgetInheritedStore(current);
   current.store = PrefsStore::Open(directory);
   current.process = ThisProcess();
 }
 
 void PlayerPrefs::Close() {
-  TheTrouble().unheard = false;
   Current& current = CurrentStore();
+  TheTrouble().unheard = false;
   ForgetInheritedStore(current);
   current.store.reset();
 }

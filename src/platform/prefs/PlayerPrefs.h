@@ -138,6 +138,10 @@ class PlayerPrefs {
  public:
   // The current store; opens the store of DataDir::Ensure() when none is open.
   static PrefsStore& Store();
+  // Starts opening the store of directory on a worker thread, so that setting up its file (a new
+  // store's first commits wait for the disk) goes on while the window opens; the first use of the
+  // store, or any call below, waits for it. Where there are no threads it opens at first use.
+  static void OpenSoon(const std::filesystem::path& directory);
   // Switches to the store of directory (a test's temporary directory, a restart).
   static void Use(const std::filesystem::path& directory);
   // Lets go of the current store; the next call opens the data directory's store again.

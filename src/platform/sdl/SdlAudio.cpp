@@ -11,6 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#define TESSERA_STREAMS_CLIPS 1
+#endif
 
 #include "core/AssetPath.h"
 #include "core/Debug.h"
@@ -82,6 +87,7 @@ SdlAudio::SdlAudio(bool dummyOnly) {
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device != 0) {
       accumulator.resize(have.samples);
+      streamed.resize(have.samples);
       return true;
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -141,8 +147,11 @@ void SdlAudio::Mix(int16_t* out, int frames) {
     int filled = 0;
     while (filled < frames && voice.samples) {
       const size_t n = std::min(static_cast<size_t>(frames - filled), count - voice.position);
-      if (voice.gain > 0)
-        for (size_t i = 0; i < n; ++i) accumulator[filled + i] += data[voice.position + i] * voice.gain;
+      if (voice.gain > 0) {
+        const int16_t* from =
+            voice.samples->stream >= 0 ? ReadStream(*voice.samples, voice.position, n) : data + voice.position;
+        for (size_t i = 0; i < n; ++i) accumulator[filled + i] += from[i] * voice.gain;
+      }
       filled += static_cast<int>(n);
       voice.position += n;
       if (voice.position >= count) {
@@ -154,6 +163,32 @@ void SdlAudio::Mix(int16_t* out, int frames) {
   for (int i = 0; i < frames; ++i) out[i] = static_cast<int16_t>(std::clamp(accumulator[i] / kFullGain, -32768, 32767));
 }
 
+SdlAudio::Samples::~Samples() {
+  SDL_free(owned);
+#ifdef TESSERA_STREAMS_CLIPS
+  if (stream >= 0) close(stream);
+#endif
+}
+
+const int16_t* SdlAudio::ReadStream(const Samples& samples, size_t position, size_t count) {
+  if (streamed.size() < count) streamed.resize(count);
+  size_t got = 0;
+#ifdef TESSERA_STREAMS_CLIPS
+  const size_t want = count * sizeof(int16_t);
+  auto* bytes = reinterpret_cast<unsigned char*>(streamed.data());
+  while (got < want) {
+    const ssize_t n = pread(samples.stream, bytes + got, want - got,
+                            static_cast<off_t>(samples.streamOffset + position * sizeof(int16_t) + got));
+    if (n <= 0) break;  // a file cut short since it was opened: the rest is silence
+    got += static_cast<size_t>(n);
+  }
+  got /= sizeof(int16_t);
+#endif
+  std::fill(streamed.begin() + static_cast<std::ptrdiff_t>(got), streamed.begin() + static_cast<std::ptrdiff_t>(count),
+            int16_t{0});
+  return streamed.data();
+}
+
 namespace {
 
 uint32_t Le32(const unsigned char* p) {
@@ -163,8 +198,10 @@ uint32_t Le32(const unsigned char* p) {
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Where the samples of a WAV file in the mixer's own format (16-bit PCM, mono, kRate) lie in the
-// file; false for any other file, which SDL then reads and converts.
-bool FindPlainSamples(const unsigned char* bytes, size_t size, int rate, size_t& offset, size_t& length) {
+// file; false for any other file, which SDL then reads and converts. `bytes` may be only the
+// file's beginning; `fileSize` is the whole file's.
+bool FindPlainSamples(const unsigned char* bytes, size_t size, size_t fileSize, int rate, size_t& offset,
+                      size_t& length) {
   if (std::endian::native != std::endian::little) return false;  // the samples are little-endian
   if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) return false;
   bool plain = false;
@@ -177,7 +214,7 @@ bool FindPlainSamples(const unsigned char* bytes, size_t size, int rate, size_t&
               Le32(bytes + body + 4) == static_cast<uint32_t>(rate) && Le16(bytes + body + 14) == 16;
     } else if (std::memcmp(bytes + at, "data", 4) == 0) {
       offset = body;
-      length = std::min<size_t>(chunk, size - body) & ~size_t{1};
+      length = std::min<size_t>(chunk, fileSize - body) & ~size_t{1};
       found = true;
       break;
     }
@@ -192,6 +229,30 @@ std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& p
   auto samples = std::make_shared<Samples>();
   if (std::ifstream in{path, std::ios::binary | std::ios::ate}) {
     const std::streamoff size = in.tellg();
+#ifdef TESSERA_STREAMS_CLIPS
+    {
+      // Only the header is read now; the samples are read from the file while they play, and
+      // the system is asked to have them ready by then.
+      std::vector<unsigned char> head(4096);
+      in.seekg(0);
+      in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+      head.resize(static_cast<size_t>(in.gcount()));
+      size_t offset = 0;
+      size_t length = 0;
+      if (FindPlainSamples(head.data(), head.size(), static_cast<size_t>(size), kRate, offset, length)) {
+        samples->stream = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (samples->stream >= 0) {
+#ifdef POSIX_FADV_WILLNEED
+          posix_fadvise(samples->stream, static_cast<off_t>(offset), static_cast<off_t>(length), POSIX_FADV_WILLNEED);
+#endif
+          samples->streamOffset = offset;
+          samples->count = length / sizeof(int16_t);
+          return samples;
+        }
+      }
+      in.clear();
+    }
+#endif
     if (size > 0) {
       samples->file.resize(static_cast<size_t>(size));
       in.seekg(0);
@@ -200,7 +261,7 @@ std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& p
   }
   size_t offset = 0;
   size_t length = 0;
-  if (FindPlainSamples(samples->file.data(), samples->file.size(), kRate, offset, length)) {
+  if (FindPlainSamples(samples->file.data(), samples->file.size(), samples->file.size(), kRate, offset, length)) {
     samples->data = reinterpret_cast<const int16_t*>(samples->file.data() + offset);
     samples->count = length / sizeof(int16_t);
     return samples;

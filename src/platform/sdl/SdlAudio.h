@@ -42,19 +42,22 @@ class SdlAudio final : public IAudio {
   static constexpr int kRate = 44100;  // mixing rate in samples per second, that of the game's clips
 
  private:
-  // 16-bit mono samples at kRate: for the game's own clips, the bytes of the WAV file itself,
-  // read whole when the clip is loaded (clips are small, and a file mapped instead would kill the
-  // game with a bus error should it be cut short on disk while playing); a clip in another format
-  // is converted once into a buffer of SDL's.
+  // 16-bit mono samples at kRate. The game's own clips are read from their files as they play, a
+  // device buffer at a time, so the minute of music and the effects are never in memory (nor
+  // mapped: a mapped file would kill the game with a bus error should it be cut short on disk
+  // while playing; a read past its new end is silence). Where files cannot be read at an offset
+  // the clip's file is read whole. A clip in another format is converted once into SDL's buffer.
   struct Samples {
     const int16_t* data = nullptr;
     size_t count = 0;
     std::vector<unsigned char> file;  // the file's bytes `data` points into, if it does
     Uint8* owned = nullptr;           // SDL's buffer `data` points into, if it does
+    int stream = -1;                  // the open file a long clip is read from; -1 when in memory
+    size_t streamOffset = 0;          // where its samples start in that file, in bytes
     Samples() = default;
     Samples(const Samples&) = delete;
     Samples& operator=(const Samples&) = delete;
-    ~Samples() { SDL_free(owned); }
+    ~Samples();
   };
   struct Clip {
     std::string name;
@@ -76,6 +79,8 @@ class SdlAudio final : public IAudio {
 
   static void Callback(void* self, Uint8* stream, int bytes);
   void Mix(int16_t* out, int frames);
+  // `count` samples of a streamed clip from `position`; silence where the file no longer has them.
+  const int16_t* ReadStream(const Samples& samples, size_t position, size_t count);
   std::shared_ptr<const Samples> ReadWave(const std::string& path, std::string& error) const;
   const Clip* Find(ClipId clip) const;
   int MusicGain() const;
@@ -89,6 +94,7 @@ class SdlAudio final : public IAudio {
   std::unordered_map<std::string, ClipId> byName;
   Voice voices[kVoices];
   std::vector<int32_t> accumulator;  // the device thread's mixing buffer
+  std::vector<int16_t> streamed;     // the device thread's buffer for a streamed clip's samples
   uint64_t startCount = 0;
   ChannelState music;
   ChannelState effects;

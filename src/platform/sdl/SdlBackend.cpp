@@ -81,8 +81,20 @@ SdlBackend::BakedAtlas SdlBackend::ReadBaked(const std::string& name, bool softw
   BakedAtlas atlas;
   atlas.sprites = ReadAtlasIndex(AssetPath(name + ".index"));
   if (atlas.sprites.empty()) return atlas;
-  Image image = LoadRawImage(AssetPath(name + ".rgba"), &atlas.problem);
-  if (!atlas.problem.empty()) return atlas;  // a damaged build: the painted pictures stand in
+  const std::string raw = AssetPath(name + ".rgba");
+  if (software) {
+    // The software renderer reads each sprite's texels from the file when it is first drawn:
+    // the whole atlas and its halvings are never in memory.
+    atlas.file = RawImageFile::Open(raw, &atlas.problem);
+    if (!atlas.problem.empty()) return atlas;  // a damaged build: the painted pictures stand in
+    if (atlas.file) {
+      atlas.width = atlas.file->Width();
+      atlas.height = atlas.file->Height();
+      return atlas;
+    }
+  }
+  Image image = software ? Image{} : LoadRawImage(raw, &atlas.problem);
+  if (!atlas.problem.empty()) return atlas;
   if (image.pixels.empty()) image = LoadPng(AssetPath(name + ".png"));
   if (image.pixels.empty()) return atlas;
   atlas.width = image.width;
@@ -99,6 +111,7 @@ SdlBackend::BakedAtlas SdlBackend::ReadBaked(const std::string& name, bool softw
 TextureId SdlBackend::Adopt(BakedAtlas& atlas) {
   if (atlas.width == 0) return 0;
   if (auto* software = dynamic_cast<SoftwareRenderer*>(renderer.get())) {
+    if (atlas.file) return software->Adopt(std::move(atlas.file));
     // Prepared for the accelerated renderer, which then failed to start: convert the levels.
     if (atlas.soft.empty())
       for (Image& level : atlas.accelerated) atlas.soft.push_back(MakeSoftTexture(std::move(level)));
@@ -126,8 +139,11 @@ bool SdlBackend::Start() {
 #else
   constexpr auto kLoadPolicy = std::launch::async;
 #endif
-  if (options.proceduralSprites) artLoad = std::async(kLoadPolicy, &SdlBackend::ReadBaked, "art", software);
-  if (options.faceAtlas) facesLoad = std::async(kLoadPolicy, &SdlBackend::ReadBaked, "faces", software);
+  // The software renderer only opens the files and reads their indexes, which costs less than a
+  // thread does: that is done when the atlases are taken.
+  const auto policy = software ? std::launch::deferred : kLoadPolicy;
+  if (options.proceduralSprites) artLoad = std::async(policy, &SdlBackend::ReadBaked, "art", software);
+  if (options.faceAtlas) facesLoad = std::async(policy, &SdlBackend::ReadBaked, "faces", software);
   if (options.headless) {
     // The dummy video driver needs no display; the hint is put back so that a window made
     // later in the same process still finds the real one.

@@ -55,9 +55,10 @@ class SdlBackend final : public IBackend {
     std::vector<Sprite> sprites;  // from "<name>.index"
     int width = 0;                // atlas size in pixels; 0 when nothing was read
     int height = 0;
-    std::vector<SoftTexture> soft;   // prepared for the software renderer
-    std::vector<Image> accelerated;  // prepared for the accelerated one
-    std::string problem;             // what is wrong with a damaged atlas file; empty when none
+    std::unique_ptr<RawImageFile> file;  // the software renderer's raw atlas, read as sprites are drawn
+    std::vector<SoftTexture> soft;       // prepared for the software renderer (from the PNG)
+    std::vector<Image> accelerated;      // prepared for the accelerated one
+    std::string problem;                 // what is wrong with a damaged atlas file; empty when none
   };
   static BakedAtlas ReadBaked(const std::string& name, bool software);
   TextureId Adopt(BakedAtlas& atlas);

@@ -150,7 +150,8 @@ bool SoftwareRenderer::Same(const Command& a, const std::vector<LabelKey>& aKeys
   if (a.kind != b.kind || !(a.clip == b.clip) || !(a.bounds == b.bounds) || !SameColor(a.color, b.color)) return false;
   switch (a.kind) {
     case Command::Kind::Piece:
-      if (a.texture != b.texture || a.level != b.level || a.u0 != b.u0 || a.v0 != b.v0 || a.u1 != b.u1 || a.v1 != b.v1)
+      if (a.texture != b.texture || a.level != b.level || a.window != b.window || a.u0 != b.u0 || a.v0 != b.v0 ||
+          a.u1 != b.u1 || a.v1 != b.v1)
         return false;
       [[fallthrough]];
     case Command::Kind::Fill:
@@ -191,9 +192,12 @@ void SoftwareRenderer::Raster(const Command& c, const ClipRect& within) {
   switch (c.kind) {
     case Command::Kind::Piece: {
       const auto found = textures.find(c.texture);
-      if (found == textures.end() || static_cast<size_t>(c.level) >= found->second.size()) return;
-      canvas.DrawTexture(found->second[static_cast<size_t>(c.level)], c.u0, c.v0, c.u1, c.v1, c.origin, c.ex, c.ey,
-                         c.color);
+      if (found == textures.end()) return;
+      const Texture& t = found->second;
+      const std::vector<SoftTexture>& from = c.window >= 0 ? t.windows : t.levels;
+      const size_t index = static_cast<size_t>(c.window >= 0 ? c.window : c.level);
+      if (index >= from.size()) return;
+      canvas.DrawTexture(from[index], c.u0, c.v0, c.u1, c.v1, c.origin, c.ex, c.ey, c.color);
       break;
     }
     case Command::Kind::Fill:
@@ -286,10 +290,15 @@ void Extend(Vector2& min, Vector2& max, Vector2 p) {
 void SoftwareRenderer::DrawSprite(const SpriteDraw& draw) {
   if (!frame || !draw.sprite || !draw.sprite->IsValid() || draw.tint.a <= 0 || draw.fillAmount <= 0) return;
   auto found = textures.find(draw.sprite->texture);
-  if (found == textures.end() || found->second.empty()) return;
-  const std::vector<SoftTexture>& levels = found->second;
-  const int level = MipLevelFor(draw, static_cast<int>(levels.size()));
-  const SpritePieces pieces = BreakSprite(draw, levels[0].width, levels[0].height, ScreenSize().y);
+  if (found == textures.end() || found->second.levelCount == 0) return;
+  Texture& texture = found->second;
+  const int level = MipLevelFor(draw, texture.levelCount);
+  int cut = -1;
+  if (texture.file) {
+    cut = WindowFor(texture, draw.sprite->rect, level);
+    if (cut < 0) return;
+  }
+  const SpritePieces pieces = BreakSprite(draw, texture.width, texture.height, ScreenSize().y);
   for (size_t i = 0; i < pieces.count; ++i) {
     const SpritePiece& p = pieces.pieces[i];
     Command c;
@@ -297,6 +306,7 @@ void SoftwareRenderer::DrawSprite(const SpriteDraw& draw) {
     c.color = draw.tint;
     c.texture = draw.sprite->texture;
     c.level = level;
+    c.window = cut;
     c.u0 = p.u0;
     c.v0 = p.v0;
     c.u1 = p.u1;
@@ -384,8 +394,52 @@ TextureId SoftwareRenderer::CreateTexture(const Image& source) {
 TextureId SoftwareRenderer::Adopt(std::vector<SoftTexture> prepared) {
   if (prepared.empty()) return 0;
   const TextureId id = nextTexture++;
-  textures.emplace(id, std::move(prepared));
+  Texture texture;
+  texture.width = prepared[0].width;
+  texture.height = prepared[0].height;
+  texture.levelCount = static_cast<int>(prepared.size());
+  texture.levels = std::move(prepared);
+  textures.emplace(id, std::move(texture));
   return id;
+}
+
+TextureId SoftwareRenderer::Adopt(std::unique_ptr<RawImageFile> file) {
+  if (!file) return 0;
+  const TextureId id = nextTexture++;
+  Texture texture;
+  texture.width = file->Width();
+  texture.height = file->Height();
+  texture.levelCount = SoftMipLevelCount(texture.width, texture.height);
+  texture.file = std::move(file);
+  textures.emplace(id, std::move(texture));
+  return id;
+}
+
+int SoftwareRenderer::WindowFor(Texture& texture, const RectInt& rect, int level) {
+  const auto key = std::make_tuple(level, rect.x, rect.y, rect.width, rect.height);
+  if (const auto found = texture.windowOf.find(key); found != texture.windowOf.end()) return found->second;
+  SoftTexture cut = CutSoftLevel(*texture.file, rect, level);
+  // A file cut short while the game runs: the sprite draws nothing, and the line is said once.
+  if (cut.pixels.empty()) {
+    texture.windowOf.emplace(key, -1);
+    if (!texture.unreadable)
+      Debug::LogError(Debug::Format("{0} can no longer be read; its pictures are left out", {texture.file->Path()}));
+    texture.unreadable = true;
+    return -1;
+  }
+  const int index = static_cast<int>(texture.windows.size());
+  texture.windows.push_back(std::move(cut));
+  texture.windowOf.emplace(key, index);
+  return index;
+}
+
+size_t SoftwareRenderer::HeldTexels(TextureId id) const {
+  const auto found = textures.find(id);
+  if (found == textures.end()) return 0;
+  size_t held = 0;
+  for (const SoftTexture& level : found->second.levels) held += level.pixels.size();
+  for (const SoftTexture& cut : found->second.windows) held += cut.pixels.size();
+  return held;
 }
 
 void SoftwareRenderer::DestroyTexture(TextureId id) { textures.erase(id); }

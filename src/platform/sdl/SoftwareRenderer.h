@@ -7,7 +7,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +53,11 @@ class SoftwareRenderer final : public SdlOutput {
   // image's buffer becomes the full-size level.
   static std::vector<SoftTexture> Prepare(Image image);
   TextureId Adopt(std::vector<SoftTexture> prepared);
+  // A texture whose texels stay in a raw atlas file: each sprite's part of a mip level is read
+  // and halved the first time a draw needs it, so only what the screen shows takes memory.
+  TextureId Adopt(std::unique_ptr<RawImageFile> file);
+  // Texels held in memory for the texture, over all its levels (0 for no such texture).
+  size_t HeldTexels(TextureId id) const;
 
   void RefreshOutputSize() override;
   void PresentAgain() override;
@@ -74,6 +82,7 @@ class SoftwareRenderer final : public SdlOutput {
     Color color;            // tint, fill colour or label colour
     TextureId texture = 0;  // Piece: the texture and its mip level
     int level = 0;
+    int window = -1;                       // Piece: the window of a texture read on demand; -1 for a whole level
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // Piece: texel rectangle
     Vector2 origin, ex, ey;                // Piece and Fill: top-down parallelogram
     int x = 0, y = 0;                      // Label: top-left pixel
@@ -109,7 +118,22 @@ class SoftwareRenderer final : public SdlOutput {
   bool frameReady = false;
   SoftwareCanvas canvas;
   std::vector<ClipRect> clips;
-  std::unordered_map<TextureId, std::vector<SoftTexture>> textures;  // level 0 full size, then halves
+  // A texture: its levels whole (level 0 full size, then halves), or a raw atlas file and the
+  // windows cut from it so far, one per sprite rectangle and level.
+  struct Texture {
+    std::vector<SoftTexture> levels;
+    std::unique_ptr<RawImageFile> file;
+    int width = 0;  // of level 0
+    int height = 0;
+    int levelCount = 0;
+    std::vector<SoftTexture> windows;
+    std::map<std::tuple<int, int, int, int, int>, int> windowOf;  // (level, x, y, w, h) -> index
+    bool unreadable = false;                                      // the file failed a read, which was logged
+  };
+  // The window index of the sprite rectangle at that level, cut now if needed; -1 when the
+  // file could not be read (logged once per texture).
+  int WindowFor(Texture& texture, const RectInt& rect, int level);
+  std::unordered_map<TextureId, Texture> textures;
   TextureId nextTexture = 1;
   SdlText text;
   LabelCache<SoftMask> labels{[](SoftMask&) {}};  // coverage only: a quarter of white ARGB

@@ -1,12 +1,14 @@
 // The software renderer's textures: converted from straight RGBA in place, and halved in their
-// premultiplied form to the same colours as halving the straight image would give; labels kept
-// as coverage masks draw the same pixels as white textures.
+// premultiplied form to the same colours as halving the straight image would give; a sprite's
+// window of a level read from a raw atlas holds that level's texels; labels kept as coverage
+// masks draw the same pixels as white textures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/gfx/ImageOps.h"
 #include "platform/gfx/SoftwareCanvas.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -56,6 +58,65 @@ TEST(SoftTexture, ChainStopsAtAnOddSideOrTheLevelLimit) {
   EXPECT_EQ(SoftMipChain(MakeSoftTexture(Pattern(96, 96))).size(), 3u);  // 96, 48, 24: under 32 is not halved
   EXPECT_EQ(SoftMipChain(MakeSoftTexture(Pattern(66, 64))).size(), 2u);  // 66x64, then 33x32 with an odd side
   EXPECT_EQ(SoftMipChain(MakeSoftTexture(Pattern(512, 512)), 3).size(), 3u);
+}
+
+// A window cut from a raw atlas for one sprite rectangle holds exactly the texels of that level of
+// the whole chain, covers the rectangle with its margin (cut back at the atlas's edges), and a
+// draw from it lands on the same pixels as a draw from the whole level.
+TEST(SoftTexture, AWindowCutFromTheFileIsThatPartOfTheLevel) {
+  TempDir dir;
+  const Image atlas = Pattern(256, 128);
+  const std::string path = (dir.Path() / "atlas.rgba").string();
+  ASSERT_TRUE(SaveRawImage(atlas, path));
+  std::unique_ptr<RawImageFile> file = RawImageFile::Open(path);
+  ASSERT_NE(file, nullptr);
+  const std::vector<SoftTexture> chain = SoftMipChain(MakeSoftTexture(atlas));
+  ASSERT_EQ(SoftMipLevelCount(256, 128), static_cast<int>(chain.size()));
+  struct Case {
+    RectInt rect;
+    int level;
+  };
+  const Case cases[] = {
+      // rect (x, y, w, h)    level
+      {{16, 16, 96, 96}, 0},    // aligned, inside
+      {{16, 16, 96, 96}, 2},    //
+      {{37, 5, 11, 30}, 1},     // odd corners and sides
+      {{37, 5, 11, 30}, 2},     //
+      {{0, 0, 256, 128}, 1},    // the whole atlas
+      {{200, 100, 56, 28}, 2},  // against the right and bottom edges: the margin is cut back
+      {{3, 120, 250, 8}, 0},    // a thin strip along the bottom
+  };
+  for (const Case& c : cases) {
+    const SoftTexture window = CutSoftLevel(*file, c.rect, c.level);
+    const SoftTexture& level = chain[static_cast<size_t>(c.level)];
+    ASSERT_EQ(window.width, level.width);
+    ASSERT_EQ(window.height, level.height);
+    const int scale = 1 << c.level;
+    EXPECT_LE(window.left * scale, c.rect.x);
+    EXPECT_LE(window.top * scale, c.rect.y);
+    EXPECT_GE((window.left + window.HeldWidth()) * scale, std::min(256, c.rect.x + c.rect.width));
+    EXPECT_GE((window.top + window.HeldHeight()) * scale, std::min(128, c.rect.y + c.rect.height));
+    ASSERT_EQ(window.pixels.size(), static_cast<size_t>(window.HeldWidth()) * window.HeldHeight());
+    int wrong = 0;
+    for (int y = 0; y < window.HeldHeight(); ++y)
+      for (int x = 0; x < window.HeldWidth(); ++x)
+        wrong += window.pixels[static_cast<size_t>(y) * window.HeldWidth() + x] !=
+                 level.pixels[static_cast<size_t>(window.top + y) * level.width + window.left + x];
+    EXPECT_EQ(wrong, 0) << "rect at " << c.rect.x << "," << c.rect.y << " level " << c.level;
+    // The sprite drawn from the window and from the whole level, scaled and turned.
+    const float u0 = static_cast<float>(c.rect.x) / 256, v0 = static_cast<float>(c.rect.y) / 128;
+    const float u1 = static_cast<float>(c.rect.x + c.rect.width) / 256;
+    const float v1 = static_cast<float>(c.rect.y + c.rect.height) / 128;
+    for (const Vector2 ex : {Vector2{41, 0}, Vector2{30, 12}}) {
+      std::vector<uint32_t> fromWindow(64 * 64, 0xFF000000u), fromLevel(64 * 64, 0xFF000000u);
+      SoftwareCanvas canvas;
+      canvas.Target(fromWindow.data(), 64, 64, 64);
+      canvas.DrawTexture(window, u0, v0, u1, v1, {5, 3}, ex, {-ex.y * 0.8f, ex.x * 0.8f}, Color::white);
+      canvas.Target(fromLevel.data(), 64, 64, 64);
+      canvas.DrawTexture(level, u0, v0, u1, v1, {5, 3}, ex, {-ex.y * 0.8f, ex.x * 0.8f}, Color::white);
+      EXPECT_EQ(fromWindow, fromLevel) << "rect at " << c.rect.x << "," << c.rect.y << " level " << c.level;
+    }
+  }
 }
 
 // A label's mask drawn in a colour lands on the same pixels, in the same colours, as a white

@@ -98,6 +98,38 @@ TEST(PrefsTrouble, ALockedStoreIsLeftAloneAndTheRunPlaysOnInMemory) {
   EXPECT_EQ(store->GetInt("CURRENT_LEVEL"), 5);
 }
 
+// The game starts opening its store on a worker while the window opens: the store it then uses
+// is that one, and a store that could not take its file tells the listener installed afterwards,
+// on the main thread, once.
+TEST(PrefsTrouble, AStoreOpenedSoonIsTheOneUsedAndItsTroubleIsToldOnceLater) {
+  TempDir healthy;
+  WriteProgress(healthy.Path());
+  PlayerPrefs::Close();
+  PlayerPrefs::OpenSoon(healthy.Path());
+  EXPECT_EQ(PlayerPrefs::GetInt("CURRENT_LEVEL"), 5);
+  EXPECT_EQ(PlayerPrefs::Store().Directory(), healthy.Path());
+  PlayerPrefs::Close();
+
+  TempDir locked;
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((locked.Path() / PrefsStore::FileName).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; CREATE TABLE t (x); BEGIN EXCLUSIVE;", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  {
+    ScopedLogCapture log;
+    PlayerPrefs::OpenSoon(locked.Path());
+    Notices notices;  // installed while the store may still be opening
+    EXPECT_EQ(notices.count, 1);
+    EXPECT_TRUE(PlayerPrefs::Store().InMemory());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    PlayerPrefs::SetInt("CURRENT_LEVEL", 6);
+    EXPECT_EQ(notices.count, 1) << "told once";
+  }
+  sqlite3_close(other);
+  PlayerPrefs::Close();
+}
+
 TEST(PrefsTrouble, AReadOnlyStoreIsLeftAloneAndTheRunPlaysOnFromItsProgress) {
   TmpFs fs;
   TempDir plain;

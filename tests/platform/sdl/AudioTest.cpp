@@ -156,6 +156,25 @@ TEST(Audio, MixerOutputIsTheClipAtItsVolume) {
   EXPECT_GE(Find(out, twice), 0) << "the looped music plays on from its start";
 }
 
+// The music is read from its file as it plays: well past the first device buffers the output is
+// still the file's samples, in order.
+TEST(Audio, MusicPlaysOnFromItsFile) {
+  const std::vector<int16_t> music = WaveSamples("backgroundMusic");
+  ASSERT_GT(music.size(), 20000u);
+  DiskOutput disk;
+  {
+    SdlAudio audio(true);
+    ASSERT_EQ(audio.DriverName(), "disk");
+    audio.PlayMusic(audio.LoadClip("backgroundMusic"), false);
+    disk.WaitFor(20000);
+  }
+  const std::vector<int16_t> out = disk.Samples();
+  const long early = Find(out, std::vector<int16_t>(music.begin() + 2000, music.begin() + 2600));   // buffer 2
+  const long later = Find(out, std::vector<int16_t>(music.begin() + 9000, music.begin() + 12000));  // 9 to 12
+  ASSERT_GE(early, 0) << "the music's early samples";
+  EXPECT_EQ(later, early + 7000) << "and later ones where they belong";
+}
+
 TEST(Audio, UnloopedMusicEndsAndLoopedMusicGoesOn) {
   SdlAudio audio(true);
   const ClipId tick = audio.LoadClip("tick");

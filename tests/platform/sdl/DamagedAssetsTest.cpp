@@ -1,6 +1,6 @@
 // Asset files damaged before or while the game runs: an atlas whose header claims more pixels
-// than the file holds, and a sound clip cut short after it was loaded. Neither costs memory it
-// should not, and neither stops the game.
+// than the file holds, and an atlas and a sound clip cut short after they were opened. None costs
+// memory it should not, and none stops the game.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include "platform/gfx/FaceAtlas.h"
 #include "platform/gfx/ImageOps.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SoftwareRenderer.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -173,7 +174,39 @@ TEST(DamagedAssets, ADamagedFaceAtlasGivesOneLineAndThePaintedFaces) {
   }
 }
 
-// A clip cut short on disk while the game plays it: the game keeps playing what it read.
+// A raw atlas cut short on disk after the game opened it: the sprites it can no longer read are
+// left out, with one line for the file, and drawing goes on.
+TEST(DamagedAssets, AnAtlasCutShortWhileTheGamePlaysLeavesItsSpritesOutWithOneLine) {
+  TempDir dir;
+  const fs::path file = dir.Path() / "art.rgba";
+  ASSERT_TRUE(SaveRawImage(Image{64, 64, std::vector<uint32_t>(64 * 64, 0xFF3060F0u)}, file.string()));
+  SoftwareRenderer renderer(40, 40, AssetPath("fonts"));
+  ASSERT_TRUE(renderer.Ok());
+  const TextureId atlas = renderer.Adopt(RawImageFile::Open(file.string()));
+  ASSERT_NE(atlas, 0);
+  fs::resize_file(file, 100);
+  ScopedLogCapture log;
+  for (const RectInt rect : {RectInt{0, 0, 32, 32}, RectInt{32, 32, 32, 32}}) {
+    Sprite sprite;
+    sprite.texture = atlas;
+    sprite.rect = rect;
+    sprite.pixelsPerUnit = 1;
+    for (int frame = 0; frame < 2; ++frame) {
+      renderer.BeginFrame(Color::black);
+      renderer.DrawSprite(sprite, Affine2D::TRS({20, 20}, 0, {1, 1}));
+      renderer.EndFrame();
+    }
+  }
+  const auto errors = log.Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("art.rgba"), std::string::npos) << errors[0];
+  const Image frame = renderer.ReadPixels();
+  ASSERT_FALSE(frame.pixels.empty());
+  EXPECT_EQ(frame.pixels[20 * 40 + 20], 0xFF000000u) << "nothing drawn where the sprite was";
+}
+
+// A clip cut short on disk while the game plays it: the game plays on, silent where the file
+// lost its samples.
 TEST(DamagedAssets, AClipTruncatedAfterLoadingPlaysOnWithoutABusError) {
   AssetCopy assets;
   fs::create_directories(fs::path(AssetFolder()) / "sounds");

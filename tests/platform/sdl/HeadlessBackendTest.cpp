@@ -10,6 +10,7 @@
 #include "platform/gfx/FaceAtlas.h"
 #include "platform/sdl/SdlImage.h"
 #include "platform/sdl/SoftwareRenderer.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -216,6 +217,55 @@ TEST(SoftwareRenderer, StaticLabelsAreRenderedOnce) {
   EXPECT_EQ(r.CachedTextCount(), 1u);
   for (int n = 0; n < 300; ++n) r.DrawText({.text = std::to_string(n), .fontSize = 20, .rect = {0, 0, 200, 50}});
   EXPECT_LE(r.CachedTextCount(), 256u);
+}
+
+// An atlas left in its raw file draws every sprite, at every size, exactly as the same picture
+// taken in whole does, while it holds only the texels of the sprites drawn at the sizes drawn.
+TEST(SoftwareRenderer, AnAtlasReadAsSpritesAreDrawnMatchesTheWholeOneAndHoldsLittle) {
+  TempDir dir;
+  Image picture{512, 256, std::vector<uint32_t>(512 * 256)};
+  for (size_t i = 0; i < picture.pixels.size(); ++i)
+    picture.pixels[i] = static_cast<uint32_t>(i * 2654435761u) | (i % 5 == 0 ? 0u : 0xFF000000u);
+  const std::string path = (dir.Path() / "art.rgba").string();
+  ASSERT_TRUE(SaveRawImage(picture, path));
+  SoftwareRenderer whole(200, 100, AssetPath("fonts"));
+  SoftwareRenderer onDemand(200, 100, AssetPath("fonts"));
+  ASSERT_TRUE(whole.Ok() && onDemand.Ok());
+  const TextureId wholeId = whole.CreateTexture(picture);
+  const TextureId fileId = onDemand.Adopt(RawImageFile::Open(path));
+  ASSERT_NE(fileId, 0);
+  struct Case {
+    RectInt rect;
+    float size;   // on-screen width in pixels: the mip level follows
+    float angle;  // degrees
+  };
+  const Case cases[] = {
+      // rect (x, y, w, h)    size   angle
+      {{16, 16, 96, 96}, 96, 0},     // full size
+      {{16, 16, 96, 96}, 40, 0},     // a level down
+      {{16, 16, 96, 96}, 11, 30},    // small and turned
+      {{300, 40, 64, 128}, 70, 0},   //
+      {{300, 40, 64, 128}, 20, 90},  //
+  };
+  for (const Case& c : cases) {
+    Image frames[2];
+    for (int which = 0; which < 2; ++which) {
+      SoftwareRenderer& r = which == 0 ? whole : onDemand;
+      Sprite sprite;
+      sprite.texture = which == 0 ? wholeId : fileId;
+      sprite.rect = c.rect;
+      sprite.pixelsPerUnit = static_cast<float>(c.rect.width) / c.size;
+      r.BeginFrame(Color::Hex(0x203040));
+      r.DrawSprite(sprite, Affine2D::TRS({100, 50}, c.angle, {1, 1}));
+      r.EndFrame();
+      frames[which] = r.ReadPixels();
+    }
+    EXPECT_EQ(frames[0].pixels, frames[1].pixels)
+        << "rect at " << c.rect.x << "," << c.rect.y << ", " << c.size << " pixels wide";
+  }
+  // Two sprites at a few sizes: a small share of the picture and its halvings.
+  EXPECT_GT(onDemand.HeldTexels(fileId), 0u);
+  EXPECT_LT(onDemand.HeldTexels(fileId) * 4, whole.HeldTexels(wholeId));
 }
 
 // A frame is drawn again only where it differs from the last one, and what it then shows is,
