@@ -165,18 +165,42 @@ bool SoftwareRenderer::Same(const Command& a, const std::vector<LabelKey>& aKeys
 std::vector<SoftwareRenderer::ClipRect> SoftwareRenderer::Damage() const {
   const ClipRect whole{0, 0, frame->w, frame->h};
   if (redrawAll || !SameColor(clearColor, lastClearColor)) return {whole};
-  // The draws both frames share at the start and at the end leave every pixel outside the
-  // changed middle as it was: each draw carries its own clip, so it paints the same pixels.
+  // The draws of this frame are paired, in order, with equal draws of the last one. A pixel that
+  // no unpaired draw of either frame touches is painted by the same draws in the same order (each
+  // draw carries its own clip), so it is as it was. Pairing walks both lists and, at a
+  // difference, skips the fewer draws on one side to meet again: a change at the bottom of the
+  // picture and one at the top (a star flying under the confetti) no longer damage every draw
+  // between them. Any pairing in order is sound; a better one only damages less.
   const size_t n = commands.size(), m = lastCommands.size();
-  size_t head = 0;
-  while (head < n && head < m && Same(commands[head], labelKeys, lastCommands[head], lastLabelKeys)) ++head;
-  size_t tail = 0;
-  while (tail < n - head && tail < m - head &&
-         Same(commands[n - 1 - tail], labelKeys, lastCommands[m - 1 - tail], lastLabelKeys))
-    ++tail;
+  const auto same = [&](size_t i, size_t j) { return Same(commands[i], labelKeys, lastCommands[j], lastLabelKeys); };
+  // How far ahead `found` first answers true, within the look-ahead; 0 for not found.
+  const auto ahead = [](size_t from, size_t end, auto&& found) -> size_t {
+    for (size_t k = 1; k <= MatchLookAhead && from + k < end; ++k)
+      if (found(from + k)) return k;
+    return 0;
+  };
   DamageList damage;
-  for (size_t i = head; i < n - tail; ++i) damage.Add(commands[i].bounds);
-  for (size_t i = head; i < m - tail; ++i) damage.Add(lastCommands[i].bounds);
+  size_t i = 0, j = 0;
+  while (i < n && j < m) {
+    if (same(i, j)) {
+      ++i, ++j;
+      continue;
+    }
+    const size_t inLast = ahead(j, m, [&](size_t k) { return same(i, k); });  // draws of the last frame gone
+    const size_t inThis = ahead(i, n, [&](size_t k) { return same(k, j); });  // draws of this frame new
+    if (inLast != 0 && (inThis == 0 || inLast <= inThis)) {
+      for (size_t k = 0; k < inLast; ++k) damage.Add(lastCommands[j + k].bounds);
+      j += inLast;
+    } else if (inThis != 0) {
+      for (size_t k = 0; k < inThis; ++k) damage.Add(commands[i + k].bounds);
+      i += inThis;
+    } else {
+      damage.Add(commands[i++].bounds);
+      damage.Add(lastCommands[j++].bounds);
+    }
+  }
+  for (; i < n; ++i) damage.Add(commands[i].bounds);
+  for (; j < m; ++j) damage.Add(lastCommands[j].bounds);
   // Each region is a pass over the frame's draws: when they cover most of the frame anyway
   // (a fade over the whole screen, confetti everywhere), one pass over all of it is cheaper.
   long long area = 0;

@@ -96,6 +96,8 @@ class SoftwareRenderer final : public SdlOutput {
   void Record(Command command, Vector2 min, Vector2 max);
   // The regions in which this frame's commands differ from the last frame's.
   std::vector<ClipRect> Damage() const;
+  // Draws looked past on either side to pair a changed frame's draws with the last one's again.
+  static constexpr size_t MatchLookAhead = 48;
   bool Same(const Command& a, const std::vector<LabelKey>& aKeys, const Command& b,
             const std::vector<LabelKey>& bKeys) const;
   void Raster(const Command& command, const ClipRect& within);

@@ -280,21 +280,24 @@ TEST(SoftwareRenderer, RedrawsOnlyWhatChangedAndMatchesAWholeRedraw) {
   sprite.rect = {0, 0, 8, 8};
   sprite.pixelsPerUnit = 8;
   struct Scene {
-    float fill = 0.5f;      // the bar's share
-    float angle = 30;       // the turned tile
-    Vector2 tile{60, 50};   // where it sits
-    bool label = true;      // the label is drawn
-    float clipRight = 190;  // the masked area's right edge
+    float fill = 0.5f;         // the bar's share
+    float angle = 30;          // the turned tile
+    Vector2 tile{60, 50};      // where it sits
+    bool label = true;         // the label is drawn
+    float clipRight = 190;     // the masked area's right edge
+    uint32_t band = 0x406080;  // the top band's colour
+    bool labelFirst = false;   // the label is drawn before the tile instead of last
   };
   const auto draw = [&](const Scene& s) {
     r.BeginFrame(Color::Hex(0x202040));
-    r.DrawRect(Rect{0, 0, 200, 20}, Color::Hex(0x406080));
+    r.DrawRect(Rect{0, 0, 200, 20}, Color::Hex(s.band));
     r.DrawSprite(sprite, Quad::FromRect({10, 80, 180, 12}), Color::white, s.fill);
+    if (s.labelFirst) r.DrawText({.text = "Level 7", .fontSize = 18, .rect = {40, 30, 120, 40}});
     r.DrawSprite(sprite, Affine2D::TRS(s.tile, s.angle, {40, 40}), Color::white);
     r.PushClip({120, 10, s.clipRight - 120, 60});
     r.DrawSprite(sprite, Affine2D::TRS({150, 40}, 0, {70, 70}), Color{1, 1, 1, 0.7f});
     r.PopClip();
-    if (s.label) r.DrawText({.text = "Level 7", .fontSize = 18, .rect = {40, 30, 120, 40}});
+    if (s.label && !s.labelFirst) r.DrawText({.text = "Level 7", .fontSize = 18, .rect = {40, 30, 120, 40}});
     r.EndFrame();
   };
   const long long whole = 200 * 100;
@@ -312,6 +315,9 @@ TEST(SoftwareRenderer, RedrawsOnlyWhatChangedAndMatchesAWholeRedraw) {
       {"the tile turns and moves under the label", {.angle = 41, .tile = {70, 45}}},
       {"the label goes", {.label = false}},
       {"the mask narrows", {.clipRight = 160}},
+      // The draws between the first and the last change stay as they were: only the two ends.
+      {"the first and the last draw change", {.label = false, .band = 0x608040}},
+      {"the label moves under the tile", {.labelFirst = true}},
   };
   for (const Case& c : cases) {
     draw(Scene{});
