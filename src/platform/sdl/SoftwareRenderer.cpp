@@ -101,11 +101,12 @@ bool Overlap(const ClipRect& a, const ClipRect& b) { return !Intersect(a, b).Emp
 bool SameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 bool SamePoint(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 
-// Damaged regions, few and without overlap: overlapping ones are merged, and past a handful the
-// whole lot becomes one rectangle (a few more clean pixels drawn beats many passes over the draws).
+// Damaged regions without overlap: overlapping ones are merged, and past 64 the whole lot becomes
+// one rectangle. A win's sixty pieces of confetti stay sixty small regions: redrawing those beats
+// one pass over the whole frame, which they would otherwise soon cover.
 class DamageList {
  public:
-  static constexpr size_t MaxRects = 16;
+  static constexpr size_t MaxRects = 64;
   void Add(ClipRect r) {
     if (r.Empty()) return;
     for (bool merged = true; merged;) {
