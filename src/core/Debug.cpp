@@ -15,6 +15,19 @@ Debug::Sink& CurrentSink() {
   return sink;
 }
 
+void Write(LogLevel level, std::string_view message) {
+  std::lock_guard lock(SinkMutex());
+  if (CurrentSink()) {
+    CurrentSink()(level, message);
+    return;
+  }
+  std::fprintf(stderr, "[%s] %.*s\n", Debug::LevelName(level), static_cast<int>(message.size()), message.data());
+}
+
+}  // namespace
+
+namespace Debug {
+
 const char* LevelName(LogLevel level) {
   switch (level) {
     case LogLevel::Info:
@@ -26,19 +39,6 @@ const char* LevelName(LogLevel level) {
   }
   return "info";
 }
-
-void Write(LogLevel level, std::string_view message) {
-  std::lock_guard lock(SinkMutex());
-  if (CurrentSink()) {
-    CurrentSink()(level, message);
-    return;
-  }
-  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
-}
-
-}  // namespace
-
-namespace Debug {
 
 void Log(std::string_view message) { Write(LogLevel::Info, message); }
 void LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }

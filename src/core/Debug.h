@@ -17,6 +17,9 @@ namespace Debug {
 
 using Sink = std::function<void(LogLevel, std::string_view)>;
 
+// "info", "warning" or "error": how a line names its level.
+const char* LevelName(LogLevel level);
+
 void Log(std::string_view message);         // info level
 void LogWarning(std::string_view message);  // warning level
 void LogError(std::string_view message);    // error level

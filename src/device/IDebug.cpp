@@ -22,18 +22,6 @@ std::deque<std::string>& Pending() {
   return pending;
 }
 
-const char* LevelName(LogLevel level) {
-  switch (level) {
-    case LogLevel::Info:
-      return "info";
-    case LogLevel::Warning:
-      return "warning";
-    case LogLevel::Error:
-      return "error";
-  }
-  return "info";
-}
-
 }  // namespace
 
 IDebug* IDebug::Instance() {
@@ -113,9 +101,9 @@ void IDebug::MirrorTheLog() {
     if (previous) {
       previous(level, message);
     } else {
-      std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+      std::fprintf(stderr, "[%s] %.*s\n", Debug::LevelName(level), static_cast<int>(message.size()), message.data());
     }
-    std::string line = LevelName(level);
+    std::string line = Debug::LevelName(level);
     line += ": ";
     line += message;
     Queue(line);

@@ -153,13 +153,8 @@ Routine SubGame::ReviveRoutine() {
 Routine SubGame::AnnounceBoard(int layers) {
   const float lastStart = Time::deltaTime * static_cast<float>(std::max(0, layers - 1) * ::GameLoader::FlyInFrameGap);
   co_await WaitForSeconds{lastStart + ::GameLoader::FlyInSeconds};
-  // A screen over the board (the calendar, the pause screen) is looked at by time, not every
-  // frame, so the loop may sleep while it is open.
-  for (;;) {
-    const StackUI* stack = StackUI::Instance();
-    if (stack == nullptr || stack->FrameCount() == 0) break;
-    co_await WaitForSecondsRealtime{ScreenRecheckSeconds};
-  }
+  // The tip waits for any screen over the board (the calendar, the pause screen) to close.
+  co_await StackUI::UntilNoScreen(ScreenRecheckSeconds);
   EventDispatcher::Instance().Dispatch(EventKey::CLEAR_BOARD);
 }
 

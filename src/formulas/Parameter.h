@@ -7,28 +7,6 @@
 
 #include "formulas/IParameter.h"
 
-class StandaloneParameter final : public IParameter {
- public:
-  StandaloneParameter() = default;
-  StandaloneParameter(std::string name_, SecuredDouble value_) : value(value_), name(std::move(name_)) {}
-
-  ChangedToken SubscribeChanged(ChangedEvent::Callback callback) override { return changed.Add(std::move(callback)); }
-  void UnsubscribeChanged(ChangedToken token) override { changed.Remove(token); }
-  SecuredDouble Value() const override { return value; }
-  void SetValue(SecuredDouble newValue) override {
-    value = newValue;
-    changed.Raise(*this);
-  }
-  const std::string& Name() const override { return name; }
-  void SetName(std::string newName) override { name = std::move(newName); }
-  std::string Description() const override { return name; }
-
- private:
-  ChangedEvent changed;
-  SecuredDouble value;  // default 0
-  std::string name;
-};
-
 class Parameter : public IParameter {
  public:
   Parameter() = default;
@@ -51,6 +29,13 @@ class Parameter : public IParameter {
   ChangedEvent changed;
   SecuredDouble value;  // default 0
   std::string name;
+};
+
+// A parameter that stands on its own, outside any formula: a Parameter in all it does.
+class StandaloneParameter final : public Parameter {
+ public:
+  StandaloneParameter() = default;
+  StandaloneParameter(std::string name_, SecuredDouble value_) : Parameter(std::move(name_), value_) {}
 };
 
 class BoundParameter final : public IParameter {

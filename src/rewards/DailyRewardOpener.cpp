@@ -26,12 +26,7 @@ Routine DailyRewardOpener::OpenWhenDue() {
   IPlayerPrefs::SetString(DAILY_REWARD_OPENED, calendar->PeriodStart().ToRoundTripString());
   stack->Show<DailyRewardUI>({}, false, true);
   // The tutorial's tip of a new level may have come up just before the calendar covered it: once
-  // the calendar is gone, the board is announced again so the tip shows (looked at by time, so the
-  // loop may sleep meanwhile).
-  for (;;) {
-    const StackUI* open = StackUI::Instance();
-    if (open == nullptr || open->FrameCount() == 0) break;
-    co_await WaitForSecondsRealtime{RecheckSeconds};
-  }
+  // the calendar is gone, the board is announced again so the tip shows.
+  co_await StackUI::UntilNoScreen(RecheckSeconds);
   EventDispatcher::Instance().Dispatch(EventKey::CLEAR_BOARD);
 }

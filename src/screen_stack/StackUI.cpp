@@ -8,6 +8,14 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 
+Routine StackUI::UntilNoScreen(float recheckSeconds) {
+  for (;;) {
+    const StackUI* stack = Instance();
+    if (stack == nullptr || stack->FrameCount() == 0) co_return;
+    co_await WaitForSecondsRealtime{recheckSeconds};
+  }
+}
+
 StackUI* StackUI::Instance() {
   if (instance.Get() == nullptr) instance = Object::FindObjectOfType<StackUI>();
   return instance.Get();

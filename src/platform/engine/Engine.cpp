@@ -105,9 +105,7 @@ void Engine::RequestQuit() {
   if (!stepping) SendQuit();
 }
 
-void Engine::SendQuit() {
-  if (quitSent) return;
-  quitSent = true;
+std::vector<Handle<Component>> Engine::EnabledComponents() const {
   std::vector<Handle<Component>> targets;
   ForEachObject(
       [&](GameObject* go) {
@@ -115,7 +113,13 @@ void Engine::SendQuit() {
           if (c->enableCalled) targets.emplace_back(c.get());
       },
       false);
-  for (auto& handle : targets)
+  return targets;
+}
+
+void Engine::SendQuit() {
+  if (quitSent) return;
+  quitSent = true;
+  for (auto& handle : EnabledComponents())
     if (Component* c = handle.Get()) c->OnApplicationQuit();
 }
 
@@ -136,12 +140,22 @@ void Engine::WakeAt(double unscaledTime) {
   if (wakeAt < 0 || unscaledTime < wakeAt) wakeAt = unscaledTime;
 }
 
-double Engine::IdleSeconds() const {
+const char* Engine::PendingWork() const {
   // A change made after this frame's draw (an end-of-frame routine, a delayed destroy) is shown
   // by the next frame, not after a sleep.
-  if (visualDirty || quietFrames < QuietFramesBeforeIdle || !startQueue.empty() || pendingScene >= 0 ||
-      !guiComponents.empty() || !Input::Idle() || tweens->ActiveCount() > 0 || MainThreadDispatcher::PendingCount() > 0)
-    return 0;
+  if (visualDirty) return "the picture changed";
+  if (quietFrames < QuietFramesBeforeIdle) return "a recent frame drew";
+  if (!startQueue.empty()) return "components wait to start";
+  if (pendingScene >= 0) return "a scene is loading";
+  if (!guiComponents.empty()) return "an immediate-mode interface is on";
+  if (!Input::Idle()) return "input is pending";
+  if (tweens->ActiveCount() > 0) return "a tween runs";
+  if (MainThreadDispatcher::PendingCount() > 0) return "work is queued for the main thread";
+  return nullptr;
+}
+
+double Engine::IdleSeconds() const {
+  if (PendingWork() != nullptr) return 0;
   double idle = MaxIdleSeconds;
   const auto gameSeconds = [](double until) {
     // Game time stands still at a time scale of 0: such a wait needs no wake-up.
@@ -167,14 +181,7 @@ double Engine::IdleSeconds() const {
 }
 
 std::string Engine::AwakeReason() const {
-  if (visualDirty) return "the picture changed";
-  if (quietFrames < QuietFramesBeforeIdle) return "a recent frame drew";
-  if (!startQueue.empty()) return "components wait to start";
-  if (pendingScene >= 0) return "a scene is loading";
-  if (!guiComponents.empty()) return "an immediate-mode interface is on";
-  if (!Input::Idle()) return "input is pending";
-  if (tweens->ActiveCount() > 0) return "a tween runs";
-  if (MainThreadDispatcher::PendingCount() > 0) return "work is queued for the main thread";
+  if (const char* work = PendingWork()) return work;
   for (const auto& record : routines) {
     if (record->finished || !record->top) continue;
     const RoutineWait::Kind kind = record->wait.kind;
@@ -352,14 +359,7 @@ void Engine::SetScreenSize(int width, int height) {
 
 void Engine::SetFocus(bool hasFocus) {
   focused = hasFocus;
-  std::vector<Handle<Component>> targets;
-  ForEachObject(
-      [&](GameObject* go) {
-        for (const auto& c : go->components)
-          if (c->enableCalled) targets.emplace_back(c.get());
-      },
-      false);
-  for (auto& handle : targets)
+  for (auto& handle : EnabledComponents())
     if (Component* c = handle.Get()) c->OnApplicationFocus(hasFocus);
 }
 

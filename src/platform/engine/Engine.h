@@ -181,6 +181,12 @@ class Engine {
   void FinishRoutine(RoutineRecord& record);
   void RunDestroys();
   void SendQuit();
+  // What, other than a routine, needs the next frame at once (what it is, for AwakeReason);
+  // null when nothing does.
+  const char* PendingWork() const;
+  // Every enabled component of the active objects, as handles: a message sent to them may
+  // destroy some of the others.
+  std::vector<Handle<Component>> EnabledComponents() const;
   void Draw();
   void DrawSprites(const Camera& camera);
   GameObject* MakeObject(std::string_view name, bool rect);
