@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchStore.h"
 #include "core/EventDispatcher.h"
 #include "core/Random.h"
 #include "flow/Game.h"
@@ -45,21 +46,6 @@ double Percentile(std::vector<double> values, double q) {
 double Millis(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
-
-struct Scope {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tessera-bench-end-screens";
-  Scope() {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    PlayerPrefs::Use(dir);
-    Application::SetReachabilityOverride(NetworkReachability::NotReachable);
-    PrivacyStatement::SetAccepted(true);
-  }
-  ~Scope() {
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
-  }
-};
 
 void Place(const char* path) { Object::Instantiate(Resources::Load<GameObject>(path))->SetActive(true); }
 
@@ -104,7 +90,7 @@ void RunWins(benchmark::State& state, TestHarness& h, int rounds, double frameTa
 }
 
 void BM_WinScreenLogic(benchmark::State& state) {
-  Scope scope;
+  BenchStore store;
   Random::InitState(3);
   TestHarness h;  // no renderer: each step is the logic alone
   RunWins(state, h, LogicRounds, 0.5);
@@ -112,7 +98,7 @@ void BM_WinScreenLogic(benchmark::State& state) {
 BENCHMARK(BM_WinScreenLogic)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WinScreenDrawn(benchmark::State& state) {
-  Scope scope;
+  BenchStore store;
   Random::InitState(4);
   BackendOptions o;
   o.headless = true;

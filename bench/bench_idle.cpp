@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "BenchStore.h"
 #include "core/Random.h"
 #include "flow/Game.h"
 #include "flow/SubGame.h"
@@ -28,21 +29,14 @@ namespace {
 constexpr double SettleSeconds = 3.0;   // the level loads and its tiles fly in
 constexpr double MeasureSeconds = 5.0;  // the window at rest
 
+// A player past the first minute, at a generated level (past the authored list: no
+// introduction screen) and with no tips.
 struct Scope {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tessera-bench-idle";
+  BenchStore store;
   Scope() {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    PlayerPrefs::Use(dir);
-    Application::SetReachabilityOverride(NetworkReachability::NotReachable);
-    PrivacyStatement::SetAccepted(true);
-    Zelto::Settings::SetCurrentLevel(60);  // past the authored list: no introduction screen
-    Tutorial::SetRemoveBlock(true);        // a player past the first minute: no tips
+    Zelto::Settings::SetCurrentLevel(60);
+    Tutorial::SetRemoveBlock(true);
     Tutorial::SetRotationBlock(true);
-  }
-  ~Scope() {
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
   }
 };
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchStore.h"
 #include "board_view/SquareView.h"
 #include "core/Random.h"
 #include "flow/Game.h"
@@ -49,22 +50,6 @@ GameData FullStack() {
   return board;
 }
 
-struct Scope {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tessera-bench-play";
-  Scope() {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    PlayerPrefs::Use(dir);
-    Application::SetReachabilityOverride(NetworkReachability::NotReachable);
-    // A fresh store would open the privacy notice over the board and every tap would miss.
-    PrivacyStatement::SetAccepted(true);
-  }
-  ~Scope() {
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
-  }
-};
-
 // An uncovered tile whose face the tray holds twice, else once, else any while the tray has
 // room for a new face; null when taking any of them could fill the tray.
 SquareView* Choose(SubGame& sub) {
@@ -90,7 +75,7 @@ double Millis(std::chrono::steady_clock::time_point a, std::chrono::steady_clock
 }
 
 void BM_LevelInPlayFrame(benchmark::State& state) {
-  Scope scope;
+  BenchStore store;
   Random::InitState(5);
   Zelto::Settings::SetCurrentLevel(60);  // past the authored list: no introduction screen
   Zelto::Settings::SetCurrentBoard(FullStack());
@@ -168,7 +153,7 @@ BENCHMARK(BM_LevelInPlayFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The level load's build step alone, repeated: a 198-tile board set up with its fly-in (views,
 // shading, tray, first snapshot), then the frame that follows.
 void BM_BoardBuild(benchmark::State& state) {
-  Scope scope;
+  BenchStore store;
   Random::InitState(6);
   Zelto::Settings::SetCurrentLevel(60);
   TestHarness h;

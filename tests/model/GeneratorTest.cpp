@@ -174,31 +174,36 @@ TEST(GeneratorTest, GetDataDrawsExactlyLikeBuildingWholeBoards) {
   }
 }
 
+namespace {
+
+// A plain grid with the draw and copy rules spelled out: one cell, one row after another.
+struct PlainGrid {
+  int32_t x, y;
+  std::vector<int> cells;  // column major
+  int32_t LengthX() const { return x; }
+  int32_t LengthY() const { return y; }
+  int& At(int32_t cx, int32_t cy) { return cells[static_cast<size_t>(cx * y + cy)]; }
+  void PutBlock(int32_t cx, int32_t lo, int32_t rows, uint64_t block) {
+    for (int32_t c = 0; c < 4 && cx + c < x; ++c)
+      for (int32_t r = 0; r < rows; ++r) At(cx + c, lo + r) = static_cast<int>((block >> (16 * c + r)) & 1u);
+  }
+  void CopyRows(int32_t cx, int32_t sx, int32_t lo, int32_t hi, bool flip) {
+    for (int32_t cy = lo; cy < hi; ++cy) At(cx, cy) = At(sx, flip ? y - 1 - cy : cy);
+  }
+  int Count() const { return static_cast<int>(std::count(cells.begin(), cells.end(), 1)); }
+};
+
+}  // namespace
+
 // The generator counts a shape's tiles before making its copies: each copy must repeat every
 // drawn cell exactly once, on every size, for every shape.
 TEST(GeneratorTest, EveryShapeHasItsCopiesPerDrawnCell) {
-  // A plain grid with the copy rule spelled out: one row after another.
-  struct Plain {
-    int32_t x, y;
-    std::vector<int> cells;  // column major
-    int32_t LengthX() const { return x; }
-    int32_t LengthY() const { return y; }
-    int& At(int32_t cx, int32_t cy) { return cells[static_cast<size_t>(cx * y + cy)]; }
-    void PutBlock(int32_t cx, int32_t lo, int32_t rows, uint64_t block) {
-      for (int32_t c = 0; c < 4 && cx + c < x; ++c)
-        for (int32_t r = 0; r < rows; ++r) At(cx + c, lo + r) = static_cast<int>((block >> (16 * c + r)) & 1u);
-    }
-    void CopyRows(int32_t cx, int32_t sx, int32_t lo, int32_t hi, bool flip) {
-      for (int32_t cy = lo; cy < hi; ++cy) At(cx, cy) = At(sx, flip ? y - 1 - cy : cy);
-    }
-    int Count() const { return static_cast<int>(std::count(cells.begin(), cells.end(), 1)); }
-  };
   Random::InitState(99);
   for (int32_t x = 2; x <= 12; ++x) {
     for (int32_t y = 1; y <= 12; ++y) {
       for (int shape = 0; shape < 5; ++shape) {
         for (int round = 0; round < 4; ++round) {
-          Plain g{x, y, std::vector<int>(static_cast<size_t>(x * y))};
+          PlainGrid g{x, y, std::vector<int>(static_cast<size_t>(x * y))};
           RandomState source = Random::GetState();
           const auto s = static_cast<RandomLevel::Shape>(shape);
           shape_fill::Draw(g, source, s);
@@ -427,16 +432,6 @@ TEST(GeneratorTest, BlocksDrawTheirWordsLaneByLaneAlsoWhereALaneTies) {
 }
 
 TEST(GeneratorTest, LaneCopiesMatchTheRowByRowCopies) {
-  struct Plain {
-    int32_t x, y;
-    std::vector<int> cells;  // column major
-    int32_t LengthX() const { return x; }
-    int32_t LengthY() const { return y; }
-    int& At(int32_t cx, int32_t cy) { return cells[static_cast<size_t>(cx * y + cy)]; }
-    void CopyRows(int32_t cx, int32_t sx, int32_t lo, int32_t hi, bool flip) {
-      for (int32_t cy = lo; cy < hi; ++cy) At(cx, cy) = At(sx, flip ? y - 1 - cy : cy);
-    }
-  };
   Random::InitState(5150);
   for (int32_t x = 1; x <= 8; ++x) {
     for (int32_t y = 1; y <= 16; ++y) {
@@ -445,7 +440,7 @@ TEST(GeneratorTest, LaneCopiesMatchTheRowByRowCopies) {
         const shape_fill::Region r = shape_fill::DrawnRegion(s, x, y);
         // Random regions, and one with every drawn cell filled.
         for (int round = 0; round < 6; ++round) {
-          Plain g{x, y, std::vector<int>(static_cast<size_t>(x * y))};
+          PlainGrid g{x, y, std::vector<int>(static_cast<size_t>(x * y))};
           uint64_t drawn = 0;
           for (int32_t cx = 0; cx < r.columns; ++cx) {
             for (int32_t cy = r.lo; cy < r.hi; ++cy) {

@@ -23,6 +23,7 @@
 #include "screens/PrivacyStatement.h"
 #include "screens/RateMePopup.h"
 #include "screens/SettingUI.h"
+#include "support/DiskAudio.h"
 
 namespace {
 
@@ -30,47 +31,6 @@ using namespace std::chrono_literals;
 using end_screens::EndScreensScene;
 using end_screens::SceneStart;
 using Zelto::Settings;
-
-// SDL's disk driver for one test: the mixer's output goes to a file, faster than real time.
-class DiskOutput {
- public:
-  DiskOutput() {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", File().c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
-  }
-  ~DiskOutput() {
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
-  }
-  std::string File() const { return (dir.Path() / "out.raw").string(); }
-  size_t Written() const {
-    std::error_code error;
-    const auto bytes = std::filesystem::file_size(File(), error);
-    return error ? 0 : static_cast<size_t>(bytes / 2);
-  }
-  // Waits (at most three seconds) until the device has written `samples` more.
-  void WaitFor(size_t samples) const {
-    const size_t target = Written() + samples;
-    for (int i = 0; i < 300 && Written() < target; ++i) std::this_thread::sleep_for(10ms);
-  }
-  // The loudest sample written from sample `from` on.
-  int Peak(size_t from) const {
-    std::ifstream in(File(), std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    int peak = 0;
-    for (size_t i = from; i + 1 < bytes.size() / 2; ++i) {
-      int16_t sample = 0;
-      std::memcpy(&sample, bytes.data() + 2 * i, 2);
-      peak = std::max(peak, std::abs(static_cast<int>(sample)));
-    }
-    return peak;
-  }
-
- private:
-  TempDir dir;
-};
 
 GameObject* Overlay() { return GameObject::Find("GamePlayUI(Clone)"); }
 

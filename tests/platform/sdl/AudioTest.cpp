@@ -16,6 +16,7 @@
 #include "core/AssetPath.h"
 #include "core/Debug.h"
 #include "platform/sdl/SdlAudio.h"
+#include "support/DiskAudio.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -32,40 +33,6 @@ std::vector<int16_t> WaveSamples(const std::string& name) {
   SDL_FreeWAV(buffer);
   return samples;
 }
-
-// SDL's disk driver for one test: the device's output goes to a file in a temporary folder,
-// about 40 times faster than real time.
-class DiskOutput {
- public:
-  DiskOutput() {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", File().c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
-  }
-  ~DiskOutput() {
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
-  }
-  std::string File() const { return (dir.Path() / "out.raw").string(); }
-  // Waits (at most two seconds) until the device has written `samples` more.
-  void WaitFor(size_t samples) const {
-    std::error_code error;
-    const auto size = [&] { return std::filesystem::file_size(File(), error) / 2; };
-    const size_t target = size() + samples;
-    for (int i = 0; i < 200 && size() < target; ++i) std::this_thread::sleep_for(10ms);
-  }
-  std::vector<int16_t> Samples() const {
-    std::ifstream in(File(), std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
-  }
-
- private:
-  TempDir dir;
-};
 
 // Where `part` first appears in `whole`, or -1.
 long Find(const std::vector<int16_t>& whole, const std::vector<int16_t>& part) {
