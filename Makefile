@@ -9,6 +9,7 @@ fresh_if_not_ninja = if [ -f $(1)/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATO
 
 deps:
 	@./scripts/install-deps.sh
+	@JOBS=$(JOBS) ./scripts/native-libs.sh
 
 build: deps
 	@$(call fresh_if_not_ninja,build/release)

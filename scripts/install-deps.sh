@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tessera builds, tests and runs with, when any is missing.
 # Quiet and quick when everything is already there: one line, no network.
-# `install-deps.sh web` adds what the browser build needs: the WebAssembly compiler, the source
-# packages of the libraries it compiles for the page, Chromium and Node for the browser tests.
+# The native build compiles SDL2 from Debian's source package (scripts/native-libs.sh): dpkg-dev
+# unpacks it, and source entries are added beside the configured binary ones.
+# `install-deps.sh web` adds what the browser build needs: the WebAssembly compiler, Chromium and
+# Node for the browser tests.
 set -euo pipefail
 
 packages=(
-  g++ cmake make ninja-build pkg-config clang clang-format clang-tidy
+  g++ cmake make ninja-build pkg-config clang clang-format clang-tidy dpkg-dev
   libsdl2-dev libsdl2-ttf-dev libpng-dev
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -15,8 +17,8 @@ packages=(
 )
 if [[ "${1:-}" == "web" ]]; then
   # tcl: SQLite's source package makes its one-file amalgamation with tclsh. node-acorn: the
-  # compiler's JavaScript optimiser. dpkg-dev: apt-get source unpacks with it.
-  packages+=(emscripten node-acorn tcl dpkg-dev chromium)
+  # compiler's JavaScript optimiser.
+  packages+=(emscripten node-acorn tcl chromium)
 fi
 
 missing=()
@@ -27,10 +29,10 @@ done
 # The browser tests' driver comes from the npm registry; a Node that brings its own npm is fine.
 if [[ "${1:-}" == "web" ]] && ! command -v npm >/dev/null; then missing+=(npm); fi
 
-# The browser build compiles its libraries from Debian's source packages: source entries beside
-# every configured binary entry.
+# SDL2 and the browser build's libraries are compiled from Debian's source packages: source
+# entries beside every configured binary entry.
 need_sources=false
-if [[ "${1:-}" == "web" ]] && ! grep -rqs '^\(Types:.*deb-src\|deb-src \)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+if ! grep -rqs '^\(Types:.*deb-src\|deb-src \)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   need_sources=true
 fi
 
