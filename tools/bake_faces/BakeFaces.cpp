@@ -20,6 +20,7 @@
 #include "platform/gfx/FaceAtlas.h"
 #include "platform/gfx/ImageOps.h"
 #include "platform/gfx/ProceduralArt.h"
+#include "platform/gfx/SoftMipFile.h"
 #include "platform/sdl/SdlImage.h"
 
 namespace {
@@ -188,6 +189,8 @@ bool WriteAtlas(const PackedAtlas& atlas, const std::string& dir, const std::str
   return tools::WriteThenRename(base + ".png", [&](const std::string& file) { return SavePng(atlas.image, file); }) &&
          tools::WriteThenRename(base + ".rgba",
                                 [&](const std::string& file) { return SaveRawImage(atlas.image, file); }) &&
+         tools::WriteThenRename(base + ".mips",
+                                [&](const std::string& file) { return SaveSoftMipFile(atlas.image, file); }) &&
          tools::WriteThenRename(base + ".index", [&](const std::string& file) {
            std::ofstream index(file);
            index << WriteAtlasIndex(atlas.sprites, header);

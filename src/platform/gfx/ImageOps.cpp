@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -98,15 +99,15 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-void PutU32(unsigned char* out, uint32_t v) {
+}  // namespace
+
+void PutLittleU32(unsigned char* out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
 }
-uint32_t GetU32(const unsigned char* in) {
+uint32_t GetLittleU32(const unsigned char* in) {
   return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 | static_cast<uint32_t>(in[2]) << 16 |
          static_cast<uint32_t>(in[3]) << 24;
 }
-
-}  // namespace
 
 bool SaveRawImage(const Image& image, const std::string& path) {
   if (image.width <= 0 || image.height <= 0 || image.pixels.size() != static_cast<size_t>(image.width) * image.height)
@@ -115,11 +116,11 @@ bool SaveRawImage(const Image& image, const std::string& path) {
   if (!f) return false;
   unsigned char header[12];
   std::memcpy(header, kRawMagic, 4);
-  PutU32(header + 4, static_cast<uint32_t>(image.width));
-  PutU32(header + 8, static_cast<uint32_t>(image.height));
+  PutLittleU32(header + 4, static_cast<uint32_t>(image.width));
+  PutLittleU32(header + 8, static_cast<uint32_t>(image.height));
   // Pixels are 0xAABBGGRR words: on a little-endian machine their bytes are R, G, B, A already.
   std::vector<unsigned char> bytes(image.pixels.size() * 4);
-  for (size_t i = 0; i < image.pixels.size(); ++i) PutU32(&bytes[i * 4], image.pixels[i]);
+  for (size_t i = 0; i < image.pixels.size(); ++i) PutLittleU32(&bytes[i * 4], image.pixels[i]);
   return std::fwrite(header, 1, sizeof header, f.get()) == sizeof header &&
          std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
 }
@@ -134,8 +135,8 @@ std::unique_ptr<RawImageFile> RawImageFile::Open(const std::string& path, std::s
   unsigned char header[12];
   if (std::fread(header, 1, sizeof header, f.get()) != sizeof header || std::memcmp(header, kRawMagic, 4) != 0)
     return damaged("no atlas header");
-  const uint32_t w = GetU32(header + 4);
-  const uint32_t h = GetU32(header + 8);
+  const uint32_t w = GetLittleU32(header + 4);
+  const uint32_t h = GetLittleU32(header + 8);
   if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide)
     return damaged("a size of " + std::to_string(w) + "x" + std::to_string(h) + " pixels");
   // The header is checked against the file before anything is allocated: a damaged size would
@@ -155,30 +156,39 @@ RawImageFile::RawImageFile(std::FILE* file_, std::string path_, int width_, int 
 
 RawImageFile::~RawImageFile() { std::fclose(file); }
 
-Image RawImageFile::Read(int x, int y, int w, int h) {
-  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > width - w || y > height - h) return {};
-  Image image{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
+bool ReadRawRows(std::FILE* file, uint64_t offset, int rowWords, int x, int y, int w, int h, uint32_t* out) {
+  if (rowWords <= 0 || x < 0 || y < 0 || w <= 0 || h <= 0 || x > rowWords - w) return false;
   // Whole rows are read in bands of up to 64 KiB, one read each (the file is unbuffered), and
   // the columns wanted copied out: a sprite's rows cost a few reads, not two calls per row.
-  const size_t rowWords = static_cast<size_t>(width);
-  const int bandRows = std::max(1, static_cast<int>((size_t{64} << 10) / (rowWords * 4)));
-  std::vector<uint32_t> band(rowWords * static_cast<size_t>(std::min(bandRows, h)));
-  if (std::fseek(file, static_cast<long>(12 + static_cast<uint64_t>(y) * rowWords * 4), SEEK_SET) != 0) return {};
-  for (int row = 0; row < h; row += bandRows) {
-    const int rows = std::min(bandRows, h - row);
-    const size_t words = rowWords * static_cast<size_t>(rows);
-    if (std::fread(band.data(), 4, words, file) != words) return {};
+  const size_t row = static_cast<size_t>(rowWords);
+  const int bandRows = std::max(1, static_cast<int>((size_t{64} << 10) / (row * 4)));
+  std::vector<uint32_t> band(row * static_cast<size_t>(std::min(bandRows, h)));
+  const uint64_t start = offset + static_cast<uint64_t>(y) * row * 4;
+  if (start > static_cast<uint64_t>(std::numeric_limits<long>::max()) ||
+      std::fseek(file, static_cast<long>(start), SEEK_SET) != 0)
+    return false;
+  for (int done = 0; done < h; done += bandRows) {
+    const int rows = std::min(bandRows, h - done);
+    const size_t words = row * static_cast<size_t>(rows);
+    if (std::fread(band.data(), 4, words, file) != words) return false;
     for (int r = 0; r < rows; ++r) {
-      const uint32_t* from = band.data() + static_cast<size_t>(r) * rowWords + x;
-      uint32_t* to = image.pixels.data() + static_cast<size_t>(row + r) * w;
+      const uint32_t* from = band.data() + static_cast<size_t>(r) * row + x;
+      uint32_t* to = out + static_cast<size_t>(done + r) * static_cast<size_t>(w);
       if constexpr (std::endian::native == std::endian::little) {
         // The file's bytes are the words' bytes.
         std::memcpy(to, from, static_cast<size_t>(w) * 4);
       } else {
-        for (int i = 0; i < w; ++i) to[i] = GetU32(reinterpret_cast<const unsigned char*>(from + i));
+        for (int i = 0; i < w; ++i) to[i] = GetLittleU32(reinterpret_cast<const unsigned char*>(from + i));
       }
     }
   }
+  return true;
+}
+
+Image RawImageFile::Read(int x, int y, int w, int h) {
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > width - w || y > height - h) return {};
+  Image image{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
+  if (!ReadRawRows(file, 12, width, x, y, w, h, image.pixels.data())) return {};
   return image;
 }
 

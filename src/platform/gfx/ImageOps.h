@@ -30,6 +30,14 @@ void ToArgb(std::vector<uint32_t>& pixels);
 bool SaveRawImage(const Image& image, const std::string& path);
 Image LoadRawImage(const std::string& path, std::string* problem = nullptr);
 
+// A 32-bit word as the raw files store it, least significant byte first.
+void PutLittleU32(unsigned char* out, uint32_t v);
+uint32_t GetLittleU32(const unsigned char* in);
+// Reads columns [x, x + w) of rows [y, y + h) of a grid of 32-bit little-endian words,
+// `rowWords` to a row, that starts `offset` bytes into an unbuffered file, into `out` (w words a
+// row). False when the rows are not all there.
+bool ReadRawRows(std::FILE* file, uint64_t offset, int rowWords, int x, int y, int w, int h, uint32_t* out);
+
 // A raw atlas file held open, so that a rectangle of it can be read when a draw first needs it
 // instead of the whole picture at start-up. Open checks the header against the file's size as
 // LoadRawImage does.

@@ -128,22 +128,28 @@ std::vector<SoftTexture> SoftMipChain(SoftTexture base, int maxLevels) {
   return levels;
 }
 
+RectInt SoftLevelWindow(int levelWidth, int levelHeight, const RectInt& rect, int level, int margin) {
+  const int block = 1 << level;
+  const auto down = [block](int v) { return v >= 0 ? v / block : -((-v + block - 1) / block); };
+  const int x0 = std::clamp(down(rect.x) - margin, 0, levelWidth);
+  const int y0 = std::clamp(down(rect.y) - margin, 0, levelHeight);
+  const int x1 = std::clamp(down(rect.x + rect.width + block - 1) + margin, x0, levelWidth);
+  const int y1 = std::clamp(down(rect.y + rect.height + block - 1) + margin, y0, levelHeight);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 SoftTexture CutSoftLevel(RawImageFile& file, const RectInt& rect, int level, int margin) {
   // Each texel of level k is made from an aligned block of 2^k by 2^k whole-size texels, so a
   // window whose edges fall on block edges halves to exactly the texels of the whole chain.
   const int block = 1 << level;
   const int levelWidth = file.Width() >> level;
   const int levelHeight = file.Height() >> level;
-  const auto down = [block](int v) { return v >= 0 ? v / block : -((-v + block - 1) / block); };
-  const int x0 = std::clamp(down(rect.x) - margin, 0, levelWidth);
-  const int y0 = std::clamp(down(rect.y) - margin, 0, levelHeight);
-  const int x1 = std::clamp(down(rect.x + rect.width + block - 1) + margin, x0, levelWidth);
-  const int y1 = std::clamp(down(rect.y + rect.height + block - 1) + margin, y0, levelHeight);
-  if (x0 >= x1 || y0 >= y1) return {};
-  SoftTexture window = MakeSoftTexture(file.Read(x0 * block, y0 * block, (x1 - x0) * block, (y1 - y0) * block));
+  const RectInt c = SoftLevelWindow(levelWidth, levelHeight, rect, level, margin);
+  if (c.width <= 0 || c.height <= 0) return {};
+  SoftTexture window = MakeSoftTexture(file.Read(c.x * block, c.y * block, c.width * block, c.height * block));
   if (window.pixels.empty()) return {};
   for (int k = 0; k < level; ++k) window = HalveSoftTexture(window);
-  return {levelWidth, levelHeight, std::move(window.pixels), x0, y0, x1 - x0, y1 - y0};
+  return {levelWidth, levelHeight, std::move(window.pixels), c.x, c.y, c.width, c.height};
 }
 
 void SoftwareCanvas::Target(uint32_t* pixels_, int width_, int height_, int pitch_) {

@@ -37,6 +37,9 @@ SoftTexture HalveSoftTexture(const SoftTexture& source);
 std::vector<SoftTexture> SoftMipChain(SoftTexture base, int maxLevels = 5);
 // How many levels SoftMipChain makes for a texture of that size.
 int SoftMipLevelCount(int width, int height, int maxLevels = 5);
+// The texels of mip level `level` (levelWidth x levelHeight) that cover `rect` (whole-size
+// pixels) and `margin` texels around it, cut back at the level's edges; empty when none do.
+RectInt SoftLevelWindow(int levelWidth, int levelHeight, const RectInt& rect, int level, int margin);
 // The window of mip level `level` of a raw atlas that covers `rect` (whole-size pixels) and
 // `margin` texels around it, with the same texels as that level of SoftMipChain. Only the
 // window's own pixels are read and halved. Empty when the file can no longer be read.

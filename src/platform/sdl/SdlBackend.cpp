@@ -84,8 +84,24 @@ SdlBackend::BakedAtlas SdlBackend::ReadBaked(const std::string& name, bool softw
   const std::string raw = AssetPath(name + ".rgba");
   if (software) {
     // The software renderer reads each sprite's texels from the file when it is first drawn:
-    // the whole atlas and its halvings are never in memory.
+    // the whole atlas and its halvings are never in memory. Its baked levels come first; the raw
+    // atlas is read and halved as a sprite needs it when they are missing or damaged.
+    std::string mipsProblem;
+    atlas.mips = SoftMipFile::Open(AssetPath(name + ".mips"), &mipsProblem);
+    if (atlas.mips) {
+      atlas.width = atlas.mips->Width();
+      atlas.height = atlas.mips->Height();
+      return atlas;
+    }
     atlas.file = RawImageFile::Open(raw, &atlas.problem);
+    if (!mipsProblem.empty()) {
+      // One line either way: the levels stood in for, or both files named where neither serves.
+      if (atlas.problem.empty()) {
+        Debug::LogError(mipsProblem + "; halving the whole-size atlas instead");
+      } else {
+        atlas.problem = mipsProblem + "; " + atlas.problem;
+      }
+    }
     if (!atlas.problem.empty()) return atlas;  // a damaged build: the painted pictures stand in
     if (atlas.file) {
       atlas.width = atlas.file->Width();
@@ -111,6 +127,7 @@ SdlBackend::BakedAtlas SdlBackend::ReadBaked(const std::string& name, bool softw
 TextureId SdlBackend::Adopt(BakedAtlas& atlas) {
   if (atlas.width == 0) return 0;
   if (auto* software = dynamic_cast<SoftwareRenderer*>(renderer.get())) {
+    if (atlas.mips) return software->Adopt(std::move(atlas.mips));
     if (atlas.file) return software->Adopt(std::move(atlas.file));
     // Prepared for the accelerated renderer, which then failed to start: convert the levels.
     if (atlas.soft.empty())

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gfx/Backend.h"
+#include "platform/gfx/SoftMipFile.h"
 #include "platform/gfx/SoftwareCanvas.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlOutput.h"
@@ -55,7 +56,8 @@ class SdlBackend final : public IBackend {
     std::vector<Sprite> sprites;  // from "<name>.index"
     int width = 0;                // atlas size in pixels; 0 when nothing was read
     int height = 0;
-    std::unique_ptr<RawImageFile> file;  // the software renderer's raw atlas, read as sprites are drawn
+    std::unique_ptr<SoftMipFile> mips;   // the software renderer's baked levels, read as sprites are drawn
+    std::unique_ptr<RawImageFile> file;  // or its raw atlas, read and halved as sprites are drawn
     std::vector<SoftTexture> soft;       // prepared for the software renderer (from the PNG)
     std::vector<Image> accelerated;      // prepared for the accelerated one
     std::string problem;                 // what is wrong with a damaged atlas file; empty when none

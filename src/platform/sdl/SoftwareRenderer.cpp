@@ -319,7 +319,7 @@ void SoftwareRenderer::DrawSprite(const SpriteDraw& draw) {
   Texture& texture = found->second;
   const int level = MipLevelFor(draw, texture.levelCount);
   int cut = -1;
-  if (texture.file) {
+  if (texture.file || texture.mips) {
     cut = WindowFor(texture, draw.sprite->rect, level);
     if (cut < 0) return;
   }
@@ -440,15 +440,28 @@ TextureId SoftwareRenderer::Adopt(std::unique_ptr<RawImageFile> file) {
   return id;
 }
 
+TextureId SoftwareRenderer::Adopt(std::unique_ptr<SoftMipFile> file) {
+  if (!file) return 0;
+  const TextureId id = nextTexture++;
+  Texture texture;
+  texture.width = file->Width();
+  texture.height = file->Height();
+  texture.levelCount = file->Levels();
+  texture.mips = std::move(file);
+  textures.emplace(id, std::move(texture));
+  return id;
+}
+
 int SoftwareRenderer::WindowFor(Texture& texture, const RectInt& rect, int level) {
   const auto key = std::make_tuple(level, rect.x, rect.y, rect.width, rect.height);
   if (const auto found = texture.windowOf.find(key); found != texture.windowOf.end()) return found->second;
-  SoftTexture cut = CutSoftLevel(*texture.file, rect, level);
+  SoftTexture cut = texture.mips ? texture.mips->Cut(rect, level) : CutSoftLevel(*texture.file, rect, level);
   // A file cut short while the game runs: the sprite draws nothing, and the line is said once.
   if (cut.pixels.empty()) {
     texture.windowOf.emplace(key, -1);
     if (!texture.unreadable)
-      Debug::LogError(Debug::Format("{0} can no longer be read; its pictures are left out", {texture.file->Path()}));
+      Debug::LogError(Debug::Format("{0} can no longer be read; its pictures are left out",
+                                    {texture.mips ? texture.mips->Path() : texture.file->Path()}));
     texture.unreadable = true;
     return -1;
   }

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx/SoftMipFile.h"
 #include "platform/gfx/SoftwareCanvas.h"
 #include "platform/sdl/LabelCache.h"
 #include "platform/sdl/SdlOutput.h"
@@ -56,6 +57,8 @@ class SoftwareRenderer final : public SdlOutput {
   // A texture whose texels stay in a raw atlas file: each sprite's part of a mip level is read
   // and halved the first time a draw needs it, so only what the screen shows takes memory.
   TextureId Adopt(std::unique_ptr<RawImageFile> file);
+  // The same from the atlas's baked levels: each window is read as it is, already halved.
+  TextureId Adopt(std::unique_ptr<SoftMipFile> file);
   // Texels held in memory for the texture, over all its levels (0 for no such texture).
   size_t HeldTexels(TextureId id) const;
 
@@ -125,7 +128,8 @@ class SoftwareRenderer final : public SdlOutput {
   struct Texture {
     std::vector<SoftTexture> levels;
     std::unique_ptr<RawImageFile> file;
-    int width = 0;  // of level 0
+    std::unique_ptr<SoftMipFile> mips;  // instead of file, when the atlas's levels were baked
+    int width = 0;                      // of level 0
     int height = 0;
     int levelCount = 0;
     std::vector<SoftTexture> windows;

@@ -150,27 +150,46 @@ TEST(DamagedAssets, AnAtlasHeaderThatIsNotTheFilesSizeAllocatesNothingAndIsRepor
   EXPECT_TRUE(problem.empty()) << problem;
 }
 
+// The software renderer reads the atlas's baked levels first and the raw atlas when they are
+// damaged; either way a damaged file is one line, and only with both gone are the faces painted.
 TEST(DamagedAssets, ADamagedFaceAtlasGivesOneLineAndThePaintedFaces) {
-  AssetCopy assets;
-  assets.Write("faces.rgba", RawHeader(16384, 16384) + std::string(4096, '\x7f'));
-  ScopedLogCapture log;
-  const bool measured = ResetPeak();
-  const long before = PeakKb();
-  BackendOptions options;
-  options.headless = true;
-  options.width = 200;
-  options.height = 100;
-  auto backend = CreateBackend(options);
-  ASSERT_NE(backend, nullptr);
-  const auto errors = log.Texts(LogLevel::Error);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("faces.rgba is damaged"), std::string::npos) << errors[0];
-  EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << "one line in all";
-  const Sprite* face = backend->Sprites().TryFind(FaceSpriteName(1));
-  ASSERT_NE(face, nullptr);
-  EXPECT_EQ(face->pixelsPerUnit, kFacePixelsPerUnit) << "a painted face, not the baked one";
-  if (measured && before > 0) {
-    EXPECT_LT(PeakKb() - before, 256 * 1024) << "no gigabyte for a damaged header";
+  const std::string hugeHeader = RawHeader(16384, 16384) + std::string(4096, '\x7f');
+  struct Case {
+    const char* what;
+    bool levelsDamaged;
+    bool rawDamaged;
+    std::vector<std::string> named;  // what the one error line names
+    bool painted;
+  };
+  const Case cases[] = {
+      {"the baked levels damaged", true, false, {"faces.mips is damaged"}, false},
+      {"the raw atlas damaged", false, true, {}, false},
+      {"both damaged", true, true, {"faces.mips is damaged", "faces.rgba is damaged"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AssetCopy assets;
+    if (c.levelsDamaged) assets.Write("faces.mips", "TSMP" + hugeHeader.substr(4));
+    if (c.rawDamaged) assets.Write("faces.rgba", hugeHeader);
+    ScopedLogCapture log;
+    const bool measured = ResetPeak();
+    const long before = PeakKb();
+    BackendOptions options;
+    options.headless = true;
+    options.width = 200;
+    options.height = 100;
+    auto backend = CreateBackend(options);
+    ASSERT_NE(backend, nullptr);
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), c.named.empty() ? 0u : 1u);
+    for (const std::string& name : c.named) EXPECT_NE(errors[0].find(name), std::string::npos) << errors[0];
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << "one line in all";
+    const Sprite* face = backend->Sprites().TryFind(FaceSpriteName(1));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->pixelsPerUnit == kFacePixelsPerUnit, c.painted) << "painted faces only when neither file serves";
+    if (measured && before > 0) {
+      EXPECT_LT(PeakKb() - before, 256 * 1024) << "no gigabyte for a damaged header";
+    }
   }
 }
 
