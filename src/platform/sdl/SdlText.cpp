@@ -1,5 +1,6 @@
-// Label rendering with SDL_ttf. Fonts are opened from their mapped files once per style and resized
-// as asked; labels come out white so one rendered texture serves every colour and fade.
+// Label rendering with SDL_ttf. Fonts are opened from their mapped files, a few sizes per style, and
+// the least recently used one is resized past that; labels come out white so one rendered
+// texture serves every colour and fade.
 #include "platform/sdl/SdlText.h"
 
 #include <cmath>
@@ -28,32 +29,48 @@ SdlText::SdlText(const std::string& fontDir) {
 
 SdlText::~SdlText() {
   for (Face& face : faces)
-    if (face.font) TTF_CloseFont(face.font);
+    for (Sized& sized : face.open) TTF_CloseFont(sized.font);
   if (ttfStarted) TTF_Quit();
+}
+
+TTF_Font* SdlText::Open(Face& face, int slot, int pixelSize) {
+  // FreeType reads the mapped file in place: only the tables it keeps and the glyphs drawn
+  // are resident, not the whole 700 KB.
+  SDL_RWops* rw = SDL_RWFromConstMem(face.file->Data(), static_cast<int>(face.file->Size()));
+  TTF_Font* font = TTF_OpenFontRW(rw, 1, pixelSize);
+  // Comfortaa's bold is light for a title on coloured art: FreeType thickens it a little more.
+  if (font != nullptr && slot == 2) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  return font;
 }
 
 TTF_Font* SdlText::Font(FontStyle style, int pixelSize) {
   int slot = style == FontStyle::Display ? 2 : style == FontStyle::Bold ? 1 : 0;
   if (slot == 2 && !faces[2].file->Data()) slot = 1;
   Face& face = faces[slot];
-  if (!face.font) {
-    if (face.failed || !ttfStarted || !face.file->Data()) return nullptr;
-    // FreeType reads the mapped file in place: only the tables it keeps and the glyphs drawn
-    // are resident, not the whole 700 KB.
-    SDL_RWops* rw = SDL_RWFromConstMem(face.file->Data(), static_cast<int>(face.file->Size()));
-    face.font = TTF_OpenFontRW(rw, 1, pixelSize);
-    face.failed = face.font == nullptr;
-    // Comfortaa's bold is light for a title on coloured art: FreeType thickens it a little more.
-    if (face.font != nullptr && slot == 2) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
-    face.size = pixelSize;
-    return face.font;
+  if (face.failed || !ttfStarted || !face.file->Data()) return nullptr;
+  ++uses;
+  Sized* oldest = nullptr;
+  for (Sized& sized : face.open) {
+    if (sized.size == pixelSize) {
+      sized.used = uses;
+      return sized.font;
+    }
+    if (oldest == nullptr || sized.used < oldest->used) oldest = &sized;
   }
-  if (face.size != pixelSize) {
-    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
-    if (slot == 2) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
-    face.size = pixelSize;
+  if (face.open.size() < kSizesPerStyle) {
+    TTF_Font* font = Open(face, slot, pixelSize);
+    if (font == nullptr) {
+      face.failed = face.open.empty();
+      return nullptr;
+    }
+    face.open.push_back({font, pixelSize, uses});
+    return font;
   }
-  return face.font;
+  if (TTF_SetFontSize(oldest->font, pixelSize) != 0) return nullptr;
+  if (slot == 2) TTF_SetFontStyle(oldest->font, TTF_STYLE_BOLD);
+  oldest->size = pixelSize;
+  oldest->used = uses;
+  return oldest->font;
 }
 
 SDL_Surface* SdlText::Render(std::string_view text, int pixelSize, FontStyle style, int wrap, int column) {

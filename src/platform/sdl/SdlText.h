@@ -37,15 +37,25 @@ class SdlText {
  private:
   TTF_Font* Font(FontStyle style, int pixelSize);
 
-  // One open font per style, set to the size asked for: a font per size would parse the face,
-  // copy its layout tables and build a shaping plan again for every size a best fit tries
-  // (about 20 sizes on the first screen, 2 MB and a good part of the first frame).
+  // A few open fonts per style, each kept at its size: a label is measured at its layout size
+  // and drawn at its screen size, and those alternate; resizing one font for each would throw its
+  // glyphs away and hint them again every time. A font per size of its own would parse the face,
+  // copy its layout tables and build a shaping plan again for every size a best fit tries (about
+  // 20 sizes on the first screen, 2 MB): past kSizesPerStyle, the least recently used one is
+  // resized instead.
+  static constexpr size_t kSizesPerStyle = 3;
+  struct Sized {
+    TTF_Font* font = nullptr;
+    int size = 0;            // pixel size the font is set to
+    unsigned long used = 0;  // when it was last asked for
+  };
   struct Face {
     std::unique_ptr<MappedFile> file;  // the font file, mapped
-    TTF_Font* font = nullptr;          // opened on first use; null until then or when it fails
-    int size = 0;                      // pixel size the font is set to
+    std::vector<Sized> open;           // opened on first use
     bool failed = false;               // opening failed once: not tried again every frame
   };
+  TTF_Font* Open(Face& face, int slot, int pixelSize);
+  unsigned long uses = 0;
   Face faces[3];  // normal, bold, display
   bool ttfStarted = false;
 };

@@ -2,6 +2,7 @@
 // labels where they are asked for, reports injected pointers and writes its frame as a PNG.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "core/AssetPath.h"
@@ -9,6 +10,7 @@
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/FaceAtlas.h"
 #include "platform/sdl/SdlImage.h"
+#include "platform/sdl/SdlText.h"
 #include "platform/sdl/SoftwareRenderer.h"
 #include "support/TempDir.h"
 
@@ -206,6 +208,45 @@ TEST(HeadlessBackend, BestFitSizeMatchesTryingEverySize) {
 
 // A label that does not change is rendered once; a changing one adds one entry per text, and
 // the cache stays bounded.
+// Labels are measured at one size and drawn at another, so fonts are kept open at a few sizes
+// and the least recently used one is resized: whatever the order of sizes and styles, a label
+// measures and renders exactly as from fonts opened at that size alone.
+TEST(HeadlessBackend, LabelsAtAlternatingSizesMatchFreshFonts) {
+  SdlText shared(AssetPath("fonts"));
+  struct Ask {
+    int size;
+    FontStyle style;
+    int wrap;
+  };
+  const Ask asks[] = {{25, FontStyle::Normal, 0}, {21, FontStyle::Normal, 0},  {40, FontStyle::Display, 0},
+                      {26, FontStyle::Normal, 0}, {25, FontStyle::Normal, 90}, {33, FontStyle::Display, 0},
+                      {18, FontStyle::Normal, 0}, {21, FontStyle::Normal, 90}, {39, FontStyle::Display, 0},
+                      {25, FontStyle::Bold, 0},   {44, FontStyle::Display, 0}, {26, FontStyle::Normal, 0},
+                      {40, FontStyle::Display, 0}};
+  const std::string label = "Tap a tile that nothing covers.";
+  for (const Ask& ask : asks) {
+    SCOPED_TRACE(::testing::Message() << "size " << ask.size << " style " << static_cast<int>(ask.style));
+    SdlText fresh(AssetPath("fonts"));
+    const float wrap = static_cast<float>(ask.wrap);
+    EXPECT_EQ(shared.Measure(label, static_cast<float>(ask.size), ask.style, wrap),
+              fresh.Measure(label, static_cast<float>(ask.size), ask.style, wrap));
+    SDL_Surface* a = shared.Render(label, ask.size, ask.style, ask.wrap, 1);
+    SDL_Surface* b = fresh.Render(label, ask.size, ask.style, ask.wrap, 1);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(a->w, b->w);
+    ASSERT_EQ(a->h, b->h);
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y)
+      differing += std::memcmp(static_cast<const char*>(a->pixels) + static_cast<ptrdiff_t>(y) * a->pitch,
+                               static_cast<const char*>(b->pixels) + static_cast<ptrdiff_t>(y) * b->pitch,
+                               static_cast<size_t>(a->w) * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows that differ";
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+  }
+}
+
 TEST(SoftwareRenderer, StaticLabelsAreRenderedOnce) {
   SoftwareRenderer r(200, 100, AssetPath("fonts"));
   ASSERT_TRUE(r.Ok());
