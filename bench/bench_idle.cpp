@@ -22,7 +22,6 @@
 #include "scenes/Scenes.h"
 #include "screen_stack/StackUI.h"
 #include "screens/PrivacyStatement.h"
-#include "screens/Tutorial.h"
 
 namespace {
 
@@ -30,14 +29,10 @@ constexpr double SettleSeconds = 3.0;   // the level loads and its tiles fly in
 constexpr double MeasureSeconds = 5.0;  // the window at rest
 
 // A player past the first minute, at a generated level (past the authored list: no
-// introduction screen) and with no tips.
+// introduction screen).
 struct Scope {
   BenchStore store;
-  Scope() {
-    Zelto::Settings::SetCurrentLevel(60);
-    Tutorial::SetRemoveBlock(true);
-    Tutorial::SetRotationBlock(true);
-  }
+  Scope() { Zelto::Settings::SetCurrentLevel(60); }
 };
 
 double CpuSeconds(clockid_t clock) {
@@ -79,11 +74,7 @@ void RunAtRest(benchmark::State& state, bool paused) {
   Scenes::RegisterAll(engine);
   engine.LoadSceneNow(0);
   RunFor(engine, SettleSeconds);
-  // The day's calendar opens over the first level of the day; the player closes it.
-  if (StackUI* stack = StackUI::Instance(); stack != nullptr && stack->FrameCount() > 0) {
-    stack->DismissAllFrames();
-    RunFor(engine, SettleSeconds);
-  }
+  if (CloseOpeningScreens()) RunFor(engine, SettleSeconds);
   const Game* game = Game::Instance();
   if (game == nullptr || game->SubGame() == nullptr || game->SubGame()->SquareViews.empty()) {
     state.SkipWithError("no level in play");

@@ -83,6 +83,7 @@ void BM_LevelInPlayFrame(benchmark::State& state) {
   Scenes::RegisterAll(h.engine());
   h.engine().LoadSceneNow(0);
   h.Step(40);
+  if (CloseOpeningScreens()) h.Step(40);
 
   std::vector<double> frames, builds;
   int taps = 0, landed = 0, wins = 0, rounds = 0;
@@ -97,6 +98,10 @@ void BM_LevelInPlayFrame(benchmark::State& state) {
         // Next round on the same full stack: the build is its own figure.
         if (GameManager::IsState(GameState::Win)) ++wins;
         ++rounds;
+        // The end screen opens a moment later, and would open over the next round: the player
+        // sees it and closes it first.
+        h.Step(120);
+        CloseOpeningScreens();
         Zelto::Settings::SetCurrentBoard(FullStack());
         // The load starts in this frame and shows the loading cover; the board is built in the
         // next one, the only frame the load adds.
@@ -133,7 +138,9 @@ void BM_LevelInPlayFrame(benchmark::State& state) {
         ++landed;
     }
   }
-  if (landed == 0 || rounds == 0) {
+  // Nearly every tap takes its tile (the last of a round may fall on its end): fewer means a screen
+  // or a tip held the board, and the frames timed were of a frozen level.
+  if (rounds == 0 || landed * 10 < taps * 9) {
     state.SkipWithError("the taps did not reach the board: the frames timed were of a frozen level");
     return;
   }
