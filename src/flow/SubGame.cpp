@@ -154,7 +154,7 @@ Routine SubGame::AnnounceBoard(int layers) {
   const float lastStart = Time::deltaTime * static_cast<float>(std::max(0, layers - 1) * ::GameLoader::FlyInFrameGap);
   co_await WaitForSeconds{lastStart + ::GameLoader::FlyInSeconds};
   // The tip waits for any screen over the board (the calendar, the pause screen) to close.
-  co_await StackUI::UntilNoScreen(ScreenRecheckSeconds);
+  co_await StackUI::UntilNoScreen();
   EventDispatcher::Instance().Dispatch(EventKey::CLEAR_BOARD);
 }
 

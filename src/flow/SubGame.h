@@ -25,11 +25,10 @@ class SubGame : public Component, public TrayOwner {
  public:
   SubGame() = default;
 
-  static constexpr int ReviveCountLimit = 9;            // tray slots while the revive hints run
-  static constexpr float SecondHintDelay = 1;           // seconds between the two revive hints
-  static constexpr int SecondHintAbove = 5;             // a tray above this many tiles gets the second hint
-  static constexpr float LastSetSeconds = 0.5f;         // the last set is seen leaving before the win is decided
-  static constexpr float ScreenRecheckSeconds = 0.25f;  // real seconds between two looks for a closed screen
+  static constexpr int ReviveCountLimit = 9;     // tray slots while the revive hints run
+  static constexpr float SecondHintDelay = 1;    // seconds between the two revive hints
+  static constexpr int SecondHintAbove = 5;      // a tray above this many tiles gets the second hint
+  static constexpr float LastSetSeconds = 0.5f;  // the last set is seen leaving before the win is decided
 
   Handle<Game> game;                            // the level flow that owns this component
   std::unique_ptr<::GameData> gameData;         // the board in play; null before the first Set

@@ -17,8 +17,9 @@ bool DailyRewardOpener::Due() {
 void DailyRewardOpener::Start() { StartCoroutine(OpenWhenDue()); }
 
 Routine DailyRewardOpener::OpenWhenDue() {
-  // Looked at by time while the notice is read, so the loop may sleep.
-  while (!PrivacyStatement::Accepted()) co_await WaitForSecondsRealtime{RecheckSeconds};
+  // The notice is accepted by a tap: looked at in the frames that follow it, the loop sleeping
+  // while the notice is read.
+  co_await SleepUntil{[] { return PrivacyStatement::Accepted(); }};
   co_await WaitForSecondsRealtime{Delay};
   StackUI* stack = StackUI::Instance();
   if (stack == nullptr || !Due()) co_return;
@@ -27,6 +28,6 @@ Routine DailyRewardOpener::OpenWhenDue() {
   stack->Show<DailyRewardUI>({}, false, true);
   // The tutorial's tip of a new level may have come up just before the calendar covered it: once
   // the calendar is gone, the board is announced again so the tip shows.
-  co_await StackUI::UntilNoScreen(RecheckSeconds);
+  co_await StackUI::UntilNoScreen();
   EventDispatcher::Instance().Dispatch(EventKey::CLEAR_BOARD);
 }

@@ -10,8 +10,7 @@
 class DailyRewardOpener final : public Component {
  public:
   static constexpr const char* DAILY_REWARD_OPENED = "DAILY_REWARD_OPENED";  // the period it last opened in
-  static constexpr float Delay = 0.6f;            // real seconds between the notice (or the start) and the calendar
-  static constexpr float RecheckSeconds = 0.25f;  // real seconds between two looks for the closed calendar
+  static constexpr float Delay = 0.6f;  // real seconds between the notice (or the start) and the calendar
 
   DailyRewardOpener() = default;
   DailyRewardOpener(const DailyRewardOpener& other) = default;

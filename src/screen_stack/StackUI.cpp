@@ -8,12 +8,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 
-Routine StackUI::UntilNoScreen(float recheckSeconds) {
-  for (;;) {
+Routine StackUI::UntilNoScreen() {
+  co_await SleepUntil{[] {
     const StackUI* stack = Instance();
-    if (stack == nullptr || stack->FrameCount() == 0) co_return;
-    co_await WaitForSecondsRealtime{recheckSeconds};
-  }
+    return stack == nullptr || stack->FrameCount() == 0;
+  }};
 }
 
 StackUI* StackUI::Instance() {

@@ -21,9 +21,10 @@ class StackUI final : public Component, public IFrameListener {
 
   // The scene's stack, looked up on first use and kept while it lives.
   static StackUI* Instance();
-  // A routine to await: it ends once no screen is on the stack (at once when none is), looking
-  // every `recheckSeconds` of real time rather than every frame, so the loop may sleep meanwhile.
-  static Routine UntilNoScreen(float recheckSeconds);
+  // A routine to await: it ends once no screen is on the stack (at once when none is). A screen
+  // closes in a frame that draws, so the stack is looked at in the frames that run anyway and
+  // the loop sleeps meanwhile.
+  static Routine UntilNoScreen();
 
   // Opens a new screen of class T (T::ClassName names its template) and answers it, or null when
   // its template is missing (one error line: the path followed by " not found!").

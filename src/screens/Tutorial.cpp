@@ -130,13 +130,18 @@ bool ButtonTutotial::MayShake() {
 
 Routine ButtonTutotial::Reminder() {
   for (;;) {
-    // One timed wait for the rest of the idle time (or a short one while held back), then the
-    // game time that passed is counted (from the take, when one restarted the count meanwhile).
+    // One timed wait for the rest of the idle time (or, held back by a screen or a level not in
+    // play, a sleep until that changes, which happens in a frame), then the game time that passed
+    // is counted (from the take, when one restarted the count meanwhile).
     const bool due = countTime > MaxTime;
     const double start = Time::time;
     const int seen = resets;
     if (!due || !MayShake()) {
-      co_await WaitForSeconds{due ? HeldBackRecheck : std::max(MaxTime - countTime, 0.0f) + 1.0f / 60.0f};
+      if (due) {
+        co_await SleepUntil{[this] { return MayShake(); }};
+      } else {
+        co_await WaitForSeconds{std::max(MaxTime - countTime, 0.0f) + 1.0f / 60.0f};
+      }
       countTime = static_cast<float>(resets == seen ? countTime + (Time::time - start) : Time::time - resetAt);
       continue;
     }

@@ -62,9 +62,8 @@ class ButtonTutotial final : public Component {
   static constexpr int ShakeVibrato = 10;
   static constexpr float ShakeRandomness = 90;
   static constexpr float ButtonGap = 1;  // seconds from one button's shake to the next
-  // While due but held back (a screen open, no level in play): seconds between two looks. The
-  // reminder waits by time, never frame by frame, so a still level lets the game loop sleep.
-  static constexpr float HeldBackRecheck = 0.25f;
+  // The reminder waits by time, or while due but held back (a screen open, no level in play)
+  // sleeps until that changes, never frame by frame: a still level lets the game loop sleep.
 
   float MaxTime = 10;                      // idle seconds before the first pass, default 10 (set in the template)
   std::vector<Handle<Transform>> buttons;  // the buttons to shake, in order (set in the template)

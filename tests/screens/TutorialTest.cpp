@@ -206,8 +206,8 @@ TEST(TutorialTest, TheReminderWaitsUnderAScreenAndOutsidePlay) {
   ASSERT_EQ(scene.Stack()->FrameCount(), 0);
   EXPECT_TRUE(starts[0].empty()) << "no shake once the level is decided";
   GameManager::SetState(GameState::Playing);
-  // Held back, it looks again every quarter second (by time, so a still level can sleep).
-  starts = ShakeStarts(scene, *reminder, 0.3);
+  // Held back, it shakes in the first frame after the hold ends.
+  starts = ShakeStarts(scene, *reminder, 2.0 / 60.0);
   EXPECT_EQ(starts[0].size(), 1u);
   // A screen opening in the middle of a pass ends it: the next button stays still.
   scene.TapButton(Object::FindObjectOfType<GamePlayUI>(), "Pause");

@@ -172,6 +172,8 @@ double Engine::IdleSeconds() const {
       case RoutineWait::Kind::Realtime:
         idle = std::min(idle, w.until - Time::unscaledTime);
         break;
+      case RoutineWait::Kind::Sleep:
+        break;  // looked at in the frames that run for other reasons
       default:
         return 0;  // a frame, or a condition checked every frame
     }
@@ -185,7 +187,8 @@ std::string Engine::AwakeReason() const {
   for (const auto& record : routines) {
     if (record->finished || !record->top) continue;
     const RoutineWait::Kind kind = record->wait.kind;
-    if (kind == RoutineWait::Kind::Seconds || kind == RoutineWait::Kind::Realtime) continue;
+    if (kind == RoutineWait::Kind::Seconds || kind == RoutineWait::Kind::Realtime || kind == RoutineWait::Kind::Sleep)
+      continue;
     const GameObject* object = record->owner != nullptr ? record->owner->gameObject : nullptr;
     return "a routine of '" + (object != nullptr ? object->name : std::string("?")) + "' waits frame by frame";
   }
@@ -911,6 +914,7 @@ void Engine::RunRoutines(bool endOfFrame) {
           ready = Time::unscaledTime + kTimeEpsilon >= w.until;
           break;
         case RoutineWait::Kind::Until:
+        case RoutineWait::Kind::Sleep:
           ready = !w.condition || w.condition();
           break;
         case RoutineWait::Kind::While:
@@ -965,25 +969,31 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitFr
   w.frame = Time::frameCount + std::max(1, f.frames);
   return {std::move(w)};
 }
-Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitUntil u) {
+namespace {
+// A wait for a condition, looked at from the next frame on.
+RoutineWait ConditionWait(RoutineWait::Kind kind, std::function<bool()> condition) {
   RoutineWait w;
-  w.kind = RoutineWait::Kind::Until;
+  w.kind = kind;
   w.frame = Time::frameCount + 1;
-  w.condition = std::move(u.condition);
-  return {std::move(w)};
+  w.condition = std::move(condition);
+  return w;
+}
+}  // namespace
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitUntil u) {
+  return {ConditionWait(RoutineWait::Kind::Until, std::move(u.condition))};
 }
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitWhile u) {
-  RoutineWait w;
-  w.kind = RoutineWait::Kind::While;
-  w.frame = Time::frameCount + 1;
-  w.condition = std::move(u.condition);
-  return {std::move(w)};
+  return {ConditionWait(RoutineWait::Kind::While, std::move(u.condition))};
 }
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitForEndOfFrame) {
   RoutineWait w;
   w.kind = RoutineWait::Kind::EndOfFrame;
   w.frame = Time::frameCount;
   return {std::move(w)};
+}
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(SleepUntil u) {
+  return {ConditionWait(RoutineWait::Kind::Sleep, std::move(u.condition))};
 }
 
 bool Coroutine::Running() const {

@@ -34,14 +34,22 @@ struct WaitWhile {
 };
 // Resume at the end of this frame, after drawing.
 struct WaitForEndOfFrame {};
+// Resume in the first later frame in which the condition holds, as WaitUntil does, but the
+// condition keeps no frames coming: the loop sleeps meanwhile, and it is looked at in the frames
+// that run anyway. For what only changes inside a frame that draws or is followed by frames (a
+// screen closing, the game's state, a tap's consequences): waiting frame by frame for it would
+// keep the loop awake at the frame rate, and looking by time would wake it for nothing.
+struct SleepUntil {
+  std::function<bool()> condition;
+};
 
 // What a suspended routine waits for; the scheduler reads it once per frame.
 struct RoutineWait {
-  enum class Kind { NextFrame, Frames, Seconds, Realtime, Until, While, EndOfFrame };
+  enum class Kind { NextFrame, Frames, Seconds, Realtime, Until, While, EndOfFrame, Sleep };
   Kind kind = Kind::NextFrame;
   int64_t frame = 0;                // resume at or after this frame (NextFrame, Frames; earliest for the rest)
   double until = 0;                 // resume once the clock reaches this (Seconds: game time, Realtime: real)
-  std::function<bool()> condition;  // Until / While
+  std::function<bool()> condition;  // Until / While / Sleep
 };
 
 class Routine {
@@ -81,6 +89,7 @@ class Routine {
     WaitAwaiter await_transform(WaitUntil w);
     WaitAwaiter await_transform(WaitWhile w);
     WaitAwaiter await_transform(WaitForEndOfFrame);
+    WaitAwaiter await_transform(SleepUntil u);
     // `co_yield nullptr;` reads as the engine idiom for "wait one frame".
     WaitAwaiter yield_value(std::nullptr_t) { return await_transform(NextFrame{}); }
     Routine&& await_transform(Routine&& nested) { return std::move(nested); }

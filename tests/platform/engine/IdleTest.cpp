@@ -83,6 +83,22 @@ TEST_F(IdleTest, TweensRoutinesAndFingersKeepFramesComing) {
   h.Step(2);
   EXPECT_DOUBLE_EQ(Idle(), Engine::MaxIdleSeconds);
 
+  // A sleeping condition keeps nothing awake, is looked at in every frame that runs, and its
+  // routine goes on in the first frame in which it holds.
+  bool open = true;
+  bool resumed = false;
+  host->StartCoroutine([](bool& screenOpen, bool& done) -> Routine {
+    co_await SleepUntil{[&screenOpen] { return !screenOpen; }};
+    done = true;
+  }(open, resumed));
+  h.Step(3);
+  EXPECT_DOUBLE_EQ(Idle(), Engine::MaxIdleSeconds) << "the loop may sleep while the condition waits";
+  EXPECT_EQ(h.engine().AwakeReason(), "");
+  open = false;
+  EXPECT_FALSE(resumed);
+  h.Step();
+  EXPECT_TRUE(resumed) << "the first frame that runs sees it";
+
   h.Press({100, 100});
   h.Step(3);
   EXPECT_EQ(Idle(), 0) << "a finger is down";
