@@ -138,7 +138,7 @@ Routine ButtonTutotial::Reminder() {
     const int seen = resets;
     if (!due || !MayShake()) {
       if (due) {
-        co_await SleepUntil{[this] { return MayShake(); }};
+        co_await SleepUntil{[] { return MayShake(); }};
       } else {
         co_await WaitForSeconds{std::max(MaxTime - countTime, 0.0f) + 1.0f / 60.0f};
       }
