@@ -1,5 +1,6 @@
-// Stored objects to and from JSON text through nlohmann-json: ordered objects for writing (the
-// member order is part of the format), strict shape checks when reading.
+// Stored objects to and from JSON text: the boards written straight to text, the rest through
+// nlohmann-json's ordered objects (the member order is part of the format); read through
+// nlohmann-json with strict shape checks.
 #include "persistence/StoredJson.h"
 
 #include <charconv>
@@ -25,51 +26,89 @@ double JsonFloat(float value) {
   return shortest;
 }
 
-// ---- writers ----
+// ---- the board, straight to text ----
+// A move stores the board and its newest undo snapshot, a few hundred cells each: building the
+// ordered tree first (an allocation per cell, a map per object) took most of that frame. The
+// board's family is written member for member exactly as the tree dumps it (compact, in member
+// order); its one real number is dumped by the library itself, so its digits are the same.
 
-Out Write(const Square& s) {
-  Out j = Out::object();
-  j["index"] = s.index;
-  j["value"] = s.value;
-  j["type"] = static_cast<int32_t>(s.type);
-  return j;
+void Append(std::string& out, int32_t v) {
+  char buffer[12];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, v);
+  out.append(buffer, written.ptr);
 }
 
-Out Write(const Coordinates& c) {
-  Out j = Out::object();
-  j["x"] = c.x;
-  j["y"] = c.y;
-  return j;
+void Append(std::string& out, const Square& s) {
+  out += "{\"index\":";
+  Append(out, s.index);
+  out += ",\"value\":";
+  Append(out, s.value);
+  out += ",\"type\":";
+  Append(out, static_cast<int32_t>(s.type));
+  out += '}';
 }
 
-Out Write(const IArray& a) {
-  Out j = Out::object();
-  j["coordinates"] = Write(a.coordinates);
-  Out data = Out::array();
-  for (const Square& s : a.data) data.push_back(Write(s));
-  j["data"] = std::move(data);
-  return j;
+void Append(std::string& out, const Coordinates& c) {
+  out += "{\"x\":";
+  Append(out, c.x);
+  out += ",\"y\":";
+  Append(out, c.y);
+  out += '}';
 }
 
-Out Write(const BoardData& b) {
-  Out j = Out::object();
-  j["board"] = Write(b.board);
-  return j;
+void Append(std::string& out, const IArray& a) {
+  out += "{\"coordinates\":";
+  Append(out, a.coordinates);
+  out += ",\"data\":[";
+  for (size_t i = 0; i < a.data.size(); ++i) {
+    if (i > 0) out += ',';
+    Append(out, a.data[i]);
+  }
+  out += "]}";
 }
 
-Out Write(const GameData& g) {
-  Out j = Out::object();
-  j["CountLimit"] = g.CountLimit;
-  Out layers = Out::array();
-  for (const BoardData& b : g.boardDatas) layers.push_back(Write(b));
-  j["boardDatas"] = std::move(layers);
-  Out tray = Out::array();
+void Append(std::string& out, const BoardData& b) {
+  out += "{\"board\":";
+  Append(out, b.board);
+  out += '}';
+}
+
+void Append(std::string& out, const GameData& g) {
+  out += "{\"CountLimit\":";
+  Append(out, g.CountLimit);
+  out += ",\"boardDatas\":[";
+  for (size_t i = 0; i < g.boardDatas.size(); ++i) {
+    if (i > 0) out += ',';
+    Append(out, g.boardDatas[i]);
+  }
+  out += "],\"squares\":[";
   // A tray slot without a tile is stored as an empty cell, so the list keeps its length.
-  for (const SquareRef& s : g.squares) tray.push_back(Write(s ? *s : Square()));
-  j["squares"] = std::move(tray);
-  j["time"] = JsonFloat(g.Time());
-  return j;
+  for (size_t i = 0; i < g.squares.size(); ++i) {
+    if (i > 0) out += ',';
+    Append(out, g.squares[i] ? *g.squares[i] : Square());
+  }
+  out += "],\"time\":";
+  out += Out(JsonFloat(g.Time())).dump();
+  out += '}';
 }
+
+void Append(std::string& out, const DataLevel& l) {
+  out += "{\"gameDatas\":[";
+  for (size_t i = 0; i < l.gameDatas.size(); ++i) {
+    if (i > 0) out += ',';
+    Append(out, l.gameDatas[i]);
+  }
+  out += "]}";
+}
+
+template <class T>
+std::string Text(const T& value) {
+  std::string out;
+  Append(out, value);
+  return out;
+}
+
+// ---- writers ----
 
 Out Write(const ReviewData& r) {
   Out j = Out::object();
@@ -81,14 +120,6 @@ Out Write(const ReviewData& r) {
     datas.push_back(std::move(e));
   }
   j["datas"] = std::move(datas);
-  return j;
-}
-
-Out Write(const DataLevel& l) {
-  Out j = Out::object();
-  Out boards = Out::array();
-  for (const GameData& g : l.gameDatas) boards.push_back(Write(g));
-  j["gameDatas"] = std::move(boards);
   return j;
 }
 
@@ -253,13 +284,13 @@ bool Parse(std::string_view text, T& out) {
 
 }  // namespace
 
-std::string ToJson(const Square& square) { return Write(square).dump(); }
-std::string ToJson(const Coordinates& coordinates) { return Write(coordinates).dump(); }
-std::string ToJson(const IArray& array) { return Write(array).dump(); }
-std::string ToJson(const BoardData& board) { return Write(board).dump(); }
-std::string ToJson(const GameData& game) { return Write(game).dump(); }
+std::string ToJson(const Square& square) { return Text(square); }
+std::string ToJson(const Coordinates& coordinates) { return Text(coordinates); }
+std::string ToJson(const IArray& array) { return Text(array); }
+std::string ToJson(const BoardData& board) { return Text(board); }
+std::string ToJson(const GameData& game) { return Text(game); }
 std::string ToJson(const ReviewData& review) { return Write(review).dump(); }
-std::string ToJson(const DataLevel& list) { return Write(list).dump(); }
+std::string ToJson(const DataLevel& list) { return Text(list); }
 std::string ToJson(const QuestProgress& quest) { return Write(quest).dump(); }
 
 bool FromJson(std::string_view text, Square& out) { return Parse(text, out); }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <string>
 
 #include "persistence/IPlayerPrefs.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -80,6 +83,68 @@ TEST_F(StoredJsonTest, ABoardReadsBackWhole) {
   for (size_t i = 0; i < game.boardDatas.size(); ++i)
     EXPECT_TRUE(back->boardDatas[i].board.Equal(game.boardDatas[i].board));
   EXPECT_EQ(back->Time(), 13.7f);
+}
+
+// The stored form as the library's ordered tree dumps it: the boards' writer used to build it.
+nlohmann::ordered_json Tree(const Square& s) {
+  return {{"index", s.index}, {"value", s.value}, {"type", static_cast<int32_t>(s.type)}};
+}
+nlohmann::ordered_json Tree(const GameData& g) {
+  nlohmann::ordered_json layers = nlohmann::ordered_json::array();
+  for (const BoardData& b : g.boardDatas) {
+    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+    for (const Square& cell : b.board.data) cells.push_back(Tree(cell));
+    nlohmann::ordered_json grid = {{"coordinates", {{"x", b.board.coordinates.x}, {"y", b.board.coordinates.y}}},
+                                   {"data", std::move(cells)}};
+    layers.push_back({{"board", std::move(grid)}});
+  }
+  nlohmann::ordered_json tray = nlohmann::ordered_json::array();
+  for (const SquareRef& s : g.squares) tray.push_back(Tree(s ? *s : Square()));
+  // The clock as the shortest decimal that reads back to the same float.
+  char digits[32];
+  const auto end = std::to_chars(digits, digits + sizeof digits, g.Time()).ptr;
+  return {{"CountLimit", g.CountLimit},
+          {"boardDatas", std::move(layers)},
+          {"squares", std::move(tray)},
+          {"time", std::strtod(std::string(digits, end).c_str(), nullptr)}};
+}
+
+// Boards are written straight to text, without the library's tree: the text must be the tree's,
+// character for character (members, order, compact form, the clock's digits), for every shape a
+// board takes, alone and in a list.
+TEST_F(StoredJsonTest, BoardsWrittenStraightToTextAreWhatTheLibraryWouldWrite) {
+  std::vector<GameData> boards;
+  boards.push_back(SmallBoard());
+  boards.emplace_back();  // no layers, no tray
+  for (const int layers : {3, 4}) {
+    GameData game(layers);
+    game.AddValues(layers, 12);
+    game.squares.push_back(std::make_shared<Square>(9, 4, Square::Type::Ruby));
+    game.squares.push_back(nullptr);  // an empty slot is written as an empty cell
+    boards.push_back(std::move(game));
+  }
+  IArray extremes(2, 1);
+  extremes.data[0].Set(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), Square::Type::Ruby);
+  std::vector<BoardData> layers;
+  layers.emplace_back(std::move(extremes));
+  boards.emplace_back(std::move(layers));
+  boards.back().CountLimit = -3;
+  const float times[] = {0.0f, -0.0f, 0.1f, 100.0f, 1e-45f, std::numeric_limits<float>::max(), 13.7f, 99.99999f};
+  DataLevel list;
+  for (GameData& game : boards) {
+    for (const float time : times) {
+      game.RestoreTime(time);
+      EXPECT_EQ(ToJson(game), Tree(game).dump()) << "clock " << time;
+    }
+    list.gameDatas.push_back(game.Clone());
+  }
+  nlohmann::ordered_json trees = nlohmann::ordered_json::array();
+  for (const GameData& game : list.gameDatas) trees.push_back(Tree(game));
+  const std::string text = ToJson(list);
+  EXPECT_EQ(text, nlohmann::ordered_json({{"gameDatas", std::move(trees)}}).dump());
+  DataLevel back;
+  ASSERT_TRUE(FromJson(text, back));
+  EXPECT_EQ(ToJson(back), text);
 }
 
 TEST_F(StoredJsonTest, FloatsComeBackBitForBit) {
