@@ -56,15 +56,30 @@ void Append(std::string& out, const Coordinates& c) {
   out += '}';
 }
 
+void Append(std::string& out, const BoardData& b);
+void Append(std::string& out, const GameData& g);
+
+// A list, its items written by `each` (each item's own Append when none is given).
+template <class List, class Each>
+void AppendList(std::string& out, const List& list, Each each) {
+  out += '[';
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) out += ',';
+    each(list[i]);
+  }
+  out += ']';
+}
+template <class List>
+void AppendList(std::string& out, const List& list) {
+  AppendList(out, list, [&out](const auto& item) { Append(out, item); });
+}
+
 void Append(std::string& out, const IArray& a) {
   out += "{\"coordinates\":";
   Append(out, a.coordinates);
-  out += ",\"data\":[";
-  for (size_t i = 0; i < a.data.size(); ++i) {
-    if (i > 0) out += ',';
-    Append(out, a.data[i]);
-  }
-  out += "]}";
+  out += ",\"data\":";
+  AppendList(out, a.data);
+  out += '}';
 }
 
 void Append(std::string& out, const BoardData& b) {
@@ -76,29 +91,20 @@ void Append(std::string& out, const BoardData& b) {
 void Append(std::string& out, const GameData& g) {
   out += "{\"CountLimit\":";
   Append(out, g.CountLimit);
-  out += ",\"boardDatas\":[";
-  for (size_t i = 0; i < g.boardDatas.size(); ++i) {
-    if (i > 0) out += ',';
-    Append(out, g.boardDatas[i]);
-  }
-  out += "],\"squares\":[";
+  out += ",\"boardDatas\":";
+  AppendList(out, g.boardDatas);
+  out += ",\"squares\":";
   // A tray slot without a tile is stored as an empty cell, so the list keeps its length.
-  for (size_t i = 0; i < g.squares.size(); ++i) {
-    if (i > 0) out += ',';
-    Append(out, g.squares[i] ? *g.squares[i] : Square());
-  }
-  out += "],\"time\":";
+  AppendList(out, g.squares, [&out](const SquareRef& s) { Append(out, s ? *s : Square()); });
+  out += ",\"time\":";
   out += Out(JsonFloat(g.Time())).dump();
   out += '}';
 }
 
 void Append(std::string& out, const DataLevel& l) {
-  out += "{\"gameDatas\":[";
-  for (size_t i = 0; i < l.gameDatas.size(); ++i) {
-    if (i > 0) out += ',';
-    Append(out, l.gameDatas[i]);
-  }
-  out += "]}";
+  out += "{\"gameDatas\":";
+  AppendList(out, l.gameDatas);
+  out += '}';
 }
 
 template <class T>
