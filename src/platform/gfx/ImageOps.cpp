@@ -92,12 +92,6 @@ void ToArgb(std::vector<uint32_t>& pixels) {
 namespace {
 
 constexpr char kRawMagic[4] = {'T', 'S', 'R', 'A'};
-constexpr uint32_t kRawMaxSide = 16384;
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 
 }  // namespace
 
@@ -109,24 +103,27 @@ uint32_t GetLittleU32(const unsigned char* in) {
          static_cast<uint32_t>(in[3]) << 24;
 }
 
+bool WriteLittleWords(std::FILE* file, const std::vector<uint32_t>& words) {
+  std::vector<unsigned char> bytes(words.size() * 4);
+  for (size_t i = 0; i < words.size(); ++i) PutLittleU32(&bytes[i * 4], words[i]);
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
 bool SaveRawImage(const Image& image, const std::string& path) {
   if (image.width <= 0 || image.height <= 0 || image.pixels.size() != static_cast<size_t>(image.width) * image.height)
     return false;
-  File f(std::fopen(path.c_str(), "wb"));
+  RawFile f(std::fopen(path.c_str(), "wb"));
   if (!f) return false;
   unsigned char header[12];
   std::memcpy(header, kRawMagic, 4);
   PutLittleU32(header + 4, static_cast<uint32_t>(image.width));
   PutLittleU32(header + 8, static_cast<uint32_t>(image.height));
   // Pixels are 0xAABBGGRR words: on a little-endian machine their bytes are R, G, B, A already.
-  std::vector<unsigned char> bytes(image.pixels.size() * 4);
-  for (size_t i = 0; i < image.pixels.size(); ++i) PutLittleU32(&bytes[i * 4], image.pixels[i]);
-  return std::fwrite(header, 1, sizeof header, f.get()) == sizeof header &&
-         std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+  return std::fwrite(header, 1, sizeof header, f.get()) == sizeof header && WriteLittleWords(f.get(), image.pixels);
 }
 
 std::unique_ptr<RawImageFile> RawImageFile::Open(const std::string& path, std::string* problem) {
-  File f(std::fopen(path.c_str(), "rb"));
+  RawFile f(std::fopen(path.c_str(), "rb"));
   if (!f) return nullptr;
   const auto damaged = [&](const std::string& why) {
     if (problem != nullptr) *problem = path + " is damaged: " + why;

@@ -30,9 +30,17 @@ void ToArgb(std::vector<uint32_t>& pixels);
 bool SaveRawImage(const Image& image, const std::string& path);
 Image LoadRawImage(const std::string& path, std::string* problem = nullptr);
 
-// A 32-bit word as the raw files store it, least significant byte first.
+// What the raw files (this one and the software renderer's levels) share: the largest side they
+// take, a file handle that closes itself, and 32-bit words stored least significant byte first.
+constexpr uint32_t kRawMaxSide = 16384;
+struct RawFileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using RawFile = std::unique_ptr<std::FILE, RawFileCloser>;
 void PutLittleU32(unsigned char* out, uint32_t v);
 uint32_t GetLittleU32(const unsigned char* in);
+// Writes the words in the files' byte order; false when the file takes fewer.
+bool WriteLittleWords(std::FILE* file, const std::vector<uint32_t>& words);
 // Reads columns [x, x + w) of rows [y, y + h) of a grid of 32-bit little-endian words,
 // `rowWords` to a row, that starts `offset` bytes into an unbuffered file, into `out` (w words a
 // row). False when the rows are not all there.

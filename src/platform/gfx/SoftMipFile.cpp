@@ -9,13 +9,7 @@
 namespace {
 
 constexpr char kMagic[4] = {'T', 'S', 'M', 'P'};
-constexpr uint32_t kMaxSide = 16384;
 constexpr size_t kHeaderBytes = 16;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
@@ -23,7 +17,7 @@ bool SaveSoftMipFile(const Image& image, const std::string& path) {
   if (image.width <= 0 || image.height <= 0 || image.pixels.size() != static_cast<size_t>(image.width) * image.height)
     return false;
   const std::vector<SoftTexture> levels = SoftMipChain(MakeSoftTexture(image));
-  File f(std::fopen(path.c_str(), "wb"));
+  RawFile f(std::fopen(path.c_str(), "wb"));
   if (!f) return false;
   unsigned char header[kHeaderBytes];
   std::memcpy(header, kMagic, 4);
@@ -31,16 +25,13 @@ bool SaveSoftMipFile(const Image& image, const std::string& path) {
   PutLittleU32(header + 8, static_cast<uint32_t>(image.height));
   PutLittleU32(header + 12, static_cast<uint32_t>(levels.size()));
   if (std::fwrite(header, 1, sizeof header, f.get()) != sizeof header) return false;
-  for (const SoftTexture& level : levels) {
-    std::vector<unsigned char> bytes(level.pixels.size() * 4);
-    for (size_t i = 0; i < level.pixels.size(); ++i) PutLittleU32(&bytes[i * 4], level.pixels[i]);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return false;
-  }
+  for (const SoftTexture& level : levels)
+    if (!WriteLittleWords(f.get(), level.pixels)) return false;
   return std::fflush(f.get()) == 0;
 }
 
 std::unique_ptr<SoftMipFile> SoftMipFile::Open(const std::string& path, std::string* problem) {
-  File f(std::fopen(path.c_str(), "rb"));
+  RawFile f(std::fopen(path.c_str(), "rb"));
   if (!f) return nullptr;
   const auto damaged = [&](const std::string& why) {
     if (problem != nullptr) *problem = path + " is damaged: " + why;
@@ -52,7 +43,7 @@ std::unique_ptr<SoftMipFile> SoftMipFile::Open(const std::string& path, std::str
   const uint32_t w = GetLittleU32(header + 4);
   const uint32_t h = GetLittleU32(header + 8);
   const uint32_t count = GetLittleU32(header + 12);
-  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide)
+  if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide)
     return damaged("a size of " + std::to_string(w) + "x" + std::to_string(h) + " pixels");
   // The renderer picks levels by its own rule: a file with other levels was made for another.
   const int expectedCount = SoftMipLevelCount(static_cast<int>(w), static_cast<int>(h));

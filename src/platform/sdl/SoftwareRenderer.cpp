@@ -416,40 +416,40 @@ TextureId SoftwareRenderer::CreateTexture(const Image& source) {
   return Adopt(SoftMipChain(MakeSoftTexture(source)));
 }
 
+TextureId SoftwareRenderer::Keep(Texture texture) {
+  const TextureId id = nextTexture++;
+  textures.emplace(id, std::move(texture));
+  return id;
+}
+
 TextureId SoftwareRenderer::Adopt(std::vector<SoftTexture> prepared) {
   if (prepared.empty()) return 0;
-  const TextureId id = nextTexture++;
   Texture texture;
   texture.width = prepared[0].width;
   texture.height = prepared[0].height;
   texture.levelCount = static_cast<int>(prepared.size());
   texture.levels = std::move(prepared);
-  textures.emplace(id, std::move(texture));
-  return id;
+  return Keep(std::move(texture));
 }
 
 TextureId SoftwareRenderer::Adopt(std::unique_ptr<RawImageFile> file) {
   if (!file) return 0;
-  const TextureId id = nextTexture++;
   Texture texture;
   texture.width = file->Width();
   texture.height = file->Height();
   texture.levelCount = SoftMipLevelCount(texture.width, texture.height);
   texture.file = std::move(file);
-  textures.emplace(id, std::move(texture));
-  return id;
+  return Keep(std::move(texture));
 }
 
 TextureId SoftwareRenderer::Adopt(std::unique_ptr<SoftMipFile> file) {
   if (!file) return 0;
-  const TextureId id = nextTexture++;
   Texture texture;
   texture.width = file->Width();
   texture.height = file->Height();
   texture.levelCount = file->Levels();
   texture.mips = std::move(file);
-  textures.emplace(id, std::move(texture));
-  return id;
+  return Keep(std::move(texture));
 }
 
 int SoftwareRenderer::WindowFor(Texture& texture, const RectInt& rect, int level) {

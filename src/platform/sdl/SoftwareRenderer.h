@@ -136,6 +136,8 @@ class SoftwareRenderer final : public SdlOutput {
     std::map<std::tuple<int, int, int, int, int>, int> windowOf;  // (level, x, y, w, h) -> index
     bool unreadable = false;                                      // the file failed a read, which was logged
   };
+  // Files the texture under a new id.
+  TextureId Keep(Texture texture);
   // The window index of the sprite rectangle at that level, cut now if needed; -1 when the
   // file could not be read (logged once per texture).
   int WindowFor(Texture& texture, const RectInt& rect, int level);
