@@ -109,12 +109,42 @@ std::string UriPath(const std::string& path) {
   return out;
 }
 
-// Copies every key of source into target (both open); false when source could not be read.
-bool CopyInto(sqlite3* target, sqlite3* source) {
-  sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
-  if (backup == nullptr) return false;
-  const int rc = sqlite3_backup_step(backup, -1);
-  sqlite3_backup_finish(backup);
+constexpr const char* kCreatePrefs =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+// Copies every key and value that can be read from source's "prefs" into target's (our own
+// shape, never the source's: its other columns, triggers or a view in its place would make the
+// copy refuse writes too). A key stored twice (no unique key) keeps the row read last. Answers
+// whether anything could be read.
+bool CopyRows(sqlite3* target, sqlite3* source) {
+  sqlite3_stmt* read = nullptr;
+  if (sqlite3_prepare_v2(source, "SELECT CAST(key AS TEXT), value FROM prefs WHERE key IS NOT NULL", -1, &read,
+                         nullptr) != SQLITE_OK) {
+    sqlite3_finalize(read);
+    return false;
+  }
+  sqlite3_stmt* write = nullptr;
+  if (sqlite3_prepare_v2(target,
+                         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+                         "excluded.value",
+                         -1, &write, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    return false;
+  }
+  std::string ignored;
+  Exec(target, "BEGIN", nullptr, ignored);
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+    sqlite3_bind_value(write, 1, sqlite3_column_value(read, 0));
+    sqlite3_bind_value(write, 2, sqlite3_column_value(read, 1));
+    sqlite3_step(write);
+    sqlite3_reset(write);
+  }
+  Exec(target, "COMMIT", nullptr, ignored);
+  sqlite3_finalize(write);
+  sqlite3_finalize(read);
+  // Rows read before a damaged page are kept all the same.
   return rc == SQLITE_DONE;
 }
 
@@ -230,11 +260,8 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(const std::filesystem::path& fil
     std::string* row;
   } setUp[] = {
       // Short while opening: a file still locked after this is tried again, then left alone.
-      {"PRAGMA busy_timeout = 500", nullptr},
-      {journal.c_str(), &mode},
-      {"PRAGMA synchronous = NORMAL", nullptr},
-      {"PRAGMA integrity_check", &check},
-      {"CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", nullptr},
+      {"PRAGMA busy_timeout = 500", nullptr}, {journal.c_str(), &mode}, {"PRAGMA synchronous = NORMAL", nullptr},
+      {"PRAGMA integrity_check", &check},     {kCreatePrefs, nullptr},
   };
   for (const auto& step : setUp) {
     rc = Exec(db, step.sql, step.row, error);
@@ -312,17 +339,7 @@ void PrefsStore::FallBackToMemory(const std::string& reason, bool copyTheFile) {
   std::string memoryError;
   OpenDatabase(":memory:", memoryError);
   bool kept = false;
-  if (source != nullptr && db != nullptr) {
-    kept = CopyInto(db, source);
-    // The copy replaced the schema under the prepared statements: prepare them again.
-    for (Statement* s : {&select, &upsert, &exists, &remove, &removeAll, &begin, &commit}) {
-      sqlite3_finalize(s->handle);
-      s->handle = nullptr;
-    }
-    std::string ignored;
-    Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", nullptr, ignored);
-    PrepareStatements(ignored);
-  }
+  if (source != nullptr && db != nullptr) kept = CopyRows(db, source);
   if (source != nullptr) sqlite3_close_v2(source);
   Debug::LogError(
       Debug::Format("PlayerPrefs: cannot save to {0} ({1}); playing on in memory{2}, nothing more is saved this run",
@@ -419,39 +436,84 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
   return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, 0)));
 }
 
-bool PrefsStore::Write(std::string_view key, Statement& statement, std::string_view what,
-                       const std::function<void(sqlite3_stmt*)>& bind) {
+bool PrefsStore::Write(const Change& change) {
   EndRead();  // the write commits on its own, at once
   // A group that already lost a write is rolled back at its end; a later write of it must not
   // reach the file on its own (SQLite may have ended the transaction with the failed statement).
   if (writeDepth > 0 && groupFailed) return false;
+  const bool deleting = change.kind == Change::Kind::Delete || change.kind == Change::Kind::DeleteAll;
   for (int pass = 0; pass < 2; ++pass) {
+    Statement& statement = change.kind == Change::Kind::Delete      ? remove
+                           : change.kind == Change::Kind::DeleteAll ? removeAll
+                                                                    : upsert;
     sqlite3_stmt* s = statement.handle;
     if (s == nullptr) return false;
-    bind(s);
+    if (change.kind != Change::Kind::DeleteAll) BindKey(s, change.key);
+    switch (change.kind) {
+      case Change::Kind::Int:
+        sqlite3_bind_int64(s, 2, change.number);
+        break;
+      case Change::Kind::Float:
+        sqlite3_bind_double(s, 2, change.real);
+        break;
+      case Change::Kind::Text:
+        sqlite3_bind_text(s, 2, change.text.data(), static_cast<int>(change.text.size()), SQLITE_STATIC);
+        break;
+      case Change::Kind::Delete:
+      case Change::Kind::DeleteAll:
+        break;
+    }
     const int rc = sqlite3_step(s);
     // The key is named, never the value: values may be anything the game stores.
     const std::string reason =
         rc == SQLITE_DONE
             ? std::string()
-            : Debug::Format("could not {0} '{1}': {2}", {std::string(what), std::string(key), sqlite3_errmsg(db)});
+            : Debug::Format("could not {0} '{1}': {2}",
+                            {deleting ? "delete" : "write", change.kind == Change::Kind::DeleteAll ? "*" : change.key,
+                             sqlite3_errmsg(db)});
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     if (rc == SQLITE_DONE) {
-      if (writeDepth == 0) Committed();
+      if (writeDepth == 0) {
+        Committed();
+      } else if (!inMemory) {
+        groupChanges.push_back(change);  // to write again should the file fail the group later
+      }
       return true;
     }
     // A file that stops taking writes (full disk, read-only, I/O error) is left as it is and the
-    // run goes on in memory, once; a value too large is that value's own trouble. Inside a group
-    // the whole group is rolled back instead: half of it must never be kept.
-    if (inMemory || (rc & 0xFF) == SQLITE_TOOBIG || writeDepth > 0) {
+    // run goes on in memory, once, with the group's earlier writes; a value too large is that
+    // value's own trouble, and inside a group it undoes the group: half of it is never kept.
+    if (inMemory || (rc & 0xFF) == SQLITE_TOOBIG) {
       if (writeDepth > 0) groupFailed = true;
       Debug::LogError("PlayerPrefs: " + reason);
       return false;
     }
-    FallBackToMemory(reason, false);
+    if (writeDepth > 0) {
+      if (!MoveGroupToMemory(reason)) return false;
+    } else {
+      FallBackToMemory(reason, false);
+    }
   }
   return false;
+}
+
+bool PrefsStore::MoveGroupToMemory(const std::string& reason) {
+  std::string ignored;
+  // The file keeps its last commit: none of the group reaches it.
+  if (db != nullptr && sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK", nullptr, ignored);
+  std::vector<Change> changes = std::move(groupChanges);
+  groupChanges.clear();
+  FallBackToMemory(reason, false);
+  std::string error = "no database";
+  if (db == nullptr || Exec(db, "BEGIN", nullptr, error) != SQLITE_OK) {
+    groupFailed = true;
+    Debug::LogError(Debug::Format("PlayerPrefs: could not go on with a transaction in memory: {0}", {error}));
+    return false;
+  }
+  for (const Change& change : changes)
+    if (!Write(change)) return false;  // Write has logged the line and marked the group failed
+  return true;
 }
 
 namespace {
@@ -468,24 +530,27 @@ void PrefsStore::Committed() {
 }
 
 bool PrefsStore::SetInt(std::string_view key, int32_t value) {
-  return Write(key, upsert, "write", [&](sqlite3_stmt* s) {
-    BindKey(s, key);
-    sqlite3_bind_int64(s, 2, value);
-  });
+  Change change;
+  change.kind = Change::Kind::Int;
+  change.key = std::string(key);
+  change.number = value;
+  return Write(change);
 }
 
 bool PrefsStore::SetFloat(std::string_view key, float value) {
-  return Write(key, upsert, "write", [&](sqlite3_stmt* s) {
-    BindKey(s, key);
-    sqlite3_bind_double(s, 2, static_cast<double>(value));
-  });
+  Change change;
+  change.kind = Change::Kind::Float;
+  change.key = std::string(key);
+  change.real = static_cast<double>(value);
+  return Write(change);
 }
 
 bool PrefsStore::SetString(std::string_view key, std::string_view value) {
-  return Write(key, upsert, "write", [&](sqlite3_stmt* s) {
-    BindKey(s, key);
-    sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-  });
+  Change change;
+  change.kind = Change::Kind::Text;
+  change.key = std::string(key);
+  change.text = std::string(value);
+  return Write(change);
 }
 
 bool PrefsStore::HasKey(std::string_view key) {
@@ -496,19 +561,28 @@ bool PrefsStore::HasKey(std::string_view key) {
 }
 
 bool PrefsStore::DeleteKey(std::string_view key) {
-  return Write(key, remove, "delete", [&](sqlite3_stmt* s) { BindKey(s, key); });
+  Change change;
+  change.kind = Change::Kind::Delete;
+  change.key = std::string(key);
+  return Write(change);
 }
 
 bool PrefsStore::DeleteAll() {
-  return Write("*", removeAll, "delete", [](sqlite3_stmt*) {});
+  Change change;
+  change.kind = Change::Kind::DeleteAll;
+  return Write(change);
 }
 
 bool PrefsStore::BeginTransaction() {
   if (writeDepth++ > 0) return !groupFailed;
   EndRead();
   groupFailed = false;
+  groupChanges.clear();
   std::string error = "no database";
   if (db != nullptr && Exec(db, "BEGIN IMMEDIATE", nullptr, error) == SQLITE_OK) return true;
+  // A file that will not open a group is a file that will not take writes: the group goes on in
+  // memory, as a single write would.
+  if (db != nullptr && !inMemory && MoveGroupToMemory("could not begin a transaction: " + error)) return true;
   // Without the transaction its writes would land one by one: the group keeps none of them.
   groupFailed = true;
   Debug::LogError(Debug::Format("PlayerPrefs: could not begin a transaction; its writes are not kept: {0}", {error}));
@@ -534,6 +608,15 @@ bool PrefsStore::CommitTransaction() {
     groupFailed = false;
   } else {
     ok = sqlite3_get_autocommit(db) == 0 && Exec(db, "COMMIT", nullptr, error) == SQLITE_OK;
+    // A file that cannot take the commit (the disk filled up as it was written): the group is
+    // kept in memory, whole, and the run goes on there.
+    if (!ok && !inMemory) {
+      ++writeDepth;  // the group's writes go again as the group's, not as writes of their own
+      const bool moved = MoveGroupToMemory("could not commit a transaction: " + error);
+      --writeDepth;
+      ok = moved && Exec(db, "COMMIT", nullptr, error) == SQLITE_OK;
+      groupFailed = false;
+    }
     if (ok) {
       Committed();
     } else {
@@ -543,6 +626,7 @@ bool PrefsStore::CommitTransaction() {
           Debug::Format("PlayerPrefs: could not commit a transaction; its writes are undone: {0}", {error}));
     }
   }
+  groupChanges.clear();
   if (saveAfterCommit) {
     saveAfterCommit = false;
     ok = Save() && ok;

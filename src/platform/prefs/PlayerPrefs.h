@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -32,9 +33,10 @@ class PrefsStore {
   // (not a database, corrupt, failing its integrity check) is moved aside as
   // "prefs.sqlite3.damaged-<stamp>" (never deleted) and a fresh store starts, with one error
   // line. A file that is locked, read-only, on a full disk or failing with I/O errors is tried
-  // again briefly, then left untouched: the store plays on in memory for this run from a copy of
-  // what the file holds (when it can be read), with one error line and the trouble listener told.
-  // The same happens to a directory that cannot hold a store.
+  // again briefly, then left untouched: the store plays on in memory for this run, in a store of
+  // its own shape holding every key and value of the file that can be read, with one error line
+  // and the trouble listener told. The same happens to a directory that cannot hold a store, and
+  // to a file whose "prefs" is of another shape (other columns, a view, no unique key, a trigger).
   static std::shared_ptr<PrefsStore> Open(const std::filesystem::path& directory);
 
   ~PrefsStore();
@@ -63,14 +65,18 @@ class PrefsStore {
   bool Save();
 
   // Groups the writes between them into one commit: a killed process keeps all of them or none.
-  // Transactions nest; only the outermost commit writes. A failed commit rolls the group back
-  // with one error line and answers false. Reads inside see the group's own writes.
+  // Transactions nest; only the outermost commit writes. Reads inside see the group's own writes.
+  // When the file fails the group (its begin, one of its writes or its commit: a full disk, a
+  // read-only file, an I/O error) the file keeps its last commit and the run goes on in memory
+  // exactly as after a failing single write: the group's writes so far are kept there and the
+  // group goes on, one error line, the trouble listener told. A group that fails in memory too,
+  // or loses a value too large to store, is rolled back whole with one error line; its later
+  // writes are refused and its commit answers false.
   bool BeginTransaction();
   bool CommitTransaction();
   bool InTransaction() const { return writeDepth > 0; }
   // Ends the innermost group and marks the whole group undone: the outermost end rolls back.
-  // A write that fails inside a group does the same by itself (one error line), and the group's
-  // later writes are refused, so a full disk never keeps half of it. False with none open.
+  // False with none open.
   bool RollbackTransaction();
 
   // Called after every write that reached the file: a write outside a group, or a group's
@@ -108,9 +114,20 @@ class PrefsStore {
   void BeginRead();
   // Ends the shared read transaction, so a write commits on its own and a checkpoint can finish.
   void EndRead();
+  // One write, kept while its group is open so that the group can go on in memory.
+  struct Change {
+    enum class Kind { Int, Float, Text, Delete, DeleteAll };
+    Kind kind = Kind::Int;
+    std::string key;
+    int64_t number = 0;  // Int
+    double real = 0.0;   // Float
+    std::string text;    // Text
+  };
   // Binds and runs one write statement; on a failing file, falls back to memory and runs it there.
-  bool Write(std::string_view key, Statement& statement, std::string_view what,
-             const std::function<void(sqlite3_stmt*)>& bind);
+  bool Write(const Change& change);
+  // The file failed the open group: roll it back there, go on in memory from the file's last
+  // commit and write the group's changes so far again; false when memory cannot take them.
+  bool MoveGroupToMemory(const std::string& reason);
   void Committed();
   sqlite3_stmt* BindKey(Statement& statement, std::string_view key);
   static void BindKey(sqlite3_stmt* statement, std::string_view key);
@@ -118,18 +135,19 @@ class PrefsStore {
   std::filesystem::path directory;  // the data directory this store belongs to
   bool inMemory = false;            // the fallback store: nothing survives this run
   sqlite3* db = nullptr;
-  Statement select;              // value of one key
-  Statement upsert;              // write one key
-  Statement exists;              // presence of one key
-  Statement remove;              // delete one key
-  Statement removeAll;           // delete every key
-  Statement begin;               // "BEGIN": the shared read transaction
-  Statement commit;              // "COMMIT": its end
-  bool reading = false;          // the shared read transaction is open
-  int writeDepth = 0;            // nesting of BeginTransaction; the write transaction is open above 0
-  bool saveAfterCommit = false;  // Save was asked for inside a transaction
-  bool groupFailed = false;      // a write of the open group failed, or a rollback was asked for
-  int64_t readSinceMicros = 0;   // when it was opened, on the monotonic clock
+  Statement select;                  // value of one key
+  Statement upsert;                  // write one key
+  Statement exists;                  // presence of one key
+  Statement remove;                  // delete one key
+  Statement removeAll;               // delete every key
+  Statement begin;                   // "BEGIN": the shared read transaction
+  Statement commit;                  // "COMMIT": its end
+  bool reading = false;              // the shared read transaction is open
+  int writeDepth = 0;                // nesting of BeginTransaction; the write transaction is open above 0
+  bool saveAfterCommit = false;      // Save was asked for inside a transaction
+  bool groupFailed = false;          // a write of the open group failed, or a rollback was asked for
+  std::vector<Change> groupChanges;  // the open group's writes so far, in order
+  int64_t readSinceMicros = 0;       // when it was opened, on the monotonic clock
 };
 
 // The store of the data directory in force, opened on first use. The engine-style static face

@@ -162,7 +162,8 @@ TEST(PrefsProcess, ATransactionReachesAnotherProcessWholeOrNotAtAll) {
   EXPECT_FALSE(store->CommitTransaction());  // nothing open
 }
 
-TEST(PrefsProcess, AGroupThatLosesAWriteKeepsNoneOfItsWrites) {
+// A group the file fails (a full disk) goes on in memory instead: PrefsTroubleTest.
+TEST(PrefsProcess, AGroupRolledBackKeepsNoneOfItsWrites) {
   TempDir dir;
   auto store = PrefsStore::Open(dir.Path());
   store->SetInt("LEVEL_MAX", 4);
@@ -174,7 +175,7 @@ TEST(PrefsProcess, AGroupThatLosesAWriteKeepsNoneOfItsWrites) {
   const struct {
     const char* end;
     bool kept;
-  } rows[] = {{"commit", true}, {"rollback", false}, {"a write fails", false}};
+  } rows[] = {{"commit", true}, {"rollback", false}};
   for (const auto& row : rows) {
     const int before = commits;
     store->SetInt("CURRENT_LEVEL", 1);
@@ -185,15 +186,9 @@ TEST(PrefsProcess, AGroupThatLosesAWriteKeepsNoneOfItsWrites) {
     store->BeginTransaction();  // nested: ends with the outer one
     store->SetInt("LEVEL_MAX", 5);
     store->CommitTransaction();
-    if (end == "rollback") store->RollbackTransaction();
-    if (end == "a write fails") {
-      // The disk fills up: this write fails, and the group's next write is refused too.
-      store->SetMaxPageCount(1);
-      EXPECT_FALSE(store->SetString("CURRENT_BOARD", std::string(64 * 1024, 'x')));
-      store->SetMaxPageCount(1 << 20);
-      EXPECT_FALSE(store->SetInt("WIN_REWARD", 3));
-      EXPECT_FALSE(store->CommitTransaction());
-    } else if (end == "commit") {
+    if (end == "rollback") {
+      store->RollbackTransaction();
+    } else {
       EXPECT_TRUE(store->CommitTransaction());
     }
     EXPECT_FALSE(store->InTransaction()) << end;

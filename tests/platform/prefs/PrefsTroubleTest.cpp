@@ -229,3 +229,156 @@ TEST(PrefsTrouble, ATroubleBeforeAnyoneListensIsToldToTheFirstListener) {
   PlayerPrefs::SetTroubleListener({});
   PlayerPrefs::Close();
 }
+
+namespace {
+
+// An int read straight from the file, beside the store under test; fallback when absent.
+int FileInt(const std::filesystem::path& dir, const char* key, int fallback) {
+  sqlite3* reader = nullptr;
+  const std::string uri = "file:" + (dir / PrefsStore::FileName).string() + "?mode=ro";
+  if (sqlite3_open_v2(uri.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+    sqlite3_close(reader);
+    return fallback;
+  }
+  sqlite3_stmt* select = nullptr;
+  int value = fallback;
+  if (sqlite3_prepare_v2(reader, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int(select, 0);
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(reader);
+  return value;
+}
+
+}  // namespace
+
+// A group (a win with its stars, a claim with its payout) that the file fails goes on in memory
+// as a single write does: all of the group kept for the run, one line, one notice, and the file
+// left at its last commit.
+TEST(PrefsTrouble, AGroupTheFileFailsGoesOnInMemoryWhole) {
+  //  where the file fails the group: its begin (another writer holds the file), one of its
+  //  writes (the file may grow no more), its commit (the disk fills up before the log is written)
+  for (const std::string where : {"begin", "write", "commit"}) {
+    TmpFs fs("1m");
+    TempDir plain;
+    if (where == "commit" && !fs.Mounted()) {
+      ADD_FAILURE() << "the full disk is a tmpfs, and " << fs.Why();
+      continue;
+    }
+    const std::filesystem::path dir = where == "commit" ? fs.Path() : plain.Path();
+    auto store = PrefsStore::Open(dir);
+    ASSERT_FALSE(store->InMemory());
+    store->SetInt("CURRENT_LEVEL", 1);
+    store->SetInt("LEVEL_MAX", 4);
+    store->Save();
+    Notices notices;
+    ScopedLogCapture log;
+
+    sqlite3* other = nullptr;
+    if (where == "begin") {
+      ASSERT_EQ(sqlite3_open((dir / PrefsStore::FileName).c_str(), &other), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    store->BeginTransaction();
+    EXPECT_TRUE(store->SetInt("CURRENT_LEVEL", 2)) << where;
+    store->BeginTransaction();  // nested: ends with the outer one
+    EXPECT_TRUE(store->SetInt("LEVEL_MAX", 5)) << where;
+    EXPECT_TRUE(store->CommitTransaction()) << where;
+    if (where == "write") store->SetMaxPageCount(1);
+    if (where == "commit") {
+      ASSERT_GT(fs.Fill(), 0u);
+    }
+    const std::string board(64 * 1024, 'b');  // larger than what is left
+    EXPECT_TRUE(store->SetString("CURRENT_BOARD", board)) << where;
+    EXPECT_TRUE(store->SetInt("WIN_REWARD", 3)) << where;
+    EXPECT_EQ(store->GetInt("CURRENT_LEVEL"), 2) << where << ": the group reads its own writes";
+    EXPECT_TRUE(store->CommitTransaction()) << where;
+
+    EXPECT_FALSE(store->InTransaction()) << where;
+    EXPECT_TRUE(store->InMemory()) << where;
+    EXPECT_EQ(store->GetInt("CURRENT_LEVEL"), 2) << where << ": the level won stays won";
+    EXPECT_EQ(store->GetInt("LEVEL_MAX"), 5) << where;
+    EXPECT_EQ(store->GetInt("WIN_REWARD"), 3) << where;
+    EXPECT_EQ(store->GetString("CURRENT_BOARD"), board) << where;
+    // The next group goes on in memory without a word.
+    store->BeginTransaction();
+    EXPECT_TRUE(store->SetInt("CURRENT_LEVEL", 3)) << where;
+    EXPECT_TRUE(store->CommitTransaction()) << where;
+    EXPECT_EQ(store->GetInt("CURRENT_LEVEL"), 3) << where;
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << where << ": one line";
+    EXPECT_EQ(notices.count, 1) << where << ": one notice";
+
+    if (other != nullptr) {
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+    }
+    store.reset();
+    std::filesystem::remove(fs.Path() / "filler");
+    EXPECT_EQ(FileInt(dir, "CURRENT_LEVEL", -1), 1) << where << ": the file keeps its last commit";
+    EXPECT_EQ(FileInt(dir, "WIN_REWARD", -1), -1) << where << ": and none of the group";
+  }
+}
+
+// A file whose "prefs" has another shape (written by another version, or by hand) takes none of
+// our writes. The run goes on in memory in a store of our own shape with every row that could be
+// read, so play and its writes go on; the file is never changed.
+TEST(PrefsTrouble, AStoreOfAnotherShapeGoesOnInMemoryWithItsRowsAndStaysUntouched) {
+  //  shape                      its schema and rows
+  const struct {
+    const char* shape;
+    const char* sql;
+  } rows[] = {
+      {"an extra NOT NULL column",
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value, owner TEXT NOT NULL);"
+       "INSERT INTO prefs VALUES ('CURRENT_LEVEL', 5, 'me'), ('REVIEW', '{\"datas\":[]}', 'me');"},
+      {"a view instead of a table",
+       "CREATE TABLE kept (k TEXT, v); INSERT INTO kept VALUES ('CURRENT_LEVEL', 5), ('REVIEW', '{\"datas\":[]}');"
+       "CREATE VIEW prefs (key, value) AS SELECT k, v FROM kept;"},
+      {"no unique key",
+       "CREATE TABLE prefs (key TEXT, value);"
+       "INSERT INTO prefs VALUES ('CURRENT_LEVEL', 4), ('CURRENT_LEVEL', 5), ('REVIEW', '{\"datas\":[]}');"},
+      {"a trigger that aborts",
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+       "INSERT INTO prefs VALUES ('CURRENT_LEVEL', 5), ('REVIEW', '{\"datas\":[]}');"
+       "CREATE TRIGGER no_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'read only'); END;"
+       "CREATE TRIGGER no_update BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'read only'); END;"
+       "CREATE TRIGGER no_delete BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'read only'); END;"},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    const std::filesystem::path file = dir.Path() / PrefsStore::FileName;
+    sqlite3* maker = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &maker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(maker, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(maker, row.sql, nullptr, nullptr, nullptr), SQLITE_OK) << row.shape;
+    sqlite3_close(maker);  // the last connection: the log is folded into the file
+    const std::string before = ReadAll(file);
+
+    Notices notices;
+    ScopedLogCapture log;
+    {
+      auto store = PrefsStore::Open(dir.Path());
+      EXPECT_EQ(store->GetInt("CURRENT_LEVEL"), 5) << row.shape << ": the progress is read";
+      EXPECT_TRUE(store->SetInt("CURRENT_LEVEL", 6)) << row.shape;
+      EXPECT_TRUE(store->InMemory()) << row.shape;
+      EXPECT_EQ(store->GetInt("CURRENT_LEVEL"), 6) << row.shape;
+      EXPECT_EQ(store->GetString("REVIEW"), "{\"datas\":[]}") << row.shape << ": every row read is kept";
+      // Every kind of write works in memory, one by one and in a group.
+      EXPECT_TRUE(store->SetString("CURRENT_BOARD", "{}")) << row.shape;
+      EXPECT_TRUE(store->SetFloat("VOLUME", 0.5f)) << row.shape;
+      EXPECT_TRUE(store->DeleteKey("REVIEW")) << row.shape;
+      EXPECT_FALSE(store->HasKey("REVIEW")) << row.shape;
+      store->BeginTransaction();
+      EXPECT_TRUE(store->SetInt("LEVEL_MAX", 6)) << row.shape;
+      EXPECT_TRUE(store->SetInt("WIN_REWARD", 3)) << row.shape;
+      EXPECT_TRUE(store->CommitTransaction()) << row.shape;
+      EXPECT_EQ(store->GetInt("WIN_REWARD"), 3) << row.shape;
+      EXPECT_EQ(store->GetFloat("VOLUME"), 0.5f) << row.shape;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << row.shape << ": one line";
+    EXPECT_EQ(notices.count, 1) << row.shape << ": one notice";
+    PlayerPrefs::Close();
+    EXPECT_EQ(ReadAll(file), before) << row.shape << ": the file is untouched";
+  }
+}
