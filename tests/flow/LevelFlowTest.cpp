@@ -10,6 +10,7 @@
 #include "screen_stack/StackUI.h"
 #include "support/PlayScene.h"
 #include "support/TempDir.h"
+#include "support/TmpFs.h"
 
 using Zelto::Settings;
 
@@ -358,3 +359,44 @@ TEST_F(LevelFlow, ADealThatCannotBeWonIsDealtAgainUnlessTheBuildTurnsThatOff) {
 }
 
 }  // namespace
+
+// The disk fills up during a tour: every move and every win is a transaction group, and the
+// first one the file fails moves the run to memory whole. Play goes on from the levels won, with
+// one line and one notice, and the file keeps what it held.
+TEST(LevelFlowOnAFullDisk, ATourGoesOnInMemoryFromTheLevelsWonWithOneLineAndOneNotice) {
+  TmpFs fs("1m");
+  if (!fs.Mounted()) GTEST_SKIP() << "the full disk is a tmpfs, and " << fs.Why();
+  int notices = 0;
+  PlayerPrefs::SetTroubleListener([&] { ++notices; });
+  {
+    PlayScene scene(fs.Path(), {.levels = {kNine, kNine, kNine, kNine}});
+    ASSERT_FALSE(PlayerPrefs::Store().InMemory());
+    ASSERT_GT(fs.Fill(), 0u);
+    ScopedLogCapture log;
+    for (int won = 0; won < 3; ++won) {
+      // Every tile by a real tap: nine tiles of three faces always clear (a tray of seven).
+      for (int taps = 0; taps < 9 && !scene.Views(-1, true).empty(); ++taps) {
+        scene.Tap(scene.Views(-1, true).front());
+        scene.Settle();
+      }
+      ASSERT_EQ(GameManager::gameState, GameState::Win) << "level " << won + 1;
+      EXPECT_EQ(Settings::CurrentLevel(), won + 1) << "the level won stays won";
+      scene.manager->Next();  // the win screen's Next
+      scene.harness->StepSeconds(0.6);
+      ASSERT_EQ(GameManager::gameState, GameState::Playing) << "level " << won + 2;
+    }
+    EXPECT_TRUE(PlayerPrefs::Store().InMemory());
+    EXPECT_EQ(Settings::CurrentLevel(), 3) << "the fourth level is in play";
+    EXPECT_EQ(Settings::LevelMax(), 3);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u) << "one line, not one per move";
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("PlayerPrefs"), std::string::npos);
+    EXPECT_EQ(notices, 1) << "the player is told once";
+  }
+  PlayerPrefs::SetTroubleListener({});
+  std::filesystem::remove(fs.Path() / "filler");
+  PlayerPrefs::Use(fs.Path());
+  EXPECT_FALSE(PlayerPrefs::Store().InMemory());
+  EXPECT_LT(Settings::CurrentLevel(), 3) << "the file keeps only what it took before the disk filled";
+  EXPECT_TRUE(PlayerPrefs::Store().IntegrityCheck());
+  PlayerPrefs::Close();
+}
