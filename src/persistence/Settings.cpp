@@ -93,21 +93,93 @@ namespace {
 
 constexpr int32_t ReviveCountLimit = 9;  // the tray limit while a revive's hints run
 
-// A board read from the store, taken only when the game could have written it.
-std::optional<GameData> ReadBoard(std::string_view key) {
-  std::optional<GameData> board = IPlayerPrefs::Get<GameData>(key);
-  if (!board) return board;
-  const bool limitOk = board->CountLimit == GameData::DefaultCountLimit || board->CountLimit == ReviveCountLimit;
-  const bool trayOk = limitOk && static_cast<int32_t>(board->squares.size()) <= board->CountLimit;
-  const float time = board->Time();
-  const bool clockOk = time >= 0.0f && time <= GameData::TimeMax;  // false for NaN too
-  if (limitOk && trayOk && clockOk) return board;
-  Debug::LogWarning(
-      Debug::Format("Settings: the board stored under '{0}' is out of range (tray limit {1}, {2} tray tiles, clock "
-                    "{3}); read as none",
-                    {std::string(key), Debug::Str(board->CountLimit),
-                     Debug::Str(static_cast<int>(board->squares.size())), Debug::Str(time)}));
+// Why a board read from the store is not one the game could have written; empty when it is.
+std::string OutOfRange(const GameData& board) {
+  const bool limitOk = board.CountLimit == GameData::DefaultCountLimit || board.CountLimit == ReviveCountLimit;
+  if (!limitOk || static_cast<int32_t>(board.squares.size()) > board.CountLimit) {
+    return Debug::Format("tray limit {0}, {1} tray tiles",
+                         {Debug::Str(board.CountLimit), Debug::Str(static_cast<int>(board.squares.size()))});
+  }
+  const float time = board.Time();
+  if (!(time >= Settings::MinStoredTime && time <= GameData::TimeMax)) {  // NaN fails too
+    return "clock " + Debug::Str(time);
+  }
+  if (board.boardDatas.size() > static_cast<size_t>(Settings::MaxStoredLayers)) {
+    return Debug::Format("{0} layers",
+                         {Debug::Str(static_cast<int>(std::min<size_t>(board.boardDatas.size(), INT32_MAX)))});
+  }
+  const auto faceOk = [](const Square& tile) { return tile.value >= 0 && tile.value <= Settings::MaxStoredFace; };
+  int64_t tiles = 0;
+  for (const BoardData& layer : board.boardDatas) {
+    const Coordinates& size = layer.board.coordinates;
+    if (size.x > Settings::MaxStoredSide || size.y > Settings::MaxStoredSide) {
+      return Debug::Format("a layer of {0} x {1} cells", {Debug::Str(size.x), Debug::Str(size.y)});
+    }
+    for (const Square& cell : layer.board.data) {
+      if (cell.type == Square::Type::Ruby) ++tiles;
+      if (!faceOk(cell)) return "face " + Debug::Str(cell.value);
+    }
+  }
+  for (const SquareRef& tile : board.squares) {
+    if (tile && !faceOk(*tile)) return "face " + Debug::Str(tile->value);
+  }
+  tiles += static_cast<int64_t>(board.squares.size());
+  if (tiles > Settings::MaxStoredTiles) return Debug::Format("{0} tiles", {Debug::Str(static_cast<int>(tiles))});
+  return {};
+}
+
+// A board read from the store, taken only when the game could have written it. Answers none
+// without a word for a missing or empty key; for anything else refused, none with why filled.
+std::optional<GameData> ParseBoard(std::string_view key, std::string& why) {
+  why.clear();
+  const std::string text = IPlayerPrefs::GetString(key);
+  if (text.empty()) return std::nullopt;
+  // Refused before parsing: a text far longer than any board is not worth the memory it takes.
+  if (text.size() > Settings::MaxStoredBoardText) {
+    why = Debug::Format("is out of range ({0} bytes of text)", {Debug::Str(static_cast<int>(text.size()))});
+    return std::nullopt;
+  }
+  GameData board;
+  if (!FromJson(text, board)) {
+    why = "is not a GameData";
+    return std::nullopt;
+  }
+  const std::string range = OutOfRange(board);
+  if (range.empty()) return board;
+  why = "is out of range (" + range + ")";
   return std::nullopt;
+}
+
+void WarnRefused(std::string_view key, const std::string& why) {
+  Debug::LogWarning(Debug::Format("Settings: the board stored under '{0}' {1}; read as none", {std::string(key), why}));
+}
+
+std::optional<GameData> ReadBoard(std::string_view key) {
+  std::string why;
+  std::optional<GameData> board = ParseBoard(key, why);
+  if (!why.empty()) WarnRefused(key, why);
+  return board;
+}
+
+// A snapshot of the undo history. One taken while a revive's nine slots were open may hold
+// more tiles than the usual seven and carry the usual limit (older versions copied the board
+// without its limit): it is read by the limit it was taken with, nine.
+std::optional<GameData> ReadSnapshot(std::string_view key, std::string& why) {
+  std::optional<GameData> snapshot = ParseBoard(key, why);
+  if (snapshot || why.empty()) return snapshot;
+  // Only the tray's count may be off: the same text read with the revive's limit, every other
+  // bound checked as before.
+  GameData board;
+  const std::string text = IPlayerPrefs::GetString(key);
+  if (text.size() > Settings::MaxStoredBoardText || !FromJson(text, board)) return std::nullopt;
+  const auto tray = static_cast<int32_t>(board.squares.size());
+  if (board.CountLimit != GameData::DefaultCountLimit || tray <= board.CountLimit || tray > ReviveCountLimit) {
+    return std::nullopt;
+  }
+  board.CountLimit = ReviveCountLimit;
+  if (!OutOfRange(board).empty()) return std::nullopt;
+  why.clear();
+  return board;
 }
 
 std::string HistoryKey(size_t index) { return std::string(Settings::CURRENT_HISTORY) + "_" + std::to_string(index); }
@@ -124,7 +196,14 @@ std::optional<GameData> Settings::CurrentBoard() { return ReadBoard(CURRENT_BOAR
 void Settings::SetCurrentBoard(const GameData* board) { IPlayerPrefs::Set(CURRENT_BOARD, board); }
 std::optional<GameData> Settings::CacheBoard() { return ReadBoard(CACHE_BOARD); }
 void Settings::SetCacheBoard(const GameData* board) { IPlayerPrefs::Set(CACHE_BOARD, board); }
-std::optional<ReviewData> Settings::Review() { return IPlayerPrefs::Get<ReviewData>(REVIEW); }
+std::optional<ReviewData> Settings::Review() {
+  std::optional<ReviewData> review = IPlayerPrefs::Get<ReviewData>(REVIEW);
+  // Star values are bounded like the stored counts, so the stars a win adds over the best so
+  // far, and any sum of them, stay far inside an int.
+  if (review)
+    for (ReviewData::Data& entry : review->datas) entry.value = std::clamp(entry.value, -MaxCount, MaxCount);
+  return review;
+}
 void Settings::SetReview(const ReviewData* review) { IPlayerPrefs::Set(REVIEW, review); }
 std::optional<::DataLevel> Settings::DataLevel() { return IPlayerPrefs::Get<::DataLevel>(DATA_LEVEL); }
 void Settings::SetDataLevel(const ::DataLevel* list) { IPlayerPrefs::Set(DATA_LEVEL, list); }
@@ -149,14 +228,19 @@ std::optional<std::vector<GameData>> Settings::BoardHistory() {
   // No room is reserved up front: a damaged count must not size an allocation.
   std::vector<GameData> history;
   for (size_t i = 0; i < count; ++i) {
-    std::optional<GameData> snapshot = ReadBoard(HistoryKey(i));
+    std::string why;
+    std::optional<GameData> snapshot = ReadSnapshot(HistoryKey(i), why);
     if (!snapshot) {
-      Debug::LogWarning(Debug::Format("Settings: the undo history has no readable snapshot {0} of {1}; read as none",
-                                      {Debug::Str(static_cast<int>(i)), Debug::Str(static_cast<int>(count))}));
-      return std::nullopt;
+      // Undo goes back as far as the snapshots before it: one bad snapshot costs only the later ones.
+      Debug::LogWarning(Debug::Format(
+          "Settings: the undo history has no readable snapshot {0} of {1} (it {2}); kept the {0} before it",
+          {Debug::Str(static_cast<int>(i)), Debug::Str(static_cast<int>(std::min<size_t>(count, INT32_MAX))),
+           why.empty() ? std::string("is missing") : why}));
+      break;
     }
     history.push_back(std::move(*snapshot));
   }
+  if (history.empty()) return std::nullopt;
   return history;
 }
 

@@ -2,6 +2,7 @@
 // preference store when it is used, and nothing is kept in memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,6 +44,16 @@ class Settings {
   // the next level, a bonus or the stars of a win never overflow.
   static constexpr int32_t MaxLevel = 999999;
   static constexpr int32_t MaxCount = 1000000000;
+
+  // What a stored board may hold. The game deals at most four layers of at most 8 x 9 cells (200
+  // cells, faces 1 .. the skin's count, 60 today); the bounds leave room for new levels and
+  // skins, and stop a hostile store from handing play thousands of layers or tiles.
+  static constexpr float MinStoredTime = -1.0f;  // the clock ends a frame's time below zero
+  static constexpr int32_t MaxStoredLayers = 8;
+  static constexpr int32_t MaxStoredSide = 16;    // cells along x and along y of one layer
+  static constexpr int32_t MaxStoredTiles = 256;  // on the board and in the tray together
+  static constexpr int32_t MaxStoredFace = 255;
+  static constexpr size_t MaxStoredBoardText = 256 * 1024;  // bytes; the largest bounded board is far smaller
 
   // ---- plain properties ----
   static int32_t CurrentLevel();  // 0-based index of the level being played; default 0
@@ -95,15 +106,16 @@ class Settings {
 
   // ---- objects: each read is a new object parsed from the stored text ----
   // A stored board is taken only as the game writes one: a tray limit of 7 or 9 (the revive's),
-  // no more tray tiles than that and a clock from 0 to 100 seconds; anything else reads as none
-  // with one warning naming the key.
+  // no more tray tiles than that, a clock from MinStoredTime to 100 seconds, and no more layers,
+  // cells, tiles or faces than the bounds below; anything else reads as none with one warning
+  // naming the key.
   static std::optional<GameData> CurrentBoard();       // the board in progress
   static void SetCurrentBoard(const GameData* board);  // nullptr stores "no board"
   static void SetCurrentBoard(const GameData& board) { SetCurrentBoard(&board); }
   static std::optional<GameData> CacheBoard();  // the layout of the last level taken, faces not dealt
   static void SetCacheBoard(const GameData* board);
   static void SetCacheBoard(const GameData& board) { SetCacheBoard(&board); }
-  static std::optional<ReviewData> Review();  // best stars per level
+  static std::optional<ReviewData> Review();  // best stars per level; values read within -MaxCount .. MaxCount
   static void SetReview(const ReviewData* review);
   static void SetReview(const ReviewData& review) { SetReview(&review); }
   static std::optional<::DataLevel> DataLevel();  // a list of boards; nothing in the game writes it
@@ -115,8 +127,9 @@ class Settings {
   // costs one board and one snapshot however long the history; stored snapshots beyond the
   // history (taken back by a revert) are removed.
   static void SetBoardInProgress(const GameData& board, const std::vector<GameData>& history, size_t unchanged);
-  // The stored undo history; none when there is none or any snapshot of it is unreadable (one
-  // warning), so a history is only ever resumed whole.
+  // The stored undo history, oldest first; none when there is none. A missing or refused
+  // snapshot ends it with one warning: the snapshots before it are kept, so undo still reaches
+  // back that far. A snapshot taken while a revive's slots were open reads with their limit.
   static std::optional<std::vector<GameData>> BoardHistory();
   // Removes the stored undo history.
   static void ClearBoardHistory();

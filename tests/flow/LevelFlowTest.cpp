@@ -3,9 +3,12 @@
 // and the stocks, what analytics hears, and a restart on the same data directory.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "model/DealSolver.h"
 #include "persistence/BuildConfig.h"
 #include "persistence/Settings.h"
+#include "persistence/StoredJson.h"
 #include "platform/engine/Resources.h"
 #include "screen_stack/StackUI.h"
 #include "support/PlayScene.h"
@@ -102,6 +105,20 @@ TEST_F(LevelFlow, WinningAdvancesTheLevelAndReportsTheNextOne) {
   EXPECT_EQ(Param<std::string>(finish, "result"), "win");
   EXPECT_EQ(Param<std::string>(scene.analytics.Last("Win"), "Level"), "5");
   EXPECT_EQ(Settings::Review()->Item(4), scene.Board().GetReview());
+}
+
+// The stars a win adds over the level's best are a difference with a stored value: a damaged
+// best far below zero must not overflow it (the debug build would stop there).
+TEST_F(LevelFlow, AWinOverAHugeNegativeStoredBestAddsStarsWithoutOverflow) {
+  ReviewData review;
+  review.SetItem(0, INT32_MIN);
+  Settings::SetReview(review);
+  PlayScene scene(dir.Path(), {.levels = {kNine, kNine}});
+  scene.manager->Win();
+  EXPECT_EQ(Settings::CurrentLevel(), 1);
+  EXPECT_GT(Settings::WinReward(), 0);
+  EXPECT_LE(Settings::WinReward(), Settings::MaxCount);
+  EXPECT_EQ(Settings::Review()->Item(0), scene.Board().GetReview());
 }
 
 TEST_F(LevelFlow, SkippingPaysBoostersOnlyWhenItFirstReachesEveryFifthLevel) {
@@ -271,6 +288,52 @@ TEST_F(LevelFlow, ReplayOnTheFirstLevelStaysOnIt) {
   EXPECT_EQ(scene.Board().SquareCount(), 9);
 }
 
+// The bounds a stored board is held to leave room for every board the game deals: each authored
+// level and the generator's boards, dealt and with a full tray, read back as they were stored.
+// The clock never ends a level, and it stops a frame's time below zero: a board played past
+// its clock is still the player's board after a restart, with its history.
+TEST_F(LevelFlow, ABoardWhoseClockRanOutInPlayResumesAsItWas) {
+  std::string stored;
+  size_t history = 0;
+  {
+    PlayScene scene(dir.Path(), {.levels = {kNine}});
+    scene.Tap(scene.Views(-1, true).front());
+    scene.harness->StepSeconds(GameData::TimeMax + 1.0);
+    ASSERT_LT(scene.Board().Time(), 0.0f) << "the frame that ran it out took it below zero";
+    ASSERT_EQ(GameManager::gameState, GameState::Playing);
+    scene.Tap(scene.Views(-1, true).front());  // a move stores the board
+    scene.Settle();
+    stored = ToJson(scene.Board());
+    history = scene.Sub()->gameDatas.size();
+  }
+  ScopedLogCapture log;
+  PlayScene again(dir.Path(), {.levels = {kNine}});
+  EXPECT_EQ(ToJson(again.Board()), stored) << "the same board, its clock as it ran out";
+  EXPECT_EQ(again.Sub()->gameDatas.size(), history) << "with its undo history";
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
+TEST_F(LevelFlow, EveryBoardTheGameDealsFitsWhatAStoredBoardMayHold) {
+  const GameResource authored = GameResourceLoader::Load(TESSERA_SOURCE_DIR "/assets/GameResource.json");
+  ASSERT_GT(authored.GameDataCount(), 0);
+  std::vector<GameData> boards;
+  for (const GameData& level : authored.gameDatas) boards.push_back(level.Clone());
+  Random::InitState(11);
+  for (int i = 0; i < 200; ++i) boards.push_back(GameResource::GetData());
+  ScopedLogCapture log;
+  for (GameData& board : boards) {
+    board.AddValues(40, 60);
+    board.CountLimit = SubGame::ReviveCountLimit;
+    for (int i = 0; i < board.CountLimit; ++i)
+      board.squares.push_back(std::make_shared<Square>(0, 59, Square::Type::Ruby));
+    Settings::SetCurrentBoard(board);
+    const std::optional<GameData> stored = Settings::CurrentBoard();
+    ASSERT_TRUE(stored.has_value()) << ToJson(board).substr(0, 200);
+    EXPECT_EQ(ToJson(*stored), ToJson(board));
+  }
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
 TEST_F(LevelFlow, AStoredBoardOutOfRangeIsNoneWithOneWarningAndTheLevelStartsAfresh) {
   const std::string layer = R"([{"board":{"coordinates":{"x":1,"y":3},"data":[{"index":0,"value":4,"type":1},)"
                             R"({"index":1,"value":4,"type":1},{"index":2,"value":4,"type":1}]}}])";
@@ -281,8 +344,9 @@ TEST_F(LevelFlow, AStoredBoardOutOfRangeIsNoneWithOneWarningAndTheLevelStartsAfr
     const char* time;
     bool kept;
   } rows[] = {
-      {7, 0, "100", true}, {9, 8, "12.5", true}, {7, 0, "0", true},   {0, 0, "50", false}, {6, 0, "50", false},
-      {8, 0, "50", false}, {40, 0, "50", false}, {7, 8, "50", false}, {7, 0, "-1", false}, {7, 0, "100.5", false},
+      {7, 0, "100", true},  {9, 8, "12.5", true}, {7, 0, "0", true},     {7, 0, "-0.0066", true},
+      {7, 0, "-1", true},   {0, 0, "50", false},  {6, 0, "50", false},   {8, 0, "50", false},
+      {40, 0, "50", false}, {7, 8, "50", false},  {7, 0, "-1.5", false}, {7, 0, "100.5", false},
   };
   for (const auto& row : rows) {
     std::string tray;

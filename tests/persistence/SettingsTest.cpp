@@ -295,24 +295,119 @@ TEST_F(SettingsTest, TheBoardInProgressKeepsItsHistoryWritingOnlyWhatChanged) {
   EXPECT_FALSE(Settings::BoardHistory());
 }
 
-TEST_F(SettingsTest, AHistoryWithAMissingOrBadSnapshotIsNoneWithOneWarning) {
-  //  count         snapshot 1
+// A board with a tray of tiles tray, under limit limit.
+std::string TrayBoard(int32_t limit, int tray, float time) {
+  GameData board = Board(time);
+  board.CountLimit = limit;
+  for (int i = 0; i < tray; ++i) board.squares.push_back(std::make_shared<Square>(0, 10 + i % 3, Square::Type::Ruby));
+  return ToJson(board);
+}
+
+TEST_F(SettingsTest, AHistoryKeepsTheSnapshotsBeforeAMissingOrBadOneWithOneWarning) {
+  const std::string ok = ToJson(Board(100));
+  // A snapshot taken while a revive's nine slots were open, by a version that copied the board
+  // without its limit: eight tiles under the usual seven.
+  const std::string revived = TrayBoard(7, 8, 60);
+  //  stored count   stored snapshots (null: none)               read back   warnings
   const struct {
     int32_t count;
-    const char* second;
-  } rows[] = {{2, "{\"CountLimit\":3}"}, {3, nullptr}, {2147483647, nullptr}};
+    std::vector<const char*> snapshots;
+    size_t kept;
+    size_t warnings;
+  } rows[] = {
+      {3, {ok.c_str(), "{\"CountLimit\":3}", ok.c_str()}, 1, 1},
+      {3, {ok.c_str(), ok.c_str(), nullptr}, 2, 1},
+      {2147483647, {ok.c_str()}, 1, 1},
+      {2, {"{\"boardDatas\":7}", ok.c_str()}, 0, 1},
+      {3, {ok.c_str(), revived.c_str(), ok.c_str()}, 3, 0},
+  };
   for (const auto& row : rows) {
-    IPlayerPrefs::SetString("CURRENT_HISTORY_0", ToJson(Board(100)));
-    if (row.second != nullptr) IPlayerPrefs::SetString("CURRENT_HISTORY_1", row.second);
+    for (size_t i = 0; i < row.snapshots.size(); ++i)
+      if (row.snapshots[i] != nullptr)
+        IPlayerPrefs::SetString("CURRENT_HISTORY_" + std::to_string(i), row.snapshots[i]);
     IPlayerPrefs::SetInt("CURRENT_HISTORY", row.count);
     ScopedLogCapture log;
-    EXPECT_FALSE(Settings::BoardHistory()) << row.count;
-    EXPECT_GE(log.Count(LogLevel::Warning), 1u) << row.count;
+    const std::optional<std::vector<GameData>> history = Settings::BoardHistory();
+    EXPECT_EQ(history ? history->size() : 0u, row.kept) << row.count;
+    EXPECT_EQ(history.has_value(), row.kept > 0) << row.count;
+    EXPECT_EQ(log.Count(LogLevel::Warning), row.warnings) << row.count;
     // A damaged count does not keep the removal going.
     Settings::ResetData();
     EXPECT_FALSE(IPlayerPrefs::HasKey("CURRENT_HISTORY")) << row.count;
     EXPECT_FALSE(IPlayerPrefs::HasKey("CURRENT_HISTORY_0")) << row.count;
   }
+}
+
+TEST_F(SettingsTest, ASnapshotIsReadByTheTrayLimitItWasTakenWith) {
+  //  limit stored   tray tiles   read back with limit (0: refused)
+  const struct {
+    int32_t limit;
+    int tray;
+    int32_t readLimit;
+  } rows[] = {{7, 7, 7}, {9, 9, 9}, {7, 8, 9}, {7, 9, 9}, {7, 10, 0}, {9, 10, 0}, {8, 8, 0}};
+  for (const auto& row : rows) {
+    IPlayerPrefs::SetString("CURRENT_HISTORY_0", TrayBoard(row.limit, row.tray, 50));
+    IPlayerPrefs::SetInt("CURRENT_HISTORY", 1);
+    ScopedLogCapture log;
+    const std::optional<std::vector<GameData>> history = Settings::BoardHistory();
+    ASSERT_EQ(history.has_value(), row.readLimit > 0) << row.limit << " " << row.tray;
+    if (history) {
+      EXPECT_EQ(history->front().CountLimit, row.readLimit) << row.limit << " " << row.tray;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), row.readLimit > 0 ? 0u : 1u) << row.limit << " " << row.tray;
+  }
+  // The board in progress is the game's own: a tray over its limit there is refused.
+  IPlayerPrefs::SetString("CURRENT_BOARD", TrayBoard(7, 8, 50));
+  ScopedLogCapture log;
+  EXPECT_FALSE(Settings::CurrentBoard());
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+// A board of layers of side x side cells, each cell a tile of face face.
+std::string ShapedBoard(int layers, int x, int y, int face) {
+  std::string cells;
+  for (int i = 0; i < x * y; ++i)
+    cells += (i ? "," : "") + std::string("{\"index\":") + std::to_string(i) + ",\"value\":" + std::to_string(face) +
+             ",\"type\":1}";
+  const std::string layer = "{\"board\":{\"coordinates\":{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+                            "},\"data\":[" + cells + "]}}";
+  std::string list;
+  for (int i = 0; i < layers; ++i) list += (i ? "," : "") + layer;
+  return "{\"CountLimit\":7,\"boardDatas\":[" + list + "],\"squares\":[],\"time\":50}";
+}
+
+TEST_F(SettingsTest, AStoredBoardHoldsNoMoreThanTheGameCanDeal) {
+  //  layers   x    y    face   read back
+  const struct {
+    int layers;
+    int x;
+    int y;
+    int face;
+    bool kept;
+  } rows[] = {
+      {3, 8, 9, 59, true},                              // three full layers of the largest grid dealt
+      {Settings::MaxStoredLayers, 3, 3, 1, true},       // as many layers as a stored board may hold
+      {Settings::MaxStoredLayers + 1, 1, 1, 1, false},  // a layer more
+      {102, 1, 1, 1, false},                            // a tower that never ends its level
+      {1, Settings::MaxStoredSide + 1, 1, 1, false},    // too wide
+      {1, 1, Settings::MaxStoredSide + 1, 1, false},    // too deep
+      {2, 12, 12, 1, false},                            // 288 tiles
+      {1, 3, 3, Settings::MaxStoredFace, true},         // the highest face
+      {1, 3, 3, Settings::MaxStoredFace + 1, false},    // a face no skin has
+      {1, 3, 3, -4, false},                             // a face below none
+  };
+  for (const auto& row : rows) {
+    IPlayerPrefs::SetString("CURRENT_BOARD", ShapedBoard(row.layers, row.x, row.y, row.face));
+    ScopedLogCapture log;
+    EXPECT_EQ(Settings::CurrentBoard().has_value(), row.kept) << row.layers << " " << row.x << "x" << row.y;
+    EXPECT_EQ(log.Count(LogLevel::Warning), row.kept ? 0u : 1u) << row.layers << " " << row.x << "x" << row.y;
+  }
+  // 100,000 one-cell layers are refused by their length, before any of it is parsed.
+  IPlayerPrefs::SetString("CURRENT_BOARD", ShapedBoard(100000, 1, 1, 1));
+  ScopedLogCapture log;
+  EXPECT_FALSE(Settings::CurrentBoard());
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+  EXPECT_NE(log.Texts(LogLevel::Warning)[0].find("bytes of text"), std::string::npos);
 }
 
 TEST_F(SettingsTest, AnUnreadableBoardIsNoneAndStaysStored) {
