@@ -1,6 +1,8 @@
 // The quest list, its rows, the claim flag and the feeding of the quests.
 #include "rewards/QuestView.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/Clock.h"
@@ -122,10 +124,13 @@ void QuestTracker::OnWin() {
 
 void QuestTracker::ReportBest() {
   Report(QuestName::High_Score, Settings::LevelMax());
-  int32_t stars = 0;
+  // Summed wide and pinned at the stored counts' bound: a damaged review of huge values must
+  // neither wrap nor overflow.
+  int64_t stars = 0;
   if (const std::optional<ReviewData> review = Settings::Review())
-    for (const ReviewData::Data& entry : review->datas) stars += std::max(0, entry.value);
-  Report(QuestName::The_Collector, stars);
+    for (const ReviewData::Data& entry : review->datas)
+      stars = std::min<int64_t>(stars + std::max(0, entry.value), Settings::MaxCount);
+  Report(QuestName::The_Collector, static_cast<int32_t>(stars));
 }
 
 void QuestTracker::OnBooster() { Report(QuestName::Power_Overwhelming, 1); }

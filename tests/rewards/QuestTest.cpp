@@ -169,3 +169,27 @@ TEST_F(QuestTest, TheTrackerFeedsTheAuthoredQuestsFromTheGamesEvents) {
   }
   Resources::UnregisterAll();
 }
+
+// Star values come from the store, which may hold anything: their sum is pinned at the bound of
+// the stored counts, never wrapped (the debug build would stop on the overflow).
+TEST_F(QuestTest, TheCollectorsStarsSaturateOverHugeStoredValues) {
+  Resources::UnregisterAll();
+  Resources::RegisterAsset<QuestResource>(QuestResource::AssetName, [] {
+    return QuestResource::Load(std::string(TESSERA_SOURCE_ASSETS) + "/Quests.json");
+  });
+  {
+    ReviewData review;
+    review.SetItem(0, std::numeric_limits<int32_t>::max());
+    review.SetItem(1, 3);
+    review.SetItem(2, std::numeric_limits<int32_t>::min());  // counts nothing, takes nothing away
+    review.SetItem(3, std::numeric_limits<int32_t>::max());
+    Settings::SetReview(review);
+    TestHarness harness;
+    GameObject::Create("Quests")->AddComponent<QuestTracker>();
+    harness.Step();
+    QuestResource* quests = QuestResource::Instance();
+    ASSERT_NE(quests, nullptr);
+    EXPECT_EQ(quests->Find(QuestName::The_Collector)->Progress(), Settings::MaxCount);
+  }
+  Resources::UnregisterAll();
+}
