@@ -3,6 +3,7 @@
 // early leaving the screen as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,29 @@ TEST(LoseUITest, ReviveAfterAWatchedVideoHintsTwiceWithNineSlotsThenPlayGoesOnWi
   ASSERT_NE(find("video_ads_watch"), nullptr);
   EXPECT_EQ(find("video_ads_watch")->parameters["placement"], "revive");
   EXPECT_EQ(find("video_ads_watch")->parameters["result"], "Watched");
+}
+
+// The revive's hints take tiles while nine slots are open, and each take is an undo snapshot:
+// after the revive the stored history reads back whole, so a restart keeps every Undo.
+TEST(LoseUITest, TheHistoryTakenDuringAReviveReadsBackWhole) {
+  EndScreensScene scene(LoseOnTap({11, 12, 13, 14, 15, 16}, {17, 17, 17, 16, 16, 11, 11}));
+  LoseUI* screen = LoseByTap(scene, 17);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(ReviveThroughVideo(scene, screen));
+  scene.Seconds(1.75);
+  ASSERT_TRUE(GameManager::IsState(GameState::Playing));
+  scene.TapTile(11);  // a move stores the board with its history
+  scene.Settle();
+  const std::vector<GameData>& taken = scene.Sub()->gameDatas;
+  const bool overSeven = std::any_of(taken.begin(), taken.end(), [](const GameData& snapshot) {
+    return snapshot.squares.size() > static_cast<size_t>(GameData::DefaultCountLimit);
+  });
+  ASSERT_TRUE(overSeven) << "a snapshot holds the revive's extra tiles";
+  ScopedLogCapture log;
+  const std::optional<std::vector<GameData>> stored = Settings::BoardHistory();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->size(), taken.size());
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
 TEST(LoseUITest, AfterTheReviveTheTrayIsJudgedOnceMore) {
