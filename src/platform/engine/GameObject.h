@@ -50,7 +50,7 @@ class GameObject final : public Object {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
  private:
-  friend class Engine;
+  friend class SceneGraph;
   friend class Object;
   struct Key {};
   using CloneFn = std::unique_ptr<Component> (*)(const Component&);

@@ -53,7 +53,7 @@ class Object {
   static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
  private:
-  friend class Engine;
+  friend class SceneGraph;
   friend class HandleBase;
   uint32_t slotIndex;      // registry slot
   bool destroyed = false;  // set when the engine destroys the object

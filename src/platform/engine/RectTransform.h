@@ -53,7 +53,7 @@ class RectTransform : public Transform {
 
  private:
   friend class Transform;
-  friend class Engine;
+  friend class SceneGraph;
   Vector2 ParentSize() const;
   Vector2 AnchorReference() const;  // the anchor point the anchored position is measured from, in parent space
   void SyncAnchoredFromLocal();     // after someone set the local position directly

@@ -53,17 +53,12 @@ SpriteRenderer::Bounds SpriteRenderer::bounds() const {
 
 void SpriteRenderer::OnEnable() {
   Engine& engine = Engine::Current();
-  drawSerial = engine.NextDrawSerial();
-  engine.sprites.push_back(this);
+  drawSerial = engine.Presenter().NextDrawSerial();
+  engine.Presenter().Sprites().Register(this);
   Engine::visualDirty = true;
 }
 
 void SpriteRenderer::OnDisable() {
-  auto& list = Engine::Current().sprites;
-  const auto it = std::find(list.begin(), list.end(), this);
-  if (it != list.end()) {
-    *it = list.back();
-    list.pop_back();
-  }
+  Engine::Current().Presenter().Sprites().Unregister(this);
   Engine::visualDirty = true;
 }

@@ -167,7 +167,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 worldScale = LossyScale();
   Engine& engine = Engine::Current();
   const bool wasActive = gameObject->activeInHierarchy();
-  engine.Reparent(this, newParent);
+  engine.Graph().Reparent(this, newParent);
   if (worldPositionStays) {
     if (newParent == nullptr) {
       localPosition = worldPos;
@@ -184,7 +184,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (isRect) static_cast<RectTransform*>(this)->SyncAnchoredFromLocal();
     MarkDirty();
   }
-  engine.OnActivationChanged(gameObject, wasActive);
+  engine.Graph().OnActivationChanged(gameObject, wasActive);
 }
 
 Transform* Transform::root() const {

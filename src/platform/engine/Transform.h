@@ -112,7 +112,7 @@ class Transform : public Component {
   Vector3 localScale{1, 1, 1};  // default 1
 
  private:
-  friend class Engine;
+  friend class SceneGraph;
   friend class GameObject;
   Transform* parentLink = nullptr;
   std::vector<Transform*> children;  // sibling order
