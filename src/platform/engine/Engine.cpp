@@ -173,7 +173,6 @@ void Engine::SetScreenSize(int width, int height) {
 }
 
 void Engine::SetFocus(bool hasFocus) {
-  focused = hasFocus;
   for (auto& handle : graph.EnabledComponents())
     if (Component* c = handle.Get()) c->OnApplicationFocus(hasFocus);
 }

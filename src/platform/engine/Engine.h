@@ -74,7 +74,6 @@ class Engine {
   int ScreenWidth() const { return screenWidth; }
   int ScreenHeight() const { return screenHeight; }
   void SetFocus(bool hasFocus);  // sends OnApplicationFocus to every active component
-  bool HasFocus() const { return focused; }
   // The window was closed or the back-end asked to quit; the app's loop ends.
   bool QuitRequested() const { return quitRequested; }
   // Asks the app's loop to end; OnApplicationQuit reaches the components at the end of this
@@ -153,7 +152,6 @@ class Engine {
 
   int screenWidth = 540;   // pixels
   int screenHeight = 960;  // pixels
-  bool focused = true;
   bool quitRequested = false;
   bool quitSent = false;  // OnApplicationQuit went out
   bool stepping = false;  // inside Step

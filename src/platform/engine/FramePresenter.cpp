@@ -91,10 +91,6 @@ void FramePresenter::DrawSprites(const Camera& camera) {
       x0 = -x0;
       x1 = -x1;
     }
-    if (r->flipY()) {
-      y0 = -y0;
-      y1 = -y1;
-    }
     const Affine& m = r->transform->LocalToWorld();
     auto toScreen = [&](float x, float y) {
       const float wx = m.m[0][0] * x + m.m[0][1] * y + m.m[0][3];

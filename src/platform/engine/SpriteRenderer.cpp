@@ -22,19 +22,8 @@ void SpriteRenderer::SetFlipX(bool value) {
   flipHorizontal = value;
   Engine::visualDirty = true;
 }
-void SpriteRenderer::SetFlipY(bool value) {
-  flipVertical = value;
-  Engine::visualDirty = true;
-}
 
-Vector2 SpriteRenderer::size() const {
-  if (customSize.x >= 0) return customSize;
-  return spriteRef != nullptr ? spriteRef->WorldSize() : Vector2{};
-}
-void SpriteRenderer::SetSize(Vector2 value) {
-  customSize = value;
-  Engine::visualDirty = true;
-}
+Vector2 SpriteRenderer::size() const { return spriteRef != nullptr ? spriteRef->WorldSize() : Vector2{}; }
 
 SpriteRenderer::Bounds SpriteRenderer::bounds() const {
   const Vector2 s = size();

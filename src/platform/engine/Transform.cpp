@@ -221,13 +221,6 @@ Transform* Transform::Find(std::string_view path) const {
   return at == this ? nullptr : const_cast<Transform*>(at);
 }
 
-bool Transform::IsChildOf(const Transform* other) const {
-  for (const Transform* t = this; t != nullptr; t = t->parentLink) {
-    if (t == other) return true;
-  }
-  return false;
-}
-
 int Transform::GetSiblingIndex() const {
   const std::vector<Transform*>& list = parentLink != nullptr ? parentLink->children : Engine::Current().Roots();
   const auto it = std::find(list.begin(), list.end(), this);
