@@ -17,6 +17,8 @@ SceneGraph::SceneGraph(RoutineScheduler& routines_, Registry<Component>& drawers
   templateRoot->templateSpace = true;
 }
 
+// ---- creation and activation ----------------------------------------------------------------
+
 GameObject* SceneGraph::NewObject(std::string_view name, Transform* parent, bool rect) {
   if (parent != nullptr && parent->IsDestroyed()) {
     Debug::LogError(Debug::Format("Creating {0} under a destroyed parent; it becomes a root", {std::string(name)}));
@@ -341,6 +343,34 @@ void SceneGraph::DestroyComponentNow(Component* c) {
   Engine::visualDirty = true;
 }
 
+void SceneGraph::DestroyUnkept() {
+  std::vector<Transform*> old = roots;
+  for (Transform* root : old) {
+    if (!root->gameObject->keepOnLoad) DestroyObjectNow(root->gameObject);
+  }
+}
+
+void SceneGraph::DestroyAll() {
+  // Quitting: every object gets its OnDisable and OnDestroy, as on a real shutdown.
+  std::vector<Transform*> all = roots;
+  for (Transform* root : all) DestroyObjectNow(root->gameObject);
+  DestroyObjectNow(templateRoot);
+}
+
+void SceneGraph::FreeAll() {
+  zombieComponents.clear();
+  zombieObjects.clear();
+  objects.clear();
+}
+
+double SceneGraph::SecondsToNextDestroy(double limit) const {
+  double idle = limit;
+  for (const PendingDestroy& pending : destroyQueue) idle = std::min(idle, Time::RealSecondsUntil(pending.at));
+  return idle;
+}
+
+// ---- the frame's start and update phases ----------------------------------------------------
+
 void SceneGraph::RunStarts() {
   std::vector<Handle<Component>> due;
   due.swap(startQueue);
@@ -384,6 +414,8 @@ void SceneGraph::RemoveFromList(std::vector<Component*>& list, int& slot) {
   slot = -1;
 }
 
+// ---- traversal ------------------------------------------------------------------------------
+
 void SceneGraph::ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive) const {
   std::vector<Transform*> stack(roots.rbegin(), roots.rend());
   while (!stack.empty()) {
@@ -405,30 +437,4 @@ std::vector<Handle<Component>> SceneGraph::EnabledComponents() const {
       },
       false);
   return targets;
-}
-
-void SceneGraph::DestroyUnkept() {
-  std::vector<Transform*> old = roots;
-  for (Transform* root : old) {
-    if (!root->gameObject->keepOnLoad) DestroyObjectNow(root->gameObject);
-  }
-}
-
-void SceneGraph::DestroyAll() {
-  // Quitting: every object gets its OnDisable and OnDestroy, as on a real shutdown.
-  std::vector<Transform*> all = roots;
-  for (Transform* root : all) DestroyObjectNow(root->gameObject);
-  DestroyObjectNow(templateRoot);
-}
-
-void SceneGraph::FreeAll() {
-  zombieComponents.clear();
-  zombieObjects.clear();
-  objects.clear();
-}
-
-double SceneGraph::SecondsToNextDestroy(double limit) const {
-  double idle = limit;
-  for (const PendingDestroy& pending : destroyQueue) idle = std::min(idle, Time::RealSecondsUntil(pending.at));
-  return idle;
 }
