@@ -43,11 +43,6 @@ bool AllowedScheme(const std::string& url) {
 }
 }  // namespace
 
-bool Application::isFocused() {
-  Engine* engine = Engine::CurrentOrNull();
-  return engine == nullptr || engine->HasFocus();
-}
-
 bool Application::OpenURL(const std::string& url) {
   if (!AllowedScheme(url) || url.find_first_of("\r\n") != std::string::npos) {
     Debug::LogWarning(Debug::Format("Application.OpenURL: refusing the address \"{0}\"", {url}));

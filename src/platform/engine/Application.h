@@ -18,8 +18,6 @@ struct Application {
   static inline std::string identifier = "com.tessera.game";
   static inline std::string version = "0.1.0";  // the build's version text
 
-  static bool isFocused();
-
   // Opens an address through the back-end (browser or store). Only web, store and mail
   // addresses are passed on; anything else is refused with one warning line. Without a back-end
   // the address is logged and recorded in OpenedUrls. Answers whether it went anywhere: false for

@@ -10,7 +10,7 @@ Camera* Camera::main() {
   Engine* engine = Engine::CurrentOrNull();
   if (engine == nullptr) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : engine->cameras) {
+  for (Camera* c : engine->Presenter().Cameras().Items()) {
     if (c->gameObject->CompareTag("MainCamera")) return c;
     if (first == nullptr) first = c;
   }
@@ -18,13 +18,12 @@ Camera* Camera::main() {
 }
 
 void Camera::OnEnable() {
-  Engine::Current().cameras.push_back(this);
+  Engine::Current().Presenter().Cameras().Register(this);
   Engine::visualDirty = true;
 }
 
 void Camera::OnDisable() {
-  auto& list = Engine::Current().cameras;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  Engine::Current().Presenter().Cameras().Unregister(this);
   Engine::visualDirty = true;
 }
 

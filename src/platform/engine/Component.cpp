@@ -7,21 +7,21 @@
 void Component::SetEnabled(bool value) {
   if (enabledSelf == value || IsDestroyed()) return;
   enabledSelf = value;
-  Engine::Current().OnEnabledChanged(this);
+  Engine::Current().Graph().OnEnabledChanged(this);
 }
 
 RectTransform* Component::rectTransform() const { return transform != nullptr ? transform->AsRect() : nullptr; }
 
 Coroutine Component::StartCoroutine(Routine routine) {
-  return Engine::Current().StartRoutine(this, std::move(routine));
+  return Engine::Current().Routines().Start(this, std::move(routine));
 }
 
 void Component::StopCoroutine(Coroutine& coroutine) {
   if (coroutine.id == 0) return;
-  Engine::Current().StopRoutine(coroutine.id);
+  Engine::Current().Routines().Stop(coroutine.id);
   coroutine.id = 0;
 }
 
 void Component::StopAllCoroutines() {
-  if (routineCount > 0) Engine::Current().StopRoutines(this);
+  if (routineCount > 0) Engine::Current().Routines().StopAll(this);
 }

@@ -70,8 +70,11 @@ class Component : public Object {
   bool wantsGUI = false;  // OnGUI is called (developer overlays such as a frame-time display)
 
  private:
-  friend class Engine;
+  friend class Engine;          // focus and quit messages
+  friend class FramePresenter;  // OnGUI
   friend class GameObject;
+  friend class RoutineScheduler;
+  friend class SceneGraph;
 
   bool enabledSelf = true;    // the switch, copied by clones
   bool awoken = false;        // Awake has run

@@ -1,5 +1,5 @@
-// The engine core: owns every scene object, runs the frame, and schedules lifecycle calls,
-// routines, tweens, drawing and destruction. One Engine exists at a time (the app or a test makes it).
+// The engine: runs the frame over its parts (the scene graph, the routine scheduler, the tweens,
+// the frame presenter, scene loading). One Engine exists at a time (the app or a test makes it).
 //
 // One frame (Engine::Step), in this order:
 //   1. time       Time::* advance (scaled time capped at Time::maximumDeltaTime)
@@ -7,17 +7,19 @@
 //                 touches and mouse state; then the UI's pointer pass (EngineHooks::pointerPhase)
 //                 finds what each pointer is over and sends UI pointer down/up/click/drag
 //   3. dispatcher actions queued for this frame (from any thread) run
-//   4. starts     Start() of every component enabled since the last frame, in enable order
-//   5. Update     Update() of every active, enabled component, in enable order
+//   4. starts     Start() of every component enabled since the last frame, in enable order (SceneGraph)
+//   5. Update     Update() of every active, enabled component, in enable order (SceneGraph)
 //   6. routines   routines whose wait is over resume (next frame, frames, seconds, until/while)
-//   7. tweens     every playing tween advances; completion callbacks run here
-//   8. LateUpdate LateUpdate() of every active, enabled component
+//                 (RoutineScheduler)
+//   7. tweens     every playing tween advances; completion callbacks run here (TweenRunner)
+//   8. LateUpdate LateUpdate() of every active, enabled component (SceneGraph)
 //   9. draw       only when something visible changed since the last draw (see visualDirty):
 //                 sprite renderers by sorting order, then the UI overlay (EngineHooks::overlayDraw)
-//  10. end of frame  routines waiting for the end of the frame resume
+//                 (FramePresenter)
+//  10. end of frame  routines waiting for the end of the frame resume (RoutineScheduler)
 //  11. destroys   objects and components destroyed this frame (or whose delay ran out) get
-//                 OnDisable/OnDestroy, their handles turn null, memory is freed; then a
-//                 requested scene load replaces the scene.
+//                 OnDisable/OnDestroy, their handles turn null, memory is freed (SceneGraph);
+//                 then a requested scene load replaces the scene (SceneLoader).
 //  12. quit       in the frame a quit was first asked for, every enabled component gets
 //                 OnApplicationQuit (the game stores what it must keep); the app's loop ends.
 // After a frame, IdleSeconds() tells the loop how long it may wait for an OS event before the
@@ -28,35 +30,24 @@
 // (creation, AddComponent, SetActive(true), Instantiate under an active parent).
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "platform/engine/FramePresenter.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/SceneGraph.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/engine/Time.h"
 
 class IBackend;
 class IRenderer;
-class Camera;
 class Collider2D;
-class SpriteRenderer;
 class TweenRunner;
-
-// One started routine, owned by the engine.
-struct RoutineRecord {
-  uint64_t id = 0;               // Coroutine id, never reused
-  Component* owner = nullptr;    // the routine stops when this is disabled or destroyed
-  std::coroutine_handle<> top;   // the started coroutine (owns the nested ones)
-  std::coroutine_handle<> leaf;  // the innermost suspended coroutine, resumed next
-  RoutineWait wait;              // what the leaf waits for
-  bool running = false;          // inside a resume right now
-  bool finished = false;         // ended or stopped; the record is dropped after the phase
-};
 
 class Engine {
  public:
@@ -83,7 +74,6 @@ class Engine {
   int ScreenWidth() const { return screenWidth; }
   int ScreenHeight() const { return screenHeight; }
   void SetFocus(bool hasFocus);  // sends OnApplicationFocus to every active component
-  bool HasFocus() const { return focused; }
   // The window was closed or the back-end asked to quit; the app's loop ends.
   bool QuitRequested() const { return quitRequested; }
   // Asks the app's loop to end; OnApplicationQuit reaches the components at the end of this
@@ -101,7 +91,7 @@ class Engine {
   std::string AwakeReason() const;
   // Asks for a frame at (or soon after) this real time (Time::unscaledTime): a picture that
   // changes with time, such as a bar that crosses its next pixel, says when it next needs one.
-  void WakeAt(double unscaledTime);
+  void WakeAt(double unscaledTime) { presenter.WakeAt(unscaledTime); }
   // The longest sleep: components whose Update changes the picture without asking for a wake
   // are still seen within this time. Below Time::maximumDeltaTime, so a sleep loses no game time.
   static constexpr double MaxIdleSeconds = 0.25;
@@ -113,144 +103,68 @@ class Engine {
   const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
 
   // Drawing goes through the back-end's renderer; without one the draw phase does nothing.
-  void SetRenderer(IRenderer* value);
-  IRenderer* GetRenderer() const { return renderer; }
+  void SetRenderer(IRenderer* value) { presenter.SetRenderer(value); }
+  IRenderer* GetRenderer() const { return presenter.GetRenderer(); }
   // Runs on a back-end: its renderer draws, its events feed input, focus and the screen size.
   void SetBackend(IBackend* value);
   IBackend* GetBackend() const { return backend; }
   // Set by anything that changes what the screen shows; cleared by a draw. A back-end may sleep
-  // through frames in which it stays false.
+  // through frames in which it stays false. Default true, so the first frame draws.
   static inline bool visualDirty = true;
-  int DrawCount() const { return drawCount; }  // frames actually drawn so far
+  int DrawCount() const { return presenter.DrawCount(); }  // frames actually drawn so far
   // Saves this frame as a PNG right after it is drawn (see ScreenCapture).
-  void RequestCapture(std::string path) { captures.push_back(std::move(path)); }
+  void RequestCapture(std::string path) { presenter.RequestCapture(std::move(path)); }
 
   // Scenes: builders registered by index; LoadScene takes effect at the end of the frame.
-  void RegisterScene(int index, std::string name, std::function<void()> build);
-  void LoadScene(int index);
-  void LoadSceneNow(int index);  // before the first frame, or from tests
-  int ActiveSceneIndex() const { return activeScene; }
+  void RegisterScene(int index, std::string name, std::function<void()> build) {
+    scenes.Register(index, std::move(name), std::move(build));
+  }
+  void LoadScene(int index) { scenes.Load(index); }
+  void LoadSceneNow(int index) { scenes.LoadNow(index); }  // before the first frame, or from tests
+  int ActiveSceneIndex() const { return scenes.ActiveIndex(); }
 
   // Every root of the loaded scene (kept objects included), in order.
-  const std::vector<Transform*>& Roots() const { return roots; }
+  const std::vector<Transform*>& Roots() const { return graph.Roots(); }
   // Visits every scene object depth-first in sibling order (templates excluded).
-  void ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive) const;
-  size_t ObjectCount() const { return objects.size(); }
+  void ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive) const {
+    graph.ForEachObject(visit, includeInactive);
+  }
+  size_t ObjectCount() const { return graph.ObjectCount(); }
 
-  // ---- used by the engine's own parts ----
-  GameObject* NewObject(std::string_view name, Transform* parent, bool rect);
-  void AttachComponent(GameObject* owner, std::unique_ptr<Component> component, GameObject::CloneFn clone);
-  void ReplaceTransform(GameObject* owner, std::unique_ptr<Transform> replacement);
-  void OnActivationChanged(GameObject* object, bool wasActive);
-  void OnEnabledChanged(Component* component);
-  void Reparent(Transform* child, Transform* newParent);
-  void QueueDestroy(Object* object, float delay);
-  void DestroyImmediate(Object* object);
-  void KeepOnLoad(Object* object);
-  // Clones original under parent; with a pose, the clone's world position and rotation are set
-  // before it wakes.
-  GameObject* Clone(const GameObject* original, Transform* parent, const Vector3* position = nullptr,
-                    const Vector3* eulerDegrees = nullptr);
-  GameObject* TemplateRoot() const { return templateRoot; }
-  // While a template is built, objects created without a parent go under the inactive template
-  // holder, so nothing in a template wakes up.
-  void BeginTemplateBuild() { ++buildingTemplates; }
-  void EndTemplateBuild() { --buildingTemplates; }
+  // ---- the parts, for the engine's own code (scene objects, components, resources, renderers) ----
+  SceneGraph& Graph() { return graph; }
+  RoutineScheduler& Routines() { return routines; }
+  FramePresenter& Presenter() { return presenter; }
+  TweenRunner& Tweens() { return *tweens; }
+  // Enabled colliders, for the 2D point query.
+  Registry<Collider2D>& Colliders() { return colliders; }
   // Built templates and loaded data assets of this engine, by path (see Resources.h).
   struct ResourceCache;
   ResourceCache& Cache() { return *cache; }
 
-  Coroutine StartRoutine(Component* owner, Routine routine);
-  void StopRoutine(uint64_t id);
-  void StopRoutines(Component* owner);
-  bool RoutineRunning(uint64_t id) const;
-  RoutineRecord* RecordFor(uint64_t id) const;
-
-  TweenRunner& Tweens() { return *tweens; }
-  int NextDrawSerial() { return ++drawSerial; }
-  std::vector<Camera*> cameras;           // enabled cameras, in enable order
-  std::vector<Collider2D*> colliders;     // enabled colliders
-  std::vector<SpriteRenderer*> sprites;   // enabled sprite renderers
-  std::vector<Component*> guiComponents;  // enabled components with wantsGUI, in enable order
-
  private:
-  void RunStarts();
-  void RunUpdates(bool late);
-  void RunRoutines(bool endOfFrame);
-  void Resume(RoutineRecord& record);
-  void FinishRoutine(RoutineRecord& record);
-  void RunDestroys();
   void SendQuit();
-  // What, other than a routine, needs the next frame at once (what it is, for AwakeReason);
-  // null when nothing does.
+  // What, other than a routine or a timed wake-up, needs the next frame at once (what it is,
+  // for AwakeReason); null when nothing does.
   const char* PendingWork() const;
-  // Every enabled component of the active objects, as handles: a message sent to them may
-  // destroy some of the others.
-  std::vector<Handle<Component>> EnabledComponents() const;
-  void Draw();
-  void DrawSprites(const Camera& camera);
-  GameObject* MakeObject(std::string_view name, bool rect);
-  void ActivateTree(GameObject* object);
-  void DeactivateTree(GameObject* object);
-  void EnableComponent(Component* c);
-  void DisableComponent(Component* c);
-  void DestroyObjectNow(GameObject* object);
-  void DestroyComponentNow(Component* component);
-  void ReleaseObject(GameObject* object);
-  void RemoveFromList(std::vector<Component*>& list, int& slot);
-  void CompactList(std::vector<Component*>& list, bool late);
-  void CloneTree(const GameObject* source, Transform* parent,
-                 std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
 
   static inline Engine* current = nullptr;
 
-  int screenWidth = 540;
-  int screenHeight = 960;
-  bool focused = true;
+  int screenWidth = 540;   // pixels
+  int screenHeight = 960;  // pixels
   bool quitRequested = false;
   bool quitSent = false;  // OnApplicationQuit went out
   bool stepping = false;  // inside Step
-  double lastTick = -1;   // back-end clock at the previous Tick, seconds
+  double lastTick = -1;   // back-end clock at the previous Tick, seconds; negative before the first
   std::vector<std::string> openedUrls;
-  std::vector<std::string> captures;  // PNG paths to write after this frame's draw
-  IRenderer* renderer = nullptr;
   IBackend* backend = nullptr;
-  int drawCount = 0;
-  int quietFrames = 0;  // frames in a row that drew nothing
-  double wakeAt = -1;   // earliest requested wake-up, real time; negative for none
-  int buildingTemplates = 0;
-  int drawSerial = 0;
-  std::vector<SpriteRenderer*> drawOrder;  // scratch list of the draw pass, kept to avoid reallocation
 
-  std::vector<std::unique_ptr<GameObject>> objects;  // every live object, templates included
-  std::vector<Transform*> roots;                     // roots of the scene, in sibling order
-  GameObject* templateRoot = nullptr;                // inactive holder of templates
-
-  std::vector<Component*> updateList;      // Update order; null holes until compaction
-  std::vector<Component*> lateUpdateList;  // LateUpdate order
-  bool updatesRunning = false;
-  std::vector<Handle<Component>> startQueue;
-
-  std::vector<std::unique_ptr<RoutineRecord>> routines;
-  uint64_t nextRoutineId = 1;
-
-  struct PendingDestroy {
-    HandleBase target;
-    double at;  // game time at which it is due
-  };
-  std::vector<PendingDestroy> destroyQueue;
-  std::vector<std::unique_ptr<GameObject>> zombieObjects;  // destroyed, freed at the end of the frame
-  std::vector<std::unique_ptr<Component>> zombieComponents;
-
-  struct SceneEntry {
-    int index;
-    std::string name;
-    std::function<void()> build;
-  };
-  std::vector<SceneEntry> scenes;
-  int activeScene = -1;
-  int pendingScene = -1;
-
+  // Declared in the order they depend on each other; the destructor takes them down by hand.
+  RoutineScheduler routines;
+  FramePresenter presenter;
+  Registry<Collider2D> colliders;
+  SceneGraph graph;
+  SceneLoader scenes;
   std::unique_ptr<ResourceCache> cache;
   std::unique_ptr<TweenRunner> tweens;
 };

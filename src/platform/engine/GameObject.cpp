@@ -10,11 +10,11 @@ GameObject::GameObject(Key, std::string_view name_) { name = std::string(name_);
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string_view name, Transform* parent) {
-  return Engine::Current().NewObject(name, parent, false);
+  return Engine::Current().Graph().NewObject(name, parent, false);
 }
 
 GameObject* GameObject::CreateUI(std::string_view name, Transform* parent) {
-  return Engine::Current().NewObject(name, parent, true);
+  return Engine::Current().Graph().NewObject(name, parent, true);
 }
 
 GameObject* GameObject::Find(std::string_view name) {
@@ -38,7 +38,7 @@ void GameObject::SetActive(bool value) {
   if (activeFlag == value || IsDestroyed()) return;
   const bool wasActive = activeInHierarchy();
   activeFlag = value;
-  Engine::Current().OnActivationChanged(this, wasActive);
+  Engine::Current().Graph().OnActivationChanged(this, wasActive);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, CloneFn clone) {
@@ -46,7 +46,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, CloneFn clone) {
     Debug::LogError(Debug::Format("AddComponent on {0}, which is destroyed", {name}));
     return;
   }
-  Engine::Current().AttachComponent(this, std::move(component), clone);
+  Engine::Current().Graph().AttachComponent(this, std::move(component), clone);
 }
 
 RectTransform* GameObject::MakeRectTransform() {
@@ -56,6 +56,6 @@ RectTransform* GameObject::MakeRectTransform() {
   static_cast<Transform&>(*raw).localPosition = transform->localPosition;
   static_cast<Transform&>(*raw).localEuler = transform->localEuler;
   static_cast<Transform&>(*raw).localScale = transform->localScale;
-  Engine::Current().ReplaceTransform(this, std::move(rect));
+  Engine::Current().Graph().ReplaceTransform(this, std::move(rect));
   return raw;
 }

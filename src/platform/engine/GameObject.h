@@ -39,8 +39,6 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const;
   template <class T>
-  std::vector<T*> GetComponents() const;
-  template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
@@ -50,7 +48,7 @@ class GameObject final : public Object {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
  private:
-  friend class Engine;
+  friend class SceneGraph;
   friend class Object;
   struct Key {};
   using CloneFn = std::unique_ptr<Component> (*)(const Component&);
@@ -107,16 +105,6 @@ T* GameObject::GetComponent() const {
     if (auto* hit = dynamic_cast<T*>(c.get())) return hit;
   }
   return nullptr;
-}
-
-template <class T>
-std::vector<T*> GameObject::GetComponents() const {
-  std::vector<T*> out;
-  for (const auto& c : components) {
-    if (c->IsDestroyed()) continue;
-    if (auto* hit = dynamic_cast<T*>(c.get())) out.push_back(hit);
-  }
-  return out;
 }
 
 namespace engine_detail {

@@ -26,7 +26,6 @@ class ObjectRegistry {
     return slot.generation == generation ? slot.object : nullptr;
   }
   static uint32_t Generation(uint32_t index) { return index < slots.size() ? slots[index].generation : 0; }
-  static size_t LiveCount() { return slots.size() - freeSlots.size(); }
 
  private:
   struct Slot {

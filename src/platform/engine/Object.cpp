@@ -54,23 +54,23 @@ Object::~Object() {
 
 void Object::Destroy(Object* object, float delay) {
   if (object == nullptr) return;
-  Engine::Current().QueueDestroy(object, delay);
+  Engine::Current().Graph().QueueDestroy(object, delay);
 }
 
 void Object::DestroyImmediate(Object* object) {
   if (object == nullptr) return;
-  Engine::Current().DestroyImmediate(object);
+  Engine::Current().Graph().DestroyImmediate(object);
 }
 
 void Object::DontDestroyOnLoad(Object* object) {
   if (object == nullptr) return;
-  Engine::Current().KeepOnLoad(object);
+  Engine::Current().Graph().KeepOnLoad(object);
 }
 
 GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
-  return Engine::Current().Clone(original, parent);
+  return Engine::Current().Graph().Clone(original, parent);
 }
 
 GameObject* Object::Instantiate(const GameObject* original, Vector3 position, Vector3 eulerDegrees, Transform* parent) {
-  return Engine::Current().Clone(original, parent, &position, &eulerDegrees);
+  return Engine::Current().Graph().Clone(original, parent, &position, &eulerDegrees);
 }

@@ -22,7 +22,6 @@ class Object {
 
   std::string name;  // a scene object's display and lookup name; a component's own (use gameObject->name)
 
-  int GetInstanceID() const { return static_cast<int>(slotIndex); }
   // True once the engine has destroyed the object (its handles read null from then on).
   bool IsDestroyed() const { return destroyed; }
 
@@ -53,7 +52,7 @@ class Object {
   static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
  private:
-  friend class Engine;
+  friend class SceneGraph;
   friend class HandleBase;
   uint32_t slotIndex;      // registry slot
   bool destroyed = false;  // set when the engine destroys the object

@@ -6,12 +6,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SpriteRenderer.h"
 
-void Collider2D::OnEnable() { Engine::Current().colliders.push_back(this); }
+void Collider2D::OnEnable() { Engine::Current().Colliders().Register(this); }
 
-void Collider2D::OnDisable() {
-  auto& list = Engine::Current().colliders;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+void Collider2D::OnDisable() { Engine::Current().Colliders().Unregister(this); }
 
 bool BoxCollider2D::OverlapPoint(Vector2 worldPoint) const {
   const Vector3 local = transform->InverseTransformPoint({worldPoint.x, worldPoint.y, transform->Position().z});
@@ -46,7 +43,7 @@ bool Nearer(const Rank& a, const Rank& b) {
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point) {
   std::vector<std::pair<Rank, Collider2D*>> hits;
-  const auto& colliders = Engine::Current().colliders;
+  const auto& colliders = Engine::Current().Colliders().Items();
   for (size_t i = 0; i < colliders.size(); ++i) {
     Collider2D* c = colliders[i];
     if (c->OverlapPoint(point)) hits.emplace_back(RankOf(c, i), c);
@@ -61,7 +58,7 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point) {
 Collider2D* Physics2D::OverlapPoint(Vector2 point) {
   Collider2D* best = nullptr;
   Rank bestRank{};
-  const auto& colliders = Engine::Current().colliders;
+  const auto& colliders = Engine::Current().Colliders().Items();
   for (size_t i = 0; i < colliders.size(); ++i) {
     Collider2D* c = colliders[i];
     if (!c->OverlapPoint(point)) continue;

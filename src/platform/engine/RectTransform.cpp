@@ -54,14 +54,6 @@ void RectTransform::SyncAnchoredFromLocal() {
 
 void RectTransform::AfterChange() { Relayout(); }
 
-void RectTransform::SetAnchorMin(Vector2 value) {
-  anchorMin = value;
-  AfterChange();
-}
-void RectTransform::SetAnchorMax(Vector2 value) {
-  anchorMax = value;
-  AfterChange();
-}
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   anchorMin = min;
   anchorMax = max;
@@ -97,25 +89,9 @@ void RectTransform::SetOffsetMax(Vector2 value) {
   AfterChange();
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
-  const Vector2 parentSize = ParentSize();
-  if (axis == 0) {
-    sizeDelta.x = size - parentSize.x * (anchorMax.x - anchorMin.x);
-  } else {
-    sizeDelta.y = size - parentSize.y * (anchorMax.y - anchorMin.y);
-  }
-  AfterChange();
-}
-
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   const Rect r = rect();
   const Affine& m = LocalToWorld();
   return {m.MultiplyPoint({r.x, r.y, 0}), m.MultiplyPoint({r.x, r.yMax(), 0}), m.MultiplyPoint({r.xMax(), r.yMax(), 0}),
           m.MultiplyPoint({r.xMax(), r.y, 0})};
-}
-
-bool RectTransform::ContainsWorldPoint(Vector2 world) const {
-  const Vector3 local = InverseTransformPoint({world.x, world.y, 0});
-  const Rect r = rect();
-  return local.x >= r.x && local.x <= r.xMax() && local.y >= r.y && local.y <= r.yMax();
 }

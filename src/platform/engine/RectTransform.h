@@ -17,8 +17,6 @@ class RectTransform : public Transform {
   Vector2 Pivot() const { return pivot; }
   Vector2 AnchoredPosition() const { return anchoredPosition; }
   Vector2 SizeDelta() const { return sizeDelta; }
-  void SetAnchorMin(Vector2 value);
-  void SetAnchorMax(Vector2 value);
   void SetAnchors(Vector2 min, Vector2 max);
   void SetPivot(Vector2 value);
   void SetAnchoredPosition(Vector2 value);
@@ -33,16 +31,11 @@ class RectTransform : public Transform {
   // The rectangle in local units, relative to the pivot.
   Rect rect() const;
   Vector2 Size() const;
-  // Sets the width (axis 0) or height (axis 1) whatever the anchors.
-  void SetSizeWithCurrentAnchors(int axis, float size);
   // World corners: bottom-left, top-left, top-right, bottom-right.
   std::array<Vector3, 4> GetWorldCorners() const;
-  // True when the world point lies inside the rectangle (tested in local space, so rotation counts).
-  bool ContainsWorldPoint(Vector2 world) const;
 
-  // Tweens of the anchored position and size (killed with the transform).
+  // A tween of the anchored position (killed with the transform).
   Tween DOAnchorPos(Vector2 to, float duration, bool snapping = false);
-  Tween DOSizeDelta(Vector2 to, float duration);
 
   // Recomputes the local position from the anchors (after the parent's rectangle changed),
   // then re-places the children whose parent rectangle this is.
@@ -53,7 +46,7 @@ class RectTransform : public Transform {
 
  private:
   friend class Transform;
-  friend class Engine;
+  friend class SceneGraph;
   Vector2 ParentSize() const;
   Vector2 AnchorReference() const;  // the anchor point the anchored position is measured from, in parent space
   void SyncAnchoredFromLocal();     // after someone set the local position directly

@@ -44,16 +44,16 @@ GameObject* Resources::LoadTemplate(std::string_view path) {
     Debug::LogWarning(Debug::Format("Resources: no template at \"{0}\"", {key}));
     return nullptr;
   }
-  engine.BeginTemplateBuild();
+  engine.Graph().BeginTemplateBuild();
   GameObject* root = builder->second();
-  engine.EndTemplateBuild();
+  engine.Graph().EndTemplateBuild();
   if (root == nullptr) {
     Debug::LogWarning(Debug::Format("Resources: the template at \"{0}\" built nothing", {key}));
     return nullptr;
   }
   // A builder that parented its root somewhere else still yields a template, never a scene object.
-  if (root->transform->parent() != engine.TemplateRoot()->transform) {
-    root->transform->SetParent(engine.TemplateRoot()->transform, false);
+  if (root->transform->parent() != engine.Graph().TemplateRoot()->transform) {
+    root->transform->SetParent(engine.Graph().TemplateRoot()->transform, false);
   }
   built[key] = root;
   return root;

@@ -138,7 +138,7 @@ class Coroutine {
   explicit operator bool() const { return Running(); }
 
  private:
-  friend class Engine;
+  friend class RoutineScheduler;
   friend class Component;
   explicit Coroutine(uint64_t id_) : id(id_) {}
   uint64_t id = 0;  // 0: nothing started

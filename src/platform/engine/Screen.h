@@ -1,5 +1,4 @@
-// The output's size as game code reads it (pixels), the safe area, and screenshots of the
-// finished frame.
+// The output's size as game code reads it (pixels), and screenshots of the finished frame.
 #pragma once
 
 #include <string>
@@ -9,10 +8,6 @@
 struct Screen {
   static int width();
   static int height();
-  // The part of the screen free of notches and system bars; the whole screen here.
-  static Rect safeArea();
-  // Pixels per inch reported to layout code: 160 per output point (Android's baseline density).
-  static float dpi();
 };
 
 struct ScreenCapture {

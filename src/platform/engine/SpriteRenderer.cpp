@@ -22,19 +22,8 @@ void SpriteRenderer::SetFlipX(bool value) {
   flipHorizontal = value;
   Engine::visualDirty = true;
 }
-void SpriteRenderer::SetFlipY(bool value) {
-  flipVertical = value;
-  Engine::visualDirty = true;
-}
 
-Vector2 SpriteRenderer::size() const {
-  if (customSize.x >= 0) return customSize;
-  return spriteRef != nullptr ? spriteRef->WorldSize() : Vector2{};
-}
-void SpriteRenderer::SetSize(Vector2 value) {
-  customSize = value;
-  Engine::visualDirty = true;
-}
+Vector2 SpriteRenderer::size() const { return spriteRef != nullptr ? spriteRef->WorldSize() : Vector2{}; }
 
 SpriteRenderer::Bounds SpriteRenderer::bounds() const {
   const Vector2 s = size();
@@ -53,17 +42,12 @@ SpriteRenderer::Bounds SpriteRenderer::bounds() const {
 
 void SpriteRenderer::OnEnable() {
   Engine& engine = Engine::Current();
-  drawSerial = engine.NextDrawSerial();
-  engine.sprites.push_back(this);
+  drawSerial = engine.Presenter().NextDrawSerial();
+  engine.Presenter().Sprites().Register(this);
   Engine::visualDirty = true;
 }
 
 void SpriteRenderer::OnDisable() {
-  auto& list = Engine::Current().sprites;
-  const auto it = std::find(list.begin(), list.end(), this);
-  if (it != list.end()) {
-    *it = list.back();
-    list.pop_back();
-  }
+  Engine::Current().Presenter().Sprites().Unregister(this);
   Engine::visualDirty = true;
 }

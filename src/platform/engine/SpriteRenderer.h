@@ -20,12 +20,9 @@ class SpriteRenderer final : public Component, public IColorTweenable {
   int sortingOrder() const { return order; }
   void SetSortingOrder(int value);
   bool flipX() const { return flipHorizontal; }
-  bool flipY() const { return flipVertical; }
   void SetFlipX(bool value);
-  void SetFlipY(bool value);
-  // The drawn size in world units at scale 1 (the sprite's own size unless set), default unset.
+  // The drawn size in world units at scale 1: the sprite's own size.
   Vector2 size() const;
-  void SetSize(Vector2 value);
   // The world-space box around the drawn picture (centre and size; z size 0).
   struct Bounds {
     Vector3 center;  // world units
@@ -49,6 +46,4 @@ class SpriteRenderer final : public Component, public IColorTweenable {
   Color tint = Color::white;          // multiplies the sprite, default white
   int order = 0;                      // sorting order, default 0
   bool flipHorizontal = false;        // mirror along x, default off
-  bool flipVertical = false;          // mirror along y, default off
-  Vector2 customSize{-1, -1};         // world size when set (x >= 0)
 };

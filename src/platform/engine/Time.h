@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 struct Time {
   static inline float deltaTime = 0;                   // scaled seconds of this frame (unscaled x timeScale, capped)
@@ -13,6 +14,12 @@ struct Time {
   static inline double realtimeSinceStartup = 0;       // real seconds since start (same clock as unscaledTime)
   static inline int64_t frameCount = 0;                // frames begun so far; the first frame is 1
   static inline float maximumDeltaTime = 1.0f / 3.0f;  // cap on one frame's scaled time, default 1/3 s
+
+  // Real seconds until game time reaches gameTime at the present time scale; infinite while game
+  // time stands still (a time scale of 0), as such a wait needs no wake-up.
+  static double RealSecondsUntil(double gameTime) {
+    return timeScale > 0 ? (gameTime - time) / timeScale : std::numeric_limits<double>::infinity();
+  }
 
   // Back to the state before the first frame (a new engine does this).
   static void Reset() {

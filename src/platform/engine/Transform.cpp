@@ -167,7 +167,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 worldScale = LossyScale();
   Engine& engine = Engine::Current();
   const bool wasActive = gameObject->activeInHierarchy();
-  engine.Reparent(this, newParent);
+  engine.Graph().Reparent(this, newParent);
   if (worldPositionStays) {
     if (newParent == nullptr) {
       localPosition = worldPos;
@@ -184,7 +184,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (isRect) static_cast<RectTransform*>(this)->SyncAnchoredFromLocal();
     MarkDirty();
   }
-  engine.OnActivationChanged(gameObject, wasActive);
+  engine.Graph().OnActivationChanged(gameObject, wasActive);
 }
 
 Transform* Transform::root() const {
@@ -219,13 +219,6 @@ Transform* Transform::Find(std::string_view path) const {
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }
   return at == this ? nullptr : const_cast<Transform*>(at);
-}
-
-bool Transform::IsChildOf(const Transform* other) const {
-  for (const Transform* t = this; t != nullptr; t = t->parentLink) {
-    if (t == other) return true;
-  }
-  return false;
 }
 
 int Transform::GetSiblingIndex() const {

@@ -21,10 +21,6 @@ struct Affine {
             m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
             m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
   }
-  Vector3 MultiplyVector(Vector3 v) const {
-    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
-            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
-  }
   Vector3 Translation() const { return {m[0][3], m[1][3], m[2][3]}; }
 };
 
@@ -56,7 +52,6 @@ class Transform : public Component {
 
   Vector3 TransformPoint(Vector3 point) const { return LocalToWorld().MultiplyPoint(point); }
   Vector3 InverseTransformPoint(Vector3 point) const { return LocalToWorld().Inverse().MultiplyPoint(point); }
-  Vector3 TransformVector(Vector3 vector) const { return LocalToWorld().MultiplyVector(vector); }
   const Affine& LocalToWorld() const;
 
   // The tree. SetParent keeps the world pose when worldPositionStays, else the local values.
@@ -68,11 +63,9 @@ class Transform : public Component {
   const std::vector<Transform*>& Children() const { return children; }
   // A descendant by name, or a path of names separated by '/', or null.
   Transform* Find(std::string_view path) const;
-  bool IsChildOf(const Transform* other) const;  // true for itself too
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
-  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
   RectTransform* AsRect();  // this as a rectangle transform, or null for a plain one
   const RectTransform* AsRect() const;
@@ -81,14 +74,11 @@ class Transform : public Component {
   // and dies with the transform. Snapping rounds positions to whole units.
   Tween DOMove(Vector3 to, float duration, bool snapping = false);
   Tween DOMoveX(float to, float duration, bool snapping = false);
-  Tween DOMoveY(float to, float duration, bool snapping = false);
   Tween DOLocalMove(Vector3 to, float duration, bool snapping = false);
   Tween DOLocalMoveX(float to, float duration, bool snapping = false);
   Tween DOLocalMoveY(float to, float duration, bool snapping = false);
   Tween DOScale(float to, float duration);  // uniform
   Tween DOScale(Vector3 to, float duration);
-  Tween DORotate(Vector3 toDegrees, float duration);       // world euler angles
-  Tween DOLocalRotate(Vector3 toDegrees, float duration);  // local euler angles
   // Shakes around the value at the start and ends exactly there. vibrato: shakes per second;
   // randomness: degrees by which each shake's direction may stray from the opposite of the
   // previous one; fadeOut: the strength falls to zero over the duration.
@@ -112,7 +102,7 @@ class Transform : public Component {
   Vector3 localScale{1, 1, 1};  // default 1
 
  private:
-  friend class Engine;
+  friend class SceneGraph;
   friend class GameObject;
   Transform* parentLink = nullptr;
   std::vector<Transform*> children;  // sibling order

@@ -108,9 +108,6 @@ Vector3 TwGetLocalPosition(const Transform& t) { return t.LocalPosition(); }
 void TwSetLocalPosition(Transform& t, Vector3 v) { t.SetLocalPosition(v); }
 Vector3 TwGetScale(const Transform& t) { return t.LocalScale(); }
 void TwSetScale(Transform& t, Vector3 v) { t.SetLocalScale(v); }
-Vector3 TwGetEuler(const Transform& t) { return t.EulerAngles(); }
-void TwSetEuler(Transform& t, Vector3 v) { t.SetEulerAngles(v); }
-Vector3 TwGetLocalEuler(const Transform& t) { return t.LocalEulerAngles(); }
 void TwSetLocalEuler(Transform& t, Vector3 v) { t.SetLocalEulerAngles(v); }
 // Rotation shakes work on unwrapped angles relative to the start, so a shake through 0 degrees
 // does not jump by a full turn.
@@ -135,11 +132,6 @@ Tween Transform::DOMoveX(float to, float duration, bool snapping) {
                     std::make_unique<Vector3Track>(this, TwGetPosition, TwSetPosition, Vector3{to, 0, 0}, snapping, 1),
                     duration);
 }
-Tween Transform::DOMoveY(float to, float duration, bool snapping) {
-  return StartTween(this,
-                    std::make_unique<Vector3Track>(this, TwGetPosition, TwSetPosition, Vector3{0, to, 0}, snapping, 2),
-                    duration);
-}
 Tween Transform::DOLocalMove(Vector3 to, float duration, bool snapping) {
   return StartTween(this, std::make_unique<Vector3Track>(this, TwGetLocalPosition, TwSetLocalPosition, to, snapping, 7),
                     duration);
@@ -159,13 +151,6 @@ Tween Transform::DOLocalMoveY(float to, float duration, bool snapping) {
 Tween Transform::DOScale(float to, float duration) { return DOScale(Vector3{to, to, to}, duration); }
 Tween Transform::DOScale(Vector3 to, float duration) {
   return StartTween(this, std::make_unique<Vector3Track>(this, TwGetScale, TwSetScale, to, false, 7), duration);
-}
-Tween Transform::DORotate(Vector3 to, float duration) {
-  return StartTween(this, std::make_unique<Vector3Track>(this, TwGetEuler, TwSetEuler, to, false, 7), duration);
-}
-Tween Transform::DOLocalRotate(Vector3 to, float duration) {
-  return StartTween(this, std::make_unique<Vector3Track>(this, TwGetLocalEuler, TwSetLocalEuler, to, false, 7),
-                    duration);
 }
 Tween Transform::DOShakePosition(float duration, float strength, int vibrato, float randomness, bool snapping,
                                  bool fadeOut) {
@@ -198,20 +183,10 @@ Vector3 TwGetAnchored(const Transform& t) {
   return {p.x, p.y, 0};
 }
 void TwSetAnchored(Transform& t, Vector3 v) { t.AsRect()->SetAnchoredPosition({v.x, v.y}); }
-Vector3 TwGetSizeDelta(const Transform& t) {
-  const Vector2 s = t.AsRect()->SizeDelta();
-  return {s.x, s.y, 0};
-}
-void TwSetSizeDelta(Transform& t, Vector3 v) { t.AsRect()->SetSizeDelta({v.x, v.y}); }
 }  // namespace
 
 Tween RectTransform::DOAnchorPos(Vector2 to, float duration, bool snapping) {
   return StartTween(
       this, std::make_unique<Vector3Track>(this, TwGetAnchored, TwSetAnchored, Vector3{to.x, to.y, 0}, snapping, 3),
-      duration);
-}
-Tween RectTransform::DOSizeDelta(Vector2 to, float duration) {
-  return StartTween(
-      this, std::make_unique<Vector3Track>(this, TwGetSizeDelta, TwSetSizeDelta, Vector3{to.x, to.y, 0}, false, 3),
       duration);
 }

@@ -27,7 +27,6 @@ struct TweenRunner::Record {
   bool begun = false;        // the delay is over and Begin ran
   int64_t createdFrame = 0;  // a tween starts moving in the frame after the one that made it
   std::function<void()> onComplete;
-  std::function<void()> onUpdate;
 };
 
 namespace {
@@ -96,7 +95,6 @@ void TweenRunner::Finish(Record& r, bool complete) {
   if (!updating) {
     r.track.reset();
     r.onComplete = nullptr;
-    r.onUpdate = nullptr;
   }
   if (done) done();
 }
@@ -145,7 +143,6 @@ void TweenRunner::Update(double scaledDelta, double realDelta, int64_t frame) {
       continue;
     }
     ApplyAt(r, r.duration > 0 ? r.elapsed / r.duration : 1.0);
-    if (r.active && r.onUpdate) r.onUpdate();
   }
   updating = false;
   // Release what ended during the pass (callbacks may have been running inside these records).
@@ -157,7 +154,6 @@ void TweenRunner::Update(double scaledDelta, double realDelta, int64_t frame) {
       keep.push_back(slot);
     } else {
       r.track.reset();
-      r.onUpdate = nullptr;
       r.onComplete = nullptr;
       freeSlots.push_back(slot);
     }
@@ -191,7 +187,6 @@ void TweenRunner::Clear() {
     r->active = false;
     r->track.reset();
     r->onComplete = nullptr;
-    r->onUpdate = nullptr;
   }
   records.clear();
   freeSlots.clear();
@@ -236,10 +231,6 @@ Tween& Tween::OnComplete(std::function<void()> action) {
   if (auto* r = Resolve(*this)) r->onComplete = std::move(action);
   return *this;
 }
-Tween& Tween::OnUpdate(std::function<void()> action) {
-  if (auto* r = Resolve(*this)) r->onUpdate = std::move(action);
-  return *this;
-}
 Tween& Tween::SetTarget(const Object* target) {
   if (auto* r = Resolve(*this)) {
     r->target = Handle<Object>(const_cast<Object*>(target));
@@ -258,14 +249,6 @@ bool Tween::IsActive() const { return Resolve(*this) != nullptr; }
 bool Tween::IsPlaying() const {
   auto* r = Resolve(*this);
   return r != nullptr && r->begun;
-}
-float Tween::Elapsed() const {
-  auto* r = Resolve(*this);
-  return r != nullptr ? static_cast<float>(r->elapsed) : 0.0f;
-}
-float Tween::Duration() const {
-  auto* r = Resolve(*this);
-  return r != nullptr ? r->duration : 0.0f;
 }
 
 // ---- value tweens ---------------------------------------------------------------------------

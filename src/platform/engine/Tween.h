@@ -54,7 +54,6 @@ class Tween {
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // cycles; -1 repeats for ever; default 1
   Tween& SetUpdate(bool unscaledTime);              // true: runs on real time (ignores time scale); default false
   Tween& OnComplete(std::function<void()> action);  // after the last cycle (never for endless loops)
-  Tween& OnUpdate(std::function<void()> action);    // after every step that moved the value
   Tween& SetTarget(const Object* target);           // dies with this object (the DO calls set it)
 
   // Stops the tween where it is; with complete true it first jumps to the end and completes.
@@ -63,8 +62,6 @@ class Tween {
   void Complete() { Kill(true); }
   bool IsActive() const;   // not yet ended or killed
   bool IsPlaying() const;  // active and past its delay
-  float Elapsed() const;   // seconds into the current cycle (after the delay)
-  float Duration() const;  // seconds of one cycle
 
  private:
   friend class TweenRunner;

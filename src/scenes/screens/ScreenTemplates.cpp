@@ -11,5 +11,4 @@ void ScreenTemplates::RegisterAll() {
   Resources::RegisterTemplate("YesNoPopup/YesNoPopup", &BuildYesNoPopup);
   Resources::RegisterTemplate("NotificationPopup/NotificationPopup", &BuildNotificationPopup);
   Resources::RegisterTemplate("SettingUI/SettingUI", &BuildSettingUI);
-  Resources::RegisterTemplate("Test/Test", &BuildTest);
 }

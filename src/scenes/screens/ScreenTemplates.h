@@ -27,6 +27,5 @@ GameObject* BuildDemoUI();             // "DemoUI/DemoUI"
 GameObject* BuildYesNoPopup();         // "YesNoPopup/YesNoPopup"
 GameObject* BuildNotificationPopup();  // "NotificationPopup/NotificationPopup"
 GameObject* BuildSettingUI();          // "SettingUI/SettingUI"
-GameObject* BuildTest();               // "Test/Test": buttons that fill the booster stocks
 
 }  // namespace ScreenTemplates

@@ -169,6 +169,26 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyMarkedRoots) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
+// A scene object whose OnDestroy registers more scenes, as a level's teardown might.
+struct SceneRegistrar : Component {
+  void OnDestroy() override {
+    for (int index = 1; index <= 8; ++index) Engine::Current().RegisterScene(index, "Extra", [] {});
+  }
+};
+
+TEST_F(LifecycleTest, ALoadBuildsTheSceneItWasAskedForThoughTheTeardownRegistersMore) {
+  int builds = 0;
+  h.engine().RegisterScene(0, "Main", [&] {
+    ++builds;
+    GameObject::Create("registrar")->AddComponent<SceneRegistrar>();
+  });
+  h.engine().LoadSceneNow(0);
+  h.engine().LoadSceneNow(0);  // the teardown of the first build grows the list of scenes
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(h.engine().ActiveSceneIndex(), 0);
+  EXPECT_NE(GameObject::Find("registrar"), nullptr);
+}
+
 struct Holder : Component {
   Handle<Recorder> inside;   // a reference into its own template
   Handle<Recorder> outside;  // a reference to an object outside the template
