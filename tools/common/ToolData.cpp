@@ -10,7 +10,11 @@ namespace tool_data {
 
 std::string SourceAssetDir() { return TESSERA_SOURCE_ASSETS; }
 
-bool ReadBoardText(const std::string& path, std::vector<BoardData>& layers, std::string& error) {
+bool ReadBoardText(const std::string& path, BoardText& out, std::string& error) {
+  std::vector<BoardData>& layers = out.layers;
+  layers.clear();
+  bool anyUndealt = false;
+  bool anyFace = false;
   std::ifstream in(path);
   if (!in) {
     error = "cannot read " + path;
@@ -44,7 +48,10 @@ bool ReadBoardText(const std::string& path, std::vector<BoardData>& layers, std:
         const std::string& t = cells[static_cast<size_t>(cx)];
         if (t == ".") continue;
         long long face = 1;
-        if (t != "#") {
+        if (t == "#") {
+          anyUndealt = true;
+        } else {
+          anyFace = true;
           char* end = nullptr;
           face = std::strtoll(t.c_str(), &end, 10);
           if (end == t.c_str() || *end != '\0' || face <= 0 || face > 1000000) {
@@ -63,18 +70,14 @@ bool ReadBoardText(const std::string& path, std::vector<BoardData>& layers, std:
     error = path + " holds no layer";
     return false;
   }
+  if (anyUndealt && anyFace) {
+    // Dealing such a board would overwrite the faces given; reading "#" as face 1 would play a
+    // face the writer never chose. Neither is what was meant.
+    error = path + " mixes \"#\" tiles with faces: write a shape (all \"#\") or a dealt board (all faces)";
+    return false;
+  }
+  out.undealt = anyUndealt;
   return true;
-}
-
-bool HasUndealtTiles(const std::vector<BoardData>& layers) {
-  bool anyOne = false;
-  for (const BoardData& layer : layers)
-    for (const Square& cell : layer.board.data) {
-      if (cell.type != Square::Type::Ruby) continue;
-      if (cell.value != 1) return false;  // a face was given: the board is dealt
-      anyOne = true;
-    }
-  return anyOne;
 }
 
 GameResource LoadLevelList(const std::string& path) { return GameResourceLoader::Load(path); }

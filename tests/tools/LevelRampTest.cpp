@@ -1,0 +1,90 @@
+// The bounds a difficulty ramp is held to, the level list written back in its asset's layout,
+// and board text read as dealt or undealt.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/LevelRamp.h"
+#include "common/ToolData.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string ShippedList() { return tool_data::SourceAssetDir() + "/GameResource.json"; }
+
+TEST(LevelRampTest, BreaksAreTheStepsPastEitherBound) {
+  // shares level by level (the first shown as 1) | levels whose step breaks the bounds
+  const struct {
+    std::vector<double> shares;
+    std::vector<int32_t> breaks;
+  } cases[] = {
+      {{1.0, 0.94, 0.88, 0.93}, {}},          // six points harder, then five easier: at the bounds
+      {{1.0, 0.93}, {2}},                     // seven points harder: a cliff
+      {{0.50, 0.56}, {2}},                    // six points easier: a dip
+      {{0.30, 0.30, 0.20, 0.26, 0.10}, {3, 4, 5}},
+      {{0.40}, {}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int32_t> shown;
+    for (const auto& b : level_ramp::RampBreaks(c.shares, 1)) shown.push_back(b.shown);
+    EXPECT_EQ(shown, c.breaks) << ::testing::PrintToString(c.shares);
+  }
+}
+
+TEST(LevelRampTest, TheListWrittenReadsBackAsTheSameBoardsInTheAssetsLayout) {
+  const GameResource shipped = tool_data::LoadLevelList(ShippedList());
+  ASSERT_GT(shipped.GameDataCount(), 0);
+  TempDir dir;
+  const std::string path = (dir.Path() / "GameResource.json").string();
+  ASSERT_TRUE(level_ramp::WriteLevelList(path, shipped));
+  // The designer writes the shipped file, so writing what it holds changes no character.
+  EXPECT_EQ(ReadAll(path), ReadAll(ShippedList()));
+  const GameResource back = tool_data::LoadLevelList(path);
+  ASSERT_EQ(back.GameDataCount(), shipped.GameDataCount());
+  for (int32_t i = 0; i < back.GameDataCount(); ++i) {
+    const auto& a = back.gameDatas[static_cast<size_t>(i)].boardDatas;
+    const auto& b = shipped.gameDatas[static_cast<size_t>(i)].boardDatas;
+    ASSERT_EQ(a.size(), b.size()) << "level " << i + 1;
+    for (size_t l = 0; l < a.size(); ++l) EXPECT_TRUE(a[l].board.Equal(b[l].board)) << "level " << i + 1;
+  }
+}
+
+TEST(BoardTextTest, OnlyHashTilesAreUndealtAndAFaceOfOneIsAFace) {
+  // text | read | undealt
+  const struct {
+    const char* text;
+    bool read;
+    bool undealt;
+  } cases[] = {
+      {"# # #\n", true, true},
+      {"1 1 1\n---\n1 1\n", true, false},  // every face 1: a dealt board of one face
+      {"2 2 2\n", true, false},
+      {"# 1 #\n", false, false},  // a shape with a face in it: neither
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const std::string path = (dir.Path() / "board.txt").string();
+    std::ofstream(path) << c.text;
+    tool_data::BoardText board;
+    std::string error;
+    EXPECT_EQ(tool_data::ReadBoardText(path, board, error), c.read) << c.text << error;
+    if (c.read) {
+      EXPECT_EQ(board.undealt, c.undealt) << c.text;
+    } else {
+      EXPECT_FALSE(error.empty()) << c.text;
+    }
+  }
+}
+
+}  // namespace
