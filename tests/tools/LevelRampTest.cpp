@@ -1,5 +1,6 @@
-// The bounds a difficulty ramp is held to, the level list written back in its asset's layout,
-// and board text read as dealt or undealt.
+// The authored list's difficulty ramp (the greedy player's wins level by level, over fixed deals),
+// the bounds it is held to, the level list written back in its asset's layout, and board text
+// read as dealt or undealt.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -28,9 +29,9 @@ TEST(LevelRampTest, BreaksAreTheStepsPastEitherBound) {
     std::vector<double> shares;
     std::vector<int32_t> breaks;
   } cases[] = {
-      {{1.0, 0.94, 0.88, 0.93}, {}},          // six points harder, then five easier: at the bounds
-      {{1.0, 0.93}, {2}},                     // seven points harder: a cliff
-      {{0.50, 0.56}, {2}},                    // six points easier: a dip
+      {{1.0, 0.94, 0.88, 0.93}, {}},  // six points harder, then five easier: at the bounds
+      {{1.0, 0.93}, {2}},             // seven points harder: a cliff
+      {{0.50, 0.56}, {2}},            // six points easier: a dip
       {{0.30, 0.30, 0.20, 0.26, 0.10}, {3, 4, 5}},
       {{0.40}, {}},
       {{}, {}},
@@ -40,6 +41,24 @@ TEST(LevelRampTest, BreaksAreTheStepsPastEitherBound) {
     for (const auto& b : level_ramp::RampBreaks(c.shares, 1)) shown.push_back(b.shown);
     EXPECT_EQ(shown, c.breaks) << ::testing::PrintToString(c.shares);
   }
+}
+
+TEST(LevelRampTest, TheShippedRampHasNoCliffNorDipOverTheAuthoredLevelsAndTheFirstGenerated) {
+  // `deal_analysis --curve 1:130 --deals 2000` measures the whole curve (make bench prints it);
+  // here fewer of the same deals a level keep the authored list honest in a few seconds.
+  constexpr int32_t deals = 200;
+  constexpr int32_t faces = 60;  // the shipped face list
+  constexpr int32_t generatedLevels = 2;
+  const GameResource list = tool_data::LoadLevelList(ShippedList());
+  ASSERT_GE(list.GameDataCount(), 102) << "the generator's band changes fall inside the authored list";
+  std::vector<double> shares;
+  for (int32_t index = 0; index < list.GameDataCount() + generatedLevels; ++index)
+    shares.push_back(level_ramp::GreedyShare(list, index, deals, faces));
+  for (const auto& b : level_ramp::RampBreaks(shares, 1)) ADD_FAILURE() << b.Describe();
+  // The tutorial's two boards cannot be lost; none after them is a walk-over.
+  EXPECT_EQ(shares[0], 1.0);
+  EXPECT_EQ(shares[1], 1.0);
+  for (size_t i = 2; i < shares.size(); ++i) EXPECT_LT(shares[i], 0.99) << "level " << i + 1;
 }
 
 TEST(LevelRampTest, TheListWrittenReadsBackAsTheSameBoardsInTheAssetsLayout) {
