@@ -444,9 +444,10 @@ std::vector<LevelRow> RateLevels(const GameResource& list, int from, int to, con
 // The steps of the curve that break the ramp's bounds, one line each, then a line saying whether
 // the curve keeps them.
 void PrintRampBreaks(const std::vector<LevelRow>& rows, bool json) {
-  std::vector<double> shares;
-  for (const LevelRow& row : rows) shares.push_back(row.greedy);
   if (rows.empty()) return;
+  std::vector<double> shares;
+  shares.reserve(rows.size());
+  for (const LevelRow& row : rows) shares.push_back(row.greedy);
   const std::vector<level_ramp::RampBreak> breaks = level_ramp::RampBreaks(shares, rows.front().level + 1);
   if (json) {
     std::string list;
@@ -582,6 +583,7 @@ std::optional<GameData> Candidate(const Options& o, int attempt) {
     } else {
       const int layers = source.Range(o.layers.first, o.layers.second + 1);
       std::vector<BoardData> grids;
+      grids.reserve(static_cast<size_t>(layers));
       for (int i = 0; i < layers; ++i)
         grids.emplace_back(CandidateLayer(source, o.size.first - i, o.size.second - i, o.fill));
       board = GameData(std::move(grids));
