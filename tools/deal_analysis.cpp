@@ -638,7 +638,12 @@ int Design(const Options& o) {
   std::printf("%s\n", level_ramp::LevelJson(*best, "").c_str());
   if (!inBand) return 1;
   if (o.into.empty()) return 0;
-  GameResource list = tool_data::LoadLevelList(o.into);
+  GameResource list;
+  std::string error;
+  if (!tool_data::LoadWholeLevelList(o.into, list, error)) {
+    std::fprintf(stderr, "deal_analysis: %s; nothing written\n", error.c_str());
+    return 1;
+  }
   if (o.design > list.GameDataCount()) {
     std::fprintf(stderr, "deal_analysis: %s holds %d levels; level %d would leave a gap\n", o.into.c_str(),
                  list.GameDataCount(), o.design + 1);

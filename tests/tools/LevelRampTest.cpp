@@ -79,6 +79,35 @@ TEST(LevelRampTest, TheListWrittenReadsBackAsTheSameBoardsInTheAssetsLayout) {
   }
 }
 
+TEST(LevelRampTest, AListIsReadForRewritingOnlyWhenEveryBoardReads) {
+  // list text | read whole | levels
+  const struct {
+    const char* text;
+    bool whole;
+    int32_t levels;
+  } cases[] = {
+      {R"({"gameDatas": [{"layers": [["###"]]}, {"layers": [["###", "###"]]}]})", true, 2},
+      {R"({"gameDatas": []})", true, 0},
+      // The game plays level 1 and generates from level 2; written back, level 3 would be lost.
+      {R"({"gameDatas": [{"layers": [["###"]]}, {"layers": [["##"]]}, {"layers": [["###"]]}]})", false, 0},
+      {R"({"levels": []})", false, 0},
+      {"not json", false, 0},
+  };
+  TempDir dir;
+  const std::string path = (dir.Path() / "GameResource.json").string();
+  for (const auto& c : cases) {
+    std::ofstream(path, std::ios::trunc) << c.text;
+    GameResource list;
+    std::string error;
+    EXPECT_EQ(tool_data::LoadWholeLevelList(path, list, error), c.whole) << c.text;
+    EXPECT_EQ(list.GameDataCount(), c.levels) << c.text;
+    EXPECT_EQ(error.empty(), c.whole) << c.text;
+  }
+  GameResource list;
+  std::string error;
+  EXPECT_FALSE(tool_data::LoadWholeLevelList((dir.Path() / "missing.json").string(), list, error));
+}
+
 TEST(BoardTextTest, OnlyHashTilesAreUndealtAndAFaceOfOneIsAFace) {
   // text | read | undealt
   const struct {

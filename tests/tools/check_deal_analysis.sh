@@ -46,3 +46,12 @@ authored=$("$tool" --authored --assets "$work" --faces 60 --deals 4 --json)
 echo "$authored"
 expect '^\{"level": 2, "kind": "authored", ' "$authored"
 [[ $(grep -c '"level"' <<<"$authored") -eq 2 ]] || { echo "expected the designed level beside the first"; exit 1; }
+
+# A list with a malformed board is left as it is: written back, the levels after it would be lost.
+printf '{"gameDatas": [{"layers": [["###"]]}, {"layers": [["##"]]}, {"layers": [["###"]]}]}\n' >"$work/GameResource.json"
+before=$(cat "$work/GameResource.json")
+if "$tool" --design 2 --band 0:100 --deals 8 --size 4x4 --layers 1:2 --into "$work/GameResource.json" >/dev/null 2>&1; then
+  echo "the designer wrote into a list with a malformed board"
+  exit 1
+fi
+[[ $(cat "$work/GameResource.json") == "$before" ]] || { echo "the malformed list was changed"; exit 1; }

@@ -2,6 +2,7 @@
 #include "common/ToolData.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "flow/GameResourceLoader.h"
@@ -81,6 +82,29 @@ bool ReadBoardText(const std::string& path, BoardText& out, std::string& error) 
 }
 
 GameResource LoadLevelList(const std::string& path) { return GameResourceLoader::Load(path); }
+
+bool LoadWholeLevelList(const std::string& path, GameResource& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  const auto boards = doc.is_object() ? doc.find("gameDatas") : doc.end();
+  if (doc.is_discarded() || !doc.is_object() || boards == doc.end() || !boards->is_array()) {
+    error = path + " is not a level list";
+    return false;
+  }
+  GameResource list = GameResourceLoader::Parse(text.str());
+  if (list.GameDataCount() != static_cast<int32_t>(boards->size())) {
+    error = path + ": level " + std::to_string(list.GameDataCount() + 1) + " is malformed";
+    return false;
+  }
+  out = std::move(list);
+  return true;
+}
 
 int32_t FaceCountOf(const std::string& faceListPath) {
   std::ifstream in(faceListPath);

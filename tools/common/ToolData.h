@@ -28,6 +28,11 @@ bool ReadBoardText(const std::string& path, BoardText& out, std::string& error);
 // The authored level list at path (the game's own loader and checks).
 GameResource LoadLevelList(const std::string& path);
 
+// The same, but only when every board of the file reads: false with the reason when the file cannot
+// be read, is not a level list or holds a malformed board. A tool that writes the list back uses
+// it, so the levels after a bad board are never dropped from the file.
+bool LoadWholeLevelList(const std::string& path, GameResource& out, std::string& error);
+
 // The number of face pictures the game's skin holds: one per entry of the face list, so faces 1 ..
 // count-1 are dealt, as in play. 0 when the list cannot be read.
 int32_t FaceCountOf(const std::string& faceListPath);
