@@ -29,6 +29,11 @@ for b in "$bin"/bench_*; do
 done
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
+# The difficulty curve is a measurement of the levels, not of speed: it runs on several cores and
+# only its ramp verdict and the levels that break it are printed (the table is in the script's own
+# output, the picture in build/release).
+echo "== difficulty curve, levels 1 to 130, 2000 deals a level"
+scripts/difficulty-curve.sh build/release/difficulty-curve.svg | grep -E '^(ramp|plot)' || true
 echo "== tessera --headless --autoplay 10 --measure"
 "${pin[@]}" build/release/tessera --headless --autoplay 10 --measure --data-dir "$data/headless" 2>/dev/null |
   grep -E '^(autoplay|measure):'

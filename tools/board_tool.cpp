@@ -117,13 +117,13 @@ int main(int argc, char** argv) {
   }
 
   if (!o.boardFile.empty()) {
-    std::vector<BoardData> layers;
+    tool_data::BoardText text;
     std::string error;
-    if (!tool_data::ReadBoardText(o.boardFile, layers, error)) {
+    if (!tool_data::ReadBoardText(o.boardFile, text, error)) {
       std::fprintf(stderr, "board_tool: %s\n", error.c_str());
       return 1;
     }
-    GameData board(std::move(layers));
+    GameData board(std::move(text.layers));
     board.UpdateActiveSquare();
     std::printf("Board from %s: %zu layers\n\n", o.boardFile.c_str(), board.boardDatas.size());
     Print(board);

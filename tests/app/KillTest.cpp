@@ -48,16 +48,29 @@ void SeedStore(const std::filesystem::path& dir) {
   PlayerPrefs::Close();
 }
 
+// Levels 1 to 6 of the tour: boards of three faces at most, which no tap order loses, so that
+// after the seeded loss the built-in player wins the three levels the checks count on whatever
+// the shipped list asks of a player there.
+constexpr const char* TourLevels = R"({"gameDatas": [)"
+                                   R"({"layers": [["###", "###", "###"]]},)"
+                                   R"({"layers": [["#..#", ".##.", ".##.", "#..#"], [".#.", "#.#", ".#."]]},)"
+                                   R"({"layers": [["####", ".##.", ".##.", "####"], [".#.", ".#.", ".#."]]},)"
+                                   R"({"layers": [["####", ".##.", ".##.", "####"], [".#.", ".#.", ".#."]]},)"
+                                   R"({"layers": [["####", ".##.", ".##.", "####"], [".#.", ".#.", ".#."]]},)"
+                                   R"({"layers": [["####", ".##.", ".##.", "####"], [".#.", ".#.", ".#."]]}]})";
+
 // The build's assets less the rewards that pay booster stocks (the daily calendar and the
-// quests): the checks below count the stocks, and a claim in the tour would raise them.
+// quests): the checks below count the stocks, and a claim in the tour would raise them. The
+// level list is the tour's own (above).
 const std::filesystem::path& TourAssets() {
   static TempDir dir;
   static const bool made = [] {
     for (const auto& entry : std::filesystem::directory_iterator(AssetFolder())) {
       const std::string name = entry.path().filename().string();
-      if (name == "DailyRewards.json" || name == "Quests.json") continue;
+      if (name == "DailyRewards.json" || name == "Quests.json" || name == "GameResource.json") continue;
       std::filesystem::create_symlink(entry.path(), dir.Path() / name);
     }
+    std::ofstream(dir.Path() / "GameResource.json") << TourLevels;
     return true;
   }();
   (void)made;

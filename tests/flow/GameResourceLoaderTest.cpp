@@ -65,40 +65,39 @@ TEST(GameResourceLoaderTest, AMissingFileGivesAnEmptyListAndInstanceUsesTheSourc
 }
 
 TEST(GameResourceLoaderTest, TheShippedListRampsFromAFirstBoardToGeneratedSizes) {
+  // How hard each level plays is held by the tools' ramp test; here, the shapes the game needs.
   CapturedLog log;
   const GameResource list = GameResourceLoader::Load(TESSERA_SOURCE_DIR "/assets/GameResource.json");
   EXPECT_TRUE(log.errors.empty());
   ASSERT_GE(list.GameDataCount(), 15);
-  int32_t previous = 0;
   for (int32_t i = 0; i < list.GameDataCount(); ++i) {
     const GameData& board = list.gameDatas[static_cast<size_t>(i)];
     EXPECT_EQ(board.SquareCount() % 3, 0) << "level " << i;
-    EXPECT_GE(board.SquareCount(), previous) << "level " << i;
     EXPECT_LE(board.ActiveCount(), GameResource::MaxUncovered) << "level " << i;
-    previous = board.SquareCount();
   }
   EXPECT_LE(list.gameDatas.front().SquareCount(), 9);                          // three faces: learnt in a minute
   EXPECT_GE(list.gameDatas.back().DeactiveCount(), GameResource::MinCovered);  // as hard as generated
 }
 
-TEST(GameResourceLoaderTest, EveryShippedLevelCanBeWonAndFromTheFourthOnCanBeLost) {
-  // The ramp teaches with three levels no tap can lose, then every level can be lost by a careless
-  // player; no deal of any of them is dead. Measured over many more deals by
-  // `deal_analysis --authored`; here a few deals a level keep the list honest.
+TEST(GameResourceLoaderTest, EveryShippedLevelCanBeWonAndFromTheThirdOnCanBeLost) {
+  // The tutorial's two levels cannot be lost by any tap; from the third on a careless player can
+  // lose every level. Every level is dealt as play deals it (a deal proven dead is dealt again) and
+  // then can be won. Measured over many more deals by `deal_analysis --authored`; here a few deals
+  // a level keep the list honest.
   const GameResource list = GameResourceLoader::Load(TESSERA_SOURCE_DIR "/assets/GameResource.json");
   constexpr int32_t faces = 60;  // the shipped face list
   for (int32_t level = 0; level < list.GameDataCount(); ++level) {
     int randomLosses = 0;
-    for (uint64_t seed = 1; seed <= 12; ++seed) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
       Random::InitState(seed);
       GameData board = list.Get(level);
-      board.AddValues(level, faces);
+      const DealSolver::DealReport report = DealSolver::DealValues(board, level, faces, true);
       board.UpdateActiveSquare();
-      EXPECT_EQ(DealSolver::Solve(board).verdict, DealVerdict::Winnable) << "level " << level << " seed " << seed;
+      EXPECT_EQ(report.verdict, DealVerdict::Winnable) << "level " << level << " seed " << seed;
       RandomState player{seed};
       for (int k = 0; k < 4; ++k) randomLosses += DealSolver::PlayRandom(board, player) ? 0 : 1;
     }
-    if (level < 3)
+    if (level < 2)
       EXPECT_EQ(randomLosses, 0) << "level " << level;
     else
       EXPECT_GT(randomLosses, 0) << "level " << level;

@@ -2,6 +2,7 @@
 #include "common/ToolData.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "flow/GameResourceLoader.h"
@@ -10,7 +11,11 @@ namespace tool_data {
 
 std::string SourceAssetDir() { return TESSERA_SOURCE_ASSETS; }
 
-bool ReadBoardText(const std::string& path, std::vector<BoardData>& layers, std::string& error) {
+bool ReadBoardText(const std::string& path, BoardText& out, std::string& error) {
+  std::vector<BoardData>& layers = out.layers;
+  layers.clear();
+  bool anyUndealt = false;
+  bool anyFace = false;
   std::ifstream in(path);
   if (!in) {
     error = "cannot read " + path;
@@ -44,7 +49,10 @@ bool ReadBoardText(const std::string& path, std::vector<BoardData>& layers, std:
         const std::string& t = cells[static_cast<size_t>(cx)];
         if (t == ".") continue;
         long long face = 1;
-        if (t != "#") {
+        if (t == "#") {
+          anyUndealt = true;
+        } else {
+          anyFace = true;
           char* end = nullptr;
           face = std::strtoll(t.c_str(), &end, 10);
           if (end == t.c_str() || *end != '\0' || face <= 0 || face > 1000000) {
@@ -63,21 +71,40 @@ bool ReadBoardText(const std::string& path, std::vector<BoardData>& layers, std:
     error = path + " holds no layer";
     return false;
   }
+  if (anyUndealt && anyFace) {
+    // Dealing such a board would overwrite the faces given; reading "#" as face 1 would play a
+    // face the writer never chose. Neither is what was meant.
+    error = path + " mixes \"#\" tiles with faces: write a shape (all \"#\") or a dealt board (all faces)";
+    return false;
+  }
+  out.undealt = anyUndealt;
   return true;
 }
 
-bool HasUndealtTiles(const std::vector<BoardData>& layers) {
-  bool anyOne = false;
-  for (const BoardData& layer : layers)
-    for (const Square& cell : layer.board.data) {
-      if (cell.type != Square::Type::Ruby) continue;
-      if (cell.value != 1) return false;  // a face was given: the board is dealt
-      anyOne = true;
-    }
-  return anyOne;
-}
-
 GameResource LoadLevelList(const std::string& path) { return GameResourceLoader::Load(path); }
+
+bool LoadWholeLevelList(const std::string& path, GameResource& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  const auto boards = doc.is_object() ? doc.find("gameDatas") : doc.end();
+  if (doc.is_discarded() || !doc.is_object() || boards == doc.end() || !boards->is_array()) {
+    error = path + " is not a level list";
+    return false;
+  }
+  GameResource list = GameResourceLoader::Parse(text.str());
+  if (list.GameDataCount() != static_cast<int32_t>(boards->size())) {
+    error = path + ": level " + std::to_string(list.GameDataCount() + 1) + " is malformed";
+    return false;
+  }
+  out = std::move(list);
+  return true;
+}
 
 int32_t FaceCountOf(const std::string& faceListPath) {
   std::ifstream in(faceListPath);
