@@ -49,11 +49,15 @@ void NetworkAd::Request() {
 }
 
 void NetworkAd::Show(std::function<void()> complete, std::function<void()> fail) {
+  // A closed video still waiting out its grace is settled before its callbacks are replaced.
+  if (showing && closed) FailShownVideo();
   OnComplete = std::move(complete);
   OnFail = std::move(fail);
   if (!IsLoaded()) return;
   showing = true;
   rewarded = false;
+  closed = false;
+  ++shownVideos;
   OnShow();
 }
 
@@ -64,24 +68,49 @@ void NetworkAd::Call(const std::function<void()>& callback, double) {
 void NetworkAd::CallOnComplete() {
   post(
       [this] {
-        if (showing) rewarded = true;
-        if (OnComplete) OnComplete();
+        // One reward per video, and none for a video already settled (a reward that came after
+        // the grace): its callbacks are gone, or belong to a later video.
+        if (!showing || rewarded) return;
+        rewarded = true;
+        std::function<void()> complete = OnComplete;
+        if (closed) ForgetShownVideo();
+        if (complete) complete();
       },
       0.0);
 }
 
-void NetworkAd::EndShownVideo() {
-  if (!showing) return;
+void NetworkAd::OnShownVideoClosed() {
+  if (!showing || closed) return;
+  closed = true;
+  if (rewarded) {
+    ForgetShownVideo();
+    return;
+  }
+  post(
+      [this, video = shownVideos] {
+        if (showing && closed && !rewarded && shownVideos == video) FailShownVideo();
+      },
+      RewardGraceSeconds);
+}
+
+void NetworkAd::FailShownVideo() {
+  std::function<void()> fail = std::move(OnFail);
+  ForgetShownVideo();
+  if (fail) fail();
+}
+
+void NetworkAd::ForgetShownVideo() {
   showing = false;
-  std::function<void()> fail = rewarded ? nullptr : std::move(OnFail);
+  closed = false;
   OnComplete = nullptr;
   OnFail = nullptr;
-  if (fail) fail();
 }
 
 void NetworkAd::CallOnFail() {
   post(
       [this] {
+        // A reload failing while a shown video waits for its outcome is not that video's outcome.
+        if (showing) return;
         if (OnFail) OnFail();
       },
       0.0);
@@ -101,7 +130,7 @@ void NetworkAd::HandleOnAdFailedToLoad(const std::string& message) {
 }
 
 void NetworkAd::HandleOnAdClosed() {
-  post([this] { EndShownVideo(); }, 0.0);
+  post([this] { OnShownVideoClosed(); }, 0.0);
   Request();
 }
 

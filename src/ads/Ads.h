@@ -58,6 +58,10 @@ class NetworkAd : public Ads {
   virtual void HandleOnAdOpened() {}
   virtual void HandleOnAdLeavingApplication() {}
 
+  // How long a video closed without its reward waits for a late "reward earned", in seconds of
+  // game time (the game runs again once the video is closed).
+  static constexpr double RewardGraceSeconds = 1.0;
+
   static double GetRetryTime(int32_t retry);
   // Queues callback on the main thread for the next frame; delayTime is not used.
   void Call(const std::function<void()>& callback, double delayTime);
@@ -67,16 +71,22 @@ class NetworkAd : public Ads {
   // touches them from its own thread.
   void CallOnComplete();
   void CallOnFail();
-  // The shown video has closed (queued behind its reward, if any): a video closed before its
-  // reward reports its failure, and either way the pair is cleared, so every video reports
-  // exactly one outcome and a later failed reload reports nothing for it.
-  void EndShownVideo();
+  // The shown video has closed. A service may report its reward before or after the close, so a
+  // close without a reward waits RewardGraceSeconds for one before it counts as a failure; either
+  // way the video reports exactly one outcome and then lets go of its callbacks, so a later failed
+  // reload reports nothing for it.
+  void OnShownVideoClosed();
+  // Settles the shown video as closed without its reward: the failure callback runs once.
+  void FailShownVideo();
+  void ForgetShownVideo();
   AdRequest BuildRequest() const;
 
   AdsSdk& sdk;
   MainThreadPost post;
-  bool showing = false;   // a video of the last Show is on the screen; main thread only
-  bool rewarded = false;  // that video has earned its reward; main thread only
+  bool showing = false;      // a video of the last Show has no outcome yet; main thread only
+  bool rewarded = false;     // that video has earned its reward; main thread only
+  bool closed = false;       // that video has been closed; main thread only
+  uint64_t shownVideos = 0;  // videos shown so far: a late grace check knows its own video
 
  public:
   std::string testDevice;  // the registered test-device id every request carries; a configuration value

@@ -164,6 +164,80 @@ TEST(AdsTest, AVideoClosedEarlyReportsItsFailureOnceAndLoadsTheNext) {
   EXPECT_TRUE(ad.IsLoaded());
 }
 
+// A real service may report "reward earned" before or after "closed"; the reward is paid either
+// way, a close with no reward reports the failure, and each video has exactly one outcome: the
+// failing reload after it reports nothing more.
+TEST(AdsTest, AVideoHasOneOutcomeWhicheverOrderTheServiceReportsRewardAndClose) {
+  struct Case {
+    bool closeFirst;  // the stand-in reports "closed" before "reward earned"
+    bool earned;      // the video was watched to the end
+    int completes;    // reward callbacks expected
+    int fails;        // failure callbacks expected
+  };
+  const Case cases[] = {
+      // closeFirst earned completes fails
+      {false, true, 1, 0},
+      {true, true, 1, 0},
+      {false, false, 0, 1},
+      {true, false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    AdsSdkSettings settings = Instant(1.0);
+    settings.closeFirst = c.closeFirst;
+    AdsSdk sdk(settings);
+    MainQueue main;
+    RewardedNetworkAd ad("unit", sdk, main.Post());
+    ad.Request();
+    ad.Initialize();
+    main.Run(sdk, 1.0);
+    ASSERT_TRUE(ad.IsLoaded());
+    sdk.SetPresenter([earned = c.earned](double, const std::function<void(bool)>& ended) { ended(earned); });
+    int completes = 0, fails = 0;
+    sdk.ScriptLoads({false});  // the reload after the video fails once
+    ad.Show([&] { ++completes; }, [&] { ++fails; });
+    main.Run(sdk, 10.0);
+    const std::string label =
+        std::string(c.closeFirst ? "close first, " : "reward first, ") + (c.earned ? "watched" : "closed early");
+    EXPECT_EQ(completes, c.completes) << label;
+    EXPECT_EQ(fails, c.fails) << label;
+    EXPECT_FALSE(ad.OnComplete || ad.OnFail) << label << ": the settled video still holds its callbacks";
+  }
+}
+
+// Driven by hand: a reward reported within the grace after the close still pays; one reported
+// after it pays nothing, the close having been reported once as the failure.
+TEST(AdsTest, ARewardAfterTheCloseCountsOnlyWithinTheGrace) {
+  struct Case {
+    double rewardAfter;  // seconds of game time from the close to the reward
+    int completes;
+    int fails;
+  };
+  const Case cases[] = {
+      // rewardAfter completes fails
+      {0.5, 1, 0},
+      {NetworkAd::RewardGraceSeconds + 1.0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    AdsSdk sdk(Instant(1.0));
+    MainQueue main;
+    RewardedNetworkAd ad("unit", sdk, main.Post());
+    ad.Request();
+    ad.Initialize();
+    main.Run(sdk, 1.0);
+    ASSERT_TRUE(ad.IsLoaded());
+    sdk.SetPresenter([](double, const std::function<void(bool)>&) {});  // the events come by hand
+    int completes = 0, fails = 0;
+    ad.Show([&] { ++completes; }, [&] { ++fails; });
+    RewardBasedVideoAd& video = sdk.RewardBasedVideo();
+    video.OnAdClosed();
+    main.Run(sdk, c.rewardAfter);
+    video.OnAdRewarded();
+    main.Run(sdk, 5.0);
+    EXPECT_EQ(completes, c.completes) << c.rewardAfter;
+    EXPECT_EQ(fails, c.fails) << c.rewardAfter;
+  }
+}
+
 TEST(AdsTest, SettingsComeFromConfigThenTheOverride) {
   const AdsSdkSettings s =
       AdsSdkSettings::From(R"({"ads":{"fill":0.25,"loadDelaySeconds":3}})", "delay=0.1,fail=2,bogus=1,video=x");
@@ -228,6 +302,8 @@ TEST(AdsTest, OutOfRangeSettingsAreRefusedWithOneLineNamingTheKey) {
       {"", "delay=inf", "\"delay\""},
       {"", "delay=1e300", "\"delay\""},
       {"", "video=-inf", "\"video\""},
+      {"", "closefirst=2", "\"closefirst\""},
+      {R"({"ads":{"closeFirst":"yes"}})", "", "\"closeFirst\""},
       {R"({"ads":{"failFirstLoads":1e10}})", "", "\"failFirstLoads\""},
       {R"({"ads":{"failFirstLoads":-2}})", "", "\"failFirstLoads\""},
       {R"({"ads":{"seed":1e21}})", "", "\"seed\""},
@@ -245,6 +321,7 @@ TEST(AdsTest, OutOfRangeSettingsAreRefusedWithOneLineNamingTheKey) {
     EXPECT_EQ(s.fill, defaults.fill) << label;
     EXPECT_EQ(s.loadDelaySeconds, defaults.loadDelaySeconds) << label;
     EXPECT_EQ(s.videoSeconds, defaults.videoSeconds) << label;
+    EXPECT_EQ(s.closeFirst, defaults.closeFirst) << label;
     const auto warnings = log.Texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u) << label;
     EXPECT_NE(warnings[0].find(c.key), std::string::npos) << warnings[0];
@@ -254,12 +331,13 @@ TEST(AdsTest, OutOfRangeSettingsAreRefusedWithOneLineNamingTheKey) {
 TEST(AdsTest, SettingsAtTheEdgesOfTheirRangesAreKept) {
   ScopedLogCapture log;
   const AdsSdkSettings low = AdsSdkSettings::From(R"({"ads":{"fill":0,"failFirstLoads":2147483647}})",
-                                                  "delay=0,video=86400,seed=18446744073709551615");
+                                                  "delay=0,video=86400,seed=18446744073709551615,closefirst=1");
   EXPECT_EQ(low.fill, 0.0);
   EXPECT_EQ(low.failFirstLoads, 2147483647);
   EXPECT_EQ(low.loadDelaySeconds, 0.0);
   EXPECT_EQ(low.videoSeconds, 86400.0);
   EXPECT_EQ(low.seed, UINT64_MAX);
+  EXPECT_TRUE(low.closeFirst);
   const AdsSdkSettings json = AdsSdkSettings::From(R"({"ads":{"seed":18446744073709551615,"failFirstLoads":3.0}})", "");
   EXPECT_EQ(json.seed, UINT64_MAX);
   EXPECT_EQ(json.failFirstLoads, 3);

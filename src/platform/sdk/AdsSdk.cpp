@@ -46,6 +46,7 @@ struct Range {
 constexpr Range FillRange{0, 1, 0, "a number from 0 to 1"};
 constexpr Range SecondsRange{0, 86400, 0, "seconds from 0 to 86400"};  // a day: longer is a slip
 constexpr Range FailRange{0, 2147483647, 2147483647, "a whole number from 0 to 2147483647"};
+constexpr Range FlagRange{0, 1, 1, "0 or 1"};
 constexpr Range SeedRange{0, 18446744073709551615.0, UINT64_MAX, "a whole number from 0 to 18446744073709551615"};
 
 constexpr double MaxExactWhole = 9007199254740992.0;  // 2^53: whole doubles up to here are exact
@@ -131,6 +132,16 @@ AdsSdkSettings AdsSdkSettings::From(std::string_view configJson, std::string_vie
       number("failFirstLoads", s.failFirstLoads, FailRange);
       number("videoSeconds", s.videoSeconds, SecondsRange);
       number("seed", s.seed, SeedRange);
+      if (ads.contains("closeFirst")) {
+        const nlohmann::json& v = ads["closeFirst"];
+        if (v.is_boolean()) {
+          s.closeFirst = v.get<bool>();
+        } else if (const auto flag = v.is_number() ? WholeFromJson(v, FlagRange) : std::nullopt) {
+          s.closeFirst = *flag == 1;
+        } else {
+          Refuse("config", "closeFirst", v.dump(), FlagRange);
+        }
+      }
     }
   }
   size_t start = 0;
@@ -166,6 +177,11 @@ AdsSdkSettings AdsSdkSettings::From(std::string_view configJson, std::string_vie
     } else if (key == "seed") {
       range = &SeedRange;
       ok = setWhole(s.seed, WholeFromText(value, SeedRange));
+    } else if (key == "closefirst") {
+      range = &FlagRange;
+      const auto flag = WholeFromText(value, FlagRange);
+      if (flag) s.closeFirst = *flag == 1;
+      ok = flag.has_value();
     } else {
       Debug::LogWarning("[Ads] TESSERA_ADS: unknown setting \"" + key + "\"");
     }
@@ -384,6 +400,11 @@ void RewardBasedVideoAd::Show() {
   }
   auto ended = [this](bool earned) {
     sdk.Thread().Post([this, earned] {
+      if (sdk.Settings().closeFirst) {
+        if (OnAdClosed) OnAdClosed();
+        if (earned && OnAdRewarded) OnAdRewarded();
+        return;
+      }
       if (earned && OnAdRewarded) OnAdRewarded();
       if (OnAdClosed) OnAdClosed();
     });

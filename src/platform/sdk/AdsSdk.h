@@ -23,11 +23,14 @@ struct AdsSdkSettings {
   int32_t failFirstLoads = 0;     // loads that fail before the fill chance applies (tests, demos)
   double videoSeconds = 5.0;      // length of a rewarded video when no presenter plays it
   uint64_t seed = 0;              // seed of the fill draws; 0 takes one from the clock
+  // A watched video reports "closed" before "reward earned", as some real services do; the
+  // placements must pay either way.
+  bool closeFirst = false;
 
   // Reads the "ads" object of config.json text (missing members keep their defaults), then the
-  // override text: "fill=0.5,delay=0.1,fail=3,video=0,seed=7". A value that is not a number or lies
+  // override text: "fill=0.5,delay=0.1,fail=3,video=0,seed=7,closefirst=1". A value that is not a number or lies
   // outside its range (fill 0 .. 1; delays 0 .. 86400 s; fail a whole 0 .. 2147483647; seed a
-  // whole 0 .. 2^64 - 1) is refused with one warning line naming the key, keeping the value before.
+  // whole 0 .. 2^64 - 1; closefirst 0 or 1) is refused with one warning line naming the key, keeping the value before.
   static AdsSdkSettings From(std::string_view configJson, std::string_view overrideText);
 };
 
