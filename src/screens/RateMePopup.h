@@ -19,8 +19,8 @@ class RateMePopup : public SlideOutFrame {
   RateMePopup(const RateMePopup& other) = default;
 
   // Bound to the rate button: the store page opens and the game counts as rated for good, "rate_us"
-  // with 5, closed. When the page could not be opened nothing is marked rated, and once the popup
-  // has gone a notice says so.
+  // with 5, closed. When the page could not be opened nothing is marked rated or sent, and once
+  // the popup has gone a notice says so.
   void Rate();
   // Bound to the close button: closed, "rate_us" with 0, the rating timer starts a new period.
   void OnClose();

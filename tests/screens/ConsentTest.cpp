@@ -131,22 +131,47 @@ class ConsentTest : public ::testing::Test {
   std::vector<std::string> opened;  // store pages opened through the settings store
 };
 
-TEST_F(ConsentTest, RatingSendsFiveAndStopsThePrompt) {
-  Settings::SetCurrentLevel(15);
-  ASSERT_TRUE(RateTimer().Done()) << "the timer starts out elapsed";
-  ASSERT_NE(scene.stack->Show<RateMePopup>(), nullptr);
-  scene.harness.StepSeconds(0.4);
-  scene.harness.Tap(CentreOf(Top(), "Panel/Rate"));
-  scene.harness.Step();
+TEST_F(ConsentTest, RatingSendsFiveOnlyWhenTheStorePageOpened) {
+  struct Case {
+    bool opens;   // the store page opens
+    bool rated;   // the game counts as rated afterwards
+    bool sent;    // "rate_us" with 5 was sent
+    int notices;  // frames on the stack once the popup has gone (the "no store" notice)
+  };
+  const Case cases[] = {
+      // opens rated sent notices
+      {true, true, true, 0},
+      {false, false, false, 1},
+  };
+  for (const Case& c : cases) {
+    Settings::SetRated(false);
+    opened.clear();
+    Settings::SetUrlOpener([this, &c](const std::string& url) {
+      opened.push_back(url);
+      return c.opens;
+    });
+    Settings::SetCurrentLevel(15);
+    ASSERT_TRUE(RateTimer().Done()) << "the timer starts out elapsed";
+    const size_t before = scene.Events().size();
+    ASSERT_NE(scene.stack->Show<RateMePopup>(), nullptr);
+    scene.harness.StepSeconds(0.4);
+    scene.harness.Tap(CentreOf(Top(), "Panel/Rate"));
+    scene.harness.StepSeconds(0.6);
 
-  EXPECT_TRUE(Settings::Rated());
-  EXPECT_EQ(opened, std::vector<std::string>{Settings::StorePage()});
-  EXPECT_EQ(scene.stack->FrameCount(), 0);
-  const std::vector<Event> events = scene.Events();
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].name, "rate_us");
-  EXPECT_EQ(events[0].parameters, (nlohmann::json{{"show_reason", "after_15_level"}, {"rate_result", 5}}));
-  EXPECT_TRUE(RateTimer().Done()) << "rating leaves the timer alone";
+    const std::string label = c.opens ? "store opens" : "no store";
+    EXPECT_EQ(Settings::Rated(), c.rated) << label;
+    EXPECT_EQ(opened, std::vector<std::string>{Settings::StorePage()}) << label;
+    EXPECT_EQ(scene.stack->FrameCount(), c.notices) << label;
+    const std::vector<Event> events = scene.Events();
+    ASSERT_EQ(events.size(), before + (c.sent ? 1 : 0)) << label;
+    if (c.sent) {
+      EXPECT_EQ(events.back().name, "rate_us");
+      EXPECT_EQ(events.back().parameters, (nlohmann::json{{"show_reason", "after_15_level"}, {"rate_result", 5}}));
+    }
+    EXPECT_TRUE(RateTimer().Done()) << label << ": rating leaves the timer alone";
+    scene.stack->DismissAllFrames();
+    scene.harness.Step();
+  }
 }
 
 TEST_F(ConsentTest, ClosingSendsZeroAndWaitsADay) {
