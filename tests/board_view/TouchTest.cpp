@@ -3,6 +3,7 @@
 // touches away from the board.
 #include <gtest/gtest.h>
 
+#include "board_view/InputUtils.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -139,6 +140,71 @@ TEST_F(Touches, ACancelledTouchLetsGoOfItsTile) {
   h.Step();
   EXPECT_FALSE(Pressed(a));
   EXPECT_FALSE(Taken(a));
+}
+
+// The pointer queries other components may ask, as a component sees them in its frame: a touch
+// just down or up alone and over nothing, the mouse held or released over nothing; a button over
+// the board makes every answer false.
+struct PointerAnswers final : Component {
+  PointerAnswers() = default;
+  PointerAnswers(const PointerAnswers&) = default;
+  bool down = false, up = false, beganOverNothing = false, hold = false, mouseUp = false;
+  bool firstOverNothing = false;  // the first touch's finger is over no UI element
+ protected:
+  void Update() override {
+    down = InputUtils::PointerDown();
+    up = InputUtils::PointerUp();
+    beganOverNothing = InputUtils::PointerOverNothing(TouchPhase::Began);
+    hold = InputUtils::PointerHoldOverNothing();
+    mouseUp = InputUtils::PointerUpOverNothing();
+    firstOverNothing = Input::touchCount() > 0 && InputUtils::PointerOverNothing(Input::GetTouch(0)) &&
+                       InputUtils::PointerOverNothing(Input::GetTouch(0), Input::GetTouch(0).phase);
+  }
+};
+
+TEST_F(Touches, PointerQueriesAnswerForTheFrameTheyAreAskedIn) {
+  const Vector2 board = At(scene.Views()[0]);
+  const Vector2 other = At(scene.Views()[5]);
+  const Vector2 button = {60, 900};
+  ButtonAt(button);
+  auto* answers = GameObject::Create("Answers")->AddComponent<PointerAnswers>();
+  using Kind = RawPointer::Kind;
+  struct Step {
+    Kind kind;
+    int finger;  // 0: the mouse
+    Vector2 where;
+    // the answers in the frame of that event
+    bool down, up, beganOverNothing, hold, mouseUp, firstOverNothing;
+  };
+  const std::vector<Step> steps = {
+      // event       finger where   down   up     began  hold   mouseUp firstOver
+      {Kind::Down, 1, board, true, false, true, false, false, true},
+      {Kind::Up, 1, board, false, true, false, false, false, true},
+      {Kind::Down, 1, button, false, false, false, false, false, false},
+      {Kind::Up, 1, button, false, false, false, false, false, false},
+      {Kind::Down, 0, board, true, false, true, true, false, true},
+      {Kind::Up, 0, board, false, true, false, false, true, true},
+      {Kind::Down, 0, button, false, false, false, false, false, false},
+      {Kind::Up, 0, button, false, false, false, false, false, false},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& e = steps[i];
+    if (e.kind == Kind::Down) h.Press(e.where, e.finger);
+    if (e.kind == Kind::Up) h.Release(e.where, e.finger);
+    h.Step();
+    EXPECT_EQ(answers->down, e.down) << "step " << i;
+    EXPECT_EQ(answers->up, e.up) << "step " << i;
+    EXPECT_EQ(answers->beganOverNothing, e.beganOverNothing) << "step " << i;
+    EXPECT_EQ(answers->hold, e.hold) << "step " << i;
+    EXPECT_EQ(answers->mouseUp, e.mouseUp) << "step " << i;
+    EXPECT_EQ(answers->firstOverNothing, e.firstOverNothing) << "step " << i;
+  }
+  // Two fingers down in one frame: none of them is alone, though the first began over nothing.
+  h.Press(board, 1);
+  h.Press(other, 2);
+  h.Step();
+  EXPECT_FALSE(answers->down);
+  EXPECT_TRUE(answers->beganOverNothing);
 }
 
 }  // namespace

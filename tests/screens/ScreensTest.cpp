@@ -10,16 +10,19 @@
 #include "flow/UIManager.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "screen_stack/DemoUI.h"
 #include "screens/BoosterButton.h"
 #include "screens/GamePlayUI.h"
 #include "screens/PlayLink.h"
+#include "screens/PlayVideo.h"
 #include "screens/RewardedVideo.h"
 #include "screens/RippleButton.h"
 #include "screens/SettingUI.h"
 #include "screens/SlidingToggle.h"
 #include "screens/TabManager.h"
+#include "screens/VideoPlayer.h"
 #include "screens/WaitUI.h"
 #include "screens/YesNoPopup.h"
 
@@ -371,6 +374,45 @@ TEST_F(ScreensTest, SmallControls) {
   EXPECT_FALSE(main->activeSelf());
   EventDispatcher::Instance().Dispatch(EventKey::LEVEL_LOADING);
   EXPECT_TRUE(main->activeSelf());
+}
+
+// The video panel starts its clip at once when the player is ready, else gives it one second and
+// starts it anyway.
+TEST(PlayVideoTest, PlaysAtOnceWhenReadyElseAfterOneSecond) {
+  struct Case {
+    int frames;          // frames of the authored clip (none: the player never gets ready)
+    bool playingAtOnce;  // playing after the panel's first frame
+    bool playingAt09;    // after 0.9 s
+    bool playingAt11;    // after 1.1 s
+  };
+  const Case cases[] = {
+      // frames atOnce at0.9s at1.1s
+      {2, true, true, true},
+      {0, false, false, true},
+  };
+  for (const Case& c : cases) {
+    TestHarness harness(TestHarness::Options{.recordDraws = true});
+    GameObject* go = GameObject::CreateUI("VideoPanel");
+    go->SetActive(false);
+    auto* picture = go->AddComponent<UI::RawImage>();
+    auto* player = go->AddComponent<VideoPlayer>();
+    for (int i = 0; i < c.frames; ++i)
+      player->clip.push_back(Image{2, 2, std::vector<uint32_t>(4, 0xff0000ffu + static_cast<uint32_t>(i))});
+    auto* panel = go->AddComponent<PlayVideo>();
+    panel->rawImage = picture;
+    panel->videoPlayer = player;
+    go->SetActive(true);
+    harness.Step();
+    EXPECT_EQ(player->isPlaying(), c.playingAtOnce) << c.frames;
+    if (c.frames > 0) {
+      EXPECT_NE(picture->texture(), 0u) << "the picture shows the clip's frame";
+    }
+    harness.StepSeconds(0.9);
+    EXPECT_EQ(player->isPlaying(), c.playingAt09) << c.frames;
+    harness.StepSeconds(0.2);
+    EXPECT_EQ(player->isPlaying(), c.playingAt11) << c.frames;
+    EXPECT_EQ(player->targetTexture.Get(), picture) << c.frames;
+  }
 }
 
 TEST_F(ScreensTest, TheScreenManagerOpensTheEndScreensByNameAndAsksForTheBanner) {
