@@ -1,8 +1,12 @@
 // Strict option parsing: an unknown option or a missing value stops the start with one line.
 #include "app/AppOptions.h"
 
+#include <unistd.h>
+
 #include <charconv>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -14,7 +18,56 @@ bool ToInt(std::string_view text, int& out, int low, int high) {
   return true;
 }
 
+// A folder the game writes into (data, pictures): made when missing; refused when it names a
+// file, cannot be made or cannot be written.
+bool WritableFolder(const char* option, const std::string& folder, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(folder, ec);
+  if (fs::exists(status)) {
+    if (!fs::is_directory(status)) {
+      error = std::string(option) + " " + folder + " is not a folder";
+      return false;
+    }
+  } else if (!fs::create_directories(folder, ec) && (ec || !fs::is_directory(folder, ec))) {
+    error =
+        std::string(option) + " " + folder + " cannot be made: " + (ec ? ec.message() : std::string("no folder there"));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+const char* AppOptions::Refusal() { return "Try 'tessera --help' for the options."; }
+
+bool AppOptions::CheckPaths(std::string& error) {
+  namespace fs = std::filesystem;
+  if (!dataDir.empty() && !WritableFolder("--data-dir", dataDir, error)) return false;
+  // A read-only data folder is still played, in memory, as the store explains to the player;
+  // one that cannot even be read or entered is no place to play from.
+  if (!dataDir.empty() && access(dataDir.c_str(), R_OK | X_OK) != 0) {
+    error = "--data-dir " + dataDir + " cannot be read";
+    return false;
+  }
+  for (const auto& [option, folder] :
+       {std::pair{"--device-shots", &deviceShotsDir}, {"--screenshot", &screenshotDir}}) {
+    if (folder->empty()) continue;
+    if (!WritableFolder(option, *folder, error)) return false;
+    if (access(folder->c_str(), W_OK | X_OK) != 0) {
+      error = std::string(option) + " " + *folder + " cannot be written";
+      return false;
+    }
+  }
+  if (!assetsDir.empty()) {
+    std::error_code ec;
+    if (!fs::is_directory(assetsDir, ec)) {
+      error = "--assets " + assetsDir + " is not a folder";
+      return false;
+    }
+  }
+  return true;
+}
 
 const char* AppOptions::Usage() {
   return "usage: tessera [--headless] [--autoplay N [--player greedy|solver]] [--screenshot DIR] [--data-dir DIR]\n"
@@ -46,9 +99,12 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
   AppOptions o;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
+    // The next option is never taken for a value: "--data-dir --autoplay 3" is a slip, not a
+    // folder named "--autoplay" (a folder of that name can still be given as ./--autoplay).
     auto value = [&](std::string_view& out) {
-      if (i + 1 >= argc) {
+      if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) {
         error = std::string(a) + " needs a value";
+        if (i + 1 < argc) error += ", not the option " + std::string(argv[i + 1]);
         return false;
       }
       out = argv[++i];
@@ -113,6 +169,10 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       o.seed = static_cast<uint64_t>(seed);
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--screenshot needs a folder";
+        return std::nullopt;
+      }
       o.screenshotDir = v;
     } else if (a == "--data-dir") {
       if (!value(v)) return std::nullopt;
@@ -124,6 +184,11 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       o.dataDir = v;
     } else if (a == "--assets") {
       if (!value(v)) return std::nullopt;
+      // An empty folder would quietly mean the build's own assets: refused, as for --data-dir.
+      if (v.empty()) {
+        error = "--assets needs a folder";
+        return std::nullopt;
+      }
       o.assetsDir = v;
     } else if (a == "--now") {
       if (!value(v)) return std::nullopt;

@@ -31,5 +31,11 @@ struct AppOptions {
 
   // Reads argv; a bad option gives none and writes one line on what is wrong to error.
   static std::optional<AppOptions> Parse(int argc, const char* const* argv, std::string& error);
+  // The folders named on the command line, before anything starts: the data, picture and
+  // device-shot folders are made when missing and must be folders the game can use; the asset
+  // folder must exist. False with one line in error on the first that is not.
+  bool CheckPaths(std::string& error);
   static const char* Usage();
+  // The line after a refusal's own line: where to find the options, instead of all of them.
+  static const char* Refusal();
 };

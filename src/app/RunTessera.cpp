@@ -50,16 +50,16 @@ std::string ReadText(const std::string& path) {
 
 int RunTessera(int argc, const char* const* argv) {
   std::string error;
-  const std::optional<AppOptions> parsed = AppOptions::Parse(argc, argv, error);
-  if (!parsed) {
-    std::fprintf(stderr, "tessera: %s\n%s", error.c_str(), AppOptions::Usage());
-    return 2;
-  }
-  const AppOptions& options = *parsed;
-  if (options.help) {
+  std::optional<AppOptions> parsed = AppOptions::Parse(argc, argv, error);
+  if (parsed && parsed->help) {
     std::fputs(AppOptions::Usage(), stdout);
     return 0;
   }
+  if (!parsed || !parsed->CheckPaths(error)) {
+    std::fprintf(stderr, "tessera: %s\n%s\n", error.c_str(), AppOptions::Refusal());
+    return 2;
+  }
+  const AppOptions& options = *parsed;
   if (!options.dataDir.empty()) DataDir::SetOverride(std::filesystem::path(options.dataDir));
   // One game per data directory: a second one would share the first one's store mid-write.
   const std::filesystem::path dataDir = DataDir::Ensure();

@@ -1,5 +1,5 @@
-// The game binary itself on the command line: an empty data directory is refused with the usage
-// line, and a second game on a data directory already in use says so and leaves it alone.
+// The game binary itself on the command line: a bad command line is refused with one line, and a
+// second game on a data directory already in use says so and leaves it alone.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -116,17 +116,47 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::seconds tim
 
 }  // namespace
 
-TEST(GameProcess, AnEmptyDataDirectoryIsRefusedWithTheUsageLine) {
+// A command line the game cannot start from is refused before anything starts: one line on what
+// is wrong, one pointing at --help, exit 2, and nothing made in the player's own data.
+TEST(GameProcess, ABadCommandLineIsRefusedWithOneLineAndAPointerToHelp) {
   TempDir home;
-  Game game({"--headless", "--frames", "1", "--data-dir", ""}, home.Path());
-  ASSERT_TRUE(game.Started());
-  EXPECT_EQ(game.Wait(), 2);
-  const std::vector<std::string> lines = game.ErrorLines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "tessera: --data-dir needs a directory");
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_TRUE(lines[1].starts_with("usage: tessera")) << lines[1];
-  EXPECT_FALSE(std::filesystem::exists(home.Path() / ".local")) << "the player's own data is never touched";
+  const std::filesystem::path file = home.Path() / "a-file";
+  std::ofstream(file) << "not a folder";
+  const std::string missing = (home.Path() / "no-assets-here").string();
+  struct Case {
+    std::vector<std::string> args;  // after --headless --frames 1
+    std::string line;               // the one line on what is wrong
+  };
+  const std::vector<Case> cases = {
+      // arguments                                     the line
+      {{"--data-dir", ""}, "--data-dir needs a directory"},
+      {{"--data-dir", "--autoplay", "3"}, "--data-dir needs a value, not the option --autoplay"},
+      {{"--data-dir", file.string()}, "--data-dir " + file.string() + " is not a folder"},
+      {{"--data-dir", "/proc/nope/data"}, "--data-dir /proc/nope/data cannot be made: "},
+      {{"--data-dir", file.string() + "/data"}, "--data-dir " + file.string() + "/data cannot be made: "},
+      {{"--assets", missing}, "--assets " + missing + " is not a folder"},
+      {{"--assets", file.string()}, "--assets " + file.string() + " is not a folder"},
+      {{"--assets", ""}, "--assets needs a folder"},
+      {{"--device-shots", "/proc/nope"}, "--device-shots /proc/nope cannot be made: "},
+      {{"--screenshot", "--autoplay"}, "--screenshot needs a value, not the option --autoplay"},
+      {{"--screenshot", "/proc/nope"}, "--screenshot /proc/nope cannot be made: "},
+      {{"--autoplay"}, "--autoplay needs a value"},
+      {{"--bogus"}, "unknown option --bogus"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--frames", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const std::string label = c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : "");
+    Game game(args, home.Path());
+    ASSERT_TRUE(game.Started());
+    EXPECT_EQ(game.Wait(), 2) << label;
+    const std::vector<std::string> lines = game.ErrorLines();
+    ASSERT_EQ(lines.size(), 2u) << label << ": " << (lines.empty() ? "" : lines[0]);
+    EXPECT_TRUE(lines[0].starts_with("tessera: " + c.line)) << lines[0];
+    EXPECT_EQ(lines[1], "Try 'tessera --help' for the options.");
+    EXPECT_FALSE(std::filesystem::exists(home.Path() / ".local")) << label << ": the player's own data is touched";
+  }
+  EXPECT_FALSE(std::filesystem::exists("--autoplay")) << "an option taken for a folder";
 }
 
 TEST(GameProcess, ASecondGameOnTheSameDataDirectorySaysSoAndLeavesTheFirstOnesStoreAlone) {
