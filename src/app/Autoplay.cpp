@@ -61,13 +61,14 @@ Vector2 ScreenCentre(const Component& button) {
 }
 
 // How much a button looks like the way onwards from a screen; 0 for buttons a player in a hurry
-// leaves alone (rating, restarting a won level). Revive counts only while a video is ready, so a
-// player without one replays instead of waiting for the notice again.
+// leaves alone (rating, restarting a won level). Confirm answers the notice that progress can't
+// be saved, which would otherwise hold the player on a read-only or full store. Revive counts only while a video is
+// ready, so a player without one replays instead of waiting for the notice again.
 int ButtonPreference(std::string_view name) {
   if (name == "Revive") return Media::RewardedLoaded() ? 7 : 0;
-  static const std::pair<const char*, int> names[] = {{"Next", 6},  {"Collect", 6},  {"Open", 6},   {"Accept", 5},
-                                                      {"Play", 5},  {"Continue", 5}, {"OK", 4},     {"Ok", 4},
-                                                      {"Later", 4}, {"Close", 3},    {"Replay", 2}, {"Yes", 1}};
+  static const std::pair<const char*, int> names[] = {
+      {"Next", 6}, {"Collect", 6}, {"Open", 6},    {"Accept", 5}, {"Play", 5},   {"Continue", 5}, {"OK", 4},
+      {"Ok", 4},   {"Later", 4},   {"Confirm", 4}, {"Close", 3},  {"Replay", 2}, {"Yes", 1}};
   for (const auto& [key, score] : names)
     if (name == key) return score;
   return 0;

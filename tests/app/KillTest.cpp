@@ -10,6 +10,7 @@
 #include "GameProcess.h"
 #include "core/AssetPath.h"
 #include "support/TempDir.h"
+#include "support/TmpFs.h"
 
 namespace {
 
@@ -183,6 +184,32 @@ TEST_P(KillTest, EveryWriteBoundaryLeavesAWholeStoreThatResumes) {
     EXPECT_EQ(RestartResumes(dir.Path()), 0) << "the restarted level is the stored board";
   }
   EXPECT_GT(checked, 10);
+}
+
+// The tour on a store that cannot keep anything, read-only or on a full disk from the start: the
+// game plays on in memory and says so once on its notice, which the built-in player answers, so
+// the tour ends instead of waiting on the notice; the file keeps what it held.
+TEST(StoreTroubleTour, EndsOnAStoreThatCannotBeWritten) {
+  TourAssets();
+  //                               read-only
+  const std::pair<const char*, bool> cases[] = {{"read-only", true}, {"full disk", false}};
+  for (const auto& [what, readOnly] : cases) {
+    TmpFs fs("2m");
+    if (!fs.Mounted()) GTEST_SKIP() << fs.Why();
+    const std::filesystem::path dir = fs.Path() / "data";
+    std::filesystem::create_directories(dir);
+    SeedStore(dir);
+    if (readOnly) {
+      ASSERT_TRUE(fs.SetReadOnly(true)) << what;
+    } else {
+      fs.Fill();
+    }
+    const int code = InChild([&] {
+      return game_process::Run(dir, {"--autoplay", "2", "--assets", TourAssets().string()});
+    });
+    EXPECT_EQ(code, 0) << what << ": the tour did not end by itself";
+    EXPECT_EQ(ReadStore(dir).level, 1) << what << ": the file kept what it held";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, KillTest, testing::Range(0, Shards));
