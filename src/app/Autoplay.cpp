@@ -13,6 +13,7 @@
 
 #include "ads/Media.h"
 #include "board_view/SquareView.h"
+#include "core/EventDispatcher.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "flow/SubGame.h"
@@ -89,6 +90,13 @@ RippleButton* PressableNamed(std::string_view name) {
   return nullptr;
 }
 
+// What every prize pays into: the booster stocks (the coins are the shuffle stock). A claim has
+// paid when this rose.
+int64_t Wallet() {
+  return static_cast<int64_t>(Zelto::Settings::Hint()) + Zelto::Settings::Revert() + Zelto::Settings::Shuffle() +
+         Zelto::Settings::RemoveBlock();
+}
+
 }  // namespace
 
 Autoplay::Autoplay(const AppOptions& options, IBackend& backend_)
@@ -101,9 +109,41 @@ Autoplay::Autoplay(const AppOptions& options, IBackend& backend_)
     std::filesystem::create_directories(screenshotDir, error);
   }
   lastFrameAt = backend.Now();
+  if (Active())
+    for (EventKey key : {EventKey::ON_HINT, EventKey::ON_SHUFFLE, EventKey::ON_REVERT})
+      EventDispatcher::Instance().AddListener(key, EventCallback::Of<&Autoplay::OnBoosterEffect>(this));
+}
+
+Autoplay::~Autoplay() {
+  if (Active())
+    for (EventKey key : {EventKey::ON_HINT, EventKey::ON_SHUFFLE, EventKey::ON_REVERT})
+      EventDispatcher::Instance().RemoveListener(key, EventCallback::Of<&Autoplay::OnBoosterEffect>(this));
+}
+
+void Autoplay::OnBoosterEffect() {
+  // The revive's own hints run while the level still stands lost: they are the revive's effect,
+  // not a booster's.
+  if (GameManager::gameState == GameState::Playing) ++boosters;
+}
+
+void Autoplay::ExpectCredit(int* counter) {
+  creditCounter = counter;
+  walletBeforeClaim = Wallet();
+  framesWaitingForCredit = 0;
+}
+
+void Autoplay::CheckCredit() {
+  if (creditCounter == nullptr) return;
+  if (Wallet() > walletBeforeClaim) {
+    ++*creditCounter;
+    creditCounter = nullptr;
+  } else if (++framesWaitingForCredit > ScreenButtonDelay) {
+    creditCounter = nullptr;  // the tap paid nothing
+  }
 }
 
 void Autoplay::SaveShot(const char* what) {
+  if (screenshotDir.empty()) return;
   char name[64];
   if (attempt > 1) {
     std::snprintf(name, sizeof name, "level-%03d-%s-%d.png", shownLevel, what, attempt);
@@ -287,7 +327,6 @@ bool Autoplay::TapHint() {
   RippleButton* hint = PressableNamed("Hint");
   if (hint == nullptr) return false;
   Tap(ScreenCentre(*hint));
-  ++hints;
   return true;
 }
 
@@ -307,7 +346,7 @@ bool Autoplay::FollowTutorial() {
   ++framesWithTip;
   if (framesWithTip == TipShotFrame && !screenshotDir.empty()) {
     char name[80];
-    std::snprintf(name, sizeof name, "level-%03d-tutorial-%s.png", wins + losses + 1,
+    std::snprintf(name, sizeof name, "level-%03d-tutorial-%s.png", shownLevel,
                   stepOne ? "remove-block" : "rotation-block");
     backend.SavePng((std::filesystem::path(screenshotDir) / name).string());
   }
@@ -349,7 +388,7 @@ bool Autoplay::HandleRewards() {
       if (!calendarShot) Shot("daily-reward.png");
       calendarShot = true;
       tap(claim);
-      ++dailyClaims;
+      ExpectCredit(&dailyClaims);
     } else if (RippleButton* close = PressableUnder(calendar, "Close")) {
       tap(close);
     }
@@ -362,7 +401,7 @@ bool Autoplay::HandleRewards() {
       if (!questsShot) Shot("quests.png");
       questsShot = true;
       tap(claim);
-      ++questClaims;
+      ExpectCredit(&questClaims);
     } else if (RippleButton* close = PressableUnder(quests, "Close")) {
       tap(close);
     }
@@ -384,23 +423,18 @@ bool Autoplay::HandleRewards() {
   if (auto* win = dynamic_cast<WinUI*>(top)) {
     SpinerController* wheel = win->gameObject->GetComponentInChildren<SpinerController>();
     if (wheel != nullptr && wheel->Spinning()) {
-      // The prize lands after five seconds; the picture once it has.
+      // The prize is credited as the wheel starts; it lands after five seconds, pictured once it has.
+      if (!spinSeen) ++spins;
+      spinSeen = true;
       framesOnRewards = 0;
       return true;
     }
-    if (wheel != nullptr && spunThisWin && framesOnRewards == 1) {
-      char name[64];
-      std::snprintf(name, sizeof name, "level-%03d-wheel-spun.png", wins + losses);
-      Shot(name);
-    }
+    if (wheel != nullptr && spinSeen && framesOnRewards == 1) SaveShot("wheel-spun");
     RippleButton* spin = !spunThisWin ? PressableUnder(win, "Spin") : nullptr;
     if (spin == nullptr || !settled) return spin != nullptr;
-    char name[64];
-    std::snprintf(name, sizeof name, "level-%03d-wheel.png", wins + losses);
-    Shot(name);
+    SaveShot("wheel");
     spunThisWin = true;
     tap(spin);
-    ++spins;
     return true;
   }
   // In play with a quest step to claim: the way to it goes through the pause screen.
@@ -432,6 +466,7 @@ void Autoplay::LevelEnded(bool won) {
   }
   lost = !won;
   spunThisWin = false;
+  spinSeen = false;
   endShotPending = !screenshotDir.empty();
   levelOver = true;
 }
@@ -455,7 +490,7 @@ bool Autoplay::AfterFrame(Engine&) {
     shownLevel = Zelto::Settings::CurrentLevel() + 1;
     attempt = ++attempts[shownLevel];
   }
-  if (!screenshotDir.empty() && !levelOver && framesInLevel == PlayShotFrame) SaveShot("play");
+  CheckCredit();
   if (!levelOver && (state == GameState::Win || state == GameState::Lose)) {
     LevelEnded(state == GameState::Win);
     framesSinceAction = 0;
@@ -470,9 +505,12 @@ bool Autoplay::AfterFrame(Engine&) {
     if (state == GameState::Playing && !screenOpen) {
       // Back in play: a revive goes on with the same level, anything else starts the next one.
       levelOver = false;
-      if (!lost) {
+      if (lost) {
+        ++revives;  // granted: the lost level is in play again
+      } else {
         framesInLevel = 0;
         hintsInLevel = 0;
+        playShotTaken = false;
       }
       lost = false;
       return wins + losses >= levelsWanted;
@@ -484,18 +522,19 @@ bool Autoplay::AfterFrame(Engine&) {
         endShotPending = false;
       }
       const std::string pressed = TapScreenButton();
-      if (pressed == "Revive") ++revives;
       if (pressed == "Replay" && lost) {
         ++losses;
         lost = false;
         framesInLevel = 0;
         hintsInLevel = 0;
+        playShotTaken = false;
       }
       framesSinceAction = 0;
     } else if (!screenOpen && framesSinceAction > 4 * ScreenButtonDelay && onLevelOver) {
       // The end screen never opened (its template is missing): move on through the level flow.
       if (lost) ++losses;
       lost = false;
+      playShotTaken = false;
       onLevelOver(state == GameState::Win);
       framesSinceAction = 0;
     }
@@ -513,6 +552,11 @@ bool Autoplay::AfterFrame(Engine&) {
   }
   framesWithScreen = 0;
   if (state != GameState::Playing) return false;
+  if (!screenshotDir.empty() && !playShotTaken && framesInLevel >= PlayShotFrame) {
+    // The board itself, once it has flown in and every popup over it has been answered.
+    SaveShot("play");
+    playShotTaken = true;
+  }
   if (FollowTutorial()) return false;
   if (framesSinceAction < TapEveryFrames) return false;
   int score = 0;
@@ -559,7 +603,7 @@ int Autoplay::Finish() {
   std::printf(
       "autoplay: %d of %d levels played: %d won, %d lost; %d stars, %d revives, %d boosters used; "
       "%d tile taps, %d button taps, %d tutorial steps%s\n",
-      played, levelsWanted, wins, losses, stars, revives, hints, taps, buttonTaps, tutorialSteps,
+      played, levelsWanted, wins, losses, stars, revives, boosters, taps, buttonTaps, tutorialSteps,
       stuck ? "; stopped: no level ended for four minutes" : "");
   std::printf("autoplay: rewards: %d daily %s claimed, %d wheel %s, %d quest %s claimed\n", dailyClaims,
               dailyClaims == 1 ? "reward" : "rewards", spins, spins == 1 ? "spin" : "spins", questClaims,

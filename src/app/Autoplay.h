@@ -22,6 +22,9 @@ class SquareView;
 class Autoplay {
  public:
   Autoplay(const AppOptions& options, IBackend& backend);
+  ~Autoplay();
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
 
   bool Active() const { return levelsWanted > 0; }
   // Looks at the frame just run and queues the next taps; true once every level is played.
@@ -37,13 +40,20 @@ class Autoplay {
   static constexpr int ScreenButtonDelay = 150;  // frames a screen stays up before its button is tapped
   static constexpr int StuckFrames = 60 * 240;   // four minutes without a level ending: give up
   static constexpr int MaxHintsPerLevel = 2;     // boosters the player spends on one level
-  static constexpr int PlayShotFrame = 150;      // with --screenshot: a picture of each level in play
+  static constexpr int PlayShotFrame = 150;      // with --screenshot: frames of play before the level's
+                                                 // picture, taken once no popup covers the board
   static constexpr int TipWaitFrames = 240;      // frames of play the player waits for a tutorial tip
   static constexpr int TipShotFrame = 20;        // frames a tip is up before its picture is taken
   static constexpr int TipFollowFrame = 40;      // frames a tip is up before the player does what it says
 
  private:
   void Tap(Vector2 screen);
+  // A booster took effect on the board (the level in play's event).
+  void OnBoosterEffect();
+  // A claim was tapped: counter goes up once the prize is credited (the stocks rise) within a
+  // screen delay, else not at all.
+  void ExpectCredit(int* counter);
+  void CheckCredit();
   // The best open tile and how good it is (1000: completes a set, 500+: joins a face in the tray).
   SquareView* ChooseTile(int& score) const;
   // With --player solver: the next tile of the deal search's winning line, searched again whenever
@@ -96,15 +106,20 @@ class Autoplay {
   std::map<int, int> attempts;  // level number -> times pictured in play
   int wins = 0;
   int losses = 0;
-  int stars = 0;  // stars of every win
-  int revives = 0;
-  int hints = 0;  // boosters used
-  int hintsInLevel = 0;
+  int stars = 0;         // stars of every win
+  int revives = 0;       // revives granted: a lost level back in play
+  int boosters = 0;      // booster effects on the board in play (not presses, not a revive's hints)
+  int hintsInLevel = 0;  // Hint presses in this level
   int taps = 0;
   int buttonTaps = 0;
-  int dailyClaims = 0;           // daily rewards claimed
-  int spins = 0;                 // wheel spins started after a video
-  int questClaims = 0;           // quest steps claimed
+  int dailyClaims = 0;           // daily rewards claimed and credited
+  int spins = 0;                 // wheel spins that credited a prize
+  bool spinSeen = false;         // the wheel of the current win screen has been seen spinning
+  int* creditCounter = nullptr;  // the claim count waiting for its prize, or none
+  int64_t walletBeforeClaim = 0;
+  int framesWaitingForCredit = 0;
+  bool playShotTaken = false;    // with --screenshot: this attempt's play picture is saved
+  int questClaims = 0;           // quest steps claimed and credited
   bool questVisit = false;       // on the way to the quest screen, or back from it
   bool questScreenSeen = false;  // the quest screen of this visit has been on top
   int framesSinceQuests = 0;     // frames in play since the last visit

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,13 +33,16 @@ using namespace std::chrono_literals;
 class Game {
  public:
   // Starts the game binary with args, HOME pointed at home so no real player data is in reach.
-  Game(const std::vector<std::string>& args, const std::filesystem::path& home) : errFile(home / "stderr.txt") {
+  // ads is the stand-in's TESSERA_ADS.
+  Game(const std::vector<std::string>& args, const std::filesystem::path& home,
+       const std::string& ads = "delay=0.1,video=0.5")
+      : errFile(home / "stderr.txt"), outFile(home / "stdout.txt") {
     std::vector<std::string> all = {TESSERA_GAME};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env = {"HOME=" + home.string(), "TESSERA_ADS=delay=0.1,video=0.5"};
+    std::vector<std::string> env = {"HOME=" + home.string(), "TESSERA_ADS=" + ads};
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string entry = *e;
       if (!entry.starts_with("HOME=") && !entry.starts_with("XDG_DATA_HOME=") && !entry.starts_with("TESSERA_"))
@@ -49,7 +54,7 @@ class Game {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&files);
   }
@@ -82,15 +87,19 @@ class Game {
     if (Running()) kill(pid, SIGKILL);
     Wait();
   }
-  std::vector<std::string> ErrorLines() const {
-    std::ifstream in(errFile);
+  std::vector<std::string> ErrorLines() const { return Lines(errFile); }
+  std::vector<std::string> OutputLines() const { return Lines(outFile); }
+
+ private:
+  static std::vector<std::string> Lines(const std::filesystem::path& file) {
+    std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
 
- private:
   std::filesystem::path errFile;
+  std::filesystem::path outFile;
   pid_t pid = -1;
   bool finished = false;
   int exitStatus = 0;
@@ -185,4 +194,74 @@ TEST(GameProcess, ASecondGameOnTheSameDataDirectorySaysSoAndLeavesTheFirstOnesSt
   auto store = PrefsStore::Open(data);
   EXPECT_FALSE(store->InMemory());
   EXPECT_TRUE(store->IntegrityCheck());
+}
+// What the built-in player reports is what happened, as the analytics log has it: a booster's
+// effect on the board (not its press, not a revive's own hints), a revive granted, a wheel spin
+// paid by a watched video; wins and losses. With no videos to be had, no spin is reported and no
+// picture of a spun wheel is saved; with videos, also when the service reports the close first.
+TEST(GameProcess, TheBuiltInPlayersSummaryAgreesWithTheAnalyticsLog) {
+  struct Case {
+    const char* what;
+    const char* ads;  // TESSERA_ADS
+  };
+  const Case cases[] = {
+      {"no videos", "fill=0,delay=0.1"},
+      {"videos", "delay=0.1,video=0.5"},
+      {"videos, close reported first", "delay=0.1,video=0.5,closefirst=1"},
+  };
+  std::vector<std::unique_ptr<TempDir>> homes;
+  std::vector<std::unique_ptr<Game>> games;
+  for (const Case& c : cases) {
+    homes.push_back(std::make_unique<TempDir>());
+    const std::filesystem::path home = homes.back()->Path();
+    games.push_back(std::make_unique<Game>(
+        std::vector<std::string>{"--headless", "--seed", "5", "--autoplay", "8", "--data-dir", (home / "data").string(),
+                                 "--screenshot", (home / "shots").string()},
+        home, c.ads));
+  }
+  for (size_t i = 0; i < games.size(); ++i) {
+    const Case& c = cases[i];
+    const std::filesystem::path home = homes[i]->Path();
+    ASSERT_EQ(games[i]->Wait(std::chrono::seconds(280)), 0) << c.what;
+    int played = 0, wanted = 0, won = 0, lost = 0, stars = 0, revives = 0, boosters = 0, spins = 0;
+    for (const std::string& line : games[i]->OutputLines()) {
+      std::sscanf(line.c_str(), "autoplay: %d of %d levels played: %d won, %d lost; %d stars, %d revives, %d boosters",
+                  &played, &wanted, &won, &lost, &stars, &revives, &boosters);
+      if (line.starts_with("autoplay: rewards:")) {
+        const size_t at = line.find(" wheel spin");
+        ASSERT_NE(at, std::string::npos) << line;
+        spins = std::stoi(line.substr(line.rfind(' ', at - 1) + 1));
+      }
+    }
+    ASSERT_EQ(played, 8) << c.what;
+
+    // The log's counts, one event per line.
+    std::map<std::string, int> seen;
+    std::string lastPress;  // the type of the last "boosters" press
+    std::ifstream log(home / "data" / "analytics.jsonl");
+    for (std::string line; std::getline(log, line);) {
+      const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+      ASSERT_FALSE(event.is_discarded()) << line;
+      const std::string name = event.value("name", "");
+      const nlohmann::json& p = event["parameters"];
+      if (name == "boosters") lastPress = p.value("type", "");
+      if (name == "level_finish") ++seen["finish " + p.value("result", "")];
+      if (name == "video_ads_watch" && p.value("result", "") == "Watched")
+        ++seen["watched " + p.value("placement", "")];
+      // A booster's effect follows its own press; a revive's hints follow the revive's.
+      if ((name == "Hint" || name == "Shuffle" || name == "Revert") && lastPress != "revive") ++seen["effect"];
+    }
+    EXPECT_EQ(won, seen["finish win"]) << c.what;
+    EXPECT_EQ(revives, seen["watched revive"]) << c.what;
+    EXPECT_EQ(lost, seen["finish lose"] - revives) << c.what << ": a revived loss is not lost";
+    EXPECT_EQ(boosters, seen["effect"]) << c.what;
+    EXPECT_EQ(spins, seen["watched spin"]) << c.what;
+    if (std::string(c.ads).starts_with("fill=0")) {
+      EXPECT_EQ(spins, 0) << c.what;
+      for (const auto& entry : std::filesystem::directory_iterator(home / "shots"))
+        EXPECT_EQ(entry.path().filename().string().find("wheel-spun"), std::string::npos) << entry.path();
+    } else {
+      EXPECT_GT(spins, 0) << c.what << ": the tour spins the wheel";
+    }
+  }
 }
