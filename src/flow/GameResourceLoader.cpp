@@ -104,7 +104,13 @@ GameResource Load(const std::string& path) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return Parse(text.str());
+  const std::string body = text.str();
+  // A damaged file (empty, cut short, overwritten) is not JSON at all: say which file, once.
+  if (!nlohmann::json::accept(body)) {
+    Debug::LogError("[GameResource] " + path + " is damaged (not JSON): every level will be generated");
+    return {};
+  }
+  return Parse(body);
 }
 
 }  // namespace GameResourceLoader

@@ -131,5 +131,11 @@ UpgraderResource UpgraderResource::Load(const std::string& path) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return Parse(text.str());
+  const std::string body = text.str();
+  // A damaged file (empty, cut short, overwritten) is not JSON at all: say which file, once.
+  if (!nlohmann::json::accept(body)) {
+    Debug::LogError("UpgraderResource: " + path + " is damaged (not JSON); there are no skills");
+    return {};
+  }
+  return Parse(body);
 }

@@ -157,7 +157,13 @@ std::shared_ptr<DailyRewards> DailyRewards::Load(const std::string& path) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return Parse(text.str());
+  const std::string body = text.str();
+  // A damaged file (empty, cut short, overwritten) is not JSON at all: say which file, once.
+  if (!nlohmann::json::accept(body)) {
+    Debug::LogError("DailyRewards: " + path + " is damaged (not JSON); there is no daily reward");
+    return nullptr;
+  }
+  return Parse(body);
 }
 
 void DailyRewards::RegisterAsset() {

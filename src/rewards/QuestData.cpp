@@ -304,7 +304,13 @@ std::shared_ptr<QuestResource> QuestResource::Load(const std::string& path) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return Parse(text.str());
+  const std::string body = text.str();
+  // A damaged file (empty, cut short, overwritten) is not JSON at all: say which file, once.
+  if (!nlohmann::json::accept(body)) {
+    Debug::LogError("QuestResource: " + path + " is damaged (not JSON); there are no quests");
+    return nullptr;
+  }
+  return Parse(body);
 }
 
 void QuestResource::RegisterAsset() {

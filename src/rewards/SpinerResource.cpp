@@ -144,7 +144,13 @@ std::shared_ptr<SpinerResource> SpinerResource::Load(const std::string& path) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return Parse(text.str());
+  const std::string body = text.str();
+  // A damaged file (empty, cut short, overwritten) is not JSON at all: say which file, once.
+  if (!nlohmann::json::accept(body)) {
+    Debug::LogError("SpinerResource: " + path + " is damaged (not JSON); no prizes");
+    return nullptr;
+  }
+  return Parse(body);
 }
 
 void SpinerResource::RegisterAsset() {

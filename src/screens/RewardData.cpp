@@ -73,5 +73,11 @@ std::vector<std::shared_ptr<const RewardData>> RewardData::LoadPool(const std::s
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return ParsePool(text.str());
+  const std::string body = text.str();
+  // A damaged file (empty, cut short, overwritten) is not JSON at all: say which file, once.
+  if (!nlohmann::json::accept(body)) {
+    Debug::LogError("RewardPool: " + path + " is damaged (not JSON); the chest has no rewards");
+    return {};
+  }
+  return ParsePool(body);
 }

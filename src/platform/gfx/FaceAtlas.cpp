@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <sstream>
 
 #include "core/Debug.h"
@@ -13,13 +15,20 @@
 
 std::string FaceSpriteName(int id) { return "Face/" + std::to_string(id); }
 
-std::vector<Sprite> ParseAtlasIndex(std::string_view text) {
+namespace {
+
+// The lines of an index; badLine is the number of the first line that did not read (0: none),
+// and each such line is logged only when logEach is set.
+std::vector<Sprite> ParseIndex(std::string_view text, bool logEach, int& badLine, std::optional<int>& endCount) {
   std::vector<Sprite> sprites;
   std::istringstream lines{std::string(text)};
   std::string line;
   int number = 0;
+  badLine = 0;
+  endCount.reset();
   while (std::getline(lines, line)) {
     ++number;
+    if (int count = 0; std::sscanf(line.c_str(), "# end %d", &count) == 1) endCount = count;
     if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);
     Sprite sprite;
@@ -29,7 +38,9 @@ std::vector<Sprite> ParseAtlasIndex(std::string_view text) {
                                       sprite.pixelsPerUnit) &&
                     r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && sprite.pixelsPerUnit > 0;
     if (!ok) {
-      Debug::LogWarning(Debug::Format("Atlas index line {0} skipped: {1}", {std::to_string(number), line}));
+      if (badLine == 0) badLine = number;
+      if (logEach)
+        Debug::LogWarning(Debug::Format("Atlas index line {0} skipped: {1}", {std::to_string(number), line}));
       continue;
     }
     SpriteBorder& b = sprite.border;
@@ -39,12 +50,36 @@ std::vector<Sprite> ParseAtlasIndex(std::string_view text) {
   return sprites;
 }
 
-std::vector<Sprite> ReadAtlasIndex(const std::string& path) {
+}  // namespace
+
+std::vector<Sprite> ParseAtlasIndex(std::string_view text) {
+  int badLine = 0;
+  std::optional<int> endCount;
+  return ParseIndex(text, true, badLine, endCount);
+}
+
+std::vector<Sprite> ReadAtlasIndex(const std::string& path, std::string* problem) {
   std::ifstream in(path);
   if (!in) return {};
   std::stringstream text;
   text << in.rdbuf();
-  return ParseAtlasIndex(text.str());
+  int badLine = 0;
+  std::optional<int> endCount;
+  std::vector<Sprite> sprites = ParseIndex(text.str(), false, badLine, endCount);
+  // The pictures of an index read only in part would be missing one by one: the whole file is
+  // refused instead, so the painted pictures stand in for all of them.
+  std::string why;
+  if (badLine != 0) {
+    why = "line " + std::to_string(badLine) + " does not read";
+  } else if (!endCount) {
+    why = "cut short (no end line)";
+  } else if (*endCount != static_cast<int>(sprites.size())) {
+    why = Debug::Format("{0} pictures where its end line says {1}",
+                        {std::to_string(sprites.size()), std::to_string(*endCount)});
+  }
+  if (why.empty()) return sprites;
+  if (problem != nullptr) *problem = path + " is damaged: " + why;
+  return {};
 }
 
 std::string WriteAtlasIndex(const std::vector<Sprite>& sprites, std::string_view header) {
@@ -58,6 +93,8 @@ std::string WriteAtlasIndex(const std::vector<Sprite>& sprites, std::string_view
       out << ' ' << s.border.left << ' ' << s.border.bottom << ' ' << s.border.right << ' ' << s.border.top;
     out << '\n';
   }
+  // The reader knows the file whole by this line.
+  out << "# end " << sprites.size() << '\n';
   return out.str();
 }
 

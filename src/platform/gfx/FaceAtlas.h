@@ -29,8 +29,10 @@ std::string FaceSpriteName(int id);
 // unit, optional 9-slice border); '#' starts a comment. Bad lines log one warning each and are
 // skipped. Sprites come back with texture 0.
 std::vector<Sprite> ParseAtlasIndex(std::string_view text);
-// Reads and parses an index file; a missing file answers nothing (no log line: the caller decides).
-std::vector<Sprite> ReadAtlasIndex(const std::string& path);
+// Reads the index file the baker wrote. A file that is there but damaged (a line that does not
+// read, or cut short before the baker's closing "# end N" line) gives no sprites and says why in
+// problem, naming the file; a missing file gives none and leaves problem empty.
+std::vector<Sprite> ReadAtlasIndex(const std::string& path, std::string* problem = nullptr);
 // The index text for sprites laid out in an atlas, as the baker writes it.
 std::string WriteAtlasIndex(const std::vector<Sprite>& sprites, std::string_view header);
 

@@ -200,8 +200,9 @@ uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1]
 // Where the samples of a WAV file in the mixer's own format (16-bit PCM, mono, kRate) lie in the
 // file; false for any other file, which SDL then reads and converts. `bytes` may be only the
 // file's beginning; `fileSize` is the whole file's.
+// cutShort is set when the data chunk claims more bytes than the file holds: what is there plays.
 bool FindPlainSamples(const unsigned char* bytes, size_t size, size_t fileSize, int rate, size_t& offset,
-                      size_t& length) {
+                      size_t& length, bool& cutShort) {
   if (std::endian::native != std::endian::little) return false;  // the samples are little-endian
   if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) return false;
   bool plain = false;
@@ -214,7 +215,8 @@ bool FindPlainSamples(const unsigned char* bytes, size_t size, size_t fileSize, 
               Le32(bytes + body + 4) == static_cast<uint32_t>(rate) && Le16(bytes + body + 14) == 16;
     } else if (std::memcmp(bytes + at, "data", 4) == 0) {
       offset = body;
-      length = std::min<size_t>(chunk, fileSize - body) & ~size_t{1};
+      cutShort = body > fileSize || chunk > fileSize - body;
+      length = std::min<size_t>(chunk, body > fileSize ? 0 : fileSize - body) & ~size_t{1};
       found = true;
       break;
     }
@@ -225,8 +227,10 @@ bool FindPlainSamples(const unsigned char* bytes, size_t size, size_t fileSize, 
 
 }  // namespace
 
-std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& path, std::string& error) const {
+std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& path, std::string& error,
+                                                            bool& cutShort) const {
   auto samples = std::make_shared<Samples>();
+  cutShort = false;
   if (std::ifstream in{path, std::ios::binary | std::ios::ate}) {
     const std::streamoff size = in.tellg();
 #ifdef TESSERA_STREAMS_CLIPS
@@ -239,7 +243,7 @@ std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& p
       head.resize(static_cast<size_t>(in.gcount()));
       size_t offset = 0;
       size_t length = 0;
-      if (FindPlainSamples(head.data(), head.size(), static_cast<size_t>(size), kRate, offset, length)) {
+      if (FindPlainSamples(head.data(), head.size(), static_cast<size_t>(size), kRate, offset, length, cutShort)) {
         samples->stream = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (samples->stream >= 0) {
 #ifdef POSIX_FADV_WILLNEED
@@ -261,7 +265,8 @@ std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& p
   }
   size_t offset = 0;
   size_t length = 0;
-  if (FindPlainSamples(samples->file.data(), samples->file.size(), samples->file.size(), kRate, offset, length)) {
+  if (FindPlainSamples(samples->file.data(), samples->file.size(), samples->file.size(), kRate, offset, length,
+                       cutShort)) {
     samples->data = reinterpret_cast<const int16_t*>(samples->file.data() + offset);
     samples->count = length / sizeof(int16_t);
     return samples;
@@ -313,11 +318,17 @@ ClipId SdlAudio::LoadClip(std::string_view name) {
   const bool hasExtension = key.find('.') != std::string::npos;
   const std::string path = AssetPath("sounds/" + key + (hasExtension ? "" : ".wav"));
   std::string error;
-  std::shared_ptr<const Samples> samples = ReadWave(path, error);
+  bool cutShort = false;
+  std::shared_ptr<const Samples> samples = ReadWave(path, error, cutShort);
   if (!samples) {
     Debug::LogError(Debug::Format("Sound not loaded: {0} ({1})", {path, error}));
     byName.emplace(key, 0);  // one line per name, not one per play
     return 0;
+  }
+  if (cutShort) {
+    Debug::LogWarning(
+        Debug::Format("Sound damaged: {0} is cut short; playing the {1} s it holds",
+                      {path, Debug::Str(static_cast<float>(samples->count) / static_cast<float>(kRate))}));
   }
   clips.push_back({key, std::move(samples)});
   const ClipId id = static_cast<ClipId>(clips.size());

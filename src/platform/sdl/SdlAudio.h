@@ -81,7 +81,9 @@ class SdlAudio final : public IAudio {
   void Mix(int16_t* out, int frames);
   // `count` samples of a streamed clip from `position`; silence where the file no longer has them.
   const int16_t* ReadStream(const Samples& samples, size_t position, size_t count);
-  std::shared_ptr<const Samples> ReadWave(const std::string& path, std::string& error) const;
+  // The clip's samples, or none with error set; cutShort when the file holds fewer samples than
+  // its header claims (those it holds are kept).
+  std::shared_ptr<const Samples> ReadWave(const std::string& path, std::string& error, bool& cutShort) const;
   const Clip* Find(ClipId clip) const;
   int MusicGain() const;
   ChannelState& State(AudioChannel channel) { return channel == AudioChannel::Music ? music : effects; }

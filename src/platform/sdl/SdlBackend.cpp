@@ -79,7 +79,8 @@ SdlBackend::SdlBackend(const BackendOptions& options_) : options(options_) {
 
 SdlBackend::BakedAtlas SdlBackend::ReadBaked(const std::string& name, bool software) {
   BakedAtlas atlas;
-  atlas.sprites = ReadAtlasIndex(AssetPath(name + ".index"));
+  atlas.index = AssetPath(name + ".index");
+  atlas.sprites = ReadAtlasIndex(atlas.index, &atlas.problem);
   if (atlas.sprites.empty()) return atlas;
   const std::string raw = AssetPath(name + ".rgba");
   if (software) {
@@ -87,7 +88,11 @@ SdlBackend::BakedAtlas SdlBackend::ReadBaked(const std::string& name, bool softw
     // the whole atlas and its halvings are never in memory. Its baked levels come first; the raw
     // atlas is read and halved as a sprite needs it when they are missing or damaged.
     std::string mipsProblem;
-    atlas.mips = SoftMipFile::Open(AssetPath(name + ".mips"), &mipsProblem);
+    const std::string mipsPath = AssetPath(name + ".mips");
+    atlas.mips = SoftMipFile::Open(mipsPath, &mipsProblem);
+    std::error_code ec;
+    if (!atlas.mips && mipsProblem.empty() && !std::filesystem::exists(mipsPath, ec))
+      mipsProblem = mipsPath + " is missing";
     if (atlas.mips) {
       atlas.width = atlas.mips->Width();
       atlas.height = atlas.mips->Height();
@@ -230,7 +235,7 @@ void SdlBackend::LoadArt() {
     const int height = art.height;
     if (RegisterSprites(sprites, Adopt(art), width, height, std::move(art.sprites)) == 0) {
       if (art.problem.empty()) {
-        Debug::LogWarning("Built-in art not baked; painting it now");
+        Debug::LogWarning("Built-in art not baked (no " + art.index + "); painting it now");
       } else {
         Debug::LogError(art.problem + "; painting the built-in art instead");
       }
@@ -243,7 +248,7 @@ void SdlBackend::LoadArt() {
     const int height = faces.height;
     if (RegisterSprites(sprites, Adopt(faces), width, height, std::move(faces.sprites)) == 0) {
       if (faces.problem.empty()) {
-        Debug::LogWarning("Face atlas missing; painting simple faces instead");
+        Debug::LogWarning("Face atlas missing (no " + faces.index + "); painting simple faces instead");
       } else {
         Debug::LogError(faces.problem + "; painting simple faces instead");
       }

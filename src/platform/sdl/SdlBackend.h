@@ -53,7 +53,8 @@ class SdlBackend final : public IBackend {
   bool Start();
   // A baked atlas read and made ready for the renderer off the main thread.
   struct BakedAtlas {
-    std::vector<Sprite> sprites;  // from "<name>.index"
+    std::string index;            // the path of "<name>.index"
+    std::vector<Sprite> sprites;  // from it
     int width = 0;                // atlas size in pixels; 0 when nothing was read
     int height = 0;
     std::unique_ptr<SoftMipFile> mips;   // the software renderer's baked levels, read as sprites are drawn

@@ -8,6 +8,16 @@
 
 #include "core/Debug.h"
 
+namespace {
+
+// The faces a style is drawn in, best first: a face missing or damaged gives way to the next, so
+// bold numbers (the coins, the meters) are drawn in the regular face rather than vanish.
+constexpr int Fallbacks[3][3] = {{0, 1, -1}, {1, 0, -1}, {2, 1, 0}};
+const char* const FallbackText[3] = {"labels are drawn in DejaVu Sans Bold", "bold labels are drawn in DejaVu Sans",
+                                     "titles are drawn in DejaVu Sans Bold"};
+
+}  // namespace
+
 SdlText::SdlText(const std::string& fontDir) {
   if (TTF_Init() == 0) {
     ttfStarted = true;
@@ -16,13 +26,14 @@ SdlText::SdlText(const std::string& fontDir) {
   }
   const char* files[3] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "Comfortaa-Bold.ttf"};
   for (int i = 0; i < 3; ++i) {
-    faces[i].file = std::make_unique<MappedFile>(fontDir + "/" + files[i]);
+    faces[i].path = fontDir + "/" + files[i];
+    faces[i].file = std::make_unique<MappedFile>(faces[i].path);
     if (faces[i].file->Data()) continue;
     const std::string line = Debug::Format("Font not found: {0}/{1}", {fontDir, files[i]});
     if (i < 2) {
-      Debug::LogError(line);
+      Debug::LogError(line + "; " + FallbackText[i]);
     } else {
-      Debug::LogWarning(line + "; titles are drawn in DejaVu Sans Bold");
+      Debug::LogWarning(line + "; " + FallbackText[i]);
     }
   }
 }
@@ -44,10 +55,18 @@ TTF_Font* SdlText::Open(Face& face, int slot, int pixelSize) {
 }
 
 TTF_Font* SdlText::Font(FontStyle style, int pixelSize) {
-  int slot = style == FontStyle::Display ? 2 : style == FontStyle::Bold ? 1 : 0;
-  if (slot == 2 && !faces[2].file->Data()) slot = 1;
+  if (!ttfStarted) return nullptr;
+  const int wanted = style == FontStyle::Display ? 2 : style == FontStyle::Bold ? 1 : 0;
+  for (const int slot : Fallbacks[wanted]) {
+    if (slot < 0) break;
+    if (TTF_Font* font = FaceFont(slot, pixelSize)) return font;
+  }
+  return nullptr;
+}
+
+TTF_Font* SdlText::FaceFont(int slot, int pixelSize) {
   Face& face = faces[slot];
-  if (face.failed || !ttfStarted || !face.file->Data()) return nullptr;
+  if (face.failed || !face.file->Data()) return nullptr;
   ++uses;
   Sized* oldest = nullptr;
   for (Sized& sized : face.open) {
@@ -59,8 +78,22 @@ TTF_Font* SdlText::Font(FontStyle style, int pixelSize) {
   }
   if (face.open.size() < kSizesPerStyle) {
     TTF_Font* font = Open(face, slot, pixelSize);
+    // A file that opens may still be damaged past its header: the first size opened must measure
+    // the digits and letters every screen shows.
+    int w = 0;
+    int h = 0;
+    if (font != nullptr && face.open.empty() && (TTF_SizeUTF8(font, "0123456789 LEVEL", &w, &h) != 0 || w <= 0)) {
+      TTF_CloseFont(font);
+      font = nullptr;
+    }
     if (font == nullptr) {
-      face.failed = face.open.empty();
+      if (face.open.empty()) {
+        face.failed = true;
+        const char* why = TTF_GetError();
+        Debug::LogError(
+            Debug::Format("Font damaged: {0} ({1}); {2}",
+                          {face.path, why != nullptr && *why != '\0' ? why : "no glyphs", FallbackText[slot]}));
+      }
       return nullptr;
     }
     face.open.push_back({font, pixelSize, uses});

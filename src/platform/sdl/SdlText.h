@@ -51,10 +51,13 @@ class SdlText {
   };
   struct Face {
     std::unique_ptr<MappedFile> file;  // the font file, mapped
+    std::string path;                  // where it was read from, for the line that says it is damaged
     std::vector<Sized> open;           // opened on first use
     bool failed = false;               // opening failed once: not tried again every frame
   };
   TTF_Font* Open(Face& face, int slot, int pixelSize);
+  // The face's font at that size, or null when the face is missing or damaged.
+  TTF_Font* FaceFont(int slot, int pixelSize);
   unsigned long uses = 0;
   Face faces[3];  // normal, bold, display
   bool ttfStarted = false;

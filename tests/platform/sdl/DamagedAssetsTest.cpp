@@ -1,6 +1,8 @@
-// Asset files damaged before or while the game runs: an atlas whose header claims more pixels
-// than the file holds, and an atlas and a sound clip cut short after they were opened. None costs
-// memory it should not, and none stops the game.
+// Asset files damaged before or while the game runs: every file of the build's asset folder
+// missing, empty, cut in half, overwritten with noise or with its header flipped, each read the
+// way the game reads it (one line naming the file, and the fallback where there is one); an atlas
+// whose header claims more pixels than the file holds, and an atlas and a sound clip cut short
+// after they were opened. None costs memory it should not, and none stops the game.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,17 +11,26 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/AssetPath.h"
 #include "core/Debug.h"
+#include "flow/GameResourceLoader.h"
+#include "formulas/UpgraderResource.h"
+#include "persistence/BuildConfig.h"
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/FaceAtlas.h"
 #include "platform/gfx/ImageOps.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SoftwareRenderer.h"
+#include "rewards/DailyRewards.h"
+#include "rewards/QuestData.h"
+#include "rewards/SpinerResource.h"
+#include "screens/RewardData.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -51,6 +62,13 @@ class AssetCopy {
     fs::remove(file);
     std::ofstream(file, std::ios::binary) << bytes;
     return file;
+  }
+  // Takes the file away.
+  void Remove(const std::string& name) { fs::remove(dir.Path() / name); }
+  // The bytes of the build's file.
+  std::string Original(const std::string& name) const {
+    std::ifstream in(fs::path(previous) / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   // Replaces the link by a copy of the build's file.
   fs::path Copy(const std::string& name) {
@@ -114,6 +132,206 @@ std::string Wave(size_t samples) {
 }
 
 }  // namespace
+
+// The five ways a file of the build is found damaged.
+enum class Damage { Missing, Empty, Half, Random, FlippedHeader };
+constexpr Damage AllDamage[] = {Damage::Missing, Damage::Empty, Damage::Half, Damage::Random, Damage::FlippedHeader};
+
+const char* DamageName(Damage d) {
+  switch (d) {
+    case Damage::Missing:
+      return "missing";
+    case Damage::Empty:
+      return "empty";
+    case Damage::Half:
+      return "half";
+    case Damage::Random:
+      return "random";
+    case Damage::FlippedHeader:
+      return "flipped header";
+  }
+  return "";
+}
+
+// Damages one file of the copy as d says.
+void DamageFile(AssetCopy& assets, const std::string& name, Damage d) {
+  std::string bytes = assets.Original(name);
+  switch (d) {
+    case Damage::Missing:
+      assets.Remove(name);
+      return;
+    case Damage::Empty:
+      bytes.clear();
+      break;
+    case Damage::Half:
+      bytes.resize(bytes.size() / 2);
+      break;
+    case Damage::Random: {
+      std::mt19937 noise(static_cast<uint32_t>(bytes.size()));  // the same noise every run
+      for (char& c : bytes) c = static_cast<char>(noise() & 0xFF);
+      break;
+    }
+    case Damage::FlippedHeader:
+      for (size_t i = 0; i < bytes.size() && i < 16; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+      break;
+  }
+  assets.Write(name, bytes);
+}
+
+// The warning and error lines that name the file.
+size_t LinesNaming(const ScopedLogCapture& log, const std::string& name) {
+  const std::string base = fs::path(name).filename().string();
+  size_t count = 0;
+  for (const auto& line : log.Lines())
+    if (line.level != LogLevel::Info && line.text.find(base) != std::string::npos) ++count;
+  return count;
+}
+
+// Each font damaged: one line naming it, and the labels of its style are still drawn, in the face
+// that stands in for it (the bold numbers of the coins and meters in the regular face).
+TEST(DamagedAssets, EveryFontDamagedSaysSoOnceAndItsLabelsAreDrawnInAnother) {
+  struct Case {
+    const char* file;
+    FontStyle style;  // the labels it draws
+  };
+  const Case cases[] = {
+      {"fonts/DejaVuSans.ttf", FontStyle::Normal},
+      {"fonts/DejaVuSans-Bold.ttf", FontStyle::Bold},
+      {"fonts/Comfortaa-Bold.ttf", FontStyle::Display},
+  };
+  for (const Case& c : cases) {
+    for (const Damage d : AllDamage) {
+      SCOPED_TRACE(std::string(c.file) + ", " + DamageName(d));
+      AssetCopy assets;
+      DamageFile(assets, c.file, d);
+      ScopedLogCapture log;
+      SoftwareRenderer renderer(40, 40, AssetPath("fonts"));
+      ASSERT_TRUE(renderer.Ok());
+      for (int i = 0; i < 3; ++i) {  // asked every frame: still one line
+        EXPECT_GT(renderer.MeasureText("1250", 24, c.style, 0).x, 0) << "the label is drawn";
+      }
+      EXPECT_EQ(LinesNaming(log, c.file), 1u);
+    }
+  }
+}
+
+// Each sound damaged: one line naming it; a clip cut in half plays what it holds, the others play
+// nothing.
+TEST(DamagedAssets, EverySoundDamagedSaysSoOnce) {
+  std::vector<std::string> clips;
+  for (const auto& entry : fs::directory_iterator(fs::path(AssetFolder()) / "sounds"))
+    clips.push_back(entry.path().stem().string());
+  ASSERT_FALSE(clips.empty());
+  // Every clip damaged the same way at once, each loaded as the game loads it.
+  for (const Damage d : AllDamage) {
+    AssetCopy assets;
+    for (const std::string& clip : clips) DamageFile(assets, "sounds/" + clip + ".wav", d);
+    ScopedLogCapture log;
+    SdlAudio audio(true);
+    for (const std::string& clip : clips) {
+      const std::string file = "sounds/" + clip + ".wav";
+      SCOPED_TRACE(file + ", " + DamageName(d));
+      const ClipId id = audio.LoadClip(clip);
+      audio.LoadClip(clip);  // asked again: still one line
+      EXPECT_EQ(LinesNaming(log, file), 1u);
+      if (d == Damage::Half) {
+        EXPECT_NE(id, 0) << "the half it holds still plays";
+      } else {
+        EXPECT_EQ(id, 0);
+      }
+    }
+  }
+}
+
+// Each atlas file damaged: one line naming it and the painted pictures in place of the atlas's;
+// the raw atlas and the picture the build baked from are not read while the baked levels serve,
+// and the faces' list is the baker's own note: none of those says a word.
+TEST(DamagedAssets, EveryAtlasFileDamagedSaysSoOnceAndThePicturesStayDrawn) {
+  struct Case {
+    const char* file;
+    const char* sprite;  // a picture of its atlas
+    bool read;           // the game reads the file while the other files serve
+  };
+  const Case cases[] = {
+      // file            sprite          read
+      {"art.index", "UI/Panel", true}, {"art.mips", "UI/Panel", true},  {"art.rgba", "UI/Panel", false},
+      {"art.png", "UI/Panel", false},  {"faces.index", "Face/1", true}, {"faces.mips", "Face/1", true},
+      {"faces.rgba", "Face/1", false}, {"faces.png", "Face/1", false},  {"faces.txt", "Face/1", false},
+  };
+  for (const Case& c : cases) {
+    for (const Damage d : AllDamage) {
+      SCOPED_TRACE(std::string(c.file) + ", " + DamageName(d));
+      AssetCopy assets;
+      DamageFile(assets, c.file, d);
+      ScopedLogCapture log;
+      BackendOptions options;
+      options.headless = true;
+      options.audio = false;
+      options.width = 64;
+      options.height = 64;
+      auto backend = CreateBackend(options);
+      ASSERT_NE(backend, nullptr);
+      EXPECT_EQ(LinesNaming(log, c.file), c.read ? 1u : 0u);
+      EXPECT_NE(backend->Sprites().TryFind(c.sprite), nullptr) << "a picture stands in";
+    }
+  }
+}
+
+// Each data file damaged: one line naming it, and the game goes on without what it held.
+TEST(DamagedAssets, EveryDataFileDamagedSaysSoOnce) {
+  struct Case {
+    const char* file;
+    std::function<void(const std::string& path)> load;  // as the game reads it
+  };
+  const Case cases[] = {
+      {"config.json", [](const std::string& p) { BuildConfig::Load(p); }},
+      {"GameResource.json", [](const std::string& p) { GameResourceLoader::Load(p); }},
+      {"DailyRewards.json", [](const std::string& p) { EXPECT_EQ(DailyRewards::Load(p), nullptr); }},
+      {"Quests.json", [](const std::string& p) { EXPECT_EQ(QuestResource::Load(p), nullptr); }},
+      {"SpinerResource.json", [](const std::string& p) { EXPECT_EQ(SpinerResource::Load(p), nullptr); }},
+      {"RewardPool.json", [](const std::string& p) { EXPECT_TRUE(RewardData::LoadPool(p).empty()); }},
+      {"Upgrader/UpgraderResource.json", [](const std::string& p) { UpgraderResource::Load(p); }},
+  };
+  for (const Case& c : cases) {
+    for (const Damage d : AllDamage) {
+      SCOPED_TRACE(std::string(c.file) + ", " + DamageName(d));
+      AssetCopy assets;
+      DamageFile(assets, c.file, d);
+      ScopedLogCapture log;
+      c.load(AssetPath(c.file));
+      EXPECT_EQ(LinesNaming(log, c.file), 1u);
+    }
+  }
+}
+
+// Every file of the build's asset folder has its row above.
+TEST(DamagedAssets, EveryAssetFileIsInATable) {
+  const std::vector<std::string> known = {"fonts/DejaVuSans.ttf",
+                                          "fonts/DejaVuSans-Bold.ttf",
+                                          "fonts/Comfortaa-Bold.ttf",
+                                          "art.index",
+                                          "art.mips",
+                                          "art.rgba",
+                                          "art.png",
+                                          "faces.index",
+                                          "faces.mips",
+                                          "faces.rgba",
+                                          "faces.png",
+                                          "faces.txt",
+                                          "config.json",
+                                          "GameResource.json",
+                                          "DailyRewards.json",
+                                          "Quests.json",
+                                          "SpinerResource.json",
+                                          "RewardPool.json",
+                                          "Upgrader/UpgraderResource.json"};
+  for (const auto& entry : fs::recursive_directory_iterator(AssetFolder())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), AssetFolder()).generic_string();
+    if (name.starts_with("sounds/") && name.ends_with(".wav")) continue;
+    EXPECT_NE(std::find(known.begin(), known.end(), name), known.end()) << name << " has no row";
+  }
+}
 
 TEST(DamagedAssets, AnAtlasHeaderThatIsNotTheFilesSizeAllocatesNothingAndIsReported) {
   TempDir dir;
