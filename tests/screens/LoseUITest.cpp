@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EndScreensScene.h"
+#include "ads/Ads.h"
 #include "board_view/SkinResource.h"
 #include "platform/ui/Image.h"
 #include "screens/LoseUI.h"
@@ -162,7 +163,8 @@ TEST(LoseUITest, AVideoClosedEarlyLeavesTheScreenAndReviveWorksOnTheNextVideo) {
   ASSERT_NE(screen, nullptr);
   TheAdsSdk().SetPresenter([](double, const std::function<void(bool)>& ended) { ended(false); });
   scene.TapButton(screen, "Revive");
-  scene.Seconds(1.0);
+  // A close without a reward counts as closed once the service has had its grace to report one.
+  scene.Seconds(1.0 + NetworkAd::RewardGraceSeconds);
   EXPECT_EQ(scene.Top<LoseUI>(), screen);
   EXPECT_TRUE(GameManager::IsState(GameState::Lose));
   EXPECT_EQ(scene.Board().CountLimit, GameData::DefaultCountLimit);
