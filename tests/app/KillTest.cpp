@@ -1,14 +1,20 @@
 // The real game, headless, killed right after its N-th store write for every N of a short tour
 // (a lost level with a hint spent, a replay, three wins and a reward chest), then started again
 // on what it left: the store must be whole and consistent every time, and the board it kept must
-// come back as it was stored, with its undo history.
+// come back as it was stored, with its undo history. Beside it, the tour on a store that cannot
+// be written, and on a disk that fills up mid-run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "GameProcess.h"
 #include "core/AssetPath.h"
+#include "core/Debug.h"
+#include "flow/GameManager.h"
 #include "support/TempDir.h"
 #include "support/TmpFs.h"
 
@@ -210,6 +216,53 @@ TEST(StoreTroubleTour, EndsOnAStoreThatCannotBeWritten) {
     EXPECT_EQ(code, 0) << what << ": the tour did not end by itself";
     EXPECT_EQ(ReadStore(dir).level, 1) << what << ": the file kept what it held";
   }
+}
+
+TmpFs* diskToFill = nullptr;  // in the child: the disk that fills up right after the first win
+
+void FillTheDiskAfterTheFirstWin() {
+  // Only the game state is looked at here, inside the store's commit: never the store itself.
+  if (diskToFill == nullptr || GameManager::gameState != GameState::Win) return;
+  diskToFill->Fill();
+  diskToFill = nullptr;
+}
+
+// The tour on a disk that fills up right after its first win is stored: the game moves to memory
+// with one line, answers its notice and plays on, so after three wins the game in memory is at
+// the fourth level; the file keeps the first win and stays whole.
+TEST(StoreTroubleTour, ADiskThatFillsAfterTheFirstWinGoesOnInMemory) {
+  TourAssets();
+  TmpFs fs("2m");
+  if (!fs.Mounted()) GTEST_SKIP() << fs.Why();
+  const std::filesystem::path dir = fs.Path() / "data";
+  std::filesystem::create_directories(dir);
+  PlayerPrefs::Use(dir);
+  IPlayerPrefs::SetInt("PrivacyStatement", 1);
+  IPlayerPrefs::SetInt("TUTORIAL_REMOVE_BLOCK", 1);
+  IPlayerPrefs::SetInt("TUTORIAL_ROTATION_BLOCK", 1);
+  PlayerPrefs::Close();
+  const int code = InChild([&] {
+    static std::atomic<int> storeLines{0};
+    Debug::SetSink([](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Error && text.find("PlayerPrefs") != std::string_view::npos) ++storeLines;
+    });
+    diskToFill = &fs;
+    PrefsStore::ObserveCommits(&FillTheDiskAfterTheFirstWin);
+    const int played =
+        game_process::Run(dir, {"--autoplay", "3", "--player", "solver", "--assets", TourAssets().string()});
+    if (played != 0) return 10 + played;   // the tour did not end by itself
+    if (diskToFill != nullptr) return 20;  // the disk never filled
+    if (!PlayerPrefs::Store().InMemory()) return 30;
+    if (Settings::CurrentLevel() != 3) return 40 + std::clamp(Settings::CurrentLevel(), 0, 9);
+    if (storeLines != 1) return 50 + std::min(storeLines.load(), 9);
+    return 0;
+  });
+  EXPECT_EQ(code, 0) << "10+: the tour stalled; 20: no disk filled; 30: not in memory; 40+N: at level N in "
+                        "memory; 50+N: N store lines";
+  const StoreState file = ReadStore(dir);
+  EXPECT_TRUE(file.whole);
+  EXPECT_GE(file.level, 1) << "the first win was stored before the disk filled";
+  EXPECT_LT(file.level, 3) << "the file keeps only what it took before";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, KillTest, testing::Range(0, Shards));
