@@ -46,6 +46,33 @@ int32_t FaceCount() {
   return kDefaultFaceCount;
 }
 
+// New shapes a generated level may draw when every deal of its shape tried was dead; each costs
+// at most the deal search's bounds, and a shape as bad as that is rare (about 1 load in 20,000
+// at high levels), so a second one almost never follows.
+constexpr int kMaxShapes = 8;
+
+// Deals faces onto board, the level's shape as cached. A generated level whose shape has no deal
+// the search could win within its tries gets a new shape, cached in its place, so a later loss
+// re-deals the new one: a level is never handed out dead while another shape can be drawn.
+void DealLevel(GameData& board, int level) {
+  const bool onlyWinnable = BuildConfig::Current().onlyWinnableDeals;
+  const bool generated = level >= GameResource::Instance().GameDataCount();
+  for (int shape = 1;; ++shape) {
+    const DealSolver::DealReport report = DealSolver::DealValues(board, level, FaceCount(), onlyWinnable);
+    if (report.verdict != DealVerdict::Unwinnable) return;
+    if (!generated || shape >= kMaxShapes) {
+      Debug::LogWarning(Debug::Format("Game: level {0}: none of {1} deals of {2} shape(s) can be won; the last is kept",
+                                      {Debug::Str(level + 1), Debug::Str(report.deals), Debug::Str(shape)}));
+      return;
+    }
+    Debug::LogWarning(Debug::Format("Game: level {0}: none of {1} deals of its shape can be won; a new shape is drawn",
+                                    {Debug::Str(level + 1), Debug::Str(report.deals)}));
+    board = GameResource::Instance().Get(level);
+    Settings::SetCacheBoard(board);
+    Settings::SetCacheLevel(level);
+  }
+}
+
 }  // namespace
 
 Game* Game::Instance() { return CachedManager(instance); }
@@ -133,7 +160,7 @@ void Game::Lose() {
   const Settings::Transaction group;
   if (level >= GameResource::Instance().GameDataCount() && Settings::CacheLevel() == level) {
     if (std::optional<GameData> cached = Settings::CacheBoard()) {
-      DealSolver::DealValues(*cached, level, FaceCount(), BuildConfig::Current().onlyWinnableDeals);
+      DealLevel(*cached, level);
       // The new deal starts with no history: the old one would revert into the lost deal.
       Settings::ClearBoardHistory();
       Settings::SetCurrentBoard(*cached);
@@ -196,7 +223,7 @@ Routine Game::LoadRoutine(int level) {
     const Settings::Transaction group;
     Settings::SetCacheBoard(*board);
     Settings::SetCacheLevel(level);
-    DealSolver::DealValues(*board, Settings::CurrentLevel(), FaceCount(), BuildConfig::Current().onlyWinnableDeals);
+    DealLevel(*board, Settings::CurrentLevel());
   }
   board->UpdateActiveSquare();
   sub->Set(this, std::move(*board), true);

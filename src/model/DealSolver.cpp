@@ -529,10 +529,8 @@ DealSolver::DealReport DealSolver::DealValues(GameData& board, int32_t level, in
     report.verdict = solution.verdict;
     if (solution.verdict != DealVerdict::Unwinnable || report.deals >= MaxDeals || report.nodes >= MaxDealNodes) break;
   }
-  if (report.verdict == DealVerdict::Unwinnable)
-    Debug::LogWarning(Debug::Format("[DealSolver] Level {0}: none of {1} deals can be won; the last one is kept",
-                                    {Debug::Str(level), Debug::Str(report.deals)}));
-  else if (report.deals > 1)
+  // A dead deal kept is the caller's to report: the level flow draws a new shape instead.
+  if (report.verdict != DealVerdict::Unwinnable && report.deals > 1)
     Debug::Log(Debug::Format("[DealSolver] Level {0} dealt {1} times: the deals before the last cannot be won",
                              {Debug::Str(level), Debug::Str(report.deals)}));
   return report;

@@ -63,7 +63,8 @@ class DealSolver {
   // Deals faces with AddValues (level and faceCount as there). With onlyWinnable, while the search
   // proves the deal unwinnable within nodeBudget, the same board is dealt again, at most MaxDeals
   // deals and MaxDealNodes search nodes in all: the layers' tiles never change, and a deal the
-  // search cannot decide is kept. Without it, one deal and no search, exactly as AddValues.
+  // search cannot decide is kept. Without it, one deal and no search, exactly as AddValues. When
+  // every deal tried was dead, the report says so (verdict Unwinnable) and nothing is logged.
   static DealReport DealValues(GameData& board, int32_t level, int32_t faceCount, bool onlyWinnable,
                                int64_t nodeBudget = PlayNodeBudget);
 };

@@ -21,6 +21,11 @@ LoadedList& Loaded() {
   return loaded;
 }
 
+std::function<GameData()>& Generator() {
+  static std::function<GameData()> generator;
+  return generator;
+}
+
 }  // namespace
 
 const GameResource& GameResource::Instance() {
@@ -37,8 +42,10 @@ void GameResource::SetSource(std::function<GameResource()> source) {
 
 GameData GameResource::Get(int32_t index) const {
   if (index >= 0 && index < GameDataCount()) return gameDatas[static_cast<size_t>(index)].Clone();
-  return GetData();
+  return Generator() ? Generator()() : GetData();
 }
+
+void GameResource::SetGenerator(std::function<GameData()> generator) { Generator() = std::move(generator); }
 
 namespace {
 

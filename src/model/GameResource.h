@@ -21,6 +21,9 @@ class GameResource {
 
   // A copy of the authored board for index, or a freshly generated one past the list's end.
   GameData Get(int32_t index) const;
+  // Replaces the maker of the boards past the list's end (GetData when null), so tests can hand
+  // out shapes of their choosing.
+  static void SetGenerator(std::function<GameData()> generator);
 
   // A random board of 3 or 4 layers with undealt faces, accepted when its tile count divides
   // by 3, at most 15 tiles are uncovered and at least 30 are covered.

@@ -422,6 +422,82 @@ TEST_F(LevelFlow, ADealThatCannotBeWonIsDealtAgainUnlessTheBuildTurnsThatOff) {
   for (int face : refused.faces) EXPECT_GE(face, 1);  // every tile of the tower still there, dealt
 }
 
+// A tower of 60 tiles: one order of taps only and twenty faces, mostly one set each, in it; with
+// the faces spread at random about fifteen sets are open at once, so no deal of it the game
+// tries can be won.
+GameData DeadTower() {
+  std::vector<BoardData> layers;
+  for (int i = 0; i < 60; ++i) {
+    BoardData layer;
+    layer.board = IArray(1, 1);
+    layer.board.data[0] = Square(0, 1, Square::Type::Ruby);
+    layers.push_back(std::move(layer));
+  }
+  return GameData(std::move(layers));
+}
+
+// Hands out the dead tower on the next draw of a generated level's shape, the generator's own
+// shapes after it; the game's generator comes back when it goes.
+struct DeadShapeOnce {
+  DeadShapeOnce() {
+    GameResource::SetGenerator([this] {
+      if (!armed) return GameResource::GetData();
+      armed = false;
+      return DeadTower();
+    });
+  }
+  ~DeadShapeOnce() { GameResource::SetGenerator(nullptr); }
+  bool armed = true;
+};
+
+size_t NewShapeLines(const ScopedLogCapture& log) {
+  size_t lines = 0;
+  for (const std::string& line : log.Texts(LogLevel::Warning))
+    lines += line.find("a new shape is drawn") != std::string::npos ? 1 : 0;
+  return lines;
+}
+
+TEST_F(LevelFlow, AShapeWithNoWinnableDealIsDrawnAnewAtLoadAndAfterALoss) {
+  const BuildConfig saved = BuildConfig::Current();
+  BuildConfig config = saved;
+  config.onlyWinnableDeals = true;
+  BuildConfig::Use(config);
+  {
+    // The fixture holds what it says: every deal the game makes of it is dead.
+    GameData tower = DeadTower();
+    EXPECT_EQ(DealSolver::DealValues(tower, 40, 60, true).verdict, DealVerdict::Unwinnable);
+  }
+  Settings::SetCurrentLevel(40);
+  const DeadShapeOnce dead;
+  PlayScene scene(dir.Path(), {});  // no authored levels: every level is generated
+
+  //  where the level is dealt
+  for (const char* where : {"first load", "re-deal after a loss"}) {
+    SCOPED_TRACE(where);
+    std::optional<GameData> dealt;
+    if (std::string(where) == "first load") {
+      dealt = scene.Board().Clone();
+    } else {
+      // The lost level's cached shape is the dead one.
+      Settings::SetCacheBoard(DeadTower());
+      Settings::SetCacheLevel(40);
+      scene.harness->log().Clear();
+      scene.manager->Lose();
+      dealt = Settings::CurrentBoard();
+    }
+    ASSERT_TRUE(dealt.has_value());
+    EXPECT_LE(dealt->boardDatas.size(), size_t{4}) << "a generated shape, not the tower";
+    EXPECT_NE(DealSolver::Solve(*dealt).verdict, DealVerdict::Unwinnable);
+    const std::optional<GameData> cached = Settings::CacheBoard();
+    ASSERT_TRUE(cached.has_value());
+    EXPECT_EQ(Shape(*cached), Shape(*dealt)) << "the new shape is cached for the next loss";
+    for (int face : Faces(*cached)) EXPECT_LE(face, 1) << "cached before its deal";
+    EXPECT_EQ(Settings::CacheLevel(), 40);
+    EXPECT_EQ(NewShapeLines(scene.harness->log()), 1u);
+  }
+  BuildConfig::Use(saved);
+}
+
 }  // namespace
 
 // The disk fills up during a tour: every move and every win is a transaction group, and the
