@@ -90,6 +90,13 @@ void SubGame::TrayRested() {
   const SettleResult settled = gameData->Settle();
   SmoothViews* tray = SmoothViews::Instance();
   if (tray != nullptr) tray->RemoveItems(settled.removed, settled.timeGiven);
+  // A revive's extra slots close once an undo has brought back one of its snapshots and the tray
+  // has room in the usual seven again.
+  if (GameManager::IsState(GameState::Playing) && gameData->CountLimit > ::GameData::DefaultCountLimit &&
+      static_cast<int32_t>(gameData->squares.size()) < ::GameData::DefaultCountLimit) {
+    gameData->CountLimit = ::GameData::DefaultCountLimit;
+    if (tray != nullptr) tray->UpdateWarning();
+  }
   if (settled.Cleared()) {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayCollectSound();
     if (gameData->Outcome() == LevelOutcome::Won && GameManager::IsState(GameState::Playing)) {
@@ -292,7 +299,9 @@ void SubGame::Update() {
   if (stack != nullptr && stack->FrameCount() > 0) return;
   // The privacy notice is not on the stack, but it covers the board and blocks its taps too.
   if (PrivacyStatement::Showing()) return;
-  if (!gameData) return;
+  // The board is cleared: the level is won as the clock stood at that settle, so it stands still
+  // while the last set is seen leaving.
+  if (!gameData || lastSetShowing) return;
   gameData->SpendTime(Time::deltaTime);
   timeCount += Time::deltaTime;
 }

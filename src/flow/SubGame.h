@@ -5,7 +5,8 @@
 // When a level is decided: only in Decide(), and Decide runs only from the settle (TrayRested,
 // once every tray item rests; half a second later when the set that left cleared the board), which follows each take, a
 // board set up already cleared or full (Set), and the end of a revive (ReviveRoutine). An empty board wins before a
-// full tray loses, and nothing is decided unless the game state is Playing.
+// full tray loses, and nothing is decided unless the game state is Playing. The clock stands still from the settle
+// that cleared the board: the stars and the reported time are those of that moment.
 #pragma once
 
 #include <memory>
@@ -106,6 +107,6 @@ class SubGame : public Component, public TrayOwner {
 
   int starOffset = 0;
   Coroutine announcing;         // the pending CLEAR_BOARD of the last load
-  bool lastSetShowing = false;  // the board is cleared and the win waits for its last set
+  bool lastSetShowing = false;  // the board is cleared and the win waits for its last set; the clock stands still
   size_t storedHistory = 0;     // leading snapshots of gameDatas known to be in the store as they are
 };

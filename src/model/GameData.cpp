@@ -31,7 +31,9 @@ GameData GameData::Clone() const {
   std::vector<SquareRef> tray;
   tray.reserve(squares.size());
   for (const auto& tile : squares) tray.push_back(std::make_shared<Square>(tile ? tile->Clone() : Square()));
-  return GameData(std::move(layers), std::move(tray), time);
+  GameData copy(std::move(layers), std::move(tray), time);
+  copy.CountLimit = CountLimit;
+  return copy;
 }
 
 void GameData::BuildRandomLayers(int32_t maxLayer) {

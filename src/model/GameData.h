@@ -59,7 +59,8 @@ class GameData {
   GameData(GameData&&) = default;
   GameData& operator=(GameData&&) = default;
 
-  // A deep copy: same layers, tray and clock; CountLimit 7, cover flags false; publishes TIME_CHANGED.
+  // A deep copy of the whole state: layers, tray, clock and tray limit (a snapshot taken while a
+  // revive's extra slots are open must come back with them); cover flags false; publishes TIME_CHANGED.
   GameData Clone() const;
 
   // ---- Cover rule ----

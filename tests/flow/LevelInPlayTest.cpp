@@ -10,6 +10,7 @@
 #include "persistence/StoredJson.h"
 #include "platform/engine/Resources.h"
 #include "screen_stack/StackUI.h"
+#include "screens/PlayLink.h"
 #include "support/PlayScene.h"
 #include "support/TempDir.h"
 
@@ -159,7 +160,8 @@ TEST_F(LevelInPlay, TheLastSetWinsAndCreditsTheClock) {
   scene.Settle();
   EXPECT_EQ(GameManager::gameState, GameState::Win);
   EXPECT_TRUE(scene.Board().squares.empty());
-  EXPECT_NEAR(scene.Board().Time(), before + 5 - 1, 0.02f);  // +5 s for the set, less the second that ran
+  // +5 s for the set, less the half second the last flight took: from that settle the clock stands still.
+  EXPECT_NEAR(scene.Board().Time(), before + 5 - 0.5f, 0.02f);
   // The win advanced the level and reported it.
   EXPECT_EQ(Settings::CurrentLevel(), 1);
   EXPECT_EQ(Param<std::string>(scene.analytics.Last("level_finish"), "result"), "win");
@@ -251,6 +253,54 @@ TEST_F(LevelInPlay, TheHintTakesAWholeSetFromAnEmptyTray) {
   EXPECT_TRUE(scene.Board().squares.empty());
   EXPECT_EQ(scene.Board().SquareCount(), 9);
   EXPECT_EQ(Param<std::string>(scene.analytics.Last("Hint"), "Level"), "0");
+}
+
+TEST_F(LevelInPlay, AWinIsRatedAndReportedAsTheClockStoodAtTheSettleThatClearedTheBoard) {
+  PlayScene scene(dir.Path(), {.levels = {kThree}});
+  Counter cleared(EventKey::SQUARE_RUBY_REMOVED);
+  for (int i = 0; i < 3; ++i) scene.Tap(scene.Views().front());
+  for (int frame = 0; frame < 120 && cleared.count == 0; ++frame) scene.harness->Step();
+  ASSERT_EQ(cleared.count, 1);
+  ASSERT_EQ(GameManager::gameState, GameState::Playing) << "the last set is seen leaving first";
+  // Three stars at this reading; half a second more of clock would make it two.
+  scene.Board().RestoreTime(66.9f);
+  const float played = scene.Sub()->timeCount;
+  for (int frame = 0; frame < 120 && GameManager::IsState(GameState::Playing); ++frame) scene.harness->Step();
+  ASSERT_EQ(GameManager::gameState, GameState::Win);
+  EXPECT_EQ(scene.Board().Time(), 66.9f) << "the clock stands still from the settle to the win";
+  EXPECT_EQ(scene.Sub()->timeCount, played);
+  EXPECT_EQ(Settings::Review()->Item(0), 3);
+  EXPECT_EQ(Param<float>(scene.analytics.Last("level_finish"), "time"), played);
+}
+
+TEST_F(LevelInPlay, UndoAfterARevivePlaysOnWithTheSlotsTheSnapshotHad) {
+  PlayScene scene(dir.Path(), {.levels = {kTwelve}});
+  SetFaces(scene, {1, 2, 3, 4, 5, 6, 7, 7, 7, 8, 8, 8});
+  for (int face : {1, 2, 3, 4, 5, 6, 7}) scene.Tap(Tile(scene, face));
+  scene.Settle();
+  ASSERT_EQ(GameManager::gameState, GameState::Lose);
+
+  // The revive's hint takes the two other 7s while nine slots are open: eight tiles, then six.
+  PlayLink::Current().Revive();
+  scene.harness->StepSeconds(2.0);
+  ASSERT_EQ(GameManager::gameState, GameState::Playing);
+  ASSERT_EQ(TrayFaces(scene.Board()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(scene.Board().CountLimit, 7);
+
+  // Back to the snapshot of eight tiles taken with nine slots: it plays on with them.
+  ASSERT_TRUE(scene.Sub()->Revert());
+  scene.Settle();
+  EXPECT_EQ(GameManager::gameState, GameState::Playing) << "no loss after the undo";
+  EXPECT_EQ(scene.Board().squares.size(), size_t{8});
+  EXPECT_EQ(scene.Board().CountLimit, 9);
+  // The next take completes the 7s; with six tiles the tray is back to seven slots.
+  scene.Tap(Tile(scene, 7));
+  scene.Settle();
+  EXPECT_EQ(GameManager::gameState, GameState::Playing);
+  EXPECT_EQ(TrayFaces(scene.Board()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(scene.Board().CountLimit, 7);
+  const std::vector<std::string> names = scene.analytics.Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Lose"), 1) << "only the loss before the revive";
 }
 
 // A stacked screen for the clock test: the base screen on a template root.

@@ -141,7 +141,7 @@ struct TimeProbe {
 };
 }  // namespace
 
-TEST(CoverRuleTest, CloneIsDeepResetsTheLimitAndPublishesTheClock) {
+TEST(CoverRuleTest, CloneIsDeepKeepsTheTrayLimitAndPublishesTheClock) {
   GameData g(Layers({{3, 3}, {2, 2}}), Tray("A B"), 40.0f);
   g.CountLimit = 9;
   g.UpdateActiveSquare();
@@ -152,7 +152,7 @@ TEST(CoverRuleTest, CloneIsDeepResetsTheLimitAndPublishesTheClock) {
   hub.RemoveListener(EventKey::TIME_CHANGED, EventCallback::Of<&TimeProbe::OnTime>(&probe));
 
   EXPECT_EQ(probe.seen, std::vector<float>{0.4f});
-  EXPECT_EQ(copy.CountLimit, 7);
+  EXPECT_EQ(copy.CountLimit, 9) << "a snapshot taken with a revive's slots open keeps them";
   EXPECT_EQ(copy.Time(), 40.0f);
   EXPECT_EQ(copy.ActiveCount(), 0);  // flags are not copied
   ASSERT_EQ(copy.squares.size(), 2u);
