@@ -52,7 +52,16 @@ void SmoothViews::Add(SquareView* squareView) {
   const float boardScale = squareView->transform->LossyScale().x;
   const TakeResult take = play->TakeTile(*squareView);
   if (!take.Taken()) return;  // the tray is full: the tap has no effect
-  const int32_t index = take.slot;
+  // The tile joins its face among the tiles shown, a set that already left the count included,
+  // so the tray looks as it would had the set waited in it.
+  int32_t index = static_cast<int32_t>(shown.size());
+  for (size_t k = shown.size(); k-- > 0;) {
+    if (shown[k] != nullptr && shown[k]->value == take.tile->value) {
+      index = static_cast<int32_t>(k) + 1;
+      break;
+    }
+  }
+  shown.insert(shown.begin() + index, take.tile);
 
   if (SmoothItem* item = NewItem(take.tile, index)) {
     item->transform->SetPosition(from);
@@ -86,11 +95,10 @@ void SmoothViews::StartRePosition(bool report) {
 }
 
 Routine SmoothViews::RePosition(std::function<void()> onComplete) {
-  const std::vector<SquareRef>* tray = Datas();
   for (const Handle<SmoothItem>& handle : items) {
     SmoothItem* item = handle.Get();
     if (item == nullptr) continue;
-    const int k = tray != nullptr ? SlotOf(*tray, item->Data()) : -1;
+    const int k = SlotOf(shown, item->Data());
     if (k < 0) {
       // An item whose tile is no longer in the tray would otherwise keep the tray waiting.
       item->Moving = false;
@@ -119,6 +127,11 @@ void SmoothViews::RemoveItems(const std::vector<SquareRef>& removed, float timeG
     items.erase(it);
     item->Destroy();
   }
+  std::erase_if(
+      shown, [&](const SquareRef& tile) { return std::find(removed.begin(), removed.end(), tile) != removed.end(); });
+  // With no set left waiting, the slots are the board's tray as it stands (the order of a tray
+  // that took a fourth tile of a leaving face may differ).
+  if (const std::vector<SquareRef>* tray = Datas(); tray != nullptr && tray->size() == shown.size()) shown = *tray;
   UpdateWarning();
   if (where.empty()) return;
   SetCleared cleared;
@@ -129,8 +142,8 @@ void SmoothViews::RemoveItems(const std::vector<SquareRef>& removed, float timeG
 }
 
 void SmoothViews::UpdateWarning() {
-  const std::vector<SquareRef>* tray = Datas();
-  const int held = tray != nullptr ? static_cast<int>(tray->size()) : 0;
+  // The rims warn of the tiles shown, as a set that left the count is still seen in its slots.
+  const int held = static_cast<int>(shown.size());
   const ::GameData* board = GameData();
   const int limit = board != nullptr ? board->CountLimit : ::GameData::DefaultCountLimit;
   const Color tint = held >= limit - 1 ? dangerColor : held >= WarnAt ? warnColor : slotColor;
@@ -140,9 +153,7 @@ void SmoothViews::UpdateWarning() {
 
 TraySnapshot SmoothViews::Snapshot() const {
   TraySnapshot snapshot;
-  const std::vector<SquareRef>* tray = Datas();
-  if (tray == nullptr) return snapshot;
-  for (const SquareRef& tile : *tray) {
+  for (const SquareRef& tile : shown) {
     for (const Handle<SmoothItem>& handle : items) {
       const SmoothItem* item = handle.Get();
       if (item != nullptr && item->Data() == tile) {
@@ -191,12 +202,14 @@ void SmoothViews::Reset() {
   for (const Handle<SmoothItem>& handle : items)
     if (SmoothItem* item = handle.Get()) Object::Destroy(item->gameObject);
   items.clear();
+  shown.clear();
 }
 
 void SmoothViews::Gen() {
   Reset();
-  UpdateWarning();
   const ::GameData* board = GameData();
+  if (board != nullptr) shown = board->squares;
+  UpdateWarning();
   if (board == nullptr) return;
   for (size_t k = 0; k < board->squares.size(); ++k) {
     const int slot = static_cast<int>(k);

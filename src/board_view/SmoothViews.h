@@ -38,6 +38,8 @@ class SmoothViews : public Component {
   Handle<Transform> parent;                   // the tray's anchor: slot k at local (space x k, 0, 0) (set in the scene)
   float space = 1.3f;                         // distance between slot centres, parent units, default 1.3
   std::vector<Handle<SmoothItem>> items;      // the items shown; their order carries no meaning
+  std::vector<SquareRef> shown;               // the tiles shown, slot 0 first: the board's tray and the
+                                              // sets that left its count at their take, until they shrink
   std::vector<Handle<SpriteRenderer>> slots;  // the slots' warning rims, left to right (set in the scene)
   Color slotColor{1, 1, 1, 0};                // rim tint with room to spare, default unseen (set in the scene)
   Color warnColor{1, 0.78f, 0.3f, 1};         // rim tint with WarnAt tiles (set in the scene)
@@ -65,7 +67,7 @@ class SmoothViews : public Component {
   // Slides every item to its slot, waits until none moves, then runs onComplete.
   Routine RePosition(std::function<void()> onComplete);
   // The items of tiles that left the tray shrink away; SQUARE_RUBY_REMOVED tells where, and what
-  // the clock gained (timeGiven seconds).
+  // the clock gained (timeGiven seconds). The slots left then follow the board's tray.
   void RemoveItems(const std::vector<SquareRef>& removed, float timeGiven = 0);
   // Where each tray face rests now (before a revert rebuilds the tray).
   TraySnapshot Snapshot() const;

@@ -45,6 +45,7 @@ void SubGame::Set(Game* game_, ::GameData board, bool effect) {
   gameData = std::make_unique<::GameData>(std::move(board));
   timeCount = 0;
   lastSetShowing = false;
+  leavingSets.clear();  // their pictures go with the old tray
   if (::GameLoader* loader = GameLoader()) {
     for (SquareView* view : loader->CreateBoard(*gameData, transform, effect)) SquareViews.emplace_back(view);
   }
@@ -75,21 +76,36 @@ void SubGame::Set(Game* game_, ::GameData board, bool effect) {
 
 TakeResult SubGame::TakeTile(SquareView& view) {
   if (!gameData || view.square == nullptr) return {};
+  // The tray has room, but every slot shows a tile because a set still waits to be seen leaving:
+  // it goes now, so the new tile has a slot to fly to.
+  const size_t held = gameData->squares.size();
+  if (!leavingSets.empty() && held < static_cast<size_t>(gameData->CountLimit) &&
+      held + LeavingTiles() >= static_cast<size_t>(gameData->CountLimit)) {
+    if (SettleLeavingSets())
+      if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayCollectSound();
+  }
   TakeResult take = gameData->Take(*view.square);
   if (!take.Taken()) return take;
+  if (!take.cleared.empty()) leavingSets.push_back(take.cleared);
   view.gameObject->SetActive(false);
   EventDispatcher::Instance().Dispatch(EventKey::ADD_STACK);
   Save();
   UpdateSquare();
+  // Kept at once: a quick player's tray may not rest for the whole level, and a game killed
+  // meanwhile must come back with every tile taken.
+  StoreProgress();
   return take;
 }
 
 void SubGame::TrayRested() {
   // Other settles that were waiting for the same rest have nothing left to decide.
   if (!gameData || lastSetShowing) return;
-  const SettleResult settled = gameData->Settle();
   SmoothViews* tray = SmoothViews::Instance();
+  bool cleared = SettleLeavingSets();
+  // A tray set up holding a complete group (stored so by an older game) settles it here.
+  const SettleResult settled = gameData->Settle();
   if (tray != nullptr) tray->RemoveItems(settled.removed, settled.timeGiven);
+  cleared = cleared || settled.Cleared();
   // A revive's extra slots close once an undo has brought back one of its snapshots and the tray
   // has room in the usual seven again.
   if (GameManager::IsState(GameState::Playing) && gameData->CountLimit > ::GameData::DefaultCountLimit &&
@@ -97,7 +113,7 @@ void SubGame::TrayRested() {
     gameData->CountLimit = ::GameData::DefaultCountLimit;
     if (tray != nullptr) tray->UpdateWarning();
   }
-  if (settled.Cleared()) {
+  if (cleared) {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayCollectSound();
     if (gameData->Outcome() == LevelOutcome::Won && GameManager::IsState(GameState::Playing)) {
       lastSetShowing = true;
@@ -108,6 +124,24 @@ void SubGame::TrayRested() {
   if (Decide()) return;
   StoreProgress();
   if (tray != nullptr) tray->Slide();
+}
+
+bool SubGame::SettleLeavingSets() {
+  if (leavingSets.empty() || !gameData) return false;
+  SmoothViews* tray = SmoothViews::Instance();
+  std::vector<std::vector<SquareRef>> sets = std::move(leavingSets);
+  leavingSets.clear();
+  for (std::vector<SquareRef>& set : sets) {
+    const SettleResult settled = gameData->Settle(std::move(set));
+    if (tray != nullptr) tray->RemoveItems(settled.removed, settled.timeGiven);
+  }
+  return true;
+}
+
+size_t SubGame::LeavingTiles() const {
+  size_t tiles = 0;
+  for (const std::vector<SquareRef>& set : leavingSets) tiles += set.size();
+  return tiles;
 }
 
 Routine SubGame::DecideAfter(float seconds) {

@@ -7,6 +7,9 @@
 // board set up already cleared or full (Set), and the end of a revive (ReviveRoutine). An empty board wins before a
 // full tray loses, and nothing is decided unless the game state is Playing. The clock stands still from the settle
 // that cleared the board: the stars and the reported time are those of that moment.
+//
+// A set leaves the tray's count with the take that completes it, so a quick player's next tap finds its room; its
+// pictures wait in the tray until everything rests (or until a take needs their slots), and the clock is credited then.
 #pragma once
 
 #include <memory>
@@ -59,7 +62,7 @@ class SubGame : public Component, public TrayOwner {
   virtual void Save();
   // Stores the board as the saved board in progress, with its undo history, in one commit.
   void SaveToDisk();
-  // SaveToDisk while the level is in play (state Playing): after every settled move, and when
+  // SaveToDisk while the level is in play (state Playing): after every take and settled move, and when
   // the game quits or the scene is rebuilt. A lost or won level is the level flow's to store.
   void StoreProgress();
   // Takes the stored undo history for the board about to be set, when there is one; false
@@ -104,9 +107,15 @@ class SubGame : public Component, public TrayOwner {
   Routine AnnounceBoard(int layers);
   // Decide once the last set's burst has been seen.
   Routine DecideAfter(float seconds);
+  // The sets that left the tray at their take go from the tray view now, each crediting the
+  // clock; true when any went.
+  bool SettleLeavingSets();
+  // Tiles shown in the tray that have already left its count.
+  size_t LeavingTiles() const;
 
   int starOffset = 0;
   Coroutine announcing;         // the pending CLEAR_BOARD of the last load
   bool lastSetShowing = false;  // the board is cleared and the win waits for its last set; the clock stands still
-  size_t storedHistory = 0;     // leading snapshots of gameDatas known to be in the store as they are
+  std::vector<std::vector<SquareRef>> leavingSets;  // sets out of the tray's count still shown, in take order
+  size_t storedHistory = 0;  // leading snapshots of gameDatas known to be in the store as they are
 };

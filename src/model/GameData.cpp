@@ -204,17 +204,22 @@ TakeResult GameData::Take(Square& square) {
     return result;
   }
   square.Reset();
+  result.cleared = GetPair();
+  Reload();
   return result;
 }
 
-SettleResult GameData::Settle() {
+SettleResult GameData::Settle(std::vector<SquareRef> left) {
   SettleResult result;
-  result.removed = GetPair();
-  if (Reload()) {
-    const float before = time;
-    AddTime();
-    result.timeGiven = time - before;
+  if (!left.empty()) {
+    result.removed = std::move(left);
+  } else {
+    result.removed = GetPair();
+    if (!Reload()) return result;
   }
+  const float before = time;
+  AddTime();
+  result.timeGiven = time - before;
   return result;
 }
 

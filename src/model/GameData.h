@@ -10,11 +10,12 @@
 // Where a level stands: still in play, won (no tile left on the board) or lost (the tray full).
 enum class LevelOutcome : int32_t { Playing = 0, Won = 1, Lost = 2 };
 
-// What one take did: the tray slot the tile went to (-1: the tray was full and nothing changed)
-// and the tray's copy of the tile, which the tray view shows.
+// What one take did: the tray slot the tile went to (-1: the tray was full and nothing changed),
+// the tray's copy of the tile, which the tray view shows, and the set the tile completed.
 struct TakeResult {
-  int32_t slot = -1;  // the slot the tile's picture flies to; -1 when refused
-  SquareRef tile;     // the tray's copy; null when refused
+  int32_t slot = -1;               // the slot the tile's picture flies to; -1 when refused
+  SquareRef tile;                  // the tray's copy; null when refused
+  std::vector<SquareRef> cleared;  // the set this take completed: out of the tray's count at once
   bool Taken() const { return slot >= 0; }
 };
 
@@ -87,11 +88,13 @@ class GameData {
   bool IsLose() const { return static_cast<int32_t>(squares.size()) >= CountLimit; }
 
   // ---- The rules of one move, in the order they apply ----
-  // A tap on square (a cell of this board): copies it into the tray and empties the cell. A full
-  // tray refuses and changes nothing. The cover flags are left for the caller to recompute.
+  // A tap on square (a cell of this board): copies it into the tray and empties the cell; a set
+  // it completes leaves the tray at once, so a quick player's next tap finds the room it made.
+  // A full tray refuses and changes nothing. The cover flags are left for the caller to recompute.
   TakeResult Take(Square& square);
-  // Once the tray rests: complete groups leave and the clock gains time for them.
-  SettleResult Settle();
+  // Once the tray rests: a set that left at its take (left) earns the clock its time, when it is
+  // seen leaving; without one, a complete group the tray still holds leaves now and earns it.
+  SettleResult Settle(std::vector<SquareRef> left = {});
   // Where the level stands: an empty board wins before a full tray loses.
   LevelOutcome Outcome() const;
 

@@ -245,9 +245,12 @@ TEST_F(LevelInPlay, TheHintTakesAWholeSetFromAnEmptyTray) {
   EXPECT_TRUE(scene.Sub()->CanHint());
   EXPECT_TRUE(scene.Sub()->Hint());
   EXPECT_EQ(hinted.count, 1);
-  const std::vector<int> tray = TrayFaces(scene.Board());
-  ASSERT_EQ(tray.size(), size_t{3});
-  EXPECT_TRUE(tray[0] == tray[1] && tray[1] == tray[2]);
+  // The set left the tray's count with its third tile; its pictures wait in the tray.
+  EXPECT_TRUE(scene.Board().squares.empty());
+  std::vector<int> shown;
+  for (const auto& item : scene.field.smoothViews->Items()) shown.push_back(item->Data()->value);
+  ASSERT_EQ(shown.size(), size_t{3});
+  EXPECT_TRUE(shown[0] == shown[1] && shown[1] == shown[2]);
   EXPECT_EQ(scene.Sub()->gameDatas.size(), size_t{4});  // one snapshot per tile taken
   scene.Settle();
   EXPECT_TRUE(scene.Board().squares.empty());
@@ -271,6 +274,50 @@ TEST_F(LevelInPlay, AWinIsRatedAndReportedAsTheClockStoodAtTheSettleThatClearedT
   EXPECT_EQ(scene.Sub()->timeCount, played);
   EXPECT_EQ(Settings::Review()->Item(0), 3);
   EXPECT_EQ(Param<float>(scene.analytics.Last("level_finish"), "time"), played);
+}
+
+TEST_F(LevelInPlay, RapidTapsAreAllTakenAndEndAsSlowTapsDo) {
+  const std::vector<int> faces = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+  // The 7th tap completes the 1s with six tiles in the tray, the 8th and 9th come while that set
+  // is still seen in its slots.
+  const std::vector<int> taps = {1, 1, 2, 2, 3, 3, 1, 2, 3};
+  struct Ending {
+    std::vector<int> board, tray;
+    GameState state;
+  };
+  const auto play = [&](bool rapid) {
+    TempDir caseDir;
+    PlayScene scene(caseDir.Path(), {.headless = true, .levels = {kTwelve}});
+    SetFaces(scene, faces);
+    Counter added(EventKey::ADD_STACK);
+    for (size_t i = 0; i < taps.size(); ++i) {
+      SquareView* tile = Tile(scene, taps[i]);
+      EXPECT_NE(tile, nullptr);
+      if (tile == nullptr) break;
+      scene.Tap(tile);  // a press and a release, one frame each
+      EXPECT_FALSE(tile->gameObject->activeSelf()) << "tap " << i + 1 << " taken";
+      EXPECT_LE(scene.field.smoothViews->Items().size(), size_t{7}) << "the tray never shows more than its slots";
+      if (rapid && i + 1 == 7) {
+        EXPECT_EQ(scene.Board().squares.size(), size_t{4}) << "the completed set left the count";
+        EXPECT_EQ(scene.field.smoothViews->Items().size(), size_t{7}) << "and is still seen in the tray";
+      }
+      if (!rapid) scene.Settle();
+    }
+    EXPECT_EQ(added.count, static_cast<int>(taps.size()));
+    // A quick player's tray has not rested yet: the store holds every take all the same.
+    const std::optional<GameData> stored = Settings::CurrentBoard();
+    EXPECT_TRUE(stored.has_value() && stored->SquareCount() == scene.Board().SquareCount());
+    scene.Settle();
+    EXPECT_EQ(scene.field.smoothViews->Items().size(), scene.Board().squares.size());
+    return Ending{BoardFaces(scene.Board()), TrayFaces(scene.Board()), GameManager::gameState};
+  };
+  const Ending slow = play(false);
+  const Ending rapid = play(true);
+  EXPECT_EQ(rapid.state, GameState::Playing) << "no false loss";
+  EXPECT_EQ(rapid.board, slow.board);
+  EXPECT_EQ(rapid.tray, slow.tray);
+  EXPECT_EQ(rapid.state, slow.state);
+  EXPECT_EQ(std::count(rapid.board.begin(), rapid.board.end(), 4), 3) << "only the 4s are left";
 }
 
 TEST_F(LevelInPlay, UndoAfterARevivePlaysOnWithTheSlotsTheSnapshotHad) {
@@ -350,13 +397,17 @@ TEST_F(LevelInPlay, StarOffsetCountsOnlyStarsBeyondTheBest) {
 TEST_F(LevelInPlay, FocusChangesSaveTheBoardOnlyWhilePlaying) {
   PlayScene scene(dir.Path(), {.levels = {kNine}});
   ASSERT_TRUE(Settings::CurrentBoard().has_value()) << "the level's first board is kept at once";
-  scene.Tap(scene.Views().front());  // taken, not yet settled
+  scene.Tap(scene.Views().front());  // taken, and kept with the take
+  ASSERT_EQ(Settings::CurrentBoard()->squares.size(), size_t{1});
+  const float atTake = Settings::CurrentBoard()->Time();
   GameManager::SetState(GameState::Lose);
+  scene.harness->StepSeconds(0.5);  // the clock runs on: no screen covers the board here
   scene.harness->engine().SetFocus(false);
-  EXPECT_TRUE(Settings::CurrentBoard()->squares.empty());
+  EXPECT_EQ(Settings::CurrentBoard()->Time(), atTake);
   GameManager::SetState(GameState::Playing);
   scene.harness->engine().SetFocus(true);
   ASSERT_TRUE(Settings::CurrentBoard().has_value());
+  EXPECT_EQ(Settings::CurrentBoard()->Time(), scene.Board().Time());
   EXPECT_EQ(Settings::CurrentBoard()->squares.size(), size_t{1});
 }
 

@@ -143,17 +143,23 @@ TEST(TrayTest, AMoveIsTakeThenSettleThenOutcome) {
     const char* tray;
     float clock;
     int slot;  // -1: refused, nothing changes
+    const char* trayAfterTake;
     const char* removed;
     float timeGiven;
     LevelOutcome outcome;
   };
-  //  board  tray before       clock  slot  removed  time  outcome
+  // A set leaves the tray's count with the take that completes it; the clock is credited when
+  // the tray rests and the set is seen leaving.
+  //  board  tray before      clock  slot  tray after the take  removed  time  outcome
   const Row rows[] = {
-      {"AB", "A A", 50, 1, "A A A", 5, LevelOutcome::Playing},
-      {"A", "A A", 97, 1, "A A A", 0, LevelOutcome::Won},  // the clock gains nothing above 95
-      {"AB", "B C C D D E", 50, 6, "", 0, LevelOutcome::Lost},
-      {"AB", "B B C C D D E", 50, -1, "", 0, LevelOutcome::Lost},
-      {"A", "B B C C D D", 50, 6, "", 0, LevelOutcome::Won},  // an empty board wins before a full tray loses
+      {"AB", "A A", 50, 1, "", "A A A", 5, LevelOutcome::Playing},
+      {"AB", "A A B", 50, 1, "B", "A A A", 5, LevelOutcome::Playing},
+      {"A", "A A", 97, 1, "", "A A A", 0, LevelOutcome::Won},  // the clock gains nothing above 95
+      {"AB", "B C C D D E", 50, 6, "B C C D D E A", "", 0, LevelOutcome::Lost},
+      {"AB", "B B C C D D E", 50, -1, "B B C C D D E", "", 0, LevelOutcome::Lost},
+      {"AB", "B B C C D D A A", 50, -1, "B B C C D D A A", "", 0, LevelOutcome::Lost},
+      {"AB", "B B C C A A", 50, 5, "B B C C", "A A A", 5, LevelOutcome::Playing},  // the 7th completes a set
+      {"A", "B B C C D D", 50, 6, "B B C C D D A", "", 0, LevelOutcome::Won},      // an empty board wins first
   };
   for (const auto& r : rows) {
     GameData g({Layer(static_cast<int>(std::string(r.board).size()), 1, r.board)}, Tray(r.tray), r.clock);
@@ -169,9 +175,22 @@ TEST(TrayTest, AMoveIsTakeThenSettleThenOutcome) {
       EXPECT_FALSE(take.tile);
       EXPECT_EQ(cell.value, face) << "a refused take leaves the cell";
     }
-    const SettleResult settled = g.Settle();
+    EXPECT_EQ(TrayText(g), r.trayAfterTake) << r.board << " / " << r.tray;
+    EXPECT_EQ(TilesText(take.cleared), r.removed) << r.board << " / " << r.tray;
+    EXPECT_FLOAT_EQ(g.Time(), r.clock) << "no credit before the set is seen leaving";
+    const SettleResult settled = g.Settle(take.cleared);
     EXPECT_EQ(TilesText(settled.removed), r.removed) << r.board << " / " << r.tray;
     EXPECT_FLOAT_EQ(settled.timeGiven, r.timeGiven) << r.board << " / " << r.tray;
     EXPECT_EQ(g.Outcome(), r.outcome) << r.board << " / " << r.tray;
   }
+}
+
+TEST(TrayTest, ASettleWithoutALeavingSetClearsAGroupTheTrayStillHolds) {
+  // A tray stored between a take and its settle by an older game still holds its set.
+  GameData g({Layer(2, 1, "BC")}, Tray("A A A B"), 50);
+  const SettleResult settled = g.Settle();
+  EXPECT_EQ(TilesText(settled.removed), "A A A");
+  EXPECT_FLOAT_EQ(settled.timeGiven, 5);
+  EXPECT_EQ(TrayText(g), "B");
+  EXPECT_FALSE(g.Settle().Cleared());
 }
