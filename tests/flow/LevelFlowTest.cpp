@@ -422,28 +422,29 @@ TEST_F(LevelFlow, ADealThatCannotBeWonIsDealtAgainUnlessTheBuildTurnsThatOff) {
   for (int face : refused.faces) EXPECT_GE(face, 1);  // every tile of the tower still there, dealt
 }
 
-// A tower of 60 tiles: one order of taps only and twenty faces, mostly one set each, in it; with
-// the faces spread at random about fifteen sets are open at once, so no deal of it the game
-// tries can be won.
-GameData DeadTower() {
+// Twelve towers of eight tiles (eight equal 6x2 layers, so each tile covers only the one below
+// it), within what the store keeps: 32 faces, mostly one set each, spread at random over towers
+// taken from the top fill the tray with seven faces long before a set is complete, and none of
+// the deals the game tries of it can be won.
+GameData DeadTowers() {
   std::vector<BoardData> layers;
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 8; ++i) {
     BoardData layer;
-    layer.board = IArray(1, 1);
-    layer.board.data[0] = Square(0, 1, Square::Type::Ruby);
+    layer.board = IArray(6, 2);
+    for (int32_t c = 0; c < 12; ++c) layer.board.data[static_cast<size_t>(c)] = Square(c, 1, Square::Type::Ruby);
     layers.push_back(std::move(layer));
   }
   return GameData(std::move(layers));
 }
 
-// Hands out the dead tower on the next draw of a generated level's shape, the generator's own
+// Hands out the dead towers on the next draw of a generated level's shape, the generator's own
 // shapes after it; the game's generator comes back when it goes.
 struct DeadShapeOnce {
   DeadShapeOnce() {
     GameResource::SetGenerator([this] {
       if (!armed) return GameResource::GetData();
       armed = false;
-      return DeadTower();
+      return DeadTowers();
     });
   }
   ~DeadShapeOnce() { GameResource::SetGenerator(nullptr); }
@@ -464,7 +465,7 @@ TEST_F(LevelFlow, AShapeWithNoWinnableDealIsDrawnAnewAtLoadAndAfterALoss) {
   BuildConfig::Use(config);
   {
     // The fixture holds what it says: every deal the game makes of it is dead.
-    GameData tower = DeadTower();
+    GameData tower = DeadTowers();
     EXPECT_EQ(DealSolver::DealValues(tower, 40, 60, true).verdict, DealVerdict::Unwinnable);
   }
   Settings::SetCurrentLevel(40);
@@ -479,14 +480,14 @@ TEST_F(LevelFlow, AShapeWithNoWinnableDealIsDrawnAnewAtLoadAndAfterALoss) {
       dealt = scene.Board().Clone();
     } else {
       // The lost level's cached shape is the dead one.
-      Settings::SetCacheBoard(DeadTower());
+      Settings::SetCacheBoard(DeadTowers());
       Settings::SetCacheLevel(40);
       scene.harness->log().Clear();
       scene.manager->Lose();
       dealt = Settings::CurrentBoard();
     }
     ASSERT_TRUE(dealt.has_value());
-    EXPECT_LE(dealt->boardDatas.size(), size_t{4}) << "a generated shape, not the tower";
+    EXPECT_LE(dealt->boardDatas.size(), size_t{4}) << "a generated shape, not the towers";
     EXPECT_NE(DealSolver::Solve(*dealt).verdict, DealVerdict::Unwinnable);
     const std::optional<GameData> cached = Settings::CacheBoard();
     ASSERT_TRUE(cached.has_value());
