@@ -43,6 +43,8 @@
 #include "scenes/screens/RewardTemplates.h"
 #include "scenes/screens/ScreenTemplates.h"
 #include "screens/StoreNotice.h"
+#include "screens/Tooltip.h"
+#include "screens/Tutorial.h"
 
 namespace {
 
@@ -74,6 +76,13 @@ void FitPlayfield(CameraController* fitting, const TileTemplates::Playfield& fie
     return;
   }
   tray->clearOf = row->AsRect();
+  // The Hint tip points at a button under the tray: its bubble keeps above the tray.
+  Handle<ScreenAnchor> trayLine = tray;
+  if (auto* tutorial = overlay->GetComponent<Tutorial>())
+    tutorial->trayTop = [trayLine] {
+      const ScreenAnchor* anchor = trayLine.Get();
+      return anchor != nullptr ? anchor->ScreenTop() : Tooltip::NoFloor;
+    };
   Handle<RectTransform> bar = clock->AsRect();
   Handle<ScreenAnchor> trayHandle = tray;
   Handle<UI::Canvas> canvas = overlay->GetComponent<UI::Canvas>();

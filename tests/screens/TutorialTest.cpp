@@ -52,7 +52,7 @@ TEST(TutorialTest, ANewPlayerIsTaughtBothStepsByTheTipsAndFinishesThemByRealTaps
   ASSERT_NE(tip, nullptr);
   scene.Seconds(0.3);
   ASSERT_TRUE(tip->Visible()) << "the tip comes once the board has flown in";
-  EXPECT_EQ(TipText(), "Tap to remove block");
+  EXPECT_EQ(TipText(), Texts::TipFirstTap);
   SquareView* first = Tutorial::FirstTile();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->Actived()) << "the first step points at a tile that can be taken";
@@ -70,10 +70,15 @@ TEST(TutorialTest, ANewPlayerIsTaughtBothStepsByTheTipsAndFinishesThemByRealTaps
   ASSERT_TRUE(PlayLink::Current().LoadLevel(7));
   scene.Seconds(1.0);
   ASSERT_TRUE(tip->Visible());
-  EXPECT_EQ(TipText(), "Tap to rotation block");
+  EXPECT_EQ(TipText(), Texts::TipHint);
   GameObject* hint = EndScreensScene::Find(Object::FindObjectOfType<GamePlayUI>()->gameObject, "Hint");
   ASSERT_NE(hint, nullptr);
   EXPECT_NEAR(PointerScreenX(), EndScreensScene::ScreenCentre(hint).x, 2.0f);
+  const Tutorial* tutorial = Object::FindObjectOfType<Tutorial>();
+  ASSERT_TRUE(tutorial->trayTop) << "the scene tells the tutorial where the tray is";
+  const UI::Canvas* layer = tip->GetComponentInParent<UI::Canvas>()->rootCanvas();
+  EXPECT_GT(layer->WorldToScreen(tip->tooltip->GetWorldCorners()[0]).y, tutorial->trayTop())
+      << "the Hint tip's bubble sits above the tray, never over it";
   const int stock = Zelto::Settings::Hint();
   scene.TapButton(Object::FindObjectOfType<GamePlayUI>(), "Hint");
   scene.Settle(2);

@@ -1,6 +1,6 @@
 // The pause screen: a tall panel under a purple "PAUSED" ribbon with a settings gear and a close
 // cross in its top corners, the level list in a framed well, a row of round buttons (Replay, Home,
-// Rate), a large RESUME button and the privacy-policy link at the bottom.
+// Rate, How to play), a large RESUME button and the privacy-policy link at the bottom.
 #include <algorithm>
 #include <iterator>
 
@@ -12,6 +12,7 @@
 #include "scenes/screens/ScreenKit.h"
 #include "screens/PauseUI.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -54,7 +55,10 @@ const RoundButton kButtons[] = {
     {"Replay", "Button/RoundOrange", "Icon/Replay", "REPLAY", &PauseUI::RePlay},
     {"Home", "Button/RoundBlue", "Icon/Home", "HOME", &PauseUI::Home},
     {"Rate", "Button/RoundPurple", "UI/Star", "RATE", &PauseUI::Rate},
+    {"HowToPlay", "Button/RoundGreen", nullptr, Texts::HelpCaption, &PauseUI::OpenHowToPlay},
 };
+const char* kHelpMark = "?";  // the how-to-play button's face
+constexpr int kHelpMarkSize = 52;
 
 struct SideButton {
   const char* name;
@@ -119,8 +123,10 @@ GameObject* EndScreenTemplates::BuildPauseUI() {
   caption.size.x = std::min(kCaption.size.x, spacing);
   float x = -spacing * static_cast<float>(count - 1) / 2;
   for (const RoundButton& button : kButtons) {
-    RippleButton* press =
-        ScreenKit::IconButton(button.name, p, button.art, button.icon, {{0.5f, 1}, {x, kRowY}, {size, size}}, icon);
+    const Place place{{0.5f, 1}, {x, kRowY}, {size, size}};
+    RippleButton* press = button.icon != nullptr
+                              ? ScreenKit::IconButton(button.name, p, button.art, button.icon, place, icon)
+                              : ScreenKit::TextButton(button.name, p, button.art, kHelpMark, place, kHelpMarkSize);
     press->onClick.AddListener(screen, button.action);
     ScreenKit::Label("Caption", press->transform, button.caption, caption, 20, kCaptionColor);
     x += spacing;
