@@ -21,6 +21,7 @@
 #include "screen_stack/StackUI.h"
 #include "screens/PlayLink.h"
 #include "screens/RewardedVideo.h"
+#include "screens/Texts.h"
 
 void GamePlayUI::OnEnable() {
   OnLoad({});
@@ -38,7 +39,8 @@ void GamePlayUI::OnDisable() {
 }
 
 void GamePlayUI::OnLoad(const Payload&) {
-  if (UI::Text* label = level.Get()) label->SetText("LEVEL " + std::to_string(Zelto::Settings::CurrentLevel() + 1));
+  if (UI::Text* label = level.Get())
+    label->SetText(Texts::Fill(Texts::LevelNumber, Zelto::Settings::CurrentLevel() + 1));
 }
 
 void GamePlayUI::TimeChanged(const Payload& data) {
@@ -78,7 +80,7 @@ void GamePlayUI::SetCleared(const Payload& data) {
   GameObject* gain = Object::Instantiate(original->gameObject, original->transform->parent());
   gain->SetActive(true);
   auto* label = gain->GetComponent<UI::Text>();
-  label->SetText("+" + std::to_string(static_cast<int>(std::lround(cleared->timeGiven))));
+  label->SetText(Texts::Fill(Texts::TimeGained, static_cast<int>(std::lround(cleared->timeGiven))));
   RectTransform* rect = gain->transform->AsRect();
   const Vector3 screen = camera->WorldToScreenPoint(cleared->position);
   const Vector2 from = canvas->ScreenToLocal(*rect->parent(), {screen.x, screen.y});

@@ -18,7 +18,7 @@ class GamePlayUI final : public Component {
  public:
   static constexpr float HurrySeconds = 15;   // from here on the clock is red and pulses
   static constexpr float PulseScale = 0.08f;  // how much the clock swells at each beat
-  static constexpr float GainSeconds = 0.6f;  // the "+5" flight from the set to the clock
+  static constexpr float GainSeconds = 0.6f;  // the "+5s" flight from the set to the clock
   static constexpr Color CalmInk{1, 1, 1, 1};
   static constexpr Color HurryInk{1, 0.86f, 0.82f, 1};
 
@@ -26,7 +26,7 @@ class GamePlayUI final : public Component {
   Handle<UI::Image> time;             // the clock bar; its fill amount is the clock / 100
   Handle<UI::Text> seconds;           // the seconds left, on the bar (set in the template)
   Handle<RectTransform> clock;        // the whole clock, which pulses in the last seconds (set in the template)
-  Handle<UI::Text> gainTemplate;      // the "+5" label that flies to the clock; hidden (set in the template)
+  Handle<UI::Text> gainTemplate;      // the "+5s" label that flies to the clock; hidden (set in the template)
   const Sprite* calmFill = nullptr;   // bar picture with time to spare (set in the template)
   const Sprite* hurryFill = nullptr;  // bar picture in the last seconds (set in the template)
 
@@ -35,7 +35,7 @@ class GamePlayUI final : public Component {
 
   void OnLoad(const Payload& data);       // LOAD_LEVEL: the level label; data ignored
   void TimeChanged(const Payload& data);  // TIME_CHANGED: boxed float, clock / 100
-  void SetCleared(const Payload& data);   // SQUARE_RUBY_REMOVED: "+5" rises from the set to the clock
+  void SetCleared(const Payload& data);   // SQUARE_RUBY_REMOVED: "+5s" rises from the set to the clock
 
   void Pause();  // bound to the pause button: opens the pause screen
   void Skip();   // bound to the skip button: skips the level through a rewarded video

@@ -18,6 +18,7 @@
 #include "screens/RateMePopup.h"
 #include "screens/Review.h"
 #include "screens/RewardPopup.h"
+#include "screens/Texts.h"
 
 using Zelto::Settings;
 
@@ -31,7 +32,7 @@ int WinUI::RewardMax() { return Settings::RewardMax(); }
 
 void WinUI::Show(const Payload& data) {
   // The level flow has already moved on, so the current index is the won level's number + 1.
-  if (UI::Text* label = levelText.Get()) label->SetText("LEVEL " + std::to_string(Settings::CurrentLevel()));
+  if (UI::Text* label = levelText.Get()) label->SetText(Texts::Fill(Texts::LevelNumber, Settings::CurrentLevel()));
   const auto stars = static_cast<size_t>(::Review::StoredStars());
   if (UI::Text* label = praiseText.Get()) {
     // The word comes in once the last star has started to light.

@@ -1,5 +1,5 @@
 // The gameplay screen's clock on the real main scene: the seconds on the bar, red and beating in
-// the last fifteen, the star thresholds marked, and the "+5" of a set flying up to it.
+// the last fifteen, the star thresholds marked, and the "+5s" of a set flying up to it.
 #include <gtest/gtest.h>
 
 #include "EndScreensScene.h"
@@ -58,7 +58,7 @@ TEST(ClockTest, TheLastSecondsAreRedAndBeatAndASetsSecondsFlyToTheClock) {
         (label->gameObject->name == "Gain" && label->gameObject->activeSelf()))
       flying = label;
   ASSERT_NE(flying, nullptr);
-  EXPECT_EQ(flying->text(), "+5");
+  EXPECT_EQ(flying->text(), "+5s");
   scene.SavePng("clock_gain.png");
   scene.Seconds(1.0);
   for (UI::Text* label : Object::FindObjectsOfType<UI::Text>()) EXPECT_NE(label->gameObject->name, "Gain(Clone)");

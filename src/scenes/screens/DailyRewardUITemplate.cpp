@@ -9,6 +9,7 @@
 #include "scenes/screens/ScreenKit.h"
 #include "screens/DailyRewardUI.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ const Place kClaim{{1, 0.5f}, {-78, 2}, {136, 60}};
 const Place kTick{{1, 0.5f}, {-78, 0}, {52, 52}};
 const Place kTickIcon{{0.5f, 0.5f}, {0, 1}, {34, 34}};
 
-const char* kTitle = "DAILY REWARD";
-const char* kCountdownCaptionText = "Next day's reward in";
-const char* kFootnoteText = "Come back every day: a day you miss is lost.";
-const char* kClaimText = "CLAIM";
+const char* kTitle = Texts::DailyTitle;
+const char* kCountdownCaptionText = Texts::DailyNext;
+const char* kFootnoteText = Texts::DailyFootnote;
+const char* kClaimText = Texts::Claim;
 
 const Color kRibbonShadow = Color::Hex(0xA65300, 0.6f);
 const Color kRowTint = Color::Hex(0xF3EEFF);
@@ -81,7 +82,8 @@ GameObject* RewardTemplates::BuildDailyRewardUI() {
   UI::Image* back =
       ScreenKit::Picture("Back", frame->transform, "UI/RoundedRect", {{0.5f, 0.5f}, {0, 0}, kRow.size}, kRowTint);
   back->raycastTarget = false;
-  item->text = ScreenKit::Label("Day", frame->transform, "DAY 1", kDay, 26, ScreenKit::Palette::Ink);
+  item->text =
+      ScreenKit::Label("Day", frame->transform, Texts::Fill(Texts::DailyDay, 1), kDay, 26, ScreenKit::Palette::Ink);
   UI::Image* disc = ScreenKit::Picture("Disc", frame->transform, "UI/Circle", kDisc, kDiscTint);
   disc->raycastTarget = false;
   UI::Image* picture = ScreenKit::Picture("Picture", disc->transform, nullptr, kPicture);

@@ -14,6 +14,7 @@
 #include "screens/BoosterButton.h"
 #include "screens/GamePlayUI.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 #include "screens/Tooltip.h"
 #include "screens/Tutorial.h"
 
@@ -30,7 +31,7 @@ const Place kLevelLabel{{0.5f, 0.5f}, {0, 2}, {200, 46}};
 const Place kClockBack{{0.5f, 1}, {0, -112}, {300, 30}};
 constexpr float kClockFillInset = 5;
 const Place kClockSeconds{{0.5f, 0.5f}, {0, 1}, {80, 26}};  // the seconds left, on the bar
-const Place kGain{{0.5f, 0.5f}, {0, 0}, {120, 56}};         // the "+5" that flies to the clock
+const Place kGain{{0.5f, 0.5f}, {0, 0}, {120, 56}};         // the "+5s" that flies to the clock
 constexpr Vector2 kMarkSize{8, 26};                         // a star threshold's notch
 const Color kGainColor = Color::Hex(0xC8F76A);
 constexpr float kIconSize = 46;
@@ -67,9 +68,9 @@ struct BoosterSpec {
   const char* caption;
 };
 const BoosterSpec kBoosters[] = {
-    {"Hint", "Button/RoundOrange", "Icon/Hint", "HINT"},
-    {"Shuffle", "Button/RoundBlue", "Icon/Shuffle", "SHUFFLE"},
-    {"Revert", "Button/RoundPurple", "Icon/Revert", "UNDO"},
+    {"Hint", "Button/RoundOrange", "Icon/Hint", Texts::HintName},
+    {"Shuffle", "Button/RoundBlue", "Icon/Shuffle", Texts::ShuffleName},
+    {"Revert", "Button/RoundPurple", "Icon/Revert", Texts::UndoName},
 };
 
 template <class T>
@@ -135,7 +136,8 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
 
   UI::Image* plate = ScreenKit::Picture("LevelPlate", top, "UI/RoundedRect", kLevelPlate, kPlateTint);
   plate->raycastTarget = false;
-  screen->level = ScreenKit::Label("Level", plate->transform, "LEVEL 1", kLevelLabel, 34, ScreenKit::Palette::Title);
+  screen->level = ScreenKit::Label("Level", plate->transform, Texts::Fill(Texts::LevelNumber, 1), kLevelLabel, 34,
+                                   ScreenKit::Palette::Title);
   screen->level->SetFontStyle(FontStyle::Display);
 
   UI::Image* clockBack = ScreenKit::Picture(ClockName, top, "UI/BarBack", kClockBack);
@@ -158,7 +160,7 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   screen->seconds =
       ScreenKit::Label("Seconds", clockBack->transform, "100", kClockSeconds, 22, GamePlayUI::CalmInk, true);
   screen->seconds->SetFontStyle(FontStyle::Display);
-  UI::Text* gain = ScreenKit::Label("Gain", top, "+5", kGain, 44, kGainColor, true);
+  UI::Text* gain = ScreenKit::Label("Gain", top, Texts::Fill(Texts::TimeGained, 5), kGain, 44, kGainColor, true);
   gain->SetFontStyle(FontStyle::Display);
   screen->gainTemplate = gain;
   gain->gameObject->SetActive(false);

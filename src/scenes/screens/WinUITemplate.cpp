@@ -20,6 +20,7 @@
 #include "screens/Review.h"
 #include "screens/RewardedVideo.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 #include "screens/WinAds.h"
 #include "screens/WinUI.h"
 
@@ -42,7 +43,8 @@ struct StarSlot {
   float tilt = 0;  // degrees
 };
 const StarSlot kStars[] = {{{-120, -166}, 100, 12}, {{0, -150}, 130, 0}, {{120, -166}, 100, -12}};
-const std::vector<std::string> kPraises = {"", "GOOD!", "GREAT!", "PERFECT!"};  // by stars
+const std::vector<std::string> kPraises = {"", Texts::PraiseOneStar, Texts::PraiseTwoStars,
+                                           Texts::PraiseThreeStars};  // by stars
 
 // The chest meter card along the panel's bottom.
 const Place kMeterCard{{0.5f, 0}, {0, 80}, {420, 120}};
@@ -185,7 +187,7 @@ GameObject* EndScreenTemplates::BuildWinUI() {
   ribbon->raycastTarget = false;
   ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
                          kRibbonShadow);
-  screen->levelText = ScreenKit::Label("Level", p, "LEVEL 1", kLevel, 28, kLevelColor);
+  screen->levelText = ScreenKit::Label("Level", p, Texts::Fill(Texts::LevelNumber, 1), kLevel, 28, kLevelColor);
 
   screen->praiseText = ScreenKit::Label("Praise", p, "", kPraise, 44, kPraiseColor);
   screen->praises = kPraises;
