@@ -41,7 +41,7 @@ const char* kCountdownCaptionText = Texts::DailyNext;
 const char* kFootnoteText = Texts::DailyFootnote;
 const char* kClaimText = Texts::Claim;
 
-const Color kRibbonShadow = Color::Hex(0xA65300, 0.6f);
+const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 const Color kRowTint = Color::Hex(0xF3EEFF);
 const Color kDiscTint = Color::Hex(0x7C6CF0);
 const Color kTickTint = Color::Hex(0x3DB043);
@@ -50,7 +50,7 @@ const Color kCountdownColor = Color::Hex(0x6C4BD8);
 }  // namespace
 
 GameObject* RewardTemplates::BuildDailyRewardUI() {
-  GameObject* root = ScreenKit::Fill("DailyRewardUI", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("DailyRewardUI");
   auto* screen = root->AddComponent<DailyRewardUI>();
   ScreenKit::Veil(root->transform);
 
@@ -58,7 +58,7 @@ GameObject* RewardTemplates::BuildDailyRewardUI() {
   Transform* p = panel->transform;
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", kRibbon);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::ArtInk,
                          kRibbonShadow);
   RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
   close->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);

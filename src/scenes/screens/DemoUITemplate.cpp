@@ -26,8 +26,8 @@ constexpr float kStepTop = -134;     // centre of the first step, from the panel
 constexpr float kStepSpacing = 152;  // centre to centre
 const Place kStepCard{{0.5f, 1}, {0, 0}, {432, 146}};
 const Place kStepNumber{{0, 0.5f}, {28, 0}, {40, 40}};
-const Place kStepPicture{{0, 0.5f}, {146, 0}, {188, 120}};
-const Place kStepText{{1, 0.5f}, {-104, 0}, {180, 124}};  // 14 units clear of the card's right edge
+const Place kStepPicture{{0, 0.5f}, {140, 0}, {176, 120}};
+const Place kStepText{{1, 0.5f}, {-100, 0}, {172, 124}};  // 14 units clear of the card's right edge
 
 struct Step {
   const char* text;
@@ -47,7 +47,7 @@ const Color kPanelTint = Color::white;
 const Color kCardTint = Color::Hex(0xFFF1D9);
 const Color kNumberTint = Color::Hex(0xFF8A3D);
 const Color kShade = Color::Hex(0xB4B0C8);  // a covered tile's tint
-const Color kRibbonShadow = Color::Hex(0x8A3A10, 0.6f);
+const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 
 std::string FaceName(int face) { return "Face/" + std::to_string(face); }
 
@@ -114,7 +114,7 @@ void PictureStars(Transform* at) {
 }  // namespace
 
 GameObject* ScreenTemplates::BuildDemoUI() {
-  GameObject* root = ScreenKit::Fill("DemoUI", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("DemoUI");
   auto* screen = root->AddComponent<DemoUI>();
   screen->bg = ScreenKit::Veil(root->transform);
 
@@ -124,8 +124,8 @@ GameObject* ScreenTemplates::BuildDemoUI() {
 
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", kRibbon, Color::white);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, Texts::HowToPlayTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
-                         kRibbonShadow);
+  ScreenKit::ShadowLabel("Title", ribbon->transform, Texts::HowToPlayTitle, kRibbonLabel, 40,
+                         ScreenKit::Palette::ArtInk, kRibbonShadow);
 
   RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 30);
   close->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
@@ -140,7 +140,7 @@ GameObject* ScreenTemplates::BuildDemoUI() {
     UI::Image* number = ScreenKit::Picture("Number", c, "UI/Circle", kStepNumber, kNumberTint);
     number->raycastTarget = false;
     ScreenKit::Label("Digit", number->transform, std::to_string(i + 1), {{0.5f, 0.5f}, {0, 1}, {30, 30}}, 26,
-                     ScreenKit::Palette::Light);
+                     ScreenKit::Palette::ArtInk);
     GameObject* art = ScreenKit::Node("Picture", c, kStepPicture);
     pictures[i](art->transform);
     UI::Text* text = ScreenKit::Label("Text", c, kSteps[i].text, kStepText, 24, ScreenKit::Palette::Ink, true,

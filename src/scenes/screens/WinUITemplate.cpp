@@ -51,7 +51,7 @@ const Place kMeterCard{{0.5f, 0}, {0, 80}, {420, 120}};
 const Place kChest{{0, 0.5f}, {78, 6}, {300, 270}};  // drawn at its rest scale
 const Place kMeterBack{{0, 0.5f}, {262, -12}, {238, 44}};
 constexpr float kMeterFillInset = 5;
-const Place kMeterText{{0.5f, 0.5f}, {0, 1}, {200, 34}};
+const Place kMeterText{{0.5f, 0.5f}, {0, 0}, {86, 32}};  // the count's pill, mid-bar
 const Place kMeterCaption{{0, 0.5f}, {262, 28}, {238, 30}};
 const char* kMeterCaptionText = "Stars to the next chest";
 
@@ -92,14 +92,13 @@ const char* kNextLabel = "NEXT";
 const Color kVeil = Color::Hex(0x0E0B26, 0.86f);  // almost opaque: the win screen is a whole screen
 const Color kPraiseColor = Color::Hex(0xFF9512);
 const Color kGlowTint = Color::Hex(0xFFD75E, 0.55f);
-const Color kRibbonShadow = Color::Hex(0xA65300, 0.6f);
+const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 const Color kLevelColor = Color::Hex(0x8A6A4A);
 const Color kCardTint = Color::Hex(0xFFF1D9);
 const Color kStarSlotTint = Color::Hex(0xFFFFFF, 0.9f);
 const Color kCoinPillTint = Color::Hex(0x2B2350, 0.72f);
 const Color kCaption = Color::Hex(0xFFFFFF);
 const Color kCaptionShadow = Color::Hex(0x1B1440, 0.35f);
-const Color kMeterInk = Color::Hex(0xFFFFFF);
 const Color kSpinsPill = Color::Hex(0x2B2350, 0.72f);
 const Color kVideoBadge = Color::Hex(0x2A7F31);
 
@@ -159,8 +158,8 @@ Transform* BuildWheel(Transform* slot) {
   UI::Image* video = ScreenKit::Picture("Icon", badge->transform, "Icon/Video", {{0.5f, 0.5f}, {0, 0}, {28, 28}});
   video->raycastTarget = false;
   video->preserveAspect = true;
-  ScreenKit::ShadowLabel("Label", spin->transform, kSpinText, kSpinLabel, 38, ScreenKit::Palette::Light,
-                         {0, 0, 0, 0.22f});
+  ScreenKit::ShadowLabel("Label", spin->transform, kSpinText, kSpinLabel, 38, ScreenKit::Palette::ArtInk,
+                         ScreenKit::Palette::Emboss);
   wheel->button = spin->gameObject;
 
   UI::Image* left = ScreenKit::Picture("SpinsLeft", root->transform, "UI/RoundedRect", kSpinsLeft, kSpinsPill);
@@ -173,7 +172,7 @@ Transform* BuildWheel(Transform* slot) {
 }  // namespace
 
 GameObject* EndScreenTemplates::BuildWinUI() {
-  GameObject* root = ScreenKit::Fill("WinUI", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("WinUI");
   auto* screen = root->AddComponent<WinUI>();
   screen->levelRate = kLevelRate;
   ScreenKit::Veil(root->transform)->SetColor(kVeil);
@@ -185,7 +184,7 @@ GameObject* EndScreenTemplates::BuildWinUI() {
   Transform* p = panel->transform;
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", kRibbon);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::ArtInk,
                          kRibbonShadow);
   screen->levelText = ScreenKit::Label("Level", p, Texts::Fill(Texts::LevelNumber, 1), kLevel, 28, kLevelColor);
 
@@ -223,7 +222,8 @@ GameObject* EndScreenTemplates::BuildWinUI() {
   fill->raycastTarget = false;
   fill->SetFillAmount(0);
   screen->process = fill;
-  UI::Text* meter = ScreenKit::Label("Value", back->transform, "0/15", kMeterText, 26, kMeterInk);
+  UI::Text* meter =
+      ScreenKit::CountLabel("Value", back->transform, Texts::Fill(Texts::Progress, {"0", "15"}), kMeterText, 24);
   screen->processText = meter;
 
   UI::Image* pill = ScreenKit::Picture("Coins", root->transform, "UI/RoundedRect", kCoinPill, kCoinPillTint);
