@@ -41,8 +41,10 @@ void SafeFit::Apply() {
   if (transform->LocalScale() != s) transform->SetLocalScale(s);
   // A bleed spans the parent whole: its edges, in this layer's units, from this layer's corners.
   const Vector2 whole = box->Size();
-  const Vector2 low{-whole.x / 2 / fit.scale + fit.size.x / 2, (-whole.y / 2 - fit.offsetY) / fit.scale + fit.size.y / 2};
-  const Vector2 high{whole.x / 2 / fit.scale - fit.size.x / 2, (whole.y / 2 - fit.offsetY) / fit.scale - fit.size.y / 2};
+  const Vector2 low{-whole.x / 2 / fit.scale + fit.size.x / 2,
+                    (-whole.y / 2 - fit.offsetY) / fit.scale + fit.size.y / 2};
+  const Vector2 high{whole.x / 2 / fit.scale - fit.size.x / 2,
+                     (whole.y / 2 - fit.offsetY) / fit.scale - fit.size.y / 2};
   for (const Handle<RectTransform>& handle : bleeds) {
     RectTransform* bleed = handle.Get();
     if (bleed == nullptr) continue;

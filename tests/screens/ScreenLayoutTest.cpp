@@ -19,6 +19,8 @@
 #include "platform/ui/Text.h"
 #include "screens/PrivacyStatement.h"
 #include "screens/RippleButton.h"
+#include "screens/WinAds.h"
+#include "screens/WinUI.h"
 
 namespace {
 
@@ -26,9 +28,9 @@ using end_screens::EndScreensScene;
 using end_screens::SceneStart;
 
 // The stacked screens, opened over the level in play one at a time.
-const char* const kStacked[] = {"PauseUI",   "SettingUI",         "LoseUI",     "RewardPopup",
-                                "RateMePopup", "YesNoPopup",      "NotificationPopup", "DemoUI",
-                                "GDPRPopup", "WinUI",             "DailyRewardUI",     "QuestUI"};
+const char* const kStacked[] = {
+    "PauseUI",           "SettingUI", "LoseUI",    "RewardPopup", "RateMePopup",   "YesNoPopup",
+    "NotificationPopup", "DemoUI",    "GDPRPopup", "WinUI",       "DailyRewardUI", "QuestUI"};
 
 // Art whose drawn body is inset from its rectangle (a soft shadow or a rounded margin around it):
 // sprite name, then the margin in sprite pixels on each side and the sprite's size.
@@ -134,6 +136,11 @@ bool Under(const Transform* t, const Transform* outer) {
   return false;
 }
 
+bool Upright(const GameObject* part) {
+  const auto c = part->transform->AsRect()->GetWorldCorners();
+  return std::abs(c[0].x - c[1].x) < 0.5f || std::abs(c[0].y - c[1].y) < 0.5f;
+}
+
 // a is drawn before b: earlier in the hierarchy's depth-first order (a parent before its children).
 bool DrawnBefore(const Transform* a, const Transform* b) {
   std::vector<const Transform*> up;
@@ -202,8 +209,8 @@ double TextContrast(const UI::Text& text, const Box& box, const Image& with, con
 
 struct Shape {
   std::string name;
-  int width, height;    // pixels the test draws at: the device's shape at about 540 wide
-  float top, bottom;    // the notch and home indicator, pixels at that size
+  int width, height;  // pixels the test draws at: the device's shape at about 540 wide
+  float top, bottom;  // the notch and home indicator, pixels at that size
 };
 
 std::vector<Shape> Shapes() {
@@ -267,7 +274,8 @@ class Inspector {
     // picture drawn over the text's holder that partly covers the text, and does not hold it, is
     // named. What is drawn before the holder is hidden by it where the text is; a glow is light.
     for (const auto& [part, box] : parts) {
-      if (part->GetComponent<UI::Text>() == nullptr) continue;
+      // A turned part's box is wider than the part (the wheel's segments): only upright ones.
+      if (part->GetComponent<UI::Text>() == nullptr || !Upright(part)) continue;
       const UI::Image* holder = Holder(part, box);
       for (UI::Image* image : root->GetComponentsInChildren<UI::Image>()) {
         if (image->sprite() == nullptr || image->color().a <= 0.05f || image->gameObject == part) continue;
@@ -276,8 +284,8 @@ class Inspector {
         if (holder != nullptr && DrawnBefore(image->transform, holder->transform)) continue;
         const Box other = DrawnBox(*image);
         const bool holds = box.Inside(other, 0);
-        const bool apart = box.x1 <= other.x0 + 1 || other.x1 <= box.x0 + 1 || box.y1 <= other.y0 + 1 ||
-                           other.y1 <= box.y0 + 1;
+        const bool apart =
+            box.x1 <= other.x0 + 1 || other.x1 <= box.x0 + 1 || box.y1 <= other.y0 + 1 || other.y1 <= box.y0 + 1;
         if (!holds && !apart && !other.Inside(box, 0))
           Fail(where + " " + PathOf(part) + " runs into " + PathOf(image->gameObject));
       }
@@ -318,10 +326,33 @@ TEST(ScreenLayoutTest, EveryScreenAtEveryDeviceShapeStaysInItsPanelsAndReadsClea
     inspect.Check(GameObject::Find("GamePlayUI(Clone)"), "GamePlayUI");
 
     for (const char* name : kStacked) {
-      MonoFrame* frame = scene.Stack()->Show(std::string_view(name));
+      MonoFrame* frame = nullptr;
+      if (std::string_view(name) == "WinUI") {
+        // The win screen as a win opens it: its stars lit, the word for them, the meter filled.
+        for (int taps = 0; taps < 9 && scene.Top<WinUI>() == nullptr; ++taps) {
+          const SquareView* next = nullptr;
+          for (const Handle<SquareView>& view : scene.Sub()->SquareViews)
+            if (next == nullptr && view.Get() != nullptr && view->gameObject->activeSelf()) next = view.Get();
+          if (next == nullptr) break;
+          scene.TapTile(next->square->value);
+        }
+        scene.Seconds(4.0);
+        frame = scene.Top<WinUI>();
+      } else {
+        frame = scene.Stack()->Show(std::string_view(name));
+      }
       ASSERT_NE(frame, nullptr) << name;
+      // The win screen's lower slot shows the wheel or an advert by a draw: the wheel here, the
+      // advert in a second look.
+      WinAds* slot = frame->gameObject->GetComponentInChildren<WinAds>();
+      if (slot != nullptr) slot->Choose(WinAds::NativeDrawMax + 1);
       inspect.Check(frame->gameObject, name);
       scene.SavePng("layout-" + std::string(name) + "-" + shape.name + ".png");
+      if (slot != nullptr) {
+        slot->Choose(0);
+        inspect.Check(frame->gameObject, std::string(name) + " with its advert");
+        scene.SavePng("layout-" + std::string(name) + "-advert-" + shape.name + ".png");
+      }
       scene.Stack()->DismissAllFrames();
       scene.Settle(2);
     }

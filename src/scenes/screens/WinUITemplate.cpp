@@ -67,19 +67,19 @@ const Place kRate{{0.5f, 0.5f}, {186, -174}, {92, 92}};
 const Place kCaptionBelow{{0.5f, 0}, {0, -18}, {120, 26}};
 
 // The lower slot: the prize wheel on the left, its Spin button and the spins left on the right.
-const Place kWheelSlot{{0.5f, 0.5f}, {0, -362}, {540, 236}};
+const Place kWheelSlot{{0.5f, 0.5f}, {0, -356}, {540, 236}};
 const Place kAdvert{{0.5f, 0.5f}, {0, -362}, {480, 200}};
-const Place kWheel{{0.5f, 0.5f}, {-100, -8}, {204, 204}};
-const Place kPointer{{0.5f, 0.5f}, {-100, 104}, {34, 44}};
+const Place kWheel{{0.5f, 0.5f}, {-100, -8}, {184, 184}};  // its rim 24 units above the screen's edge
+const Place kPointer{{0.5f, 0.5f}, {-100, 94}, {32, 42}};
 const Place kSpin{{0.5f, 0.5f}, {128, 18}, {216, 86}};
 const Place kSpinVideo{{0, 0.5f}, {42, 4}, {46, 46}};
 const Place kSpinLabel{{0.5f, 0.5f}, {24, 5}, {120, 48}};
 const Place kSpinsLeft{{0.5f, 0.5f}, {128, -56}, {216, 40}};
 const Place kSpinsLeftCount{{0, 0.5f}, {34, 0}, {40, 32}};
 const Place kSpinsLeftCaption{{0, 0.5f}, {136, 0}, {148, 28}};
-constexpr float kSegmentRadius = 64;  // from the wheel's centre to a segment's prize
-constexpr float kSegmentIcon = 34;    // the prize picture
-const Place kSegmentValue{{0.5f, 0.5f}, {0, -20}, {44, 26}};
+constexpr float kSegmentRadius = 58;                          // from the wheel's centre to a segment's prize
+constexpr float kSegmentIcon = 30;                            // the prize picture
+const Place kSegmentValue{{0.5f, 0.5f}, {0, -21}, {32, 24}};  // the amount's pill, under the picture
 const Place kSegmentDone{{0.5f, 0.5f}, {0, 0}, {40, 40}};
 constexpr int kSegments = 8;  // the wheel art has eight 45-degree wedges
 const char* kSpinText = "SPIN";
@@ -90,7 +90,7 @@ const char* kTitle = "LEVEL COMPLETE!";
 const char* kNextLabel = "NEXT";
 
 const Color kVeil = Color::Hex(0x0E0B26, 0.86f);  // almost opaque: the win screen is a whole screen
-const Color kPraiseColor = Color::Hex(0xFF9512);
+const Color kPraiseColor = Color::Hex(0xB35500);  // 5 : 1 on the panel
 const Color kGlowTint = Color::Hex(0xFFD75E, 0.55f);
 const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 const Color kLevelColor = Color::Hex(0x8A6A4A);
@@ -138,7 +138,8 @@ Transform* BuildWheel(Transform* slot) {
     icon->preserveAspect = true;
     icon->raycastTarget = false;
     item->image = icon;
-    item->value = ScreenKit::Label("Value", content->transform, "1", kSegmentValue, 22, ScreenKit::Palette::Light);
+    // The segments are of every colour: the amount reads on its own dark pill.
+    item->value = ScreenKit::CountLabel("Value", content->transform, "1", kSegmentValue, 17);
     item->main = content;
     UI::Image* done = ScreenKit::Picture("Done", node->transform, "Icon/Check", kSegmentDone);
     done->raycastTarget = false;
