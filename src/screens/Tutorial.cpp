@@ -147,21 +147,33 @@ bool ButtonTutotial::MayShake() {
   return PlayLink::Current().InPlay();
 }
 
+int ButtonTutotial::Closings() {
+  const StackUI* stack = StackUI::Instance();
+  return stack != nullptr ? stack->Closings() : 0;
+}
+
 Routine ButtonTutotial::Reminder() {
   for (;;) {
     // One timed wait for the rest of the idle time (or, held back by a screen or a level not in
     // play, a sleep until that changes, which happens in a frame), then the game time that passed
-    // is counted (from the take, when one restarted the count meanwhile).
+    // is counted: from the take, when one restarted the count meanwhile, or from the closing of
+    // a screen, since the player's eyes were on that screen until then.
     const bool due = countTime > MaxTime;
     const double start = Time::time;
     const int seen = resets;
+    const int closings = Closings();
     if (!due || !MayShake()) {
       if (due) {
         co_await SleepUntil{[] { return MayShake(); }};
-      } else {
-        co_await WaitForSeconds{std::max(MaxTime - countTime, 0.0f) + 1.0f / 60.0f};
+        // Back to the board (a screen closed, play resumed): the idle time starts again.
+        OnAddStack();
+        continue;
       }
-      countTime = static_cast<float>(resets == seen ? countTime + (Time::time - start) : Time::time - resetAt);
+      co_await WaitForSeconds{std::max(MaxTime - countTime, 0.0f) + 1.0f / 60.0f};
+      double since = resets == seen ? countTime + (Time::time - start) : Time::time - resetAt;
+      if (const StackUI* stack = StackUI::Instance(); stack != nullptr && stack->Closings() != closings)
+        since = std::min(since, Time::time - stack->LastClosingTime());
+      countTime = static_cast<float>(since);
       continue;
     }
     for (const Handle<Transform>& handle : buttons) {

@@ -65,7 +65,8 @@ class Tutorial final : public Component {
 };
 
 // The booster reminder: after MaxTime seconds without a take or a booster during play, the
-// buttons shake one after another, a second apart, pass after pass until the player acts.
+// buttons shake one after another, a second apart, pass after pass until the player acts. The
+// idle time starts again when a screen over the board closes.
 class ButtonTutotial final : public Component {
  public:
   static constexpr float ShakeSeconds = 0.5f;
@@ -89,6 +90,8 @@ class ButtonTutotial final : public Component {
   void OnAddStack();
   // The reminder may shake: a level is in play and no screen covers the board.
   static bool MayShake();
+  // Screens the stack has closed so far (0 without a stack).
+  static int Closings();
 
  protected:
   void OnEnable() override;

@@ -61,11 +61,8 @@ bool WinUI::RatingDue() const {
 
 Routine WinUI::StartRoutine() {
   const int offset = StarOffset();
-  if (RatingDue()) {
-    if (StackUI* stack = StackUI::Instance()) stack->Show("RateMePopup", {}, false, true);
-    ShowMeter(Settings::WinReward());
-    co_return;
-  }
+  // The request waits for the player to leave the win: the stars and the meter are the moment.
+  rateOnClose = RatingDue();
   ShowMeter(Settings::WinReward() - offset);
   co_await WaitForSeconds{FirstFlightDelay};
   shown = Settings::WinReward() - offset;
@@ -88,7 +85,8 @@ void WinUI::Step() {
 
 void WinUI::ShowMeter(int value) {
   const int needed = RewardMax();
-  if (UI::Text* label = processText.Get()) label->SetText(std::to_string(value) + "/" + std::to_string(needed));
+  if (UI::Text* label = processText.Get())
+    label->SetText(Texts::Fill(Texts::Progress, {std::to_string(value), std::to_string(needed)}));
   if (UI::Image* bar = process.Get()) bar->SetFillAmount(needed > 0 ? static_cast<float>(value) / needed : 0);
 }
 
@@ -96,9 +94,10 @@ void WinUI::OnCloseButtonClicked() {
   if (closed) return;
   closed = true;
   MonoFrame::OnCloseButtonClicked();
-  if (Settings::WinReward() >= RewardMax()) {
-    if (StackUI* stack = StackUI::Instance()) stack->Show<RewardPopup>({}, false, true);
-  }
+  StackUI* stack = StackUI::Instance();
+  // The rating request goes under a chest that opens now: the chest first, then the question.
+  if (rateOnClose && stack != nullptr) stack->Show("RateMePopup", {}, false, true);
+  if (Settings::WinReward() >= RewardMax() && stack != nullptr) stack->Show<RewardPopup>({}, false, true);
   PlayLink::Current().ClearStarOffset();
 }
 
