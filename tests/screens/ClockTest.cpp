@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/GamePlayUI.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -67,6 +68,34 @@ TEST(ClockTest, TheLastSecondsAreRedAndBeatAndASetsSecondsFlyToTheClock) {
   EventDispatcher::Instance().Dispatch(EventKey::SQUARE_RUBY_REMOVED, cleared);
   scene.Settle(2);
   for (UI::Text* label : Object::FindObjectsOfType<UI::Text>()) EXPECT_NE(label->gameObject->name, "Gain(Clone)");
+}
+
+// Sets cleared in a streak bring the praise ribbon, and the ribbon carries its word under it.
+TEST(ClockTest, AStreakOfSetsBringsThePraiseRibbonWithItsWord) {
+  SceneStart start;
+  start.pictures = true;
+  start.board = [] { return Row({17, 17, 17, 18, 18, 18, 19, 19, 19, 20}, {}, 60); };  // 20 keeps the level on
+  EndScreensScene scene(start);
+  const auto shownWord = [] {
+    for (UI::Text* label : Object::FindObjectsOfType<UI::Text>())
+      if (label->transform->parent() != nullptr &&
+          label->transform->parent()->gameObject->name == GamePlayUI::PraiseName)
+        return label->text();
+    return std::string();
+  };
+  //  sets cleared   word shown
+  const struct {
+    int face;
+    const char* word;
+  } rows[] = {{17, ""}, {18, Texts::PraiseOneStar}, {19, Texts::PraiseTwoStars}};
+  for (const auto& r : rows) {
+    for (int i = 0; i < 3; ++i) scene.TapTile(r.face);
+    EXPECT_EQ(shownWord(), r.word) << "after the set of face " << r.face;
+    if (r.face == 19) scene.SavePng("praise_word.png");
+    scene.Settle(1);
+  }
+  scene.Seconds(GamePlayUI::PraiseSeconds + 0.2);
+  EXPECT_EQ(shownWord(), "") << "the word goes with its ribbon";
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ constexpr Vector2 kMarkSize{4, 20};                         // a star threshold'
 constexpr float kMarkStarSize = 26;                         // the star over it, half above the bar
 constexpr float kMarkStarY = 16;                            // the star's centre above the bar's middle
 const Color kGainColor = Color::Hex(0xC8F76A);
+const Place kPraiseWord{{0.5f, 0.5f}, {0, 0}, {176, 46}};  // placed under the ribbon when shown
+const Color kPraiseInk = Color::Hex(0xFFD54A);
 constexpr float kIconSize = 46;
 
 // Booster row along the bottom edge: its rectangle holds the buttons and their badges, and the
@@ -171,6 +173,14 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   gain->SetFontStyle(FontStyle::Display);
   screen->gainTemplate = gain;
   gain->gameObject->SetActive(false);
+  // The word a streak's praise ribbon carries, on a dark plate so it reads over the board.
+  UI::Text* word = ScreenKit::CountLabel("Word", top, Texts::PraiseTwoStars, kPraiseWord, 32);
+  word->SetFontStyle(FontStyle::Display);
+  word->SetColor(kPraiseInk);
+  GameObject* wordPlate = word->transform->parent()->gameObject;
+  wordPlate->name = "PraiseWord";
+  wordPlate->SetActive(false);
+  screen->praiseTemplate = wordPlate;
 
   Transform* row = ScreenKit::Node(BoosterRowName, top, kBoosterRow)->transform;
   Transform* hint = AddBooster<HintButton>(row, kBoosters[0], -kBoosterSpacing);
