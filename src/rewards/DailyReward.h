@@ -45,6 +45,8 @@ class DailyReward {
   void SetGotReward(bool value);
   // Not claimed, and the calendar's current period is this reward's.
   bool Active() const;
+  // Not claimed, and its period has passed: the day was missed.
+  bool Missed() const;
 
   // The picture from the running engine's art, or null.
   const Sprite* Picture() const;

@@ -73,6 +73,10 @@ void DailyRewardItem::UpdateUI() {
   if (UI::Image* art = picture.Get()) art->SetSprite(dailyReward->Picture());
   if (GameObject* button = claimButton.Get()) button->SetActive(active);
   if (GameObject* done = tick.Get()) done->SetActive(claimed);
+  const bool missed = dailyReward->Missed();
+  if (GameObject* mark = missedMark.Get()) mark->SetActive(missed);
+  // A missed day looks gone: its picture fades, the word says why.
+  if (UI::Image* art = picture.Get()) art->SetAlpha(missed ? MissedAlpha : 1);
 }
 
 void DailyRewardItem::Get() {

@@ -42,6 +42,7 @@
 #include "scenes/screens/LevelTemplates.h"
 #include "scenes/screens/RewardTemplates.h"
 #include "scenes/screens/ScreenTemplates.h"
+#include "screens/BackKey.h"
 #include "screens/StoreNotice.h"
 #include "screens/Tooltip.h"
 #include "screens/Tutorial.h"
@@ -143,6 +144,7 @@ void BuildMainScene() {
   Place("WinEffect/WinEffect");                // the burst on a win
   Place(DeviceTemplates::ToolsPath);           // notch decorations, frame-time overlay, log, screenshots
   GameObject::Create("StoreNotice")->AddComponent<StoreNotice>();  // a store that cannot save tells the player
+  GameObject::Create("BackKey")->AddComponent<BackKey>();          // Back closes the top screen, or pauses
 
   // The managers wake together once the list is filled, as they would from a scene file.
   GameObject* managers = GameObject::Create("Managers");

@@ -14,6 +14,7 @@
 #include "EndScreensScene.h"
 #include "audio/SoundController.h"
 #include "persistence/IPlayerPrefs.h"
+#include "platform/engine/Input.h"
 #include "platform/gfx/Backend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -194,6 +195,36 @@ TEST(PopupsTest, AFirstStartReachesTheBoardAfterOneTapAndTheCalendarWaitsForTheF
   EXPECT_FALSE(flights->itemCollects.empty()) << "the prize flies to the Shuffle button";
   scene.Seconds(3.0);
   EXPECT_TRUE(flights->itemCollects.empty());
+}
+
+// Back (Escape) as a phone player uses it: on the board it pauses, then it closes whatever is on
+// top, one screen a press, and on the privacy notice it does nothing until the notice is answered.
+TEST(PopupsTest, BackPausesTheBoardAndClosesTheTopScreen) {
+  SceneStart start;
+  start.beforeLoad = [] { PrivacyStatement::SetAccepted(false); };
+  EndScreensScene scene(start);
+  const auto back = [&scene] {
+    Input::FeedFunctionKey(BackendCallbacks::BackKey);
+    scene.Seconds(1.0);
+  };
+  back();
+  EXPECT_TRUE(PrivacyStatement::Showing()) << "the notice waits for its answer";
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+  Object::FindObjectOfType<PrivacyStatement>()->Accept();
+  scene.Seconds(0.5);
+
+  back();
+  ASSERT_NE(scene.Top<PauseUI>(), nullptr) << "on the board, Back pauses";
+  scene.TapButton(scene.Top<PauseUI>(), "Settings");
+  scene.Seconds(1.0);
+  ASSERT_NE(scene.Top<SettingUI>(), nullptr);
+  back();
+  EXPECT_NE(scene.Top<PauseUI>(), nullptr) << "one screen a press: the settings, then the pause screen";
+  back();
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+  const float before = scene.Sub()->timeCount;
+  scene.Seconds(1.0);
+  EXPECT_GT(scene.Sub()->timeCount, before) << "the clock runs again";
 }
 
 }  // namespace

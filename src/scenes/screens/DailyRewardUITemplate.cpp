@@ -35,6 +35,7 @@ const Place kAmount{{0, 0.5f}, {228, 0}, {70, 34}};
 const Place kClaim{{1, 0.5f}, {-78, 2}, {136, 60}};
 const Place kTick{{1, 0.5f}, {-78, 0}, {52, 52}};
 const Place kTickIcon{{0.5f, 0.5f}, {0, 1}, {34, 34}};
+const Place kMissed{{1, 0.5f}, {-78, 0}, {130, 34}};
 
 const char* kTitle = Texts::DailyTitle;
 const char* kCountdownCaptionText = Texts::DailyNext;
@@ -46,6 +47,7 @@ const Color kRowTint = Color::Hex(0xF3EEFF);
 const Color kDiscTint = Color::Hex(0x7C6CF0);
 const Color kTickTint = Color::Hex(0x3DB043);
 const Color kCountdownColor = Color::Hex(0x6C4BD8);
+const Color kMissedInk = Color::Hex(0x8A2A22);  // a muted red, 6 : 1 on the row
 
 }  // namespace
 
@@ -100,6 +102,10 @@ GameObject* RewardTemplates::BuildDailyRewardUI() {
   UI::Image* tickIcon = ScreenKit::Picture("Icon", tick->transform, "Icon/Check", kTickIcon);
   tickIcon->raycastTarget = false;
   item->tick = tick->gameObject;
+  // A missed day says so where its claim would be.
+  UI::Text* missed = ScreenKit::Label("Missed", frame->transform, Texts::DailyMissed, kMissed, 22, kMissedInk);
+  missed->gameObject->SetActive(false);
+  item->missedMark = missed->gameObject;
   frame->gameObject->SetActive(false);
   view->row = frame->gameObject;
 
