@@ -92,6 +92,14 @@ void TripleBurst::Praise() {
   const int level = streak - 2;  // good, great, excellent
   if (GoodEffect* effect = praise->GetComponent<GoodEffect>()) {
     effect->Set(level);
+    // The ribbon's word is drawn by the gameplay screen, just under the ribbon as it ends its
+    // pop (it starts at a third of its size).
+    if (const SpriteRenderer* picture = effect->main.Get()) {
+      const SpriteRenderer::Bounds box = picture->bounds();
+      const float popped = box.size.y / std::max(praise->transform->LocalScale().y, 0.01f);
+      const Vector3 below{box.center.x, box.center.y - popped / 2, 0};
+      EventDispatcher::Instance().Dispatch(EventKey::PRAISE, std::pair<int, Vector3>{level, below});
+    }
     if (SpriteRenderer* picture = effect->main.Get())
       picture->DOFade(0, 0.25f).SetDelay(std::max(0.0f, effect->lifeTime - 0.3f));
   }

@@ -40,6 +40,8 @@ enum class EventKey : int32_t {
   ON_SHUFFLE = 32,            // no payload
   ON_HINT = 33,               // no payload
   ON_REVERT = 34,             // no payload
+  PRAISE = 35,                // std::pair<int, Vector3>: a streak's praise (0 good, 1 great, 2 amazing) and
+                              // the world point under its ribbon, where its word goes
 };
 
-inline constexpr int EventKeyCount = 35;
+inline constexpr int EventKeyCount = 36;

@@ -18,7 +18,6 @@
 #include "persistence/TimeCountDown.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
-#include "screen_stack/StackUI.h"
 
 using Zelto::Settings;
 
@@ -202,10 +201,9 @@ Routine Game::LoadRoutine(int level) {
   EventDispatcher::Instance().Dispatch(EventKey::LEVEL_LOADING);
   if (level >= GameResource::Instance().GameDataCount()) co_yield nullptr;  // the loading cover is drawn in this frame
 
+  // A first start goes straight into the board: level 1's own tip teaches the first tap, and how
+  // to play waits on the pause screen for whoever asks.
   GameManager::SetState(GameState::Playing);
-  if (level == 0) {
-    if (StackUI* stack = StackUI::Instance()) stack->Show("DemoUI");
-  }
   ::SubGame* sub = SubGame();
   if (sub == nullptr) {
     Debug::LogError("Game: no play component to load the level into");

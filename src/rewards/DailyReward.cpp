@@ -35,6 +35,10 @@ bool DailyReward::Get() {
 
 void DailyReward::Reset() { IPlayerPrefs::DeleteKey(Key()); }
 
+bool DailyReward::Missed() const {
+  return dailyRewards != nullptr && !GotReward() && dailyRewards->DayOffset() > Index;
+}
+
 const Sprite* DailyReward::Picture() const {
   Engine* engine = Engine::CurrentOrNull();
   IBackend* backend = engine != nullptr ? engine->GetBackend() : nullptr;

@@ -12,6 +12,8 @@ struct Sprite;
 class DailyReward {
  public:
   static constexpr const char* DAILY_REWARD = "DAILY_REWARD";  // prefix of the claimed flag's key
+  // The stock a claim fills: coins are the Shuffle stock.
+  enum class Keeper { Shuffle, Hint, Revert };
 
   std::string id;                        // authored identifier; nothing reads it
   std::string sprite;                    // the picture's art name, e.g. "UI/Coin"
@@ -30,6 +32,8 @@ class DailyReward {
   virtual void GetReward() = 0;
   // The amount the row shows (coins, or boosters of the stock).
   virtual int32_t Amount() const = 0;
+  // The stock the payout goes into, where the claimed prize flies.
+  virtual Keeper KeptIn() const = 0;
 
   // Forgets the claim of this cycle.
   void Reset();
@@ -41,6 +45,8 @@ class DailyReward {
   void SetGotReward(bool value);
   // Not claimed, and the calendar's current period is this reward's.
   bool Active() const;
+  // Not claimed, and its period has passed: the day was missed.
+  bool Missed() const;
 
   // The picture from the running engine's art, or null.
   const Sprite* Picture() const;
@@ -57,6 +63,7 @@ class CoinDailyReward final : public DailyReward {
 
   void GetReward() override;
   int32_t Amount() const override { return coin; }
+  Keeper KeptIn() const override { return Keeper::Shuffle; }
 };
 
 // A booster stock: Hint or Revert.
@@ -69,4 +76,5 @@ class BoosterDailyReward final : public DailyReward {
 
   void GetReward() override;
   int32_t Amount() const override { return count; }
+  Keeper KeptIn() const override { return stock == Stock::Hint ? Keeper::Hint : Keeper::Revert; }
 };

@@ -1,6 +1,6 @@
 // Opens the daily reward calendar on its own at the first start of a day that has a reward to
-// claim, once the privacy notice has been accepted. Later starts that day leave it closed (it is
-// one tap away on the pause screen).
+// claim, once the privacy notice has been accepted; on a player's very first start, only after
+// the first win. Later starts that day leave it closed (it is one tap away on the pause screen).
 #pragma once
 
 #include <string>
@@ -17,6 +17,9 @@ class DailyRewardOpener final : public Component {
 
   // The calendar is due: a reward waits in a period the calendar has not opened in by itself.
   static bool Due();
+  // The player may be greeted by the calendar: a returning start (the notice was answered before
+  // this run), or a level has been won.
+  static bool Welcomed(bool returning);
 
  protected:
   void Start() override;

@@ -4,10 +4,35 @@
 #include <string>
 
 #include "core/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/DailyRewards.h"
+#include "screens/BoosterButton.h"
+#include "screens/DailyRewardUI.h"
+#include "screens/Texts.h"
+
+namespace {
+
+// The gameplay screen's button of the stock a reward fills, or null without one.
+Transform* KeeperOf(const DailyReward& reward) {
+  Component* button = nullptr;
+  switch (reward.KeptIn()) {
+    case DailyReward::Keeper::Shuffle:
+      button = Object::FindObjectOfType<ShuffleButton>();
+      break;
+    case DailyReward::Keeper::Hint:
+      button = Object::FindObjectOfType<HintButton>();
+      break;
+    case DailyReward::Keeper::Revert:
+      button = Object::FindObjectOfType<RevertButton>();
+      break;
+  }
+  return button != nullptr ? button->transform : nullptr;
+}
+
+}  // namespace
 
 std::optional<std::vector<Payload>> DailyRewardView::GetData() {
   DailyRewards* calendar = DailyRewards::Instance();
@@ -42,16 +67,27 @@ void DailyRewardItem::UpdateUI() {
   if (dailyReward == nullptr) return;
   const bool active = dailyReward->Active();
   const bool claimed = dailyReward->GotReward();
-  if (UI::Text* label = text.Get()) label->SetText("DAY " + std::to_string(dailyReward->Index + 1));
+  if (UI::Text* label = text.Get()) label->SetText(Texts::Fill(Texts::DailyDay, dailyReward->Index + 1));
   if (UI::Image* tint = image.Get()) tint->SetColor(active ? ActiveTint : Color::white);
-  if (UI::Text* label = amount.Get()) label->SetText("x" + std::to_string(dailyReward->Amount()));
+  if (UI::Text* label = amount.Get()) label->SetText(Texts::Fill(Texts::Amount, dailyReward->Amount()));
   if (UI::Image* art = picture.Get()) art->SetSprite(dailyReward->Picture());
   if (GameObject* button = claimButton.Get()) button->SetActive(active);
   if (GameObject* done = tick.Get()) done->SetActive(claimed);
+  const bool missed = dailyReward->Missed();
+  if (GameObject* mark = missedMark.Get()) mark->SetActive(missed);
+  // A missed day looks gone: its picture fades, the word says why.
+  if (UI::Image* art = picture.Get()) art->SetAlpha(missed ? MissedAlpha : 1);
 }
 
 void DailyRewardItem::Get() {
   if (dailyReward == nullptr) return;
-  dailyReward->Get();
+  const bool claimed = dailyReward->Get();
   UpdateUI();
+  if (!claimed) return;
+  // The one thing to do on the calendar is done: it closes, and the prize shows where it went.
+  auto* screen = gameObject->GetComponentInParent<DailyRewardUI>();
+  if (screen == nullptr) return;
+  const UI::Image* art = picture.Get();
+  screen->Collected(art != nullptr ? art->transform : transform, KeeperOf(*dailyReward), dailyReward->Picture(),
+                    dailyReward->Amount());
 }

@@ -32,6 +32,7 @@ class DailyRewardView final : public View {
 class DailyRewardItem final : public Item {
  public:
   static constexpr Color ActiveTint{1, 0, 0, 1};  // the row of the reward to claim now
+  static constexpr float MissedAlpha = 0.45f;     // a missed day's prize and amount, faded
 
   Handle<UI::Text> text;                     // "DAY n", n the 1-based day
   Handle<UI::Image> image;                   // tinted red while the reward is the one to claim
@@ -39,6 +40,7 @@ class DailyRewardItem final : public Item {
   Handle<UI::Image> picture;                 // the reward's picture; optional
   Handle<GameObject> claimButton;            // shown while the reward can be claimed; optional
   Handle<GameObject> tick;                   // shown once the reward is claimed; optional
+  Handle<GameObject> missedMark;             // shown once the reward's day passed unclaimed; optional
   std::shared_ptr<DailyReward> dailyReward;  // the reward shown
 
   DailyRewardItem() = default;

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/QuestData.h"
+#include "screens/Texts.h"
 
 using Zelto::Settings;
 
@@ -65,9 +66,10 @@ void QuestItem::UpdateUI() {
   const int32_t steps = static_cast<int32_t>(quest->Info.size());
   if (UI::Text* label = title.Get()) label->SetText(shown != nullptr ? shown->Description : "");
   if (UI::Text* label = step.Get())
-    label->SetText(done ? std::string("DONE") : "STEP " + std::to_string(quest->Level()) + "/" + std::to_string(steps));
+    label->SetText(done ? std::string(Texts::QuestDone)
+                        : Texts::Fill(Texts::QuestStep, {std::to_string(quest->Level()), std::to_string(steps)}));
   if (UI::Text* label = progress.Get())
-    label->SetText(std::to_string(std::min(value, needed)) + "/" + std::to_string(needed));
+    label->SetText(Texts::Fill(Texts::Progress, {std::to_string(std::min(value, needed)), std::to_string(needed)}));
   if (UI::Image* fill = bar.Get())
     fill->SetFillAmount(needed > 0 ? std::min(1.0f, static_cast<float>(value) / static_cast<float>(needed)) : 1.0f);
   if (UI::Image* picture = icon.Get()) picture->SetSprite(Art(quest->Icon));
@@ -76,7 +78,7 @@ void QuestItem::UpdateUI() {
   if (UI::Image* picture = rewardIcon.Get()) picture->SetSprite(first != nullptr ? Art(first->Icon()) : nullptr);
   if (GameObject* group = reward.Get()) group->SetActive(first != nullptr && !done);
   if (UI::Text* label = rewardText.Get())
-    label->SetText(first != nullptr && !done ? "x" + std::to_string(first->count) : "");
+    label->SetText(first != nullptr && !done ? Texts::Fill(Texts::Amount, first->count) : "");
   if (GameObject* button = claimButton.Get()) button->SetActive(claimable);
   if (GameObject* mark = doneMark.Get()) mark->SetActive(done);
 }

@@ -42,7 +42,10 @@
 #include "scenes/screens/LevelTemplates.h"
 #include "scenes/screens/RewardTemplates.h"
 #include "scenes/screens/ScreenTemplates.h"
+#include "screens/BackKey.h"
 #include "screens/StoreNotice.h"
+#include "screens/Tooltip.h"
+#include "screens/Tutorial.h"
 
 namespace {
 
@@ -74,6 +77,13 @@ void FitPlayfield(CameraController* fitting, const TileTemplates::Playfield& fie
     return;
   }
   tray->clearOf = row->AsRect();
+  // The Hint tip points at a button under the tray: its bubble keeps above the tray.
+  Handle<ScreenAnchor> trayLine = tray;
+  if (auto* tutorial = overlay->GetComponent<Tutorial>())
+    tutorial->trayTop = [trayLine] {
+      const ScreenAnchor* anchor = trayLine.Get();
+      return anchor != nullptr ? anchor->ScreenTop() : Tooltip::NoFloor;
+    };
   Handle<RectTransform> bar = clock->AsRect();
   Handle<ScreenAnchor> trayHandle = tray;
   Handle<UI::Canvas> canvas = overlay->GetComponent<UI::Canvas>();
@@ -134,6 +144,7 @@ void BuildMainScene() {
   Place("WinEffect/WinEffect");                // the burst on a win
   Place(DeviceTemplates::ToolsPath);           // notch decorations, frame-time overlay, log, screenshots
   GameObject::Create("StoreNotice")->AddComponent<StoreNotice>();  // a store that cannot save tells the player
+  GameObject::Create("BackKey")->AddComponent<BackKey>();          // Back closes the top screen, or pauses
 
   // The managers wake together once the list is filled, as they would from a scene file.
   GameObject* managers = GameObject::Create("Managers");

@@ -7,6 +7,7 @@
 #include "core/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
 
 Routine StackUI::UntilNoScreen() {
   co_await SleepUntil{[] {
@@ -76,7 +77,13 @@ void StackUI::DismissAllFrames() {
     if (top == nullptr) continue;
     top->SetListener(nullptr);
     top->Dismiss();
+    CountClosing();
   }
+}
+
+void StackUI::CountClosing() {
+  ++closings;
+  lastClosingTime = Time::time;
 }
 
 void StackUI::OnShown(IFrame*) {}
@@ -85,6 +92,7 @@ void StackUI::OnResumed(IFrame*) {}
 
 void StackUI::OnDismissed(IFrame* frame) {
   frame->SetListener(nullptr);
+  CountClosing();
   auto* closed = dynamic_cast<MonoFrame*>(frame);
   if (!frames.empty() && frames.back().Get() == closed) {
     frames.pop_back();

@@ -50,6 +50,10 @@ class StackUI final : public Component, public IFrameListener {
   void DismissAllFrames();
 
   int FrameCount() const { return static_cast<int>(frames.size()); }
+  // Screens closed so far, and the game time (seconds) of the last closing: what waits for the
+  // player's attention (the booster reminder) counts its idle time from there.
+  int Closings() const { return closings; }
+  double LastClosingTime() const { return lastClosingTime; }
   // The top screen, or null when the stack is empty.
   MonoFrame* Current() const { return frames.empty() ? nullptr : frames.back().Get(); }
   // The stack itself, bottom first.
@@ -77,6 +81,9 @@ class StackUI final : public Component, public IFrameListener {
 
   std::vector<Handle<MonoFrame>> frames;  // the screens shown, bottom first, the current one last
 
+  int closings = 0;            // screens closed since the stack was made
+  double lastClosingTime = 0;  // game seconds of the last closing
+  void CountClosing();
   static inline Handle<StackUI> instance;  // the kept lookup; reads null once the stack is gone
 };
 

@@ -21,6 +21,7 @@
 #include "screen_stack/StackUI.h"
 #include "screens/PlayLink.h"
 #include "screens/RewardedVideo.h"
+#include "screens/Texts.h"
 
 void GamePlayUI::OnEnable() {
   OnLoad({});
@@ -28,6 +29,7 @@ void GamePlayUI::OnEnable() {
   EventDispatcher::Instance().AddListener(EventKey::TIME_CHANGED, EventCallback::Of<&GamePlayUI::TimeChanged>(this));
   EventDispatcher::Instance().AddListener(EventKey::SQUARE_RUBY_REMOVED,
                                           EventCallback::Of<&GamePlayUI::SetCleared>(this));
+  EventDispatcher::Instance().AddListener(EventKey::PRAISE, EventCallback::Of<&GamePlayUI::Praised>(this));
 }
 
 void GamePlayUI::OnDisable() {
@@ -35,10 +37,36 @@ void GamePlayUI::OnDisable() {
   EventDispatcher::Instance().RemoveListener(EventKey::TIME_CHANGED, EventCallback::Of<&GamePlayUI::TimeChanged>(this));
   EventDispatcher::Instance().RemoveListener(EventKey::SQUARE_RUBY_REMOVED,
                                              EventCallback::Of<&GamePlayUI::SetCleared>(this));
+  EventDispatcher::Instance().RemoveListener(EventKey::PRAISE, EventCallback::Of<&GamePlayUI::Praised>(this));
+}
+
+void GamePlayUI::Praised(const Payload& data) {
+  const auto* praise = std::any_cast<std::pair<int, Vector3>>(&data);
+  GameObject* original = praiseTemplate.Get();
+  Camera* camera = Camera::main();
+  const UI::Canvas* canvas = GetComponentInParent<UI::Canvas>();
+  if (praise == nullptr || original == nullptr || camera == nullptr || canvas == nullptr) return;
+  static constexpr const char* words[] = {Texts::PraiseOneStar, Texts::PraiseTwoStars, Texts::PraiseThreeStars};
+  const int level = std::clamp(praise->first, 0, 2);
+  // One word at a time, as one ribbon at a time.
+  for (Transform* child : original->transform->parent()->Children())
+    if (child->gameObject->name == PraiseName) Object::Destroy(child->gameObject);
+  GameObject* word = Object::Instantiate(original, original->transform->parent());
+  word->name = PraiseName;
+  word->SetActive(true);
+  if (auto* label = word->GetComponentInChildren<UI::Text>()) label->SetText(words[level]);
+  RectTransform* rect = word->transform->AsRect();
+  const Vector3 screen = camera->WorldToScreenPoint(praise->second);
+  const Vector2 at = canvas->ScreenToLocal(*rect->parent(), {screen.x, screen.y});
+  rect->SetAnchoredPosition({at.x, at.y - rect->Size().y / 2 - PraiseGap});
+  rect->SetLocalScale({0.3f, 0.3f, 1});
+  rect->DOScale(Vector3{1, 1, 1}, 0.25f).SetEase(Ease::OutBack);
+  Object::Destroy(word, PraiseSeconds);
 }
 
 void GamePlayUI::OnLoad(const Payload&) {
-  if (UI::Text* label = level.Get()) label->SetText("LEVEL " + std::to_string(Zelto::Settings::CurrentLevel() + 1));
+  if (UI::Text* label = level.Get())
+    label->SetText(Texts::Fill(Texts::LevelNumber, Zelto::Settings::CurrentLevel() + 1));
 }
 
 void GamePlayUI::TimeChanged(const Payload& data) {
@@ -78,7 +106,7 @@ void GamePlayUI::SetCleared(const Payload& data) {
   GameObject* gain = Object::Instantiate(original->gameObject, original->transform->parent());
   gain->SetActive(true);
   auto* label = gain->GetComponent<UI::Text>();
-  label->SetText("+" + std::to_string(static_cast<int>(std::lround(cleared->timeGiven))));
+  label->SetText(Texts::Fill(Texts::TimeGained, static_cast<int>(std::lround(cleared->timeGiven))));
   RectTransform* rect = gain->transform->AsRect();
   const Vector3 screen = camera->WorldToScreenPoint(cleared->position);
   const Vector2 from = canvas->ScreenToLocal(*rect->parent(), {screen.x, screen.y});

@@ -86,6 +86,10 @@ void PauseUI::OpenQuests() {
   if (StackUI* stack = StackUI::Instance(); stack != nullptr && !Closing()) stack->Show("QuestUI", {}, false, true);
 }
 
+void PauseUI::OpenHowToPlay() {
+  if (StackUI* stack = StackUI::Instance(); stack != nullptr && !Closing()) stack->Show("DemoUI", {}, false, true);
+}
+
 void PauseUI::OpenLink() {
   const std::string& address = BuildConfig::Current().privacyPolicyUrl;
   if (address.empty()) {

@@ -1,5 +1,5 @@
-// The pause screen: the panel with Resume (its close button), Settings, Replay, Home, Rate, the
-// privacy link and the level list. Closing slides the panel off the top while the backdrop fades; the
+// The pause screen: the panel with Resume (its close button), Settings, Replay, Home, Rate, How
+// to play, the privacy link and the level list. Closing slides the panel off the top while the backdrop fades; the
 // screen leaves the stack, and the clock runs again, only once the slide has finished.
 #pragma once
 
@@ -35,6 +35,7 @@ class PauseUI final : public SlideOutFrame {
   void OpenLink();          // the privacy-policy page in the browser
   void OpenDailyRewards();  // the daily reward calendar, over the pause screen
   void OpenQuests();        // the quest screen, over the pause screen
+  void OpenHowToPlay();     // how to play, over the pause screen
 
  private:
   bool listPlaced = false;  // the level list has been cloned in

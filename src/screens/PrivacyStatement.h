@@ -1,6 +1,6 @@
 // The privacy notice of the first start: shown at every start until the player accepts it, then
 // never again. It sits on its own overlay, outside the screen stack, and shows only while no
-// stacked screen is up: the how-to-play screen of the first level goes first, the notice after it.
+// stacked screen is up. On a first start it is the one screen before the board.
 #pragma once
 
 #include <string>
@@ -9,16 +9,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/ui/Text.h"
+#include "screens/Texts.h"
 
 class PrivacyStatement : public Component {
  public:
   static constexpr const char* Key = "PrivacyStatement";  // stored flag: 1 = accepted
   static constexpr float HideDelay = 0.1f;                // game seconds from Accept to the panel hiding
-  static constexpr const char* DefaultContent =
-      "We use device identifiers and information related to your use of this game to personalize content and "
-      "ads, to provide social media features, and to analyze our traffic. We also share such identifiers and "
-      "other information from your device with our social media, advertising, and analytics partners. Please "
-      "read our privacy policy for more information and be sure you agree to all policies before continuing.";
+  static constexpr const char* DefaultContent = Texts::PrivacyNotice;
 
   PrivacyStatement() = default;
   PrivacyStatement(const PrivacyStatement& other) = default;

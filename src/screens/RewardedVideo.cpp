@@ -5,6 +5,7 @@
 #include "analytics/Analytics.h"
 #include "platform/engine/Application.h"
 #include "screen_stack/StackUI.h"
+#include "screens/Texts.h"
 #include "screens/YesNoPopup.h"
 
 namespace RewardedVideo {
@@ -35,7 +36,7 @@ void ShowAdsNotLoad() {
   if (stack == nullptr) return;
   YesNoPopup* popup = nullptr;
   stack->Show<YesNoPopup>(popup, {}, false, true);
-  if (popup != nullptr) popup->SetContent("OK", std::nullopt, "Ads not load!", nullptr, nullptr);
+  if (popup != nullptr) popup->SetContent(Texts::Ok, std::nullopt, Texts::NoVideo, nullptr, nullptr);
 }
 
 void Show(const std::string& watchPlacement, std::function<void()> reward) {

@@ -1,4 +1,4 @@
-// What every rewarded-video button reports around a video: is one ready, the "Ads not load!"
+// What every rewarded-video button reports around a video: is one ready, the "no video right now"
 // notice when it is not, and the watch outcome, each with the device's connection flag.
 #pragma once
 
@@ -15,7 +15,7 @@ void LogAvailable(const std::string& placement, bool loaded);
 void LogStarted(const std::string& placement);
 void LogWatch(const std::string& placement, const char* result);  // "Watched" or "Close"
 
-// Opens the message popup as the "Ads not load!" notice: a single "OK" button, no actions.
+// Opens the message popup as the "no video right now" notice: a single "OK" button, no actions.
 void ShowAdsNotLoad();
 
 // Shows a rewarded video: on the reward, reward() then "Watched"; on a failure, "Close".

@@ -40,10 +40,10 @@ float Tooltip::ClampShift(float left, float right, float canvasWidth) {
   return 0;
 }
 
-void Tooltip::Show(const std::string& text, Vector3 target, float time, Complete complete) {
+void Tooltip::Show(const std::string& text, Vector3 target, float time, Complete complete, float clearAbove) {
   if (showing || !isActiveAndEnabled()) return;
   showing = true;
-  StartCoroutine(Showing(text, target, time, std::move(complete)));
+  StartCoroutine(Showing(text, target, time, std::move(complete), clearAbove));
 }
 
 void Tooltip::Reset(const Payload&) {
@@ -63,6 +63,17 @@ const UI::Canvas* Tooltip::RootCanvas() const {
   return canvas;
 }
 
+void Tooltip::RaiseOver(RectTransform& bubble, const UI::Canvas& canvas, float clearAbove) {
+  if (clearAbove <= NoFloor) return;
+  const auto corners = bubble.GetWorldCorners();
+  const float bottom = canvas.WorldToScreen(corners[0]).y;
+  const float scale = canvas.scaleFactor() > 0 ? canvas.scaleFactor() : 1;
+  const float rise = (clearAbove - bottom) / scale + FloorGap;
+  if (rise <= 0) return;
+  const Vector2 at = bubble.AnchoredPosition();
+  bubble.SetAnchoredPosition({at.x, at.y + rise});
+}
+
 Vector2 Tooltip::CanvasPoint(Vector3 world) const {
   const UI::Canvas* canvas = RootCanvas();
   Camera* camera = Camera::main();
@@ -72,9 +83,13 @@ Vector2 Tooltip::CanvasPoint(Vector3 world) const {
   return canvas->ScreenToLocal(*parent, {screen.x, screen.y});
 }
 
-Routine Tooltip::Showing(std::string text, Vector3 target, float time, Complete complete) {
+Routine Tooltip::Showing(std::string text, Vector3 target, float time, Complete complete, float clearAbove) {
   RectTransform* self = rectTransform();
   if (UI::Text* label = content.Get()) label->SetText(text);
+  if (RectTransform* bubble = tooltip.Get()) {
+    if (!bubbleHome) bubbleHome = bubble->AnchoredPosition();
+    bubble->SetAnchoredPosition(*bubbleHome);
+  }
   SetShown(true);
   const Vector2 aim = CanvasPoint(target);
   if (self != nullptr) self->SetAnchoredPosition(aim);
@@ -98,6 +113,7 @@ Routine Tooltip::Showing(std::string text, Vector3 target, float time, Complete 
     // The pointer stays on the target: it moves back by what the bubble moved.
     if (RectTransform* pointer = point.Get())
       pointer->SetAnchoredPosition({aim.x - (at.x + shift), pointer->AnchoredPosition().y});
+    RaiseOver(*bubble, *canvas, clearAbove);
   }
   co_await WaitForSeconds{time};
 

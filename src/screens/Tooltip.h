@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/EventDispatcher.h"
@@ -19,6 +20,8 @@ class Text;
 class Tooltip final : public Component {
  public:
   using Complete = std::function<void()>;  // called once the bubble hides after a Show
+  static constexpr float NoFloor = -1e9f;  // a clearAbove that asks for nothing
+  static constexpr float FloorGap = 8;     // canvas units between a raised bubble and its line
 
   Handle<RectTransform> tooltip;  // the bubble; its object is shown and hidden (set in the template)
   Handle<UI::Text> content;       // the bubble's text (set in the template)
@@ -32,7 +35,10 @@ class Tooltip final : public Component {
 
   // Shows text pointed at the board's world position target for time seconds, then hides and
   // calls complete (when given). Ignored while the bubble is shown: a tip is never replaced.
-  void Show(const std::string& text, Vector3 target, float time, Complete complete = {});
+  // clearAbove (screen pixels from the bottom, default none) is a line the bubble keeps above:
+  // the bubble rises over it while the pointer stays on the target, so a tip for a button under
+  // the tray never covers the tray.
+  void Show(const std::string& text, Vector3 target, float time, Complete complete = {}, float clearAbove = NoFloor);
   // Hides the bubble and the pointer at once and stops a showing in progress; data is ignored.
   void Reset(const Payload& data = {});
   // The bubble is on screen (from a Show until it hides).
@@ -48,12 +54,15 @@ class Tooltip final : public Component {
   void OnDestroy() override;
 
  private:
-  Routine Showing(std::string text, Vector3 target, float time, Complete complete);
+  Routine Showing(std::string text, Vector3 target, float time, Complete complete, float clearAbove);
   void SetShown(bool shown);
+  // Lifts the bubble (not the pointer) until its bottom edge is FloorGap above clearAbove.
+  static void RaiseOver(RectTransform& bubble, const UI::Canvas& canvas, float clearAbove);
   // The canvas point (anchored position from the canvas centre) of a board world position.
   Vector2 CanvasPoint(Vector3 world) const;
   const UI::Canvas* RootCanvas() const;
 
   bool showing = false;                    // a Show is in progress (the bubble is up)
+  std::optional<Vector2> bubbleHome;       // the bubble's authored place over the pointer, read on first show
   static inline Handle<Tooltip> instance;  // the kept lookup
 };

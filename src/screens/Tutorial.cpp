@@ -15,11 +15,13 @@
 #include "platform/ui/Canvas.h"
 #include "screen_stack/StackUI.h"
 #include "screens/PlayLink.h"
+#include "screens/PrivacyStatement.h"
 #include "screens/Tooltip.h"
 
 namespace {
 
-// A UI object's centre as a board world position, so the tooltip can aim at it like at a tile.
+// A UI object's top centre as a board world position, so the tooltip can aim at it like at a
+// tile: its pointer then rests on the button's rim instead of over its icon.
 Vector3 BoardPointOf(const Transform& target) {
   Vector3 at = target.Position();
   const RectTransform* rect = target.AsRect();
@@ -27,8 +29,8 @@ Vector3 BoardPointOf(const Transform& target) {
   Camera* camera = Camera::main();
   if (rect == nullptr || canvas == nullptr || camera == nullptr) return at;
   const auto corners = rect->GetWorldCorners();
-  const Vector3 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2, corners[0].z};
-  const Vector2 screen = canvas->WorldToScreen(centre);
+  const Vector3 top{(corners[0].x + corners[2].x) / 2, std::max(corners[1].y, corners[2].y), corners[0].z};
+  const Vector2 screen = canvas->WorldToScreen(top);
   at = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
   at.z = 0;
   return at;
@@ -57,29 +59,46 @@ void Tutorial::OnDisable() {
   bus.RemoveListener(EventKey::CLEAR_BOARD, EventCallback::Of<&Tutorial::OnHandle>(this));
   bus.RemoveListener(EventKey::CLICK_REMOVE_BLOCK, EventCallback::Of<&Tutorial::OnRemove>(this));
   bus.RemoveListener(EventKey::CLICK_ROTATION_BLOCK, EventCallback::Of<&Tutorial::OnRotation>(this));
+  waitingToShow = false;  // its routine stopped with the component
+}
+
+bool Tutorial::BoardCovered() {
+  const StackUI* stack = StackUI::Instance();
+  return PrivacyStatement::Showing() || (stack != nullptr && stack->FrameCount() > 0);
+}
+
+Routine Tutorial::ShowWhenUncovered() {
+  co_await SleepUntil{[] { return !BoardCovered(); }};
+  waitingToShow = false;
+  OnHandle({});
 }
 
 void Tutorial::OnHandle(const Payload&) {
   const bool removeDone = RemoveBlock();
   if (removeDone && RotationBlock()) return;
+  // A tip under the notice would spend its time unseen (and the first one is the lesson).
+  if (BoardCovered()) {
+    if (!waitingToShow) StartCoroutine(ShowWhenUncovered());
+    waitingToShow = true;
+    return;
+  }
   Tooltip* tip = Tooltip::Instance();
   if (tip == nullptr) {
     if (!reportedMissingTooltip) Debug::LogError("Tutorial: no Tooltip in the scene; the tutorial shows nothing");
     reportedMissingTooltip = true;
     return;
   }
+  // A new board: a tip still up from the last one points at a tile that is gone.
+  tip->Reset();
   if (removeDone) {
     const Transform* button = rotationButton.Get();
     if (button == nullptr) return;
-    tip->Show(RotationBlockText, BoardPointOf(*button) + Above, ShowSeconds);
+    tip->Show(RotationBlockText, BoardPointOf(*button), ShowSeconds, {}, trayTop ? trayTop() : Tooltip::NoFloor);
     return;
   }
   const std::optional<Vector3> tile = PlayLink::Current().FirstTilePosition();
-  if (!tile) {
-    tip->Reset();
-    return;
-  }
-  tip->Show(RemoveBlockText, *tile + Above, ShowSeconds);
+  if (!tile) return;
+  tip->Show(RemoveBlockText, *tile + Above, FirstTipSeconds);
 }
 
 void Tutorial::OnRemove(const Payload&) {
@@ -128,21 +147,33 @@ bool ButtonTutotial::MayShake() {
   return PlayLink::Current().InPlay();
 }
 
+int ButtonTutotial::Closings() {
+  const StackUI* stack = StackUI::Instance();
+  return stack != nullptr ? stack->Closings() : 0;
+}
+
 Routine ButtonTutotial::Reminder() {
   for (;;) {
     // One timed wait for the rest of the idle time (or, held back by a screen or a level not in
     // play, a sleep until that changes, which happens in a frame), then the game time that passed
-    // is counted (from the take, when one restarted the count meanwhile).
+    // is counted: from the take, when one restarted the count meanwhile, or from the closing of
+    // a screen, since the player's eyes were on that screen until then.
     const bool due = countTime > MaxTime;
     const double start = Time::time;
     const int seen = resets;
+    const int closings = Closings();
     if (!due || !MayShake()) {
       if (due) {
         co_await SleepUntil{[] { return MayShake(); }};
-      } else {
-        co_await WaitForSeconds{std::max(MaxTime - countTime, 0.0f) + 1.0f / 60.0f};
+        // Back to the board (a screen closed, play resumed): the idle time starts again.
+        OnAddStack();
+        continue;
       }
-      countTime = static_cast<float>(resets == seen ? countTime + (Time::time - start) : Time::time - resetAt);
+      co_await WaitForSeconds{std::max(MaxTime - countTime, 0.0f) + 1.0f / 60.0f};
+      double since = resets == seen ? countTime + (Time::time - start) : Time::time - resetAt;
+      if (const StackUI* stack = StackUI::Instance(); stack != nullptr && stack->Closings() != closings)
+        since = std::min(since, Time::time - stack->LastClosingTime());
+      countTime = static_cast<float>(since);
       continue;
     }
     for (const Handle<Transform>& handle : buttons) {

@@ -1,7 +1,8 @@
 // The first minute's teaching on the gameplay screen: the two-step tutorial that points the
-// tooltip at a tile ("Tap to remove block") and then at the Hint button ("Tap to rotation
-// block"), each finished step kept in the preference store; and the booster reminder that
-// shakes the booster buttons one after another after MaxTime idle seconds of play.
+// tooltip at a tile (how to take one) and then at the Hint button (what to do when stuck), each
+// finished step kept in the preference store; and the booster reminder that shakes the booster
+// buttons one after another after MaxTime idle seconds of play. A new player meets no how-to-play
+// page: level 1's first tip is the lesson.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Transform.h"
+#include "screens/Texts.h"
 
 class SquareView;
 
@@ -19,12 +21,17 @@ class Tutorial final : public Component {
  public:
   static constexpr const char* RemoveBlockKey = "TUTORIAL_REMOVE_BLOCK";
   static constexpr const char* RotationBlockKey = "TUTORIAL_ROTATION_BLOCK";
-  static constexpr const char* RemoveBlockText = "Tap to remove block";
-  static constexpr const char* RotationBlockText = "Tap to rotation block";
-  static constexpr float ShowSeconds = 10;     // how long a step's tip stays up
-  static constexpr Vector3 Above{0, 0.5f, 0};  // the tip points this far above its target, world units
+  static constexpr const char* RemoveBlockText = Texts::TipFirstTap;
+  static constexpr const char* RotationBlockText = Texts::TipHint;
+  static constexpr float ShowSeconds = 10;  // how long the Hint step's tip stays up
+  // The first tip is the whole lesson of a first start: it stays until the tile is taken.
+  static constexpr float FirstTipSeconds = 600;
+  static constexpr Vector3 Above{0, 0.5f, 0};  // the tip points this far above a tile, world units
 
   Handle<Transform> rotationButton;  // the Hint button the second step points at (set in the template)
+  // Screen pixels (from the bottom) of the tray's top edge: the Hint tip's bubble stays above it,
+  // its pointer in the gap over the button. Unset: no line to keep above (set by the scene).
+  std::function<float()> trayTop;
 
   Tutorial() { wantsFrameCalls = false; }
   Tutorial(const Tutorial& other) = default;
@@ -50,11 +57,16 @@ class Tutorial final : public Component {
 
  private:
   void ClearTip();
+  // The tip waits while something covers the board: the privacy notice, or a stacked screen.
+  static bool BoardCovered();
+  Routine ShowWhenUncovered();
   bool reportedMissingTooltip = false;  // the missing tooltip is logged once
+  bool waitingToShow = false;           // a tip asked for under a cover shows once it is gone
 };
 
 // The booster reminder: after MaxTime seconds without a take or a booster during play, the
-// buttons shake one after another, a second apart, pass after pass until the player acts.
+// buttons shake one after another, a second apart, pass after pass until the player acts. The
+// idle time starts again when a screen over the board closes.
 class ButtonTutotial final : public Component {
  public:
   static constexpr float ShakeSeconds = 0.5f;
@@ -78,6 +90,8 @@ class ButtonTutotial final : public Component {
   void OnAddStack();
   // The reminder may shake: a level is in play and no screen covers the board.
   static bool MayShake();
+  // Screens the stack has closed so far (0 without a stack).
+  static int Closings();
 
  protected:
   void OnEnable() override;

@@ -18,6 +18,7 @@
 #include "screens/RateMePopup.h"
 #include "screens/Review.h"
 #include "screens/RewardPopup.h"
+#include "screens/Texts.h"
 
 using Zelto::Settings;
 
@@ -31,7 +32,7 @@ int WinUI::RewardMax() { return Settings::RewardMax(); }
 
 void WinUI::Show(const Payload& data) {
   // The level flow has already moved on, so the current index is the won level's number + 1.
-  if (UI::Text* label = levelText.Get()) label->SetText("LEVEL " + std::to_string(Settings::CurrentLevel()));
+  if (UI::Text* label = levelText.Get()) label->SetText(Texts::Fill(Texts::LevelNumber, Settings::CurrentLevel()));
   const auto stars = static_cast<size_t>(::Review::StoredStars());
   if (UI::Text* label = praiseText.Get()) {
     // The word comes in once the last star has started to light.
@@ -60,11 +61,8 @@ bool WinUI::RatingDue() const {
 
 Routine WinUI::StartRoutine() {
   const int offset = StarOffset();
-  if (RatingDue()) {
-    if (StackUI* stack = StackUI::Instance()) stack->Show("RateMePopup", {}, false, true);
-    ShowMeter(Settings::WinReward());
-    co_return;
-  }
+  // The request waits for the player to leave the win: the stars and the meter are the moment.
+  rateOnClose = RatingDue();
   ShowMeter(Settings::WinReward() - offset);
   co_await WaitForSeconds{FirstFlightDelay};
   shown = Settings::WinReward() - offset;
@@ -87,7 +85,8 @@ void WinUI::Step() {
 
 void WinUI::ShowMeter(int value) {
   const int needed = RewardMax();
-  if (UI::Text* label = processText.Get()) label->SetText(std::to_string(value) + "/" + std::to_string(needed));
+  if (UI::Text* label = processText.Get())
+    label->SetText(Texts::Fill(Texts::Progress, {std::to_string(value), std::to_string(needed)}));
   if (UI::Image* bar = process.Get()) bar->SetFillAmount(needed > 0 ? static_cast<float>(value) / needed : 0);
 }
 
@@ -95,9 +94,10 @@ void WinUI::OnCloseButtonClicked() {
   if (closed) return;
   closed = true;
   MonoFrame::OnCloseButtonClicked();
-  if (Settings::WinReward() >= RewardMax()) {
-    if (StackUI* stack = StackUI::Instance()) stack->Show<RewardPopup>({}, false, true);
-  }
+  StackUI* stack = StackUI::Instance();
+  // The rating request goes under a chest that opens now: the chest first, then the question.
+  if (rateOnClose && stack != nullptr) stack->Show("RateMePopup", {}, false, true);
+  if (Settings::WinReward() >= RewardMax() && stack != nullptr) stack->Show<RewardPopup>({}, false, true);
   PlayLink::Current().ClearStarOffset();
 }
 

@@ -1,6 +1,7 @@
 // The win screen: the star meter towards the next reward chest, the star row and its flights,
 // the coin counter, and the buttons Next, Restart, Rate and Leaderboard. Closing it with a full
-// meter opens the reward popup.
+// meter opens the reward popup; a win due a rating request asks it only then, once the stars and
+// the meter have been seen.
 #pragma once
 
 #include <functional>
@@ -59,7 +60,8 @@ class WinUI final : public MonoFrame {
   Routine StartRoutine();
   void Step();
 
-  int shown = 0;         // the meter value on screen during the flights
-  bool shaking = false;  // the chest's endless shake has started
-  bool closed = false;   // the screen has been closed once
+  int shown = 0;             // the meter value on screen during the flights
+  bool shaking = false;      // the chest's endless shake has started
+  bool closed = false;       // the screen has been closed once
+  bool rateOnClose = false;  // this win asks for a rating, once the player leaves the screen
 };

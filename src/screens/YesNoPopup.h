@@ -1,5 +1,5 @@
 // The message popup: a title and up to two buttons, each with an optional action. The booster,
-// skip and revive buttons open it as the "Ads not load!" notice with a single "OK" button.
+// skip and revive buttons open it as the "no video right now" notice with a single "OK" button.
 #pragma once
 
 #include <functional>

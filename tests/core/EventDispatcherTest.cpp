@@ -33,7 +33,8 @@ TEST_F(EventDispatcherTest, KeysKeepTheirValues) {
   EXPECT_EQ(static_cast<int>(EventKey::LOAD_LEVEL), 26);
   EXPECT_EQ(static_cast<int>(EventKey::TIME_CHANGED), 28);
   EXPECT_EQ(static_cast<int>(EventKey::ON_REVERT), 34);
-  EXPECT_EQ(EventKeyCount, 35);
+  EXPECT_EQ(static_cast<int>(EventKey::PRAISE), 35);  // a new key goes after the last one
+  EXPECT_EQ(EventKeyCount, 36);
 }
 
 TEST_F(EventDispatcherTest, CallbackRebuiltForSameReceiverAndMethodRemovesListener) {

@@ -75,7 +75,8 @@ TEST_F(LevelFlow, AnAuthoredLevelIsCachedBeforeItsDealAndReportsItsStart) {
   EXPECT_GE(scene.analytics.flushes, 1);
 }
 
-TEST_F(LevelFlow, TheFirstLevelOpensTheIntroductionEveryTimeItLoads) {
+TEST_F(LevelFlow, TheFirstLevelOpensNoScreenOverItsBoard) {
+  // A first start goes straight to the board (its tip teaches); how to play waits on the pause screen.
   Resources::RegisterTemplate("DemoUI/DemoUI", [] {
     GameObject* root = GameObject::Create("DemoUI");
     root->AddComponent<MonoFrame>();
@@ -85,9 +86,9 @@ TEST_F(LevelFlow, TheFirstLevelOpensTheIntroductionEveryTimeItLoads) {
   StackUI* stack = GameObject::Create("StackUI")->AddComponent<StackUI>();
   scene.game->SetEnabled(true);
   scene.harness->Step(2);
-  EXPECT_EQ(stack->FrameCount(), 1);
+  EXPECT_EQ(stack->FrameCount(), 0);
   scene.game->ReloadGame();
-  EXPECT_EQ(stack->FrameCount(), 2);
+  EXPECT_EQ(stack->FrameCount(), 0);
 }
 
 TEST_F(LevelFlow, WinningAdvancesTheLevelAndReportsTheNextOne) {

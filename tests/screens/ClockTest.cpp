@@ -1,5 +1,5 @@
 // The gameplay screen's clock on the real main scene: the seconds on the bar, red and beating in
-// the last fifteen, the star thresholds marked, and the "+5" of a set flying up to it.
+// the last fifteen, the star thresholds marked, and the "+5s" of a set flying up to it.
 #include <gtest/gtest.h>
 
 #include "EndScreensScene.h"
@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/GamePlayUI.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST(ClockTest, TheLastSecondsAreRedAndBeatAndASetsSecondsFlyToTheClock) {
         (label->gameObject->name == "Gain" && label->gameObject->activeSelf()))
       flying = label;
   ASSERT_NE(flying, nullptr);
-  EXPECT_EQ(flying->text(), "+5");
+  EXPECT_EQ(flying->text(), "+5s");
   scene.SavePng("clock_gain.png");
   scene.Seconds(1.0);
   for (UI::Text* label : Object::FindObjectsOfType<UI::Text>()) EXPECT_NE(label->gameObject->name, "Gain(Clone)");
@@ -67,6 +68,34 @@ TEST(ClockTest, TheLastSecondsAreRedAndBeatAndASetsSecondsFlyToTheClock) {
   EventDispatcher::Instance().Dispatch(EventKey::SQUARE_RUBY_REMOVED, cleared);
   scene.Settle(2);
   for (UI::Text* label : Object::FindObjectsOfType<UI::Text>()) EXPECT_NE(label->gameObject->name, "Gain(Clone)");
+}
+
+// Sets cleared in a streak bring the praise ribbon, and the ribbon carries its word under it.
+TEST(ClockTest, AStreakOfSetsBringsThePraiseRibbonWithItsWord) {
+  SceneStart start;
+  start.pictures = true;
+  start.board = [] { return Row({17, 17, 17, 18, 18, 18, 19, 19, 19, 20}, {}, 60); };  // 20 keeps the level on
+  EndScreensScene scene(start);
+  const auto shownWord = [] {
+    for (UI::Text* label : Object::FindObjectsOfType<UI::Text>())
+      if (label->transform->parent() != nullptr &&
+          label->transform->parent()->gameObject->name == GamePlayUI::PraiseName)
+        return label->text();
+    return std::string();
+  };
+  //  sets cleared   word shown
+  const struct {
+    int face;
+    const char* word;
+  } rows[] = {{17, ""}, {18, Texts::PraiseOneStar}, {19, Texts::PraiseTwoStars}};
+  for (const auto& r : rows) {
+    for (int i = 0; i < 3; ++i) scene.TapTile(r.face);
+    EXPECT_EQ(shownWord(), r.word) << "after the set of face " << r.face;
+    if (r.face == 19) scene.SavePng("praise_word.png");
+    scene.Settle(1);
+  }
+  scene.Seconds(GamePlayUI::PraiseSeconds + 0.2);
+  EXPECT_EQ(shownWord(), "") << "the word goes with its ribbon";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Popups on the real main scene, by taps: the settings reached from the pause screen mute the
 // music for real (the mixer's output read back from SDL's disk driver), the rate button with
-// nowhere to go says so, the first start shows one popup at a time, and the gameplay overlay
-// never shows through a popup.
+// nowhere to go says so, the first start reaches the board after one tap, and the gameplay
+// overlay never shows through a popup.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -14,15 +14,21 @@
 #include "EndScreensScene.h"
 #include "audio/SoundController.h"
 #include "persistence/IPlayerPrefs.h"
+#include "platform/engine/Input.h"
 #include "platform/gfx/Backend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "rewards/DailyReward.h"
 #include "screen_stack/DemoUI.h"
+#include "screens/Collector.h"
+#include "screens/DailyRewardUI.h"
 #include "screens/NotificationPopup.h"
 #include "screens/PauseUI.h"
 #include "screens/PrivacyStatement.h"
 #include "screens/RateMePopup.h"
 #include "screens/SettingUI.h"
+#include "screens/Tooltip.h"
+#include "screens/WinUI.h"
 #include "support/DiskAudio.h"
 
 namespace {
@@ -126,35 +132,99 @@ TEST(PopupsTest, RateWithNowhereToGoSaysSoAndLeavesRatedUnset) {
   Settings::SetUrlOpener(nullptr);
 }
 
-TEST(PopupsTest, TheFirstStartShowsOnePopupAtATime) {
+// A new player's first minute: the privacy notice alone, then the board with level 1's tip
+// (no how-to-play page, no calendar); the calendar comes after the first win and closes itself
+// on CLAIM while the prize flies to the stock it fills.
+TEST(PopupsTest, AFirstStartReachesTheBoardAfterOneTapAndTheCalendarWaitsForTheFirstWin) {
   SceneStart start;
-  start.level = 0;  // the first level opens how to play
-  start.beforeLoad = [] { PrivacyStatement::SetAccepted(false); };
+  start.level = 0;
+  start.newPlayer = true;
+  start.beforeLoad = [] {
+    PrivacyStatement::SetAccepted(false);
+    IPlayerPrefs::DeleteKey(std::string(DailyReward::DAILY_REWARD) + "0");
+  };
   EndScreensScene scene(start);
   PrivacyStatement* notice = Object::FindObjectOfType<PrivacyStatement>();
   ASSERT_NE(notice, nullptr);
-  auto* demo = scene.Top<DemoUI>();
-  ASSERT_NE(demo, nullptr);
-  EXPECT_FALSE(notice->popup->activeSelf()) << "the notice over how to play";
-  EXPECT_FALSE(HudShown());
-
-  scene.TapButton(demo, "Play");
-  scene.Seconds(1.0);
-  EXPECT_EQ(scene.Stack()->FrameCount(), 0);
-  EXPECT_TRUE(notice->popup->activeSelf()) << "the notice once how to play has closed";
+  EXPECT_TRUE(notice->popup->activeSelf()) << "the notice comes first";
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0) << "and alone";
   EXPECT_FALSE(HudShown()) << "the overlay shows through the notice";
+  EXPECT_FALSE(Tooltip::Instance()->Visible()) << "the tip waits for the notice";
 
   scene.TapButton(notice, "Accept");
-  scene.Seconds(0.5);
+  scene.Seconds(1.0);
   EXPECT_FALSE(notice->popup->activeSelf());
   EXPECT_TRUE(PrivacyStatement::Accepted());
   EXPECT_TRUE(HudShown());
+  EXPECT_TRUE(Tooltip::Instance()->Visible()) << "level 1's tip teaches the first tap";
+  scene.Seconds(12.0);
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0) << "no calendar on a first start before a win";
+  EXPECT_TRUE(Tooltip::Instance()->Visible()) << "the first tip stays until the tile is taken";
   // The board was fitted while the overlay was hidden: it is still on the screen.
   for (const Handle<SquareView>& view : scene.Sub()->SquareViews)
     if (const SquareView* tile = view.Get()) {
       const Vector2 at = scene.harness->WorldToScreen(tile->transform->Position());
       EXPECT_TRUE(at.x > 0 && at.x < 540 && at.y > 0 && at.y < 960) << at;
     }
+
+  // The first win: after its screen, the calendar.
+  for (int taps = 0; taps < 9 && scene.Top<WinUI>() == nullptr; ++taps) {
+    const SquareView* next = nullptr;
+    for (const Handle<SquareView>& view : scene.Sub()->SquareViews)
+      if (next == nullptr && view.Get() != nullptr && view->gameObject->activeSelf()) next = view.Get();
+    if (next == nullptr) break;
+    scene.TapTile(next->square->value);
+  }
+  scene.Seconds(4.0);
+  ASSERT_NE(scene.Top<WinUI>(), nullptr);
+  EXPECT_EQ(scene.Frame<DailyRewardUI>(), nullptr) << "the calendar never covers the win";
+  scene.TapButton(scene.Top<WinUI>(), "Next");
+  scene.Seconds(2.0);
+  auto* calendar = scene.Top<DailyRewardUI>();
+  ASSERT_NE(calendar, nullptr) << "the calendar once the win screen has closed";
+
+  const int shuffles = Settings::Shuffle();
+  scene.TapButton(calendar, "Claim");
+  scene.Settle(6);
+  EXPECT_TRUE(calendar->Closing());
+  EXPECT_EQ(Settings::Shuffle(), shuffles + 2) << "the first day's coins fill the Shuffle stock";
+  scene.Seconds(DailyRewardUI::CloseDelay + 0.2);
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0) << "the calendar closes by itself after CLAIM";
+  Collector* flights = Collector::Instance();
+  ASSERT_NE(flights, nullptr);
+  EXPECT_FALSE(flights->itemCollects.empty()) << "the prize flies to the Shuffle button";
+  scene.Seconds(3.0);
+  EXPECT_TRUE(flights->itemCollects.empty());
+}
+
+// Back (Escape) as a phone player uses it: on the board it pauses, then it closes whatever is on
+// top, one screen a press, and on the privacy notice it does nothing until the notice is answered.
+TEST(PopupsTest, BackPausesTheBoardAndClosesTheTopScreen) {
+  SceneStart start;
+  start.beforeLoad = [] { PrivacyStatement::SetAccepted(false); };
+  EndScreensScene scene(start);
+  const auto back = [&scene] {
+    Input::FeedFunctionKey(BackendCallbacks::BackKey);
+    scene.Seconds(1.0);
+  };
+  back();
+  EXPECT_TRUE(PrivacyStatement::Showing()) << "the notice waits for its answer";
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+  Object::FindObjectOfType<PrivacyStatement>()->Accept();
+  scene.Seconds(0.5);
+
+  back();
+  ASSERT_NE(scene.Top<PauseUI>(), nullptr) << "on the board, Back pauses";
+  scene.TapButton(scene.Top<PauseUI>(), "Settings");
+  scene.Seconds(1.0);
+  ASSERT_NE(scene.Top<SettingUI>(), nullptr);
+  back();
+  EXPECT_NE(scene.Top<PauseUI>(), nullptr) << "one screen a press: the settings, then the pause screen";
+  back();
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+  const float before = scene.Sub()->timeCount;
+  scene.Seconds(1.0);
+  EXPECT_GT(scene.Sub()->timeCount, before) << "the clock runs again";
 }
 
 }  // namespace

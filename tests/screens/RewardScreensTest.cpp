@@ -104,9 +104,26 @@ TEST_F(RewardScreensTest, TheCalendarPaysDayOneAtTheFirstStartAndDayTwoTheNextDa
   scene.Settle(2);
   EXPECT_EQ(Settings::Hint(), hints + 1);
   scene.SavePng("rewards_calendar_day2.png");
-  scene.TapButton(calendar, "Close");
-  scene.Settle(2);
-  EXPECT_NE(scene.Top<PauseUI>(), nullptr) << "closing the calendar uncovers the pause screen";
+  scene.Seconds(DailyRewardUI::CloseDelay + 0.5);
+  EXPECT_NE(scene.Top<PauseUI>(), nullptr) << "the claim closes the calendar and uncovers the pause screen";
+
+  // Day 3 passes without a claim: on day 4 its row says it was missed, and only today's offers a claim.
+  clock.Advance(TimeSpan::FromSeconds(48 * 3600.0));
+  scene.TapButton(scene.Top<PauseUI>(), "Daily");
+  scene.Seconds(0.5);
+  calendar = scene.Top<DailyRewardUI>();
+  ASSERT_NE(calendar, nullptr);
+  days = calendar->gameObject->GetComponentInChildren<DailyRewardView>();
+  //  day   missed
+  const bool missedDays[] = {false, false, true, false, false, false, false};
+  for (size_t i = 0; i < days->Items().size(); ++i) {
+    auto* row = dynamic_cast<DailyRewardItem*>(days->Items()[i].Get());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->missedMark->activeSelf(), missedDays[i]) << "day " << i + 1;
+    EXPECT_EQ(row->picture->color().a < 1, missedDays[i]) << "day " << i + 1;
+  }
+  EXPECT_EQ(Shown(calendar, "Claim").size(), 1u);
+  scene.SavePng("rewards_calendar_missed.png");
 }
 
 TEST_F(RewardScreensTest, AStartLaterTheSameDayLeavesTheCalendarClosed) {

@@ -15,6 +15,7 @@
 #include "screen_stack/DemoUI.h"
 #include "screens/NotificationPopup.h"
 #include "screens/SettingUI.h"
+#include "screens/Texts.h"
 #include "screens/YesNoPopup.h"
 
 namespace {
@@ -93,7 +94,7 @@ TEST_F(ScreenPictures, AdsNotLoadPopupOverTheGameplay) {
   YesNoPopup* popup = nullptr;
   scene.stack->Show<YesNoPopup>(popup);
   ASSERT_NE(popup, nullptr);
-  popup->SetContent("OK", std::nullopt, "Ads not load!", nullptr, nullptr);
+  popup->SetContent(Texts::Ok, std::nullopt, Texts::NoVideo, nullptr, nullptr);
   const Image frame = Capture("screens_ads_not_load");
   const Color veil = Mean(frame, 20, 300, 40, 40);
   EXPECT_LT(veil.r + veil.g + veil.b, 1.2f) << "the board behind is dimmed";

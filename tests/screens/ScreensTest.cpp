@@ -22,6 +22,7 @@
 #include "screens/SettingUI.h"
 #include "screens/SlidingToggle.h"
 #include "screens/TabManager.h"
+#include "screens/Texts.h"
 #include "screens/VideoPlayer.h"
 #include "screens/WaitUI.h"
 #include "screens/YesNoPopup.h"
@@ -77,10 +78,10 @@ class ScreensTest : public ::testing::Test {
         ->gameObject->GetComponent<UI::Text>()
         ->text();
   }
-  // The popup on top, when it is the "Ads not load!" notice.
+  // The popup on top, when it is the "no video right now" notice.
   bool AdsNotLoadOnTop() {
     auto* popup = dynamic_cast<YesNoPopup*>(scene.stack->Current());
-    return popup != nullptr && popup->title.Get()->text() == "Ads not load!";
+    return popup != nullptr && popup->title.Get()->text() == Texts::NoVideo;
   }
 
   ScreenScene scene;
@@ -96,7 +97,7 @@ TEST(BoosterButtons, APressSpendsTheStockOrOffersAVideo) {
     double fill;  // ads stand-in fill: 1 a video is ready, 0 none
     int stockAfter;
     int acted;    // times the booster ran on the board
-    bool notice;  // the "Ads not load!" popup opened
+    bool notice;  // the "no video right now" popup opened
     std::vector<std::string> events;
     const char* label;  // stock label after the press
   };
@@ -143,7 +144,7 @@ TEST(BoosterButtons, APressSpendsTheStockOrOffersAVideo) {
     EXPECT_EQ(stock, c.stockAfter) << where;
     EXPECT_EQ(name == "Hint" ? fake.hints : name == "Shuffle" ? fake.shuffles : fake.reverts, c.acted) << where;
     auto* popup = dynamic_cast<YesNoPopup*>(fresh.stack->Current());
-    EXPECT_EQ(popup != nullptr && popup->title.Get()->text() == "Ads not load!", c.notice) << where;
+    EXPECT_EQ(popup != nullptr && popup->title.Get()->text() == Texts::NoVideo, c.notice) << where;
     EXPECT_EQ(overlay->transform->Find("Safe/Boosters/" + name + "/Badge/Value")
                   ->gameObject->GetComponent<UI::Text>()
                   ->text(),

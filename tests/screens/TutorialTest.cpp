@@ -52,7 +52,7 @@ TEST(TutorialTest, ANewPlayerIsTaughtBothStepsByTheTipsAndFinishesThemByRealTaps
   ASSERT_NE(tip, nullptr);
   scene.Seconds(0.3);
   ASSERT_TRUE(tip->Visible()) << "the tip comes once the board has flown in";
-  EXPECT_EQ(TipText(), "Tap to remove block");
+  EXPECT_EQ(TipText(), Texts::TipFirstTap);
   SquareView* first = Tutorial::FirstTile();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->Actived()) << "the first step points at a tile that can be taken";
@@ -70,10 +70,15 @@ TEST(TutorialTest, ANewPlayerIsTaughtBothStepsByTheTipsAndFinishesThemByRealTaps
   ASSERT_TRUE(PlayLink::Current().LoadLevel(7));
   scene.Seconds(1.0);
   ASSERT_TRUE(tip->Visible());
-  EXPECT_EQ(TipText(), "Tap to rotation block");
+  EXPECT_EQ(TipText(), Texts::TipHint);
   GameObject* hint = EndScreensScene::Find(Object::FindObjectOfType<GamePlayUI>()->gameObject, "Hint");
   ASSERT_NE(hint, nullptr);
   EXPECT_NEAR(PointerScreenX(), EndScreensScene::ScreenCentre(hint).x, 2.0f);
+  const Tutorial* tutorial = Object::FindObjectOfType<Tutorial>();
+  ASSERT_TRUE(tutorial->trayTop) << "the scene tells the tutorial where the tray is";
+  const UI::Canvas* layer = tip->GetComponentInParent<UI::Canvas>()->rootCanvas();
+  EXPECT_GT(layer->WorldToScreen(tip->tooltip->GetWorldCorners()[0]).y, tutorial->trayTop())
+      << "the Hint tip's bubble sits above the tray, never over it";
   const int stock = Zelto::Settings::Hint();
   scene.TapButton(Object::FindObjectOfType<GamePlayUI>(), "Hint");
   scene.Settle(2);
@@ -206,13 +211,30 @@ TEST(TutorialTest, TheReminderWaitsUnderAScreenAndOutsidePlay) {
   ASSERT_EQ(scene.Stack()->FrameCount(), 0);
   EXPECT_TRUE(starts[0].empty()) << "no shake once the level is decided";
   GameManager::SetState(GameState::Playing);
-  // Held back, it shakes in the first frame after the hold ends.
-  starts = ShakeStarts(scene, *reminder, 2.0 / 60.0);
+  // Back on the board, the idle time starts again: a full MaxTime before the first shake.
+  starts = ShakeStarts(scene, *reminder, reminder->MaxTime - 0.5);
+  EXPECT_TRUE(starts[0].empty()) << "no shake the moment the screen has gone";
+  starts = ShakeStarts(scene, *reminder, 1.0);
   EXPECT_EQ(starts[0].size(), 1u);
   // A screen opening in the middle of a pass ends it: the next button stays still.
   scene.TapButton(Object::FindObjectOfType<GamePlayUI>(), "Pause");
   starts = ShakeStarts(scene, *reminder, 1.5);
   EXPECT_TRUE(starts[1].empty());
+}
+
+TEST(TutorialTest, APopupOpenedAndClosedWhileTheReminderWaitsStartsItsIdleTimeAgain) {
+  EndScreensScene scene;
+  ButtonTutotial* reminder = Object::FindObjectOfType<ButtonTutotial>();
+  reminder->OnAddStack();
+  ShakeStarts(scene, *reminder, 6.0);
+  // The pause screen for two seconds, six seconds into the idle time.
+  scene.TapButton(Object::FindObjectOfType<GamePlayUI>(), "Pause");
+  scene.Seconds(2.0);
+  scene.Stack()->GetFrames().back()->OnCloseButtonClicked();
+  auto starts = ShakeStarts(scene, *reminder, reminder->MaxTime - 1.0);
+  EXPECT_TRUE(starts[0].empty()) << "the idle time counts from the closing, not from before the popup";
+  starts = ShakeStarts(scene, *reminder, 2.5);
+  EXPECT_EQ(starts[0].size(), 1u);
 }
 
 }  // namespace

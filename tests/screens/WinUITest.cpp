@@ -175,7 +175,7 @@ TEST(WinUITest, AWinWithFewerStarsThanBeforeFliesNothingAndShowsTheStoredStars) 
   EXPECT_EQ(Settings::WinReward(), 5);
 }
 
-TEST(WinUITest, TheRatingRequestJumpsTheMeterAndFliesNoStar) {
+TEST(WinUITest, TheRatingRequestWaitsForTheStarsAndTheMeterAndComesAfterNext) {
   // Winning level 14 makes the current level 15, a multiple of the screen's rate of 15.
   SceneStart start = OneTapFromWin(100, [] { Settings::SetWinReward(5); });
   start.level = 14;
@@ -183,13 +183,11 @@ TEST(WinUITest, TheRatingRequestJumpsTheMeterAndFliesNoStar) {
   WinUI* screen = WinByTap(scene);
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(screen->levelRate, 15);
-  scene.Settle(2);
-  ASSERT_NE(scene.Stack()->Current(), nullptr);
-  EXPECT_EQ(scene.Stack()->Current()->gameObject->name, "RateMePopup(Clone)");
-  EXPECT_EQ(scene.Stack()->FrameCount(), 2);
-  const Timeline t = Watch(scene, screen, 2.0);
-  EXPECT_EQ(t.meter, (std::vector<std::string>{"8/15"}));
-  EXPECT_TRUE(t.starFlights.empty());
+  const Timeline t = Watch(scene, screen, 4.0);
+  EXPECT_EQ(scene.Stack()->FrameCount(), 1) << "nothing covers the stars";
+  EXPECT_EQ(t.starFlights.size(), 3u) << "the stars fly to the chest as on any win";
+  ASSERT_FALSE(t.meter.empty());
+  EXPECT_EQ(t.meter.back(), "8/15");
 
   // Not due: every other level, once rated, or while the rating timer runs.
   TimeCountDown& timer = *scene.game()->timeCountRate;
@@ -210,6 +208,16 @@ TEST(WinUITest, TheRatingRequestJumpsTheMeterAndFliesNoStar) {
       timer.Clear();
     EXPECT_EQ(screen->RatingDue(), c.due) << "level " << c.level << " rated " << c.rated << " reset " << c.timerReset;
   }
+
+  // The request of this win, asked once the player moves on.
+  Settings::SetCurrentLevel(15);
+  Settings::SetRated(false);
+  timer.Clear();
+  scene.TapButton(screen, "Next");
+  scene.Seconds(0.5);
+  ASSERT_NE(scene.Stack()->Current(), nullptr);
+  EXPECT_EQ(scene.Stack()->Current()->gameObject->name, "RateMePopup(Clone)") << "asked once the player moves on";
+  EXPECT_EQ(scene.Stack()->FrameCount(), 1);
 }
 
 TEST(WinUITest, AFullMeterShakesTheChestAndClosingOpensTheRewardChest) {

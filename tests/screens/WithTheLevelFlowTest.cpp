@@ -1,5 +1,6 @@
-// The screens over the real level flow: the first level opens the how-to-play screen, the play
-// component's clock waits until PLAY is tapped, and the booster buttons act on the real board.
+// The screens over the real level flow: the first level opens on its board, the how-to-play
+// screen holds the play component's clock until PLAY is tapped, and the booster buttons act on
+// the real board.
 #include <gtest/gtest.h>
 
 #include "ScreenScene.h"
@@ -26,7 +27,7 @@ using Zelto::Settings;
 
 constexpr Vector2 kHintAt{120, 96};
 constexpr Vector2 kRevertAt{420, 96};
-constexpr Vector2 kDemoPlayAt{270, 180};  // the PLAY button of the how-to-play screen
+constexpr Vector2 kDemoPlayAt{270, 118};  // the PLAY button of the how-to-play screen
 
 TEST(WithTheLevelFlow, HowToPlayHoldsTheClockAndTheBoostersActOnTheBoard) {
   ScreenScene scene;
@@ -55,8 +56,12 @@ TEST(WithTheLevelFlow, HowToPlayHoldsTheClockAndTheBoostersActOnTheBoard) {
   scene.harness.StepSeconds(1.0);
 
   ASSERT_NE(game->SubGame(), nullptr);
-  EXPECT_NE(dynamic_cast<DemoUI*>(scene.stack->Current()), nullptr) << "the first level opens how-to-play";
-  EXPECT_EQ(game->SubGame()->timeCount, 0.0f);
+  EXPECT_EQ(scene.stack->FrameCount(), 0) << "the first level opens on its board";
+  ASSERT_NE(scene.stack->Show<DemoUI>(), nullptr);
+  scene.harness.StepSeconds(0.5);
+  const float before = game->SubGame()->timeCount;
+  scene.harness.StepSeconds(1.0);
+  EXPECT_EQ(game->SubGame()->timeCount, before) << "how to play holds the clock";
   scene.harness.Tap(kHintAt);
   EXPECT_EQ(Settings::Hint(), 3) << "the screen's veil catches the tap";
 

@@ -41,7 +41,9 @@ struct BackendCallbacks {
   std::function<void(const RawPointer&)> onPointer;     // finger and mouse-button changes
   std::function<void(Vector2 screenPos)> onMouseMove;   // mouse motion with no button held
   std::function<void()> onExposed;                      // the output changed: draw the next frame anew
-  std::function<void(int number)> onFunctionKey;        // function key F<number> pressed (developer tools)
+  std::function<void(int number)> onFunctionKey;        // function key F<number> pressed (developer tools),
+                                                        // or BackKey
+  static constexpr int BackKey = 0;  // the number Escape (a phone's Back) comes as through onFunctionKey
 };
 
 class IBackend {

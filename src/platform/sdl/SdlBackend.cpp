@@ -372,6 +372,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       const SDL_Keycode key = e.key.keysym.sym;
       if (e.key.repeat == 0 && key >= SDLK_F1 && key <= SDLK_F12 && callbacks.onFunctionKey)
         callbacks.onFunctionKey(static_cast<int>(key - SDLK_F1) + 1);
+      if (e.key.repeat == 0 && (key == SDLK_ESCAPE || key == SDLK_AC_BACK) && callbacks.onFunctionKey)
+        callbacks.onFunctionKey(BackendCallbacks::BackKey);
       break;
     }
     case SDL_FINGERDOWN:

@@ -9,6 +9,7 @@
 #include "scenes/screens/ScreenKit.h"
 #include "screens/DailyRewardUI.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -34,22 +35,24 @@ const Place kAmount{{0, 0.5f}, {228, 0}, {70, 34}};
 const Place kClaim{{1, 0.5f}, {-78, 2}, {136, 60}};
 const Place kTick{{1, 0.5f}, {-78, 0}, {52, 52}};
 const Place kTickIcon{{0.5f, 0.5f}, {0, 1}, {34, 34}};
+const Place kMissed{{1, 0.5f}, {-78, 0}, {130, 34}};
 
-const char* kTitle = "DAILY REWARD";
-const char* kCountdownCaptionText = "Next day's reward in";
-const char* kFootnoteText = "Come back every day: a day you miss is lost.";
-const char* kClaimText = "CLAIM";
+const char* kTitle = Texts::DailyTitle;
+const char* kCountdownCaptionText = Texts::DailyNext;
+const char* kFootnoteText = Texts::DailyFootnote;
+const char* kClaimText = Texts::Claim;
 
-const Color kRibbonShadow = Color::Hex(0xA65300, 0.6f);
+const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 const Color kRowTint = Color::Hex(0xF3EEFF);
 const Color kDiscTint = Color::Hex(0x7C6CF0);
 const Color kTickTint = Color::Hex(0x3DB043);
 const Color kCountdownColor = Color::Hex(0x6C4BD8);
+const Color kMissedInk = Color::Hex(0x8A2A22);  // a muted red, 6 : 1 on the row
 
 }  // namespace
 
 GameObject* RewardTemplates::BuildDailyRewardUI() {
-  GameObject* root = ScreenKit::Fill("DailyRewardUI", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("DailyRewardUI");
   auto* screen = root->AddComponent<DailyRewardUI>();
   ScreenKit::Veil(root->transform);
 
@@ -57,7 +60,7 @@ GameObject* RewardTemplates::BuildDailyRewardUI() {
   Transform* p = panel->transform;
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", kRibbon);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::ArtInk,
                          kRibbonShadow);
   RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
   close->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
@@ -81,7 +84,8 @@ GameObject* RewardTemplates::BuildDailyRewardUI() {
   UI::Image* back =
       ScreenKit::Picture("Back", frame->transform, "UI/RoundedRect", {{0.5f, 0.5f}, {0, 0}, kRow.size}, kRowTint);
   back->raycastTarget = false;
-  item->text = ScreenKit::Label("Day", frame->transform, "DAY 1", kDay, 26, ScreenKit::Palette::Ink);
+  item->text =
+      ScreenKit::Label("Day", frame->transform, Texts::Fill(Texts::DailyDay, 1), kDay, 26, ScreenKit::Palette::Ink);
   UI::Image* disc = ScreenKit::Picture("Disc", frame->transform, "UI/Circle", kDisc, kDiscTint);
   disc->raycastTarget = false;
   UI::Image* picture = ScreenKit::Picture("Picture", disc->transform, nullptr, kPicture);
@@ -98,6 +102,10 @@ GameObject* RewardTemplates::BuildDailyRewardUI() {
   UI::Image* tickIcon = ScreenKit::Picture("Icon", tick->transform, "Icon/Check", kTickIcon);
   tickIcon->raycastTarget = false;
   item->tick = tick->gameObject;
+  // A missed day says so where its claim would be.
+  UI::Text* missed = ScreenKit::Label("Missed", frame->transform, Texts::DailyMissed, kMissed, 22, kMissedInk);
+  missed->gameObject->SetActive(false);
+  item->missedMark = missed->gameObject;
   frame->gameObject->SetActive(false);
   view->row = frame->gameObject;
 

@@ -1,5 +1,7 @@
-// The how-to-play screen: three pictured steps a new player reads at a glance (tap a free
-// tile, match three in the tray, clear the board before the tray fills), then one PLAY button.
+// The how-to-play screen, opened from the pause screen: four pictured steps a player reads at a
+// glance (tap a free tile, match three in the tray, clear the board before the tray fills, the
+// time left gives the stars), then one PLAY button.
+#include <iterator>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -9,30 +11,32 @@
 #include "scenes/screens/ScreenTemplates.h"
 #include "screen_stack/DemoUI.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, -10}, {480, 720}};
+const Place kPanel{{0.5f, 0.5f}, {0, -14}, {480, 836}};  // the pause panel's place: it covers it whole
 const Place kRibbon{{0.5f, 1}, {0, -4}, {340, 84}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {290, 54}};
 const Place kClose{{1, 1}, {-18, -18}, {64, 64}};
 const Place kPlay{{0.5f, 0}, {0, 70}, {260, 92}};
-constexpr float kStepTop = -140;     // centre of the first step, from the panel's top
-constexpr float kStepSpacing = 166;  // centre to centre
+constexpr float kStepTop = -134;     // centre of the first step, from the panel's top
+constexpr float kStepSpacing = 152;  // centre to centre
 const Place kStepCard{{0.5f, 1}, {0, 0}, {432, 146}};
 const Place kStepNumber{{0, 0.5f}, {28, 0}, {40, 40}};
-const Place kStepPicture{{0, 0.5f}, {150, 0}, {196, 120}};
-const Place kStepText{{1, 0.5f}, {-92, 0}, {168, 124}};
+const Place kStepPicture{{0, 0.5f}, {140, 0}, {176, 120}};
+const Place kStepText{{1, 0.5f}, {-100, 0}, {172, 124}};  // 14 units clear of the card's right edge
 
 struct Step {
   const char* text;
 };
 const Step kSteps[] = {
-    {"Tap a tile that nothing covers."},
-    {"It goes to the tray. Three alike vanish!"},
-    {"Clear the board before the 7 slots fill."},
+    {Texts::HowToPlayTap},
+    {Texts::HowToPlayMatch},
+    {Texts::HowToPlayClear},
+    {Texts::HowToPlayStars},
 };
 
 constexpr int kFaceA = 5;   // the face being matched in the pictures
@@ -43,7 +47,7 @@ const Color kPanelTint = Color::white;
 const Color kCardTint = Color::Hex(0xFFF1D9);
 const Color kNumberTint = Color::Hex(0xFF8A3D);
 const Color kShade = Color::Hex(0xB4B0C8);  // a covered tile's tint
-const Color kRibbonShadow = Color::Hex(0x8A3A10, 0.6f);
+const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 
 std::string FaceName(int face) { return "Face/" + std::to_string(face); }
 
@@ -80,9 +84,9 @@ void PictureMatch(Transform* at) {
   sparkle->raycastTarget = false;
 }
 
-// Step 3: seven slots, all but two taken, and a star for being quick.
+// Step 3: seven slots, all but two taken.
 void PictureTray(Transform* at) {
-  UI::Image* tray = ScreenKit::Picture("Tray", at, "UI/Tray", {{0.5f, 0.5f}, {0, -16}, {196, 48}});
+  UI::Image* tray = ScreenKit::Picture("Tray", at, "UI/Tray", {{0.5f, 0.5f}, {0, 0}, {196, 48}});
   tray->raycastTarget = false;
   const int faces[] = {kFaceB, kFaceB, kFaceC, kFaceA, kFaceA};
   for (int i = 0; i < 7; ++i) {
@@ -91,9 +95,17 @@ void PictureTray(Transform* at) {
     well->raycastTarget = false;
     if (i < 5) Tile(tray->transform, slot, 25, faces[i]);
   }
+}
+
+// Step 4: the clock two thirds full, and the three stars it is still worth.
+void PictureStars(Transform* at) {
+  UI::Image* bar = ScreenKit::Picture("Clock", at, "UI/BarBack", {{0.5f, 0.5f}, {0, -24}, {176, 24}});
+  bar->raycastTarget = false;
+  UI::Image* fill = ScreenKit::Picture("Fill", bar->transform, "UI/BarFill", {{0, 0.5f}, {60, 0}, {112, 16}});
+  fill->raycastTarget = false;
   for (int i = 0; i < 3; ++i) {
     UI::Image* star = ScreenKit::Picture("Star", at, "UI/Star",
-                                         {{0.5f, 0.5f}, {-36.0f + 36.0f * static_cast<float>(i), 32}, {34, 34}});
+                                         {{0.5f, 0.5f}, {-40.0f + 40.0f * static_cast<float>(i), 20}, {38, 38}});
     star->preserveAspect = true;
     star->raycastTarget = false;
   }
@@ -102,7 +114,7 @@ void PictureTray(Transform* at) {
 }  // namespace
 
 GameObject* ScreenTemplates::BuildDemoUI() {
-  GameObject* root = ScreenKit::Fill("DemoUI", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("DemoUI");
   auto* screen = root->AddComponent<DemoUI>();
   screen->bg = ScreenKit::Veil(root->transform);
 
@@ -112,14 +124,14 @@ GameObject* ScreenTemplates::BuildDemoUI() {
 
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", kRibbon, Color::white);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, "HOW TO PLAY", kRibbonLabel, 40, ScreenKit::Palette::Title,
-                         kRibbonShadow);
+  ScreenKit::ShadowLabel("Title", ribbon->transform, Texts::HowToPlayTitle, kRibbonLabel, 40,
+                         ScreenKit::Palette::ArtInk, kRibbonShadow);
 
   RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 30);
   close->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
 
-  void (*pictures[])(Transform*) = {&PictureTap, &PictureMatch, &PictureTray};
-  for (int i = 0; i < 3; ++i) {
+  void (*pictures[])(Transform*) = {&PictureTap, &PictureMatch, &PictureTray, &PictureStars};
+  for (int i = 0; i < static_cast<int>(std::size(kSteps)); ++i) {
     Place card = kStepCard;
     card.position.y = kStepTop - kStepSpacing * static_cast<float>(i);
     UI::Image* cardImage = ScreenKit::Picture("Step", p, "UI/RoundedRect", card, kCardTint);
@@ -128,15 +140,15 @@ GameObject* ScreenTemplates::BuildDemoUI() {
     UI::Image* number = ScreenKit::Picture("Number", c, "UI/Circle", kStepNumber, kNumberTint);
     number->raycastTarget = false;
     ScreenKit::Label("Digit", number->transform, std::to_string(i + 1), {{0.5f, 0.5f}, {0, 1}, {30, 30}}, 26,
-                     ScreenKit::Palette::Light);
+                     ScreenKit::Palette::ArtInk);
     GameObject* art = ScreenKit::Node("Picture", c, kStepPicture);
     pictures[i](art->transform);
-    UI::Text* text = ScreenKit::Label("Text", c, kSteps[i].text, kStepText, 25, ScreenKit::Palette::Ink, true,
+    UI::Text* text = ScreenKit::Label("Text", c, kSteps[i].text, kStepText, 24, ScreenKit::Palette::Ink, true,
                                       TextAnchor::MiddleLeft);
     text->SetWrap(true);
   }
 
-  RippleButton* play = ScreenKit::TextButton("Play", p, "Button/Green", "PLAY", kPlay, 44);
+  RippleButton* play = ScreenKit::TextButton("Play", p, "Button/Green", Texts::Play, kPlay, 44);
   play->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
   return root;
 }

@@ -34,15 +34,15 @@ const char* kBodyText =
 const char* kLinkText = "Privacy Policy";
 const char* kOkText = "OK";
 
-const Color kRibbonShadow = Color::Hex(0x1E3F8A, 0.55f);
+const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 const Color kCardTint = Color::Hex(0xF2EEFF);
-const Color kLinkColor = Color::Hex(0x3D6BE0);
+const Color kLinkColor = ScreenKit::Palette::Link;
 const Color kLinkLine = Color::Hex(0x3D6BE0, 0.7f);
 
 }  // namespace
 
 GameObject* LevelTemplates::BuildGDPRPopup() {
-  GameObject* root = ScreenKit::Fill("GDPRPopup", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("GDPRPopup");
   auto* popup = root->AddComponent<GDPRPopup>();
   popup->link = BuildConfig::Current().privacyPolicyUrl;
   popup->timeMove = kTimeMove;
@@ -54,8 +54,8 @@ GameObject* LevelTemplates::BuildGDPRPopup() {
 
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Blue", kRibbon);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleText, kRibbonLabel, kTitleMaxSize, ScreenKit::Palette::Title,
-                         kRibbonShadow);
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleText, kRibbonLabel, kTitleMaxSize,
+                         ScreenKit::Palette::ArtInk, kRibbonShadow);
   RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
   close->onClick.AddListener(static_cast<MonoFrame*>(popup), &MonoFrame::OnCloseButtonClicked);
 

@@ -14,6 +14,7 @@
 #include "screens/BoosterButton.h"
 #include "screens/GamePlayUI.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 #include "screens/Tooltip.h"
 #include "screens/Tutorial.h"
 
@@ -29,10 +30,14 @@ const Place kLevelPlate{{0.5f, 1}, {0, -50}, {236, 62}};
 const Place kLevelLabel{{0.5f, 0.5f}, {0, 2}, {200, 46}};
 const Place kClockBack{{0.5f, 1}, {0, -112}, {300, 30}};
 constexpr float kClockFillInset = 5;
-const Place kClockSeconds{{0.5f, 0.5f}, {0, 1}, {80, 26}};  // the seconds left, on the bar
-const Place kGain{{0.5f, 0.5f}, {0, 0}, {120, 56}};         // the "+5" that flies to the clock
-constexpr Vector2 kMarkSize{8, 26};                         // a star threshold's notch
+const Place kClockSeconds{{0.5f, 0.5f}, {0, 0}, {66, 30}};  // the seconds left, on its pill mid-bar
+const Place kGain{{0.5f, 0.5f}, {0, 0}, {120, 56}};         // the "+5s" that flies to the clock
+constexpr Vector2 kMarkSize{4, 20};                         // a star threshold's notch through the fill
+constexpr float kMarkStarSize = 26;                         // the star over it, half above the bar
+constexpr float kMarkStarY = 16;                            // the star's centre above the bar's middle
 const Color kGainColor = Color::Hex(0xC8F76A);
+const Place kPraiseWord{{0.5f, 0.5f}, {0, 0}, {176, 46}};  // placed under the ribbon when shown
+const Color kPraiseInk = Color::Hex(0xFFD54A);
 constexpr float kIconSize = 46;
 
 // Booster row along the bottom edge: its rectangle holds the buttons and their badges, and the
@@ -55,7 +60,7 @@ constexpr float kReminderSeconds = 10;  // idle seconds before the booster butto
 const Color kTooltipInk = Color::Hex(0x3A2A6E);
 
 const Color kPlateTint = Color::Hex(0x2B2350, 0.72f);
-const Color kBadgeStock = Color::Hex(0xE8453C);  // red disc with the number
+const Color kBadgeStock = Color::Hex(0xC62828);  // red disc with the number, dark enough for white
 const Color kBadgeEmpty = Color::Hex(0x35B24A);  // green disc with the "+"
 const Color kNameColor = Color::Hex(0xFFFFFF);
 const Color kNameShadow = Color::Hex(0x1B1440, 0.3f);
@@ -67,9 +72,9 @@ struct BoosterSpec {
   const char* caption;
 };
 const BoosterSpec kBoosters[] = {
-    {"Hint", "Button/RoundOrange", "Icon/Hint", "HINT"},
-    {"Shuffle", "Button/RoundBlue", "Icon/Shuffle", "SHUFFLE"},
-    {"Revert", "Button/RoundPurple", "Icon/Revert", "UNDO"},
+    {"Hint", "Button/RoundOrange", "Icon/Hint", Texts::HintName},
+    {"Shuffle", "Button/RoundBlue", "Icon/Shuffle", Texts::ShuffleName},
+    {"Revert", "Button/RoundPurple", "Icon/Revert", Texts::UndoName},
 };
 
 template <class T>
@@ -135,7 +140,8 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
 
   UI::Image* plate = ScreenKit::Picture("LevelPlate", top, "UI/RoundedRect", kLevelPlate, kPlateTint);
   plate->raycastTarget = false;
-  screen->level = ScreenKit::Label("Level", plate->transform, "LEVEL 1", kLevelLabel, 34, ScreenKit::Palette::Title);
+  screen->level = ScreenKit::Label("Level", plate->transform, Texts::Fill(Texts::LevelNumber, 1), kLevelLabel, 34,
+                                   ScreenKit::Palette::Title);
   screen->level->SetFontStyle(FontStyle::Display);
 
   UI::Image* clockBack = ScreenKit::Picture(ClockName, top, "UI/BarBack", kClockBack);
@@ -148,20 +154,33 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   screen->clock = clockBack->transform->AsRect();
   screen->calmFill = ScreenKit::Art("UI/BarFill");
   screen->hurryFill = ScreenKit::Art("UI/BarFillRed");
-  // The star thresholds: below a third of the clock one star, above two thirds three.
+  // The star thresholds: below a third of the clock one star, above two thirds three. Each is a
+  // notch through the fill with a star on it, so a player sees what the time left is worth.
   const float inner = kClockBack.size.x - 2 * kClockFillInset;
   for (float share : {1.0f / 3.0f, 2.0f / 3.0f}) {
-    UI::Image* mark = ScreenKit::Picture("StarMark", clockBack->transform, "UI/BarMark",
-                                         {{0, 0.5f}, {kClockFillInset + inner * share, 0}, kMarkSize});
+    const float x = kClockFillInset + inner * share;
+    UI::Image* mark =
+        ScreenKit::Picture("StarMark", clockBack->transform, "UI/BarMark", {{0, 0.5f}, {x, 0}, kMarkSize});
     mark->raycastTarget = false;
+    UI::Image* star = ScreenKit::Picture("Star", mark->transform, "UI/Star",
+                                         {{0.5f, 0.5f}, {0, kMarkStarY}, {kMarkStarSize, kMarkStarSize}});
+    star->preserveAspect = true;
+    star->raycastTarget = false;
   }
-  screen->seconds =
-      ScreenKit::Label("Seconds", clockBack->transform, "100", kClockSeconds, 22, GamePlayUI::CalmInk, true);
+  screen->seconds = ScreenKit::CountLabel("Seconds", clockBack->transform, "100", kClockSeconds, 22);
   screen->seconds->SetFontStyle(FontStyle::Display);
-  UI::Text* gain = ScreenKit::Label("Gain", top, "+5", kGain, 44, kGainColor, true);
+  UI::Text* gain = ScreenKit::Label("Gain", top, Texts::Fill(Texts::TimeGained, 5), kGain, 44, kGainColor, true);
   gain->SetFontStyle(FontStyle::Display);
   screen->gainTemplate = gain;
   gain->gameObject->SetActive(false);
+  // The word a streak's praise ribbon carries, on a dark plate so it reads over the board.
+  UI::Text* word = ScreenKit::CountLabel("Word", top, Texts::PraiseTwoStars, kPraiseWord, 32);
+  word->SetFontStyle(FontStyle::Display);
+  word->SetColor(kPraiseInk);
+  GameObject* wordPlate = word->transform->parent()->gameObject;
+  wordPlate->name = "PraiseWord";
+  wordPlate->SetActive(false);
+  screen->praiseTemplate = wordPlate;
 
   Transform* row = ScreenKit::Node(BoosterRowName, top, kBoosterRow)->transform;
   Transform* hint = AddBooster<HintButton>(row, kBoosters[0], -kBoosterSpacing);

@@ -22,18 +22,18 @@ using ScreenKit::Place;
 
 constexpr float kRowHeight = 104;  // one row of buttons, canvas units
 constexpr float kRowSpacing = 6;   // between rows
-constexpr float kButtonSize = 78;  // a level button's square
+constexpr float kButtonSize = 66;  // a level button's square: five fit the well's drawn inside
 constexpr float kButtonY = 3;      // its centre above the row's middle, leaving room for the stars
-const Place kNumber{{0.5f, 0.5f}, {0, 6}, {66, 46}};
-constexpr int kNumberMaxSize = 34;
-constexpr float kStarSize = 26;     // one star slot
-constexpr float kStarSpacing = 23;  // between star centres
+const Place kNumber{{0.5f, 0.5f}, {0, 5}, {56, 40}};
+constexpr int kNumberMaxSize = 30;
+constexpr float kStarSize = 24;     // one star slot
+constexpr float kStarSpacing = 21;  // between star centres
 constexpr float kStarsY = -36;      // the star row's centre, from the button's centre
 constexpr float kStarLift = 4;      // the middle star sits a little higher
-const Place kLock{{0.5f, 0.5f}, {0, 8}, {36, 36}};
+const Place kLock{{0.5f, 0.5f}, {0, 7}, {32, 32}};
 constexpr float kPressScale = 1.08f;
 
-const Color kNormal = Color::Hex(0x5A8CFF);         // levels already reached
+const Color kNormal = Color::Hex(0x3F6BD6);         // levels already reached, dark enough for white
 const Color kCurrent = Color::Hex(0xFFA928);        // the level being played
 const Color kLocked = Color::Hex(0xC9C3DA, 0.85f);  // slots past the highest level reached
 const Color kLockTint = Color::Hex(0x8C84A6);

@@ -15,7 +15,7 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, 30}, {470, 560}};
+const Place kPanel{{0.5f, 0.5f}, {0, 30}, {470, 584}};
 const Place kRibbon{{0.5f, 1}, {0, 14}, {380, 88}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 5}, {320, 54}};
 const Place kHeadline{{0.5f, 1}, {0, -84}, {400, 44}};
@@ -30,10 +30,10 @@ constexpr float kSlotY = 2;
 const Place kPlusBadge{{0.5f, 1}, {128, -238}, {150, 40}};
 
 const Place kOffer{{0.5f, 1}, {0, -312}, {400, 72}};
-const Place kRevive{{0.5f, 0}, {0, 150}, {320, 104}};
+const Place kRevive{{0.5f, 0}, {0, 168}, {320, 104}};
 const Place kVideoBadge{{0, 0.5f}, {52, 4}, {56, 56}};
 const Place kReviveLabel{{0.5f, 0.5f}, {28, 5}, {200, 56}};
-const Place kReplay{{0.5f, 0}, {0, 46}, {240, 80}};
+const Place kReplay{{0.5f, 0}, {0, 66}, {240, 80}};  // clear of the panel's soft edge
 
 const char* kTitle = "OUT OF SPACE!";
 const char* kHeadlineText = "The tray is full";
@@ -43,8 +43,8 @@ const char* kReplayText = "REPLAY";
 const char* kPlusText = "+2 SLOTS";
 
 const Color kVeil = Color::Hex(0x0E0B26, 0.78f);
-const Color kRibbonShadow = Color::Hex(0x8A1F1A, 0.6f);
-const Color kHeadlineColor = Color::Hex(0xD8433B);
+const Color kRibbonShadow = Color::Hex(0x1A0F33, 0.6f);
+const Color kHeadlineColor = Color::Hex(0xB52A22);  // 5 : 1 on the panel
 const Color kTileTint = Color::white;
 const Color kExtraSlot = Color::Hex(0x4CCB5A);
 const Color kPlusTint = Color::Hex(0x35B24A);
@@ -53,13 +53,13 @@ const Color kBadgeTint = Color::Hex(0xE8453C);
 }  // namespace
 
 GameObject* EndScreenTemplates::BuildLoseUI() {
-  GameObject* root = ScreenKit::Fill("LoseUI", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("LoseUI");
   auto* screen = root->AddComponent<LoseUI>();
   ScreenKit::Veil(root->transform)->SetColor(kVeil);
 
   UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
   Transform* p = panel->transform;
-  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Red", kRibbon);
+  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Red", kRibbon, ScreenKit::Palette::DeepArt);
   ribbon->raycastTarget = false;
   ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
                          kRibbonShadow);
@@ -94,7 +94,7 @@ GameObject* EndScreenTemplates::BuildLoseUI() {
   UI::Image* plusBadge = ScreenKit::Picture("PlusBadge", p, "UI/RoundedRect", kPlusBadge, kPlusTint);
   plusBadge->raycastTarget = false;
   ScreenKit::Label("Label", plusBadge->transform, kPlusText, {{0.5f, 0.5f}, {0, 0}, {130, 28}}, 22,
-                   ScreenKit::Palette::Light);
+                   ScreenKit::Palette::ArtInk);
 
   UI::Text* offer = ScreenKit::Label("Offer", p, kOfferText, kOffer, 26, ScreenKit::Palette::SoftInk);
   offer->SetWrap(true);
@@ -107,8 +107,8 @@ GameObject* EndScreenTemplates::BuildLoseUI() {
   UI::Image* video = ScreenKit::Picture("Icon", badge->transform, "Icon/Video", {{0.5f, 0.5f}, {0, 0}, {32, 32}});
   video->raycastTarget = false;
   video->preserveAspect = true;
-  ScreenKit::ShadowLabel("Label", revive->transform, kReviveText, kReviveLabel, 46, ScreenKit::Palette::Light,
-                         {0, 0, 0, 0.22f});
+  ScreenKit::ShadowLabel("Label", revive->transform, kReviveText, kReviveLabel, 46, ScreenKit::Palette::ArtInk,
+                         ScreenKit::Palette::Emboss);
 
   RippleButton* replay = ScreenKit::TextButton("Replay", p, "Button/Orange", kReplayText, kReplay, 36);
   replay->onClick.AddListener(screen, &LoseUI::RePlay);

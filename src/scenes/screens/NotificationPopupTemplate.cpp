@@ -21,14 +21,14 @@ const char* kConfirmLabel = "OK";
 }  // namespace
 
 GameObject* ScreenTemplates::BuildNotificationPopup() {
-  GameObject* root = ScreenKit::Fill("NotificationPopup", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("NotificationPopup");
   auto* popup = root->AddComponent<NotificationPopup>();
   ScreenKit::Veil(root->transform);
   UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
   Transform* p = panel->transform;
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Blue", kRibbon);
   ribbon->raycastTarget = false;
-  popup->title = ScreenKit::Label("Title", ribbon->transform, "NOTICE", kTitle, 36, ScreenKit::Palette::Title);
+  popup->title = ScreenKit::Label("Title", ribbon->transform, "NOTICE", kTitle, 36, ScreenKit::Palette::ArtInk);
   UI::Text* status = ScreenKit::Label("Status", p, "", kStatus, 30, ScreenKit::Palette::Ink, false);
   status->SetWrap(true);
   popup->status = status;

@@ -1,6 +1,6 @@
 // The pause screen: a tall panel under a purple "PAUSED" ribbon with a settings gear and a close
 // cross in its top corners, the level list in a framed well, a row of round buttons (Replay, Home,
-// Rate), a large RESUME button and the privacy-policy link at the bottom.
+// Rate, How to play), a large RESUME button and the privacy-policy link at the bottom.
 #include <algorithm>
 #include <iterator>
 
@@ -12,6 +12,7 @@
 #include "scenes/screens/ScreenKit.h"
 #include "screens/PauseUI.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -36,12 +37,12 @@ constexpr float kRoundSize = 92;
 constexpr float kRoundIcon = 50;
 constexpr float kRoundGap = 14;  // at least this between two buttons
 const Place kCaption{{0.5f, 0}, {0, -18}, {130, 26}};
-const Place kResume{{0.5f, 0}, {0, 104}, {280, 92}};
-const Place kPrivacy{{0.5f, 0}, {0, 34}, {260, 40}};
+const Place kResume{{0.5f, 0}, {0, 108}, {260, 92}};
+const Place kPrivacy{{0.5f, 0}, {0, 42}, {260, 40}};
 // The daily reward and the quests, either side of RESUME.
 constexpr float kSideButtonSize = 70;
 constexpr float kSideIcon = 38;
-const Place kSideCaption{{0.5f, 0}, {0, -16}, {110, 24}};
+const Place kSideCaption{{0.5f, 0}, {0, -16}, {96, 24}};
 
 struct RoundButton {
   const char* name;
@@ -54,7 +55,10 @@ const RoundButton kButtons[] = {
     {"Replay", "Button/RoundOrange", "Icon/Replay", "REPLAY", &PauseUI::RePlay},
     {"Home", "Button/RoundBlue", "Icon/Home", "HOME", &PauseUI::Home},
     {"Rate", "Button/RoundPurple", "UI/Star", "RATE", &PauseUI::Rate},
+    {"HowToPlay", "Button/RoundGreen", nullptr, Texts::HelpCaption, &PauseUI::OpenHowToPlay},
 };
+const char* kHelpMark = "?";  // the how-to-play button's face
+constexpr int kHelpMarkSize = 52;
 
 struct SideButton {
   const char* name;
@@ -65,8 +69,8 @@ struct SideButton {
   void (PauseUI::*action)();
 };
 const SideButton kSideButtons[] = {
-    {"Daily", -186, "Button/RoundOrange", "Icon/Calendar", "DAILY", &PauseUI::OpenDailyRewards},
-    {"Quests", 186, "Button/RoundPurple", "Icon/Trophy", "QUESTS", &PauseUI::OpenQuests},
+    {"Daily", -176, "Button/RoundOrange", "Icon/Calendar", "DAILY", &PauseUI::OpenDailyRewards},
+    {"Quests", 176, "Button/RoundPurple", "Icon/Trophy", "QUESTS", &PauseUI::OpenQuests},
 };
 
 const char* kTitle = "PAUSED";
@@ -74,24 +78,24 @@ const char* kListTitleText = "LEVELS";
 const char* kResumeText = "RESUME";
 const char* kPrivacyText = "Privacy Policy";
 
-const Color kRibbonShadow = Color::Hex(0x3B1F8A, 0.6f);
+const Color kRibbonShadow = Color::Hex(0x1A0F33, 0.6f);
 const Color kWellTint = Color::Hex(0xEFE9FF);
 const Color kWellInner = Color::Hex(0xE2D9FB);
 const Color kListTitleColor = Color::Hex(0x6C4BD8);
 const Color kCaptionColor = Color::Hex(0x6B5640);
-const Color kLinkColor = Color::Hex(0x5B6BD8);
+const Color kLinkColor = ScreenKit::Palette::Link;
 
 }  // namespace
 
 GameObject* EndScreenTemplates::BuildPauseUI() {
-  GameObject* root = ScreenKit::Fill("PauseUI", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("PauseUI");
   auto* screen = root->AddComponent<PauseUI>();
   screen->bg = ScreenKit::Veil(root->transform);
 
   UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
   screen->main = panel->transform;
   Transform* p = panel->transform;
-  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Purple", kRibbon);
+  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Purple", kRibbon, ScreenKit::Palette::DeepArt);
   ribbon->raycastTarget = false;
   ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
                          kRibbonShadow);
@@ -119,8 +123,10 @@ GameObject* EndScreenTemplates::BuildPauseUI() {
   caption.size.x = std::min(kCaption.size.x, spacing);
   float x = -spacing * static_cast<float>(count - 1) / 2;
   for (const RoundButton& button : kButtons) {
-    RippleButton* press =
-        ScreenKit::IconButton(button.name, p, button.art, button.icon, {{0.5f, 1}, {x, kRowY}, {size, size}}, icon);
+    const Place place{{0.5f, 1}, {x, kRowY}, {size, size}};
+    RippleButton* press = button.icon != nullptr
+                              ? ScreenKit::IconButton(button.name, p, button.art, button.icon, place, icon)
+                              : ScreenKit::TextButton(button.name, p, button.art, kHelpMark, place, kHelpMarkSize);
     press->onClick.AddListener(screen, button.action);
     ScreenKit::Label("Caption", press->transform, button.caption, caption, 20, kCaptionColor);
     x += spacing;

@@ -1,6 +1,7 @@
 // The privacy notice overlay: its own canvas above everything, a veil and a panel with a shield
 // badge, the title, the notice text, a link to the policy page and the accept button. The panel
 // is hidden until the notice decides to show it.
+#include "device/SafeFit.h"
 #include "persistence/BuildConfig.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -37,7 +38,7 @@ const char* kAcceptText = "ACCEPT";
 
 const Color kBadgeTint = Color::Hex(0x4C7BEA);
 const Color kCardTint = Color::Hex(0xF2EEFF);
-const Color kLinkColor = Color::Hex(0x3D6BE0);
+const Color kLinkColor = ScreenKit::Palette::Link;
 const Color kLinkLine = Color::Hex(0x3D6BE0, 0.7f);
 
 }  // namespace
@@ -51,6 +52,7 @@ GameObject* LevelTemplates::BuildPrivacyStatement() {
   notice->link = BuildConfig::Current().privacyPolicyUrl;
 
   GameObject* popup = ScreenKit::Fill("Popup", root->transform);
+  popup->AddComponent<SafeFit>();
   popup->SetActive(false);
   notice->popup = popup;
   ScreenKit::Veil(popup->transform);

@@ -25,10 +25,10 @@ const Place kRow{{0.5f, 1}, {0, -60}, {440, 116}};
 const Vector2 kRowStep{0, -128};
 const Place kDisc{{0, 0.5f}, {48, 0}, {72, 72}};
 const Place kIcon{{0.5f, 0.5f}, {0, 1}, {44, 44}};
-const Place kTitle{{0, 0.5f}, {206, 26}, {200, 32}};
+const Place kTitle{{0, 0.5f}, {199, 26}, {186, 32}};  // ends 16 short of the reward's icon
 const Place kBarBack{{0, 0.5f}, {196, -20}, {180, 36}};
 constexpr float kBarInset = 4;
-const Place kBarText{{0.5f, 0.5f}, {0, 1}, {160, 28}};
+const Place kBarText{{0.5f, 0.5f}, {0, 0}, {76, 28}};  // the count's pill, mid-bar
 const Place kReward{{1, 0.5f}, {-78, 28}, {120, 40}};
 const Place kRewardIcon{{0, 0.5f}, {26, 0}, {36, 36}};
 const Place kRewardText{{0, 0.5f}, {76, 0}, {60, 30}};
@@ -40,23 +40,22 @@ const Place kDoneIcon{{0.5f, 0.5f}, {0, 1}, {32, 32}};
 const char* kTitleText = "QUESTS";
 const char* kClaimText = "CLAIM";
 
-const Color kRibbonShadow = Color::Hex(0x3B1F8A, 0.6f);
+const Color kRibbonShadow = Color::Hex(0x1A0F33, 0.6f);
 const Color kRowTint = Color::Hex(0xF3EEFF);
 const Color kDiscTint = Color::Hex(0xFF9512);
 const Color kRewardDisc = Color::Hex(0x7C6CF0);
 const Color kDoneTint = Color::Hex(0x3DB043);
-const Color kBarInk = Color::Hex(0xFFFFFF);
 
 }  // namespace
 
 GameObject* RewardTemplates::BuildQuestUI() {
-  GameObject* root = ScreenKit::Fill("QuestUI", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("QuestUI");
   auto* screen = root->AddComponent<QuestUI>();
   ScreenKit::Veil(root->transform);
 
   UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
   Transform* p = panel->transform;
-  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Purple", kRibbon);
+  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Purple", kRibbon, ScreenKit::Palette::DeepArt);
   ribbon->raycastTarget = false;
   ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleText, kRibbonLabel, 40, ScreenKit::Palette::Title,
                          kRibbonShadow);
@@ -87,7 +86,7 @@ GameObject* RewardTemplates::BuildQuestUI() {
   fill->SetType(UI::Image::Type::Sliced);
   fill->raycastTarget = false;
   item->bar = fill;
-  item->progress = ScreenKit::Label("Count", back->transform, "0/1", kBarText, 22, kBarInk);
+  item->progress = ScreenKit::CountLabel("Count", back->transform, "0/1", kBarText, 20);
 
   GameObject* reward = ScreenKit::Node("Reward", row->transform, kReward);
   UI::Image* rewardDisc = ScreenKit::Picture("Disc", reward->transform, "UI/Circle", kRewardIcon, kRewardDisc);

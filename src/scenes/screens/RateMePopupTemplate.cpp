@@ -34,12 +34,12 @@ const char* kMessageText = "If you like Tessera, please take a moment to rate it
 const char* kRateText = "RATE NOW";
 const char* kLaterText = "LATER";
 
-const Color kRibbonShadow = Color::Hex(0x8A3F0A, 0.55f);
+const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 
 }  // namespace
 
 GameObject* LevelTemplates::BuildRateMePopup() {
-  GameObject* root = ScreenKit::Fill("RateMePopup", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("RateMePopup");
   auto* popup = root->AddComponent<RateMePopup>();
   popup->bg = ScreenKit::Veil(root->transform);
 
@@ -49,8 +49,8 @@ GameObject* LevelTemplates::BuildRateMePopup() {
 
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", kRibbon);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleText, kRibbonLabel, kTitleMaxSize, ScreenKit::Palette::Title,
-                         kRibbonShadow);
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleText, kRibbonLabel, kTitleMaxSize,
+                         ScreenKit::Palette::ArtInk, kRibbonShadow);
 
   RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
   close->onClick.AddListener(popup, &RateMePopup::OnClose);

@@ -55,7 +55,7 @@ const char* kTitleOpen = "YOU GOT";
 const char* kClosedMessage = "You collected enough stars!";
 
 const Color kVeil = Color::Hex(0x0E0B26, 0.8f);
-const Color kRibbonShadow = Color::Hex(0xA65300, 0.6f);
+const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 const Color kRibbonOpenShadow = Color::Hex(0x1F6E2A, 0.6f);
 const Color kGlowTint = Color::Hex(0xFFD75E, 0.9f);
 const Color kRaysTint = Color::Hex(0xFFFFFF, 0.9f);
@@ -109,7 +109,7 @@ UI::Image* Stage(Transform* parent, bool open) {
 }  // namespace
 
 GameObject* EndScreenTemplates::BuildRewardPopup() {
-  GameObject* root = ScreenKit::Fill("RewardPopup", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("RewardPopup");
   auto* popup = root->AddComponent<RewardPopup>();
   popup->rewardDatas = RewardData::LoadPool(AssetPath(kPoolAsset));
   ScreenKit::Veil(root->transform)->SetColor(kVeil);
@@ -120,7 +120,7 @@ GameObject* EndScreenTemplates::BuildRewardPopup() {
   popup->main = closed;
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", closed->transform, "Button/Orange", kRibbon);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleClosed, kRibbonLabel, 40, ScreenKit::Palette::Title,
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleClosed, kRibbonLabel, 40, ScreenKit::Palette::ArtInk,
                          kRibbonShadow);
   UI::Image* chest = Stage(closed->transform, false);
   chest->gameObject->AddComponent<RippleButton>()->onClick.AddListener(popup, &RewardPopup::GetReward);
@@ -133,7 +133,7 @@ GameObject* EndScreenTemplates::BuildRewardPopup() {
   popup->finish = opened;
   UI::Image* ribbonOpen = ScreenKit::Picture("Ribbon", opened->transform, "Button/Green", kRibbon);
   ribbonOpen->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbonOpen->transform, kTitleOpen, kRibbonLabel, 40, ScreenKit::Palette::Title,
+  ScreenKit::ShadowLabel("Title", ribbonOpen->transform, kTitleOpen, kRibbonLabel, 40, ScreenKit::Palette::ArtInk,
                          kRibbonOpenShadow);
   Stage(opened->transform, true);
   GameObject* rewards = ScreenKit::Node("Rewards", opened->transform, kRewards);

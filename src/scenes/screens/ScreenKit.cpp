@@ -1,6 +1,7 @@
 // Template helpers: art looked up by name on the engine's back-end, rectangles, labels, buttons.
 #include "scenes/screens/ScreenKit.h"
 
+#include "device/SafeFit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -64,6 +65,13 @@ UI::Text* Label(const char* name, Transform* parent, const std::string& text, co
   return label;
 }
 
+UI::Text* CountLabel(const char* name, Transform* bar, const std::string& text, const Place& place, int maxSize) {
+  UI::Image* plate = Picture("Plate", bar, "UI/RoundedRect", place, Palette::Plate);
+  plate->raycastTarget = false;
+  const Place inside{{0.5f, 0.5f}, {0, 1}, {place.size.x - 8, place.size.y - 2}};
+  return Label(name, plate->transform, text, inside, maxSize, Palette::Light);
+}
+
 UI::Text* ShadowLabel(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
                       Color color, Color shadow) {
   Place below = place;
@@ -78,7 +86,7 @@ RippleButton* TextButton(const char* name, Transform* parent, const char* sprite
                          const Place& place, int maxSize) {
   UI::Image* face = Picture(name, parent, sprite, place);
   const Vector2 inner{place.size.x - 36, place.size.y * 0.62f};
-  ShadowLabel("Label", face->transform, text, {{0.5f, 0.5f}, {0, 3}, inner}, maxSize, Palette::Light, {0, 0, 0, 0.22f});
+  ShadowLabel("Label", face->transform, text, {{0.5f, 0.5f}, {0, 3}, inner}, maxSize, Palette::ArtInk, Palette::Emboss);
   return face->gameObject->AddComponent<RippleButton>();
 }
 
@@ -91,8 +99,15 @@ RippleButton* IconButton(const char* name, Transform* parent, const char* sprite
   return face->gameObject->AddComponent<RippleButton>();
 }
 
+GameObject* ScreenRoot(const char* name) {
+  GameObject* root = Fill(name, nullptr);
+  root->AddComponent<SafeFit>();
+  return root;
+}
+
 UI::Image* Veil(Transform* parent) {
   auto* veil = Fill("Veil", parent)->AddComponent<UI::Image>();
+  if (auto* fit = parent->gameObject->GetComponent<SafeFit>()) fit->bleeds.emplace_back(veil->rectTransform());
   veil->SetColor(Palette::Dim);
   return veil;
 }

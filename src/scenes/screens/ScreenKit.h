@@ -35,6 +35,15 @@ struct Palette {
   static constexpr Color SoftInk{0.55f, 0.40f, 0.25f, 1};  // secondary text on light panels
   static constexpr Color Light{1, 1, 1, 1};                // text on buttons
   static constexpr Color Title{1, 0.97f, 0.88f, 1};        // titles on coloured ribbons
+  static constexpr Color Plate{0.17f, 0.14f, 0.31f, 1};    // the dark pill under a count on a bar
+  // Words on the bright candy art (buttons, ribbons): white there reads under 2 : 1, this dark
+  // ink at 4.5 : 1 or more on every colour of the art.
+  static constexpr Color ArtInk{0.14f, 0.09f, 0.25f, 1};
+  static constexpr Color Emboss{1, 1, 1, 0.35f};        // the light copy under a word in ArtInk
+  static constexpr Color Link{0.20f, 0.28f, 0.72f, 1};  // a link on a light panel
+  // The tint that deepens the darker art (purple, red) so the light Title reads on it at 4.5 : 1;
+  // dark ink would read under 4.5 there.
+  static constexpr Color DeepArt{0.62f, 0.62f, 0.62f, 1};
 };
 
 // The scaler every screen layer's canvas carries: the 540 x 960 layout fits whole on any screen
@@ -60,13 +69,21 @@ UI::Text* Label(const char* name, Transform* parent, const std::string& text, co
 // display face.
 UI::Text* ShadowLabel(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
                       Color color, Color shadow);
+// A count on a progress bar ("42", "3/15"): white on a dark pill of place's size, so it reads
+// the same over the bar's fill and over its empty part (a count straight on a light fill drops
+// under 2 : 1). Returns the label; its parent is the pill.
+UI::Text* CountLabel(const char* name, Transform* bar, const std::string& text, const Place& place, int maxSize);
 // A pressable picture (press-to-grow, click sound) carrying a centred white label.
 RippleButton* TextButton(const char* name, Transform* parent, const char* sprite, const std::string& text,
                          const Place& place, int maxSize = 40);
 // A pressable picture carrying a centred icon of iconSize units.
 RippleButton* IconButton(const char* name, Transform* parent, const char* sprite, const char* icon, const Place& place,
                          float iconSize, Color iconTint = Color::white);
-// A full-screen veil that catches every tap behind a popup.
+// The root of a stacked screen: it fills the screen, and on a phone with a notch keeps to the safe
+// area (scaled down as a whole when that is smaller than the layout).
+GameObject* ScreenRoot(const char* name);
+// A full-screen veil that catches every tap behind a popup; it reaches past a screen root kept
+// to the safe area, so the notch is dimmed too.
 UI::Image* Veil(Transform* parent);
 
 }  // namespace ScreenKit

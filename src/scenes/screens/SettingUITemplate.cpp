@@ -29,7 +29,7 @@ const Place kDone{{0.5f, 0}, {0, 68}, {230, 84}};
 
 const Color kRowTint = Color::Hex(0xFFF1D9);
 const Color kIconTint = Color::Hex(0x6C4BD8);
-const Color kRibbonShadow = Color::Hex(0x3B1F8A, 0.6f);
+const Color kRibbonShadow = Color::Hex(0x1A0F33, 0.6f);
 
 struct Row {
   const char* name;
@@ -80,12 +80,12 @@ SettingUI::SwitchRow AddRow(Transform* panel, const Row& row, float y) {
 }  // namespace
 
 GameObject* ScreenTemplates::BuildSettingUI() {
-  GameObject* root = ScreenKit::Fill("SettingUI", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("SettingUI");
   auto* screen = root->AddComponent<SettingUI>();
   ScreenKit::Veil(root->transform);
   UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
   Transform* p = panel->transform;
-  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Purple", kRibbon);
+  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Purple", kRibbon, ScreenKit::Palette::DeepArt);
   ribbon->raycastTarget = false;
   ScreenKit::ShadowLabel("Title", ribbon->transform, "SETTINGS", kRibbonLabel, 40, ScreenKit::Palette::Title,
                          kRibbonShadow);

@@ -20,6 +20,7 @@
 #include "screens/Review.h"
 #include "screens/RewardedVideo.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 #include "screens/WinAds.h"
 #include "screens/WinUI.h"
 
@@ -42,14 +43,15 @@ struct StarSlot {
   float tilt = 0;  // degrees
 };
 const StarSlot kStars[] = {{{-120, -166}, 100, 12}, {{0, -150}, 130, 0}, {{120, -166}, 100, -12}};
-const std::vector<std::string> kPraises = {"", "GOOD!", "GREAT!", "PERFECT!"};  // by stars
+const std::vector<std::string> kPraises = {"", Texts::PraiseOneStar, Texts::PraiseTwoStars,
+                                           Texts::PraiseThreeStars};  // by stars
 
 // The chest meter card along the panel's bottom.
 const Place kMeterCard{{0.5f, 0}, {0, 80}, {420, 120}};
 const Place kChest{{0, 0.5f}, {78, 6}, {300, 270}};  // drawn at its rest scale
 const Place kMeterBack{{0, 0.5f}, {262, -12}, {238, 44}};
 constexpr float kMeterFillInset = 5;
-const Place kMeterText{{0.5f, 0.5f}, {0, 1}, {200, 34}};
+const Place kMeterText{{0.5f, 0.5f}, {0, 0}, {86, 32}};  // the count's pill, mid-bar
 const Place kMeterCaption{{0, 0.5f}, {262, 28}, {238, 30}};
 const char* kMeterCaptionText = "Stars to the next chest";
 
@@ -65,19 +67,19 @@ const Place kRate{{0.5f, 0.5f}, {186, -174}, {92, 92}};
 const Place kCaptionBelow{{0.5f, 0}, {0, -18}, {120, 26}};
 
 // The lower slot: the prize wheel on the left, its Spin button and the spins left on the right.
-const Place kWheelSlot{{0.5f, 0.5f}, {0, -362}, {540, 236}};
+const Place kWheelSlot{{0.5f, 0.5f}, {0, -356}, {540, 236}};
 const Place kAdvert{{0.5f, 0.5f}, {0, -362}, {480, 200}};
-const Place kWheel{{0.5f, 0.5f}, {-100, -8}, {204, 204}};
-const Place kPointer{{0.5f, 0.5f}, {-100, 104}, {34, 44}};
+const Place kWheel{{0.5f, 0.5f}, {-100, -8}, {184, 184}};  // its rim 24 units above the screen's edge
+const Place kPointer{{0.5f, 0.5f}, {-100, 94}, {32, 42}};
 const Place kSpin{{0.5f, 0.5f}, {128, 18}, {216, 86}};
 const Place kSpinVideo{{0, 0.5f}, {42, 4}, {46, 46}};
 const Place kSpinLabel{{0.5f, 0.5f}, {24, 5}, {120, 48}};
 const Place kSpinsLeft{{0.5f, 0.5f}, {128, -56}, {216, 40}};
 const Place kSpinsLeftCount{{0, 0.5f}, {34, 0}, {40, 32}};
 const Place kSpinsLeftCaption{{0, 0.5f}, {136, 0}, {148, 28}};
-constexpr float kSegmentRadius = 64;  // from the wheel's centre to a segment's prize
-constexpr float kSegmentIcon = 34;    // the prize picture
-const Place kSegmentValue{{0.5f, 0.5f}, {0, -20}, {44, 26}};
+constexpr float kSegmentRadius = 58;                          // from the wheel's centre to a segment's prize
+constexpr float kSegmentIcon = 30;                            // the prize picture
+const Place kSegmentValue{{0.5f, 0.5f}, {0, -21}, {32, 24}};  // the amount's pill, under the picture
 const Place kSegmentDone{{0.5f, 0.5f}, {0, 0}, {40, 40}};
 constexpr int kSegments = 8;  // the wheel art has eight 45-degree wedges
 const char* kSpinText = "SPIN";
@@ -88,16 +90,15 @@ const char* kTitle = "LEVEL COMPLETE!";
 const char* kNextLabel = "NEXT";
 
 const Color kVeil = Color::Hex(0x0E0B26, 0.86f);  // almost opaque: the win screen is a whole screen
-const Color kPraiseColor = Color::Hex(0xFF9512);
+const Color kPraiseColor = Color::Hex(0xB35500);  // 5 : 1 on the panel
 const Color kGlowTint = Color::Hex(0xFFD75E, 0.55f);
-const Color kRibbonShadow = Color::Hex(0xA65300, 0.6f);
+const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 const Color kLevelColor = Color::Hex(0x8A6A4A);
 const Color kCardTint = Color::Hex(0xFFF1D9);
 const Color kStarSlotTint = Color::Hex(0xFFFFFF, 0.9f);
 const Color kCoinPillTint = Color::Hex(0x2B2350, 0.72f);
 const Color kCaption = Color::Hex(0xFFFFFF);
 const Color kCaptionShadow = Color::Hex(0x1B1440, 0.35f);
-const Color kMeterInk = Color::Hex(0xFFFFFF);
 const Color kSpinsPill = Color::Hex(0x2B2350, 0.72f);
 const Color kVideoBadge = Color::Hex(0x2A7F31);
 
@@ -137,7 +138,8 @@ Transform* BuildWheel(Transform* slot) {
     icon->preserveAspect = true;
     icon->raycastTarget = false;
     item->image = icon;
-    item->value = ScreenKit::Label("Value", content->transform, "1", kSegmentValue, 22, ScreenKit::Palette::Light);
+    // The segments are of every colour: the amount reads on its own dark pill.
+    item->value = ScreenKit::CountLabel("Value", content->transform, "1", kSegmentValue, 17);
     item->main = content;
     UI::Image* done = ScreenKit::Picture("Done", node->transform, "Icon/Check", kSegmentDone);
     done->raycastTarget = false;
@@ -157,8 +159,8 @@ Transform* BuildWheel(Transform* slot) {
   UI::Image* video = ScreenKit::Picture("Icon", badge->transform, "Icon/Video", {{0.5f, 0.5f}, {0, 0}, {28, 28}});
   video->raycastTarget = false;
   video->preserveAspect = true;
-  ScreenKit::ShadowLabel("Label", spin->transform, kSpinText, kSpinLabel, 38, ScreenKit::Palette::Light,
-                         {0, 0, 0, 0.22f});
+  ScreenKit::ShadowLabel("Label", spin->transform, kSpinText, kSpinLabel, 38, ScreenKit::Palette::ArtInk,
+                         ScreenKit::Palette::Emboss);
   wheel->button = spin->gameObject;
 
   UI::Image* left = ScreenKit::Picture("SpinsLeft", root->transform, "UI/RoundedRect", kSpinsLeft, kSpinsPill);
@@ -171,7 +173,7 @@ Transform* BuildWheel(Transform* slot) {
 }  // namespace
 
 GameObject* EndScreenTemplates::BuildWinUI() {
-  GameObject* root = ScreenKit::Fill("WinUI", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("WinUI");
   auto* screen = root->AddComponent<WinUI>();
   screen->levelRate = kLevelRate;
   ScreenKit::Veil(root->transform)->SetColor(kVeil);
@@ -183,9 +185,9 @@ GameObject* EndScreenTemplates::BuildWinUI() {
   Transform* p = panel->transform;
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", kRibbon);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
+  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::ArtInk,
                          kRibbonShadow);
-  screen->levelText = ScreenKit::Label("Level", p, "LEVEL 1", kLevel, 28, kLevelColor);
+  screen->levelText = ScreenKit::Label("Level", p, Texts::Fill(Texts::LevelNumber, 1), kLevel, 28, kLevelColor);
 
   screen->praiseText = ScreenKit::Label("Praise", p, "", kPraise, 44, kPraiseColor);
   screen->praises = kPraises;
@@ -221,7 +223,8 @@ GameObject* EndScreenTemplates::BuildWinUI() {
   fill->raycastTarget = false;
   fill->SetFillAmount(0);
   screen->process = fill;
-  UI::Text* meter = ScreenKit::Label("Value", back->transform, "0/15", kMeterText, 26, kMeterInk);
+  UI::Text* meter =
+      ScreenKit::CountLabel("Value", back->transform, Texts::Fill(Texts::Progress, {"0", "15"}), kMeterText, 24);
   screen->processText = meter;
 
   UI::Image* pill = ScreenKit::Picture("Coins", root->transform, "UI/RoundedRect", kCoinPill, kCoinPillTint);

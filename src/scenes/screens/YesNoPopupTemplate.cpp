@@ -27,7 +27,7 @@ const Color kEmblemTint = Color::Hex(0xFF8A3D);
 }  // namespace
 
 GameObject* ScreenTemplates::BuildYesNoPopup() {
-  GameObject* root = ScreenKit::Fill("YesNoPopup", nullptr);
+  GameObject* root = ScreenKit::ScreenRoot("YesNoPopup");
   auto* popup = root->AddComponent<YesNoPopup>();
   popup->bg = ScreenKit::Veil(root->transform);
 
