@@ -50,7 +50,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-Canvas::Canvas() { wantsFrameCalls = false; }
+Canvas::Canvas() {
+  wantsFrameCalls = false;
+  SetKind(KindBit);
+}
 
 Canvas::Canvas(const Canvas& other)
     : Component(other), order(other.order), ownOrder(other.ownOrder), mode(other.mode), cameraRef(other.cameraRef) {}
@@ -248,7 +251,7 @@ void Canvas::DrawTree(IRenderer& renderer, Transform* node, std::vector<Rect>& c
   if (!hidden) {
     const UiDrawContext context{renderer, *this};
     for (const auto& component : go->Components()) {
-      auto* graphic = dynamic_cast<Graphic*>(component.get());
+      auto* graphic = engine_detail::ComponentAs<Graphic>(component.get());
       if (graphic != nullptr && graphic->isActiveAndEnabled()) graphic->Draw(context);
     }
     for (Transform* child : node->Children()) DrawTree(renderer, child, clips);

@@ -21,6 +21,9 @@ enum class RenderMode {
 
 class Canvas : public Component {
  public:
+  using KindOf = Canvas;
+  static constexpr uint32_t KindBit = component_kind::Canvas;
+
   Canvas();
   Canvas(const Canvas& other);
 

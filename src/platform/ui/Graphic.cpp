@@ -6,7 +6,10 @@
 
 namespace UI {
 
-Graphic::Graphic() { wantsFrameCalls = false; }
+Graphic::Graphic() {
+  wantsFrameCalls = false;
+  SetKind(KindBit);
+}
 
 void Graphic::MarkDirty() { Engine::visualDirty = true; }
 

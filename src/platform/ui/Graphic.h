@@ -20,6 +20,9 @@ struct UiDrawContext {
 
 class Graphic : public Component, public IColorTweenable {
  public:
+  using KindOf = Graphic;
+  static constexpr uint32_t KindBit = component_kind::Graphic;
+
   Graphic();
   Graphic(const Graphic& other) = default;
 
