@@ -11,7 +11,10 @@ Graphic::Graphic() {
   SetKind(KindBit);
 }
 
-void Graphic::MarkDirty() { Engine::visualDirty = true; }
+void Graphic::MarkDirty() {
+  Engine::visualDirty = true;
+  ++version;
+}
 
 void Graphic::SetColor(Color value) {
   if (value == tint) return;
