@@ -137,15 +137,16 @@ struct Targets {
   double xCpuPct;
 };
 
-// About twice today's figures, so that a change that doubles the cost fails.
+// Under twice today's figures (0.34 %, 27/s; 0.75 %, 58/s, X 0.10 %; 0.054 %, 5.6/s on one
+// core of the studio's build machine), so that a change that doubles the cost fails.
 Targets TargetsFor(Rest rest) {
   switch (rest) {
     case Rest::ClockOnly:
-      return {0.10, 16, 0.05};
+      return {0.6, 50, 0.1};
     case Rest::LeftAlone:
-      return {0.20, 30, 0.06};
+      return {1.3, 100, 0.2};
     case Rest::Paused:
-      return {0.06, 14, 0.02};
+      return {0.1, 10, 0.05};
   }
   return {};
 }

@@ -2,6 +2,8 @@
 // draw into the picture, then drawn as one sprite on the object's turned rectangle.
 #include "platform/ui/CachedPicture.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -32,7 +34,9 @@ class ShiftedRenderer final : public IRenderer {
     for (Vector2& corner : moved.corners) corner = corner - offset;
     to.DrawRect(moved, color);
   }
-  void PushClip(const Rect& rect) override { to.PushClip({rect.x - offset.x, rect.y - offset.y, rect.width, rect.height}); }
+  void PushClip(const Rect& rect) override {
+    to.PushClip({rect.x - offset.x, rect.y - offset.y, rect.width, rect.height});
+  }
   void PopClip() override { to.PopClip(); }
   void DrawText(const TextDraw& text) override {
     TextDraw moved = text;
@@ -57,8 +61,8 @@ struct Hasher {
   uint64_t value = 14695981039346656037ull;
   template <class T>
   void Add(const T& v) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
+    std::array<unsigned char, sizeof(T)> bytes{};
+    std::memcpy(bytes.data(), &v, sizeof(T));
     for (unsigned char b : bytes) value = (value ^ b) * 1099511628211ull;
   }
 };
@@ -170,7 +174,8 @@ bool CachedPicture::Build(IRenderer& renderer, const Canvas& canvas, uint64_t ke
     sprite.rect = {0, 0, width, height};
     const float right = left + static_cast<float>(width), top = bottom + static_cast<float>(height);
     corners.clear();
-    for (const Vector2 screen : {Vector2{left, bottom}, Vector2{right, bottom}, Vector2{right, top}, Vector2{left, top}})
+    for (const Vector2 screen :
+         {Vector2{left, bottom}, Vector2{right, bottom}, Vector2{right, top}, Vector2{left, top}})
       corners.push_back(transform->InverseTransformPoint(canvas.ScreenToWorld(screen)));
   }
   transform->SetLocalEulerAngles(turned);
