@@ -133,6 +133,7 @@ bool CachedPicture::Draw(IRenderer& renderer, const Canvas& canvas) {
     if (texture != 0 && owner == &renderer) Release();
     return false;
   }
+  if (&renderer == refused) return false;
   const uint64_t key = Key(canvas);
   if (texture == 0 || owner != &renderer || key != builtKey) {
     Release();
@@ -158,7 +159,9 @@ bool CachedPicture::Build(IRenderer& renderer, const Canvas& canvas, uint64_t ke
   const int width = static_cast<int>(std::ceil(max.x) + 1 - left);
   const int height = static_cast<int>(std::ceil(max.y) + 1 - bottom);
   bool drawn = false;
-  if (any && renderer.BeginPicture(width, height)) {
+  const bool begun = any && renderer.BeginPicture(width, height);
+  if (any && !begun) refused = &renderer;
+  if (begun) {
     ShiftedRenderer shifted(renderer, {left, bottom});
     std::vector<Rect> clips;
     canvas.DrawContents(shifted, transform, clips);

@@ -48,11 +48,12 @@ class CachedPicture final : public Component {
   uint64_t Key(const Canvas& canvas) const;
   void Release();
 
-  IRenderer* owner = nullptr;    // the renderer that holds the texture
-  TextureId texture = 0;         // the picture, 0 when none is kept
-  Sprite sprite;                 // the whole texture
-  uint64_t builtKey = 0;         // Key() when it was drawn
-  std::vector<Vector3> corners;  // the picture's corners in the object's own space: BL, BR, TR, TL
+  IRenderer* owner = nullptr;          // the renderer that holds the texture
+  const IRenderer* refused = nullptr;  // a renderer without pictures: not asked again
+  TextureId texture = 0;               // the picture, 0 when none is kept
+  Sprite sprite;                       // the whole texture
+  uint64_t builtKey = 0;               // Key() when it was drawn
+  std::vector<Vector3> corners;        // the picture's corners in the object's own space: BL, BR, TR, TL
   int builds = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CachedPicture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
@@ -417,6 +418,23 @@ TEST(EventSystem, AStillMouseOverAStillInterfaceIsNotRaycastAgain) {
     ui.harness.Step(2);
     EXPECT_EQ(EventSystem::current()->IsPointerOverGameObject(-1), c.over) << c.what;
   }
+}
+
+// On a renderer without pictures (this recording one, a GPU's) a turned button with a cached
+// picture draws its layers as before, each frame, and the turned object is left as it is.
+TEST(CachedPicture, WithoutPicturesATurnedObjectDrawsItsLayers) {
+  UiScene ui;
+  Image* face = ui.Box("Button", ui.Root(), {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {160, 60}, Color::white);
+  ui.Box("Badge", face->transform, {1, 1}, {1, 1}, {.5f, .5f}, {0, 0}, {20, 20}, Color::red);
+  auto* picture = face->gameObject->AddComponent<UI::CachedPicture>();
+  for (const float degrees : {15.0f, 340.0f}) {
+    face->transform->SetLocalRotationZ(degrees);
+    ui.harness.Step();
+    EXPECT_EQ(ui.harness.recorder()->calls.size(), 2u) << degrees;
+    EXPECT_EQ(face->transform->LocalRotationZ(), degrees);
+  }
+  EXPECT_FALSE(picture->HasPicture());
+  EXPECT_EQ(picture->Builds(), 0);
 }
 
 // The first component of type T found by dynamic_cast: what a lookup must answer.
