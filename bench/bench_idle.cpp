@@ -1,13 +1,21 @@
-// The game at rest in a window drawn in software (as under Xvfb, where there is no GPU): the
-// share of one core and the loop's wake-ups per second of a level in play with only the clock
-// running, and of the pause screen. The real main scene on the real frame loop (Engine::Tick).
-// Needs a display: scripts/bench.sh runs it under `xvfb-run -a` when there is none.
+// The game left alone in a window drawn in software (as under Xvfb, where there is no GPU), with
+// sound on: the share of one core and the kernel's context switches per second of every thread
+// of the process, for a level in play with only the clock running, the same level left alone
+// past the booster reminder (its buttons shake every second), and the pause screen with its
+// music. The real main scene on the real frame loop (Engine::Tick). When the X server is ours to
+// see (/proc), its share of a core is reported too. Needs a display: scripts/bench.sh runs it
+// under `xvfb-run -a` when there is none.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "BenchStore.h"
 #include "core/Random.h"
@@ -25,8 +33,11 @@
 
 namespace {
 
-constexpr double SettleSeconds = 3.0;   // the level loads and its tiles fly in
-constexpr double MeasureSeconds = 5.0;  // the window at rest
+constexpr double SettleSeconds = 3.0;     // the level loads and its tiles fly in
+constexpr double ClockOnlySeconds = 5.0;  // ends before the reminder's ten idle seconds
+constexpr double ReminderSeconds = 10.5;  // from the level's load to past the reminder's first shake
+constexpr double LeftAloneSeconds = 30.0;
+constexpr double PauseSeconds = 10.0;
 
 // A player past the first minute, at a generated level (past the authored list: no
 // introduction screen).
@@ -45,6 +56,67 @@ double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The kernel's context switches, voluntary and not, of every thread of this process: each is a
+// wake-up of some thread (the loop, the audio device's, the store's) or a preemption.
+long long ContextSwitches() {
+  long long total = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
+        total += std::atoll(line.c_str() + line.find(':') + 1);
+    }
+  }
+  return total;
+}
+
+// The X server of $DISPLAY when it runs on this machine as a process we can read (Xvfb started by
+// xvfb-run): its pid, or -1.
+int XServerPid() {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display != ':') return -1;
+  const std::string wanted = std::string(display).substr(0, std::string(display).find('.'));
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> args;
+    std::stringstream split(all);
+    for (std::string arg; std::getline(split, arg, '\0');) args.push_back(arg);
+    if (args.empty()) continue;
+    const std::string program = std::filesystem::path(args[0]).filename().string();
+    if (program != "Xvfb" && program != "Xorg" && program != "X") continue;
+    for (const std::string& arg : args)
+      if (arg == wanted) return std::atoi(name.c_str());
+  }
+  return -1;
+}
+
+// CPU seconds of a process (all its threads) from /proc/PID/stat; -1 when unreadable.
+double ProcessCpuSeconds(int pid) {
+  if (pid <= 0) return -1;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::stringstream fields(stat.substr(close + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {  // field 3 is the state
+    if (i == 14) utime = std::atoll(field.c_str());
+    if (i == 15) {
+      stime = std::atoll(field.c_str());
+      break;
+    }
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 void RunFor(Engine& engine, double seconds) {
   const double until = WallSeconds() + seconds;
   while (WallSeconds() < until && engine.Tick()) {
@@ -57,11 +129,36 @@ float ClockLeft() {
   return sub != nullptr && sub->GameData() != nullptr ? sub->GameData()->Time() : -1.0f;
 }
 
-void RunAtRest(benchmark::State& state, bool paused) {
+enum class Rest { ClockOnly, LeftAlone, Paused };
+
+struct Targets {
+  double cpuPct;
+  double wakeupsPerS;
+  double xCpuPct;
+};
+
+// Under twice today's figures (0.34 %, 27/s; 0.75 %, 58/s, X 0.10 %; 0.054 %, 5.6/s on one
+// core of the studio's build machine), so that a change that doubles the cost fails.
+Targets TargetsFor(Rest rest) {
+  switch (rest) {
+    case Rest::ClockOnly:
+      return {0.6, 50, 0.1};
+    case Rest::LeftAlone:
+      return {1.3, 100, 0.2};
+    case Rest::Paused:
+      return {0.1, 10, 0.05};
+  }
+  return {};
+}
+
+void RunAtRest(benchmark::State& state, Rest rest) {
   Scope scope;
   Random::InitState(8);
+  // Sound on, into nothing: the dummy driver mixes at real speed with its own thread, as on a
+  // machine without a sound card.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   BackendOptions options;
-  options.audio = false;
+  options.audio = true;
   options.software = true;  // the figure is the software renderer's (Xvfb has no GPU)
   std::unique_ptr<IBackend> backend = CreateBackend(options);
   if (backend == nullptr) {
@@ -73,6 +170,7 @@ void RunAtRest(benchmark::State& state, bool paused) {
   engine.SetBackend(backend.get());
   Scenes::RegisterAll(engine);
   engine.LoadSceneNow(0);
+  const double loaded = WallSeconds();
   RunFor(engine, SettleSeconds);
   if (CloseOpeningScreens()) RunFor(engine, SettleSeconds);
   const Game* game = Game::Instance();
@@ -80,41 +178,61 @@ void RunAtRest(benchmark::State& state, bool paused) {
     state.SkipWithError("no level in play");
     return;
   }
-  if (paused) {
+  double seconds = ClockOnlySeconds;
+  if (rest == Rest::LeftAlone) {
+    RunFor(engine, std::max(0.0, loaded + ReminderSeconds - WallSeconds()));
+    seconds = LeftAloneSeconds;
+  } else if (rest == Rest::Paused) {
     StackUI::Instance()->Show("PauseUI", {}, false, true);
     RunFor(engine, 1.5);  // the screen's opening animation
+    seconds = PauseSeconds;
   }
-  double cpu = 0, loopCpu = 0, wall = 0, clock = 0;
-  int wakeups = 0, draws = 0;
+  const int xServer = XServerPid();
+  double cpu = 0, loopCpu = 0, wall = 0, clock = 0, xCpu = 0;
+  long long switches = 0;
+  int loops = 0, draws = 0;
   for (auto _ : state) {
     const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const double loop0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double x0 = ProcessCpuSeconds(xServer);
+    const long long switches0 = ContextSwitches();
     const double wall0 = WallSeconds();
     const int draws0 = engine.DrawCount();
     const float clock0 = ClockLeft();
-    while (WallSeconds() - wall0 < MeasureSeconds && engine.Tick()) ++wakeups;
+    while (WallSeconds() - wall0 < seconds && engine.Tick()) ++loops;
     cpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
     loopCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - loop0;
+    switches += ContextSwitches() - switches0;
+    if (x0 >= 0) xCpu += ProcessCpuSeconds(xServer) - x0;
     wall += WallSeconds() - wall0;
     draws += engine.DrawCount() - draws0;
     clock += clock0 - ClockLeft();
   }
-  state.counters["cpu_pct"] = cpu / wall * 100;           // every thread of the process
+  const Targets target = TargetsFor(rest);
+  state.counters["cpu_pct"] = cpu / wall * 100;  // every thread of the process
+  state.counters["target_cpu_pct"] = target.cpuPct;
+  state.counters["wakeups_per_s"] = static_cast<double>(switches) / wall;  // every thread's context switches
+  state.counters["target_wakeups_per_s"] = target.wakeupsPerS;
   state.counters["loop_cpu_pct"] = loopCpu / wall * 100;  // the main loop's thread alone
-  state.counters["target_cpu_pct"] = paused ? 0.2 : 2.0;
-  state.counters["wakeups_per_s"] = wakeups / wall;
-  if (paused) state.counters["target_wakeups_per_s"] = 5;
+  state.counters["loops_per_s"] = loops / wall;           // the main loop's own wake-ups
   state.counters["draws_per_s"] = draws / wall;
+  if (xServer > 0) {
+    state.counters["x_cpu_pct"] = xCpu / wall * 100;
+    state.counters["target_x_cpu_pct"] = target.xCpuPct;
+  }
   // Seconds the level's clock ran while measured: about the wall time in play, 0 paused.
   state.counters["clock_s"] = clock;
   // What kept the loop awake at the end, when something did: the first place to look.
   if (const std::string reason = engine.AwakeReason(); !reason.empty()) state.SetLabel("awake: " + reason);
 }
 
-void BM_RestLevelInPlay(benchmark::State& state) { RunAtRest(state, false); }
+void BM_RestLevelInPlay(benchmark::State& state) { RunAtRest(state, Rest::ClockOnly); }
 BENCHMARK(BM_RestLevelInPlay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RestPauseScreen(benchmark::State& state) { RunAtRest(state, true); }
+void BM_LevelLeftAlone(benchmark::State& state) { RunAtRest(state, Rest::LeftAlone); }
+BENCHMARK(BM_LevelLeftAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RestPauseScreen(benchmark::State& state) { RunAtRest(state, Rest::Paused); }
 BENCHMARK(BM_RestPauseScreen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

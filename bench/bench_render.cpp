@@ -1,9 +1,11 @@
 // Drawing benchmarks: a level's frame (about 200 tiles, the tray, a gameplay screen of labels
-// and buttons) on the headless software renderer at 540x960; start-up to the first frame in a
-// window; and the idle loop of a static scene (nothing drawn, the loop sleeps).
+// and buttons) on the headless software renderer at 540x960; the real game's start to the first
+// frame of its first level in a window; and the idle loop of a static scene (nothing drawn, the
+// loop sleeps).
 //
-// The window figures run in child processes of this binary (--startup-probe, --idle-probe) on
-// $DISPLAY, or on an Xvfb this benchmark starts when there is no display.
+// The window figures run in child processes (the game itself for its first frame, this binary
+// with --idle-probe for the idle loop) on $DISPLAY, or on an Xvfb this benchmark starts when
+// there is no display.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -226,19 +229,6 @@ std::unique_ptr<IBackend> Window() {
   return CreateBackend(options);
 }
 
-// Child: open the window, draw the first frame, print the monotonic time at which it was shown.
-int StartupProbe() {
-  const double entered = MonotonicMs();
-  auto backend = Window();
-  if (!backend) return 1;
-  const double started = MonotonicMs();
-  backend->PumpEvents();
-  LevelFrame frame(*backend);
-  frame.Draw();
-  std::printf("%.3f %.3f %.3f\n", MonotonicMs(), entered, started);
-  return 0;
-}
-
 // Child: draw once, then run the loop of a static scene for `seconds`: events are pumped, nothing
 // is drawn, and the loop sleeps as the engine lets it when nothing moves (until an event or the
 // longest sleep). Prints the share of one core used and the wake-ups.
@@ -324,31 +314,53 @@ Display& TheDisplay() {
   return display;
 }
 
+// The real game started in a window on a real store, exec to the first frame of the first level
+// on screen, as the game itself measures it (--measure): a new player's first start on a fresh
+// data directory, then a returning player's start on the store that start left.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
   if (!TheDisplay().ok) {
     state.SkipWithError("no display and no Xvfb");
     return;
   }
-  std::vector<double> ms, toMain, backendMs;
-  for (auto _ : state) {
-    std::string line;
-    double started = 0;
-    if (!RunChild("--startup-probe", line, started)) {
-      state.SkipWithError("the window did not open");
-      return;
-    }
-    double shown = 0, entered = 0, ready = 0;
-    std::sscanf(line.c_str(), "%lf %lf %lf", &shown, &entered, &ready);
-    ms.push_back(shown - started);
-    toMain.push_back(entered - started);
-    backendMs.push_back(ready - entered);
+  char self[4096] = {};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+    state.SkipWithError("cannot find the game beside this benchmark");
+    return;
   }
-  Report(state, ms, 50.0);
-  // Where the time goes: loading the process, starting the back-end, then the first frame.
-  state.counters["p50_to_main_ms"] = Percentile(toMain, 0.5);
-  state.counters["p50_backend_ms"] = Percentile(backendMs, 0.5);
+  const std::filesystem::path game = std::filesystem::path(self).parent_path().parent_path() / "tessera";
+  char pattern[] = "/tmp/tessera-bench-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (made == nullptr || !std::filesystem::exists(game)) {
+    state.SkipWithError("no game binary or no temporary folder");
+    return;
+  }
+  const std::filesystem::path root(made);
+  std::vector<double> fresh, returning;
+  int run = 0;
+  for (auto _ : state) {
+    const std::filesystem::path data = root / std::to_string(run++ / 2);
+    const std::string command = game.string() + " --measure --frames 30 --data-dir " + data.string() + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    double ms = -1;
+    char line[512];
+    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr)
+      if (const char* at = std::strstr(line, "first frame of the first level "))
+        ms = std::atof(at + std::strlen("first frame of the first level "));
+    if (pipe == nullptr || pclose(pipe) != 0 || ms < 0) {
+      state.SkipWithError("the game did not show its first level");
+      break;
+    }
+    (run % 2 == 1 ? fresh : returning).push_back(ms);
+  }
+  std::error_code error;
+  std::filesystem::remove_all(root, error);
+  // Today about 44 ms p50 and 75 ms p99 (a first start writes the new store): a doubling fails.
+  Report(state, fresh, 120.0);
+  state.counters["target_p50_ms"] = 80;
+  state.counters["p50_returning_ms"] = Percentile(returning, 0.5);
+  state.counters["p99_returning_ms"] = Percentile(returning, 0.99);
 }
-BENCHMARK(BM_WindowStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+BENCHMARK(BM_WindowStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void BM_WindowIdleCpu(benchmark::State& state) {
   if (!TheDisplay().ok) {
@@ -378,7 +390,6 @@ BENCHMARK(BM_WindowIdleCpu)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRe
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--startup-probe") == 0) return StartupProbe();
   if (argc > 1 && std::strcmp(argv[1], "--idle-probe") == 0) return IdleProbe(3.0);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

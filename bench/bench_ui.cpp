@@ -117,7 +117,8 @@ void BM_UiPointerPass(benchmark::State& state) {
     harness.Step();
     ms.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count());
   }
-  Report(state, ms, 0.1);
+  // Today about 1.0 us p50, 1.5 us p99 (it was 9 us with dynamic_cast in the walk).
+  Report(state, ms, 0.003);
 }
 BENCHMARK(BM_UiPointerPass)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
@@ -136,7 +137,8 @@ void BM_UiDrawPassRecorded(benchmark::State& state) {
     ms.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count());
   }
   state.counters["draws"] = static_cast<double>(harness.recorder()->calls.size());
-  Report(state, ms, 0.1);
+  // Today about 1.0 us p50 and p99 (it was 5 us with dynamic_cast in the walk).
+  Report(state, ms, 0.002);
 }
 BENCHMARK(BM_UiDrawPassRecorded)->Unit(benchmark::kMillisecond)->Iterations(2000);
 

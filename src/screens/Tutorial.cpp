@@ -181,7 +181,8 @@ Routine ButtonTutotial::Reminder() {
       // a take or a booster ends it too.
       if (!MayShake() || resets != seen) break;
       if (Transform* button = handle.Get())
-        button->DOShakeRotation(ShakeSeconds, ShakeDegrees, ShakeVibrato, ShakeRandomness, true);
+        button->DOShakeRotation(ShakeSeconds, ShakeDegrees, ShakeVibrato, ShakeRandomness, true)
+            .SetFrameRate(ShakeFrameRate);
       co_await WaitForSeconds{ButtonGap};
     }
   }

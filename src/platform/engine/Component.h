@@ -12,6 +12,17 @@ class GameObject;
 class Transform;
 class RectTransform;
 
+// Engine types the per-frame walks look for (the canvas draw and the pointer's raycast), one bit
+// each: finding one is a test of a bit, where a dynamic_cast that fails walks the class hierarchy
+// comparing type names. A type opts in with `using KindOf = Itself;` and `static constexpr
+// uint32_t KindBit`, set in its constructor with SetKind; a subclass inherits its base's bit.
+namespace component_kind {
+inline constexpr uint32_t Graphic = 1u << 0;
+inline constexpr uint32_t Canvas = 1u << 1;
+inline constexpr uint32_t RectMask2D = 1u << 2;
+inline constexpr uint32_t CachedPicture = 1u << 3;
+}  // namespace component_kind
+
 class Component : public Object {
  public:
   Component() = default;
@@ -21,6 +32,7 @@ class Component : public Object {
       : Object(other),
         wantsFrameCalls(other.wantsFrameCalls),
         wantsGUI(other.wantsGUI),
+        kinds(other.kinds),
         enabledSelf(other.enabledSelf) {}
   ~Component() override = default;
 
@@ -40,6 +52,8 @@ class Component : public Object {
   template <class T>
   T* GetComponentInParent() const;
   RectTransform* rectTransform() const;
+  // Whether this is one of the engine types of component_kind (every bit of `bits`).
+  bool IsKind(uint32_t bits) const { return (kinds & bits) == bits; }
 
   // Runs routine on this component: its body runs now up to its first wait, then resumes in later
   // frames. Starting on an inactive component logs an error and answers an empty Coroutine.
@@ -68,6 +82,7 @@ class Component : public Object {
   // constructor so a scene of a few hundred tiles costs nothing per frame for them.
   bool wantsFrameCalls = true;
   bool wantsGUI = false;  // OnGUI is called (developer overlays such as a frame-time display)
+  void SetKind(uint32_t bit) { kinds |= bit; }
 
  private:
   friend class Engine;          // focus and quit messages
@@ -76,6 +91,7 @@ class Component : public Object {
   friend class RoutineScheduler;
   friend class SceneGraph;
 
+  uint32_t kinds = 0;         // component_kind bits of the type, copied by clones
   bool enabledSelf = true;    // the switch, copied by clones
   bool awoken = false;        // Awake has run
   bool started = false;       // Start has run

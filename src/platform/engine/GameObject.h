@@ -72,6 +72,24 @@ class GameObject final : public Object {
 // ---- template definitions -------------------------------------------------------------------
 
 namespace engine_detail {
+// A type that declares its own component_kind bit (not only inherits one from its base).
+template <class T>
+concept KindTagged = requires {
+  typename T::KindOf;
+  T::KindBit;
+}
+&&std::is_same_v<typename T::KindOf, std::remove_const_t<T>>;
+
+// The component as a T, or null: a bit test for the tagged engine types, else dynamic_cast.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (KindTagged<T>) {
+    return c->IsKind(T::KindBit) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+
 template <class T>
 std::unique_ptr<Component> CloneAs(const Component& source) {
   if constexpr (std::is_copy_constructible_v<T>) {
@@ -102,7 +120,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components) {
     if (c->IsDestroyed()) continue;
-    if (auto* hit = dynamic_cast<T*>(c.get())) return hit;
+    if (auto* hit = engine_detail::ComponentAs<T>(c.get())) return hit;
   }
   return nullptr;
 }
@@ -114,7 +132,7 @@ void CollectInChildren(const Transform* t, bool includeInactive, std::vector<T*>
   if (!includeInactive && !go->activeSelf()) return;
   for (const auto& c : go->Components()) {
     if (c->IsDestroyed()) continue;
-    if (auto* hit = dynamic_cast<T*>(c.get())) {
+    if (auto* hit = engine_detail::ComponentAs<T>(c.get())) {
       out.push_back(hit);
       if (firstOnly) return;
     }

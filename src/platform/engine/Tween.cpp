@@ -3,6 +3,7 @@
 #include "platform/engine/Tween.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Debug.h"
 #include "platform/engine/Component.h"
@@ -24,6 +25,9 @@ struct TweenRunner::Record {
   LoopType loopType = LoopType::Restart;
   int cycle = 0;  // cycles completed
   bool unscaled = false;
+  double step = 0;           // seconds between moves of the value; 0 moves it every frame
+  int64_t appliedStep = -1;  // the step of the cycle last applied, with step > 0
+  int appliedCycle = -1;
   bool begun = false;        // the delay is over and Begin ran
   int64_t createdFrame = 0;  // a tween starts moving in the frame after the one that made it
   std::function<void()> onComplete;
@@ -142,7 +146,17 @@ void TweenRunner::Update(double scaledDelta, double realDelta, int64_t frame) {
       Finish(r, true);  // sets the end value of the last cycle, then runs the completion callback
       continue;
     }
-    ApplyAt(r, r.duration > 0 ? r.elapsed / r.duration : 1.0);
+    double at = r.elapsed;
+    if (r.step > 0) {
+      // The step this frame reaches into: the first frame already moves (a tween that starts is
+      // seen at once), and each step's value shows until the frame past it.
+      const auto stepIndex = static_cast<int64_t>(std::ceil((r.elapsed - kTimeEpsilon) / r.step));
+      if (stepIndex == r.appliedStep && r.cycle == r.appliedCycle) continue;  // the value stays
+      r.appliedStep = stepIndex;
+      r.appliedCycle = r.cycle;
+      at = std::min(static_cast<double>(stepIndex) * r.step, static_cast<double>(r.duration));
+    }
+    ApplyAt(r, r.duration > 0 ? at / r.duration : 1.0);
   }
   updating = false;
   // Release what ended during the pass (callbacks may have been running inside these records).
@@ -225,6 +239,10 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 Tween& Tween::SetUpdate(bool unscaledTime) {
   if (auto* r = Resolve(*this)) r->unscaled = unscaledTime;
+  return *this;
+}
+Tween& Tween::SetFrameRate(float framesPerSecond) {
+  if (auto* r = Resolve(*this)) r->step = framesPerSecond > 0 ? 1.0 / framesPerSecond : 0;
   return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> action) {

@@ -52,7 +52,10 @@ class Tween {
   Tween& SetDelay(float seconds);  // wait before starting, seconds (the tween's clock), default 0
   Tween& SetEase(Ease ease);       // default OutQuad
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // cycles; -1 repeats for ever; default 1
-  Tween& SetUpdate(bool unscaledTime);              // true: runs on real time (ignores time scale); default false
+  Tween& SetUpdate(bool unscaledTime);  // true: runs on real time (ignores time scale); default false
+  // Moves the value only `framesPerSecond` times a second of the tween's clock (the frames in
+  // between leave it, so nothing is drawn again); 0 (the default) moves it every frame.
+  Tween& SetFrameRate(float framesPerSecond);
   Tween& OnComplete(std::function<void()> action);  // after the last cycle (never for endless loops)
   Tween& SetTarget(const Object* target);           // dies with this object (the DO calls set it)
 

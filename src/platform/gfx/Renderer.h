@@ -134,6 +134,18 @@ class IRenderer {
   virtual TextureId CreateTexture(const Image& image) = 0;
   virtual void DestroyTexture(TextureId id) = 0;
 
+  // Pictures: the draws between BeginPicture and EndPicture go into a new texture of width x
+  // height pixels, which starts transparent, instead of the frame (in the same coordinates as the
+  // screen: origin bottom-left, y up). EndPicture answers the texture, to be drawn as a sprite and
+  // destroyed by its owner; 0 with no picture begun. A renderer without pictures answers false,
+  // and its caller draws the layers themselves.
+  virtual bool BeginPicture(int width, int height) {
+    (void)width;
+    (void)height;
+    return false;
+  }
+  virtual TextureId EndPicture() { return 0; }
+
   // The last finished frame as an image (headless and window), for tests and screenshots.
   virtual Image ReadPixels() = 0;
 };

@@ -25,12 +25,13 @@ namespace {
 constexpr int kMusicVoice = 0;
 constexpr int kFullGain = 256;
 constexpr Uint16 kDeviceFrames = 1024;  // samples per callback: 23 ms
-// The dummy driver plays into nothing, so no one hears how coarse it is: 186 ms a callback wakes
-// its thread five times a second instead of forty-three (an idle game's largest cost otherwise).
-// A driver named in SDL_AUDIODRIVER (the disk driver of the tests) keeps the usual size.
+// The dummy driver plays into nothing, so no one hears how coarse it is: 743 ms a callback wakes
+// its thread under one and a half times a second instead of forty-three (an idle game's largest
+// cost otherwise). A driver named in SDL_AUDIODRIVER (the disk driver of the tests) keeps the
+// usual size.
 Uint16 SilentFrames() {
   const char* asked = std::getenv("SDL_AUDIODRIVER");
-  return asked != nullptr && *asked != '\0' && std::strcmp(asked, "dummy") != 0 ? kDeviceFrames : Uint16{8192};
+  return asked != nullptr && *asked != '\0' && std::strcmp(asked, "dummy") != 0 ? kDeviceFrames : Uint16{32768};
 }
 
 // Whether this machine can have a sound output at all. Probing ALSA and PulseAudio on a machine
@@ -87,7 +88,6 @@ SdlAudio::SdlAudio(bool dummyOnly) {
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device != 0) {
       accumulator.resize(have.samples);
-      streamed.resize(have.samples);
       return true;
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -136,7 +136,8 @@ void SdlAudio::Callback(void* self, Uint8* stream, int bytes) {
 void SdlAudio::Mix(int16_t* out, int frames) {
   if (accumulator.size() < static_cast<size_t>(frames)) accumulator.resize(static_cast<size_t>(frames));
   std::fill_n(accumulator.begin(), frames, 0);
-  for (Voice& voice : voices) {
+  for (int index = 0; index < kVoices; ++index) {
+    Voice& voice = voices[index];
     if (!voice.samples) continue;
     const int16_t* data = voice.samples->data;
     const size_t count = voice.samples->count;
@@ -148,8 +149,7 @@ void SdlAudio::Mix(int16_t* out, int frames) {
     while (filled < frames && voice.samples) {
       const size_t n = std::min(static_cast<size_t>(frames - filled), count - voice.position);
       if (voice.gain > 0) {
-        const int16_t* from =
-            voice.samples->stream >= 0 ? ReadStream(*voice.samples, voice.position, n) : data + voice.position;
+        const int16_t* from = voice.samples->stream >= 0 ? ReadStream(index, voice.position, n) : data + voice.position;
         for (size_t i = 0; i < n; ++i) accumulator[filled + i] += from[i] * voice.gain;
       }
       filled += static_cast<int>(n);
@@ -170,23 +170,33 @@ SdlAudio::Samples::~Samples() {
 #endif
 }
 
-const int16_t* SdlAudio::ReadStream(const Samples& samples, size_t position, size_t count) {
-  if (streamed.size() < count) streamed.resize(count);
+const int16_t* SdlAudio::ReadStream(int voice, size_t position, size_t count) {
+  const Voice& playing = voices[voice];
+  const Samples& clip = *playing.samples;
+  ReadAhead& buffer = ahead[voice];
+  if (buffer.started == playing.started && position >= buffer.from &&
+      position + count <= buffer.from + buffer.samples.size())
+    return buffer.samples.data() + (position - buffer.from);
+  // A second from here (less at the clip's end, never less than asked): the next buffers of a
+  // play are served from memory.
+  const size_t want = std::max(count, std::min(kReadAhead, clip.count > position ? clip.count - position : 0));
+  buffer.started = playing.started;
+  buffer.from = position;
+  buffer.samples.resize(want);
   size_t got = 0;
 #ifdef TESSERA_STREAMS_CLIPS
-  const size_t want = count * sizeof(int16_t);
-  auto* bytes = reinterpret_cast<unsigned char*>(streamed.data());
-  while (got < want) {
-    const ssize_t n = pread(samples.stream, bytes + got, want - got,
-                            static_cast<off_t>(samples.streamOffset + position * sizeof(int16_t) + got));
+  const size_t bytesWanted = want * sizeof(int16_t);
+  auto* bytes = reinterpret_cast<unsigned char*>(buffer.samples.data());
+  while (got < bytesWanted) {
+    const ssize_t n = pread(clip.stream, bytes + got, bytesWanted - got,
+                            static_cast<off_t>(clip.streamOffset + position * sizeof(int16_t) + got));
     if (n <= 0) break;  // a file cut short since it was opened: the rest is silence
     got += static_cast<size_t>(n);
   }
   got /= sizeof(int16_t);
 #endif
-  std::fill(streamed.begin() + static_cast<std::ptrdiff_t>(got), streamed.begin() + static_cast<std::ptrdiff_t>(count),
-            int16_t{0});
-  return streamed.data();
+  std::fill(buffer.samples.begin() + static_cast<std::ptrdiff_t>(got), buffer.samples.end(), int16_t{0});
+  return buffer.samples.data();
 }
 
 namespace {

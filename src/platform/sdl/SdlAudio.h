@@ -38,8 +38,9 @@ class SdlAudio final : public IAudio {
 
   std::string DriverName() const override { return driver; }
 
-  static constexpr int kVoices = 16;   // voice 0 is the music, 1..15 play effects
-  static constexpr int kRate = 44100;  // mixing rate in samples per second, that of the game's clips
+  static constexpr int kVoices = 16;           // voice 0 is the music, 1..15 play effects
+  static constexpr int kRate = 44100;          // mixing rate in samples per second, that of the game's clips
+  static constexpr size_t kReadAhead = kRate;  // samples of a streamed clip read at once: a second
 
  private:
   // 16-bit mono samples at kRate. The game's own clips are read from their files as they play, a
@@ -79,8 +80,9 @@ class SdlAudio final : public IAudio {
 
   static void Callback(void* self, Uint8* stream, int bytes);
   void Mix(int16_t* out, int frames);
-  // `count` samples of a streamed clip from `position`; silence where the file no longer has them.
-  const int16_t* ReadStream(const Samples& samples, size_t position, size_t count);
+  // `count` samples of a voice's streamed clip from `position`; silence where the file no longer
+  // has them. Served from the voice's read-ahead, which is refilled a second of sound at a time.
+  const int16_t* ReadStream(int voice, size_t position, size_t count);
   // The clip's samples, or none with error set; cutShort when the file holds fewer samples than
   // its header claims (those it holds are kept).
   std::shared_ptr<const Samples> ReadWave(const std::string& path, std::string& error, bool& cutShort) const;
@@ -96,7 +98,14 @@ class SdlAudio final : public IAudio {
   std::unordered_map<std::string, ClipId> byName;
   Voice voices[kVoices];
   std::vector<int32_t> accumulator;  // the device thread's mixing buffer
-  std::vector<int16_t> streamed;     // the device thread's buffer for a streamed clip's samples
+  // A streamed voice's samples read ahead of where it plays (the device thread's): one read per
+  // second of music rather than one per device buffer. `started` names the play it belongs to.
+  struct ReadAhead {
+    uint64_t started = 0;
+    size_t from = 0;  // the clip's sample the buffer starts at
+    std::vector<int16_t> samples;
+  };
+  ReadAhead ahead[kVoices];
   uint64_t startCount = 0;
   ChannelState music;
   ChannelState effects;

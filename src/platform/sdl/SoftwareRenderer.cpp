@@ -131,8 +131,13 @@ class DamageList {
 
 }  // namespace
 
+Vector2 SoftwareRenderer::DrawSize() const {
+  return picture.open ? Vector2{static_cast<float>(picture.width), static_cast<float>(picture.height)} : ScreenSize();
+}
+
 SoftwareRenderer::ClipRect SoftwareRenderer::CurrentClip() const {
-  const ClipRect whole{0, 0, frame ? frame->w : 0, frame ? frame->h : 0};
+  const Vector2 size = DrawSize();
+  const ClipRect whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
   return clips.empty() ? whole : Intersect(clips.back(), whole);
 }
 
@@ -210,10 +215,10 @@ std::vector<SoftwareRenderer::ClipRect> SoftwareRenderer::Damage() const {
   return damage.rects;
 }
 
-void SoftwareRenderer::Raster(const Command& c, const ClipRect& within) {
+void SoftwareRenderer::Raster(SoftwareCanvas& into, const Command& c, const ClipRect& within) {
   const ClipRect clip = Intersect(c.clip, within);
   if (clip.Empty()) return;
-  canvas.SetClip(clip.x0, clip.y0, clip.x1, clip.y1);
+  into.SetClip(clip.x0, clip.y0, clip.x1, clip.y1);
   switch (c.kind) {
     case Command::Kind::Piece: {
       const auto found = textures.find(c.texture);
@@ -222,19 +227,23 @@ void SoftwareRenderer::Raster(const Command& c, const ClipRect& within) {
       const std::vector<SoftTexture>& from = c.window >= 0 ? t.windows : t.levels;
       const size_t index = static_cast<size_t>(c.window >= 0 ? c.window : c.level);
       if (index >= from.size()) return;
-      canvas.DrawTexture(from[index], c.u0, c.v0, c.u1, c.v1, c.origin, c.ex, c.ey, c.color);
+      into.DrawTexture(from[index], c.u0, c.v0, c.u1, c.v1, c.origin, c.ex, c.ey, c.color);
       break;
     }
     case Command::Kind::Fill:
-      canvas.FillParallelogram(c.origin, c.ex, c.ey, c.color);
+      into.FillParallelogram(c.origin, c.ex, c.ey, c.color);
       break;
     case Command::Kind::Label:
-      if (const SoftMask* mask = Label(labelKeys[c.label])) canvas.DrawMask(*mask, c.x, c.y, c.color);
+      if (const SoftMask* mask = Label(labelKeys[c.label])) into.DrawMask(*mask, c.x, c.y, c.color);
       break;
   }
 }
 
 void SoftwareRenderer::EndFrame() {
+  if (picture.open) {
+    Debug::LogError("EndFrame with a picture open; the picture is dropped");
+    DestroyTexture(EndPicture());
+  }
   presented = true;
   clips.clear();
   lastDrawnPixels = 0;
@@ -245,7 +254,7 @@ void SoftwareRenderer::EndFrame() {
     canvas.FillParallelogram({static_cast<float>(d.x0), static_cast<float>(d.y0)}, {static_cast<float>(d.x1 - d.x0), 0},
                              {0, static_cast<float>(d.y1 - d.y0)}, clearColor.WithAlpha(1));
     for (const Command& c : commands)
-      if (Overlap(c.bounds, d)) Raster(c, d);
+      if (Overlap(c.bounds, d)) Raster(canvas, c, d);
     lastDrawnPixels += d.Area();
   }
   canvas.ClearClip();
@@ -281,8 +290,39 @@ void SoftwareRenderer::PresentAgain() {
   SDL_UpdateWindowSurface(window);
 }
 
+bool SoftwareRenderer::BeginPicture(int width, int height) {
+  if (!frame || picture.open || width <= 0 || height <= 0 || width > MaxPictureSide || height > MaxPictureSide)
+    return false;
+  picture.open = true;
+  picture.width = width;
+  picture.height = height;
+  commands.swap(picture.commands);
+  labelKeys.swap(picture.labelKeys);
+  clips.swap(picture.clips);
+  return true;
+}
+
+TextureId SoftwareRenderer::EndPicture() {
+  if (!picture.open) {
+    Debug::LogError("EndPicture without BeginPicture");
+    return 0;
+  }
+  // Drawn at once, in order, onto transparent pixels: premultiplied, as textures are held.
+  SoftTexture drawn{picture.width, picture.height,
+                    std::vector<uint32_t>(static_cast<size_t>(picture.width) * picture.height, 0u)};
+  SoftwareCanvas onto;
+  onto.Target(drawn.pixels.data(), drawn.width, drawn.height, drawn.width);
+  const ClipRect whole{0, 0, drawn.width, drawn.height};
+  for (const Command& c : commands) Raster(onto, c, whole);
+  commands.swap(picture.commands);
+  labelKeys.swap(picture.labelKeys);
+  clips.swap(picture.clips);
+  picture = {};
+  return Adopt(SoftMipChain(std::move(drawn)));
+}
+
 void SoftwareRenderer::PushClip(const Rect& rect) {
-  const float h = ScreenSize().y;
+  const float h = DrawSize().y;
   // Whole pixels, rounded outwards as a scroll view's mask covers them.
   ClipRect c{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(h - rect.yMax())),
              static_cast<int>(std::ceil(rect.xMax())), static_cast<int>(std::ceil(h - rect.y))};
@@ -323,7 +363,7 @@ void SoftwareRenderer::DrawSprite(const SpriteDraw& draw) {
     cut = WindowFor(texture, draw.sprite->rect, level);
     if (cut < 0) return;
   }
-  const SpritePieces pieces = BreakSprite(draw, texture.width, texture.height, ScreenSize().y);
+  const SpritePieces pieces = BreakSprite(draw, texture.width, texture.height, DrawSize().y);
   for (size_t i = 0; i < pieces.count; ++i) {
     const SpritePiece& p = pieces.pieces[i];
     Command c;
@@ -349,7 +389,7 @@ void SoftwareRenderer::DrawSprite(const SpriteDraw& draw) {
 
 void SoftwareRenderer::DrawRect(const Quad& quad, Color color) {
   if (!frame || color.a <= 0) return;
-  const float h = ScreenSize().y;
+  const float h = DrawSize().y;
   const auto down = [h](Vector2 p) { return Vector2{p.x, h - p.y}; };
   Command c;
   c.kind = Command::Kind::Fill;
@@ -385,7 +425,7 @@ void SoftwareRenderer::DrawText(const TextDraw& draw) {
   const SoftMask* label = Label(key);
   if (!label) return;
   const Vector2 at =
-      SdlText::Place(draw, static_cast<float>(label->width), static_cast<float>(label->height), ScreenSize().y);
+      SdlText::Place(draw, static_cast<float>(label->width), static_cast<float>(label->height), DrawSize().y);
   Command c;
   c.kind = Command::Kind::Label;
   c.color = draw.color;

@@ -46,6 +46,9 @@ class SoftwareRenderer final : public SdlOutput {
   void DrawText(const TextDraw& text) override;
   Vector2 MeasureText(std::string_view text, float fontSize, FontStyle style, float wrapWidth) override;
 
+  bool BeginPicture(int width, int height) override;
+  TextureId EndPicture() override;
+
   TextureId CreateTexture(const Image& image) override;
   void DestroyTexture(TextureId id) override;
   Image ReadPixels() override;
@@ -96,6 +99,8 @@ class SoftwareRenderer final : public SdlOutput {
   void UseFrame(SDL_Surface* surface, bool owned);
   void MakeFrame(int width, int height);
   ClipRect CurrentClip() const;
+  // The size draws are placed in: the open picture's, else the frame's.
+  Vector2 DrawSize() const;
   void Record(Command command, Vector2 min, Vector2 max);
   // The regions in which this frame's commands differ from the last frame's.
   std::vector<ClipRect> Damage() const;
@@ -103,7 +108,7 @@ class SoftwareRenderer final : public SdlOutput {
   static constexpr size_t MatchLookAhead = 48;
   bool Same(const Command& a, const std::vector<LabelKey>& aKeys, const Command& b,
             const std::vector<LabelKey>& bKeys) const;
-  void Raster(const Command& command, const ClipRect& within);
+  void Raster(SoftwareCanvas& into, const Command& command, const ClipRect& within);
   // The rendered label for a key, from the cache or rendered now; null when it cannot render.
   const SoftMask* Label(const LabelKey& key);
 
@@ -151,4 +156,16 @@ class SoftwareRenderer final : public SdlOutput {
   Color clearColor, lastClearColor;
   bool redrawAll = true;  // the frame's pixels are not the last frame's (new surface, first frame)
   long long lastDrawnPixels = 0;
+  // The picture being drawn: while open, the frame's draws so far wait here, and the picture's
+  // own draws are recorded in their place.
+  struct Picture {
+    bool open = false;
+    int width = 0;
+    int height = 0;
+    std::vector<Command> commands;
+    std::vector<LabelKey> labelKeys;
+    std::vector<ClipRect> clips;
+  };
+  Picture picture;
+  static constexpr int MaxPictureSide = 4096;
 };

@@ -8,6 +8,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/CachedPicture.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/CanvasScaling.h"
 #include "platform/ui/Graphic.h"
@@ -50,7 +51,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-Canvas::Canvas() { wantsFrameCalls = false; }
+Canvas::Canvas() {
+  wantsFrameCalls = false;
+  SetKind(KindBit);
+}
 
 Canvas::Canvas(const Canvas& other)
     : Component(other), order(other.order), ownOrder(other.ownOrder), mode(other.mode), cameraRef(other.cameraRef) {}
@@ -246,17 +250,23 @@ void Canvas::DrawTree(IRenderer& renderer, Transform* node, std::vector<Rect>& c
   }
   const bool hidden = clipped && (clips.back().width <= 0 || clips.back().height <= 0);
   if (!hidden) {
-    const UiDrawContext context{renderer, *this};
-    for (const auto& component : go->Components()) {
-      auto* graphic = dynamic_cast<Graphic*>(component.get());
-      if (graphic != nullptr && graphic->isActiveAndEnabled()) graphic->Draw(context);
-    }
-    for (Transform* child : node->Children()) DrawTree(renderer, child, clips);
+    CachedPicture* picture = go->GetComponent<CachedPicture>();
+    if (picture == nullptr || !picture->isActiveAndEnabled() || !picture->Draw(renderer, *this))
+      DrawContents(renderer, node, clips);
   }
   if (clipped) {
     renderer.PopClip();
     clips.pop_back();
   }
+}
+
+void Canvas::DrawContents(IRenderer& renderer, Transform* node, std::vector<Rect>& clips) const {
+  const UiDrawContext context{renderer, *this};
+  for (const auto& component : node->gameObject->Components()) {
+    auto* graphic = engine_detail::ComponentAs<Graphic>(component.get());
+    if (graphic != nullptr && graphic->isActiveAndEnabled()) graphic->Draw(context);
+  }
+  for (Transform* child : node->Children()) DrawTree(renderer, child, clips);
 }
 
 }  // namespace UI

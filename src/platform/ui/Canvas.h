@@ -21,6 +21,9 @@ enum class RenderMode {
 
 class Canvas : public Component {
  public:
+  using KindOf = Canvas;
+  static constexpr uint32_t KindBit = component_kind::Canvas;
+
   Canvas();
   Canvas(const Canvas& other);
 
@@ -69,7 +72,10 @@ class Canvas : public Component {
 
  private:
   const Canvas* RootOf() const;
+  friend class CachedPicture;
   void DrawTree(IRenderer& renderer, Transform* node, std::vector<Rect>& clips) const;
+  // A node's own graphics, then its children's trees.
+  void DrawContents(IRenderer& renderer, Transform* node, std::vector<Rect>& clips) const;
 
   int order = 0;                                     // sorting order, default 0
   bool ownOrder = false;                             // nested canvas uses its own order, default off

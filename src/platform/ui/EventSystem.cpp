@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -103,6 +104,7 @@ void EventSystem::ReleaseAll() {
   for (auto& [id, p] : pointers) Release(p, false);
   pointers.clear();
   over.clear();
+  mouseCast = false;
 }
 
 void EventSystem::ProcessPointers() {
@@ -164,7 +166,16 @@ void EventSystem::ProcessPointers() {
   const Vector2 at = MousePoint();
   mouse.delta = at - mouse.position;
   mouse.position = at;
-  mouse.pointerCurrentRaycast = RaycastTop(at);
+  // Anything that changes what lies under the pointer (a move, a new screen, a graphic shown or
+  // hidden) asks for a draw, so an unchanged draw count means an unchanged answer.
+  const Engine* engine = Engine::CurrentOrNull();
+  const int draws = engine != nullptr ? engine->DrawCount() : -1;
+  if (!mouseCast || at != mouseCastAt || draws != mouseCastDraws || draws < 0) {
+    mouse.pointerCurrentRaycast = RaycastTop(at);
+    mouseCast = true;
+    mouseCastAt = at;
+    mouseCastDraws = draws;
+  }
   over[-1] = mouse.pointerCurrentRaycast.isValid();
   if (!Input::simulateMouseWithTouches) {
     if (Input::GetMouseButtonDown(0)) Press(mouse);

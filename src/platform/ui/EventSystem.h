@@ -48,6 +48,12 @@ class EventSystem : public Component {
   std::map<int, bool> over;                  // by pointer id: over a UI element in this frame's raycast
   bool processing = false;                   // inside Process (handlers may disable this system)
   bool releasePending = false;               // disabled during Process: let go of pointers after it
+  // Where the mouse pointer was last raycast and the engine's draw count then: a pointer that
+  // has not moved over a UI that has not changed (nothing drew since) is over the same element,
+  // so a still mouse costs no walk of the UI each frame.
+  bool mouseCast = false;
+  Vector2 mouseCastAt;
+  int mouseCastDraws = -1;
 };
 
 }  // namespace UI

@@ -6,9 +6,15 @@
 
 namespace UI {
 
-Graphic::Graphic() { wantsFrameCalls = false; }
+Graphic::Graphic() {
+  wantsFrameCalls = false;
+  SetKind(KindBit);
+}
 
-void Graphic::MarkDirty() { Engine::visualDirty = true; }
+void Graphic::MarkDirty() {
+  Engine::visualDirty = true;
+  ++version;
+}
 
 void Graphic::SetColor(Color value) {
   if (value == tint) return;

@@ -20,6 +20,9 @@ struct UiDrawContext {
 
 class Graphic : public Component, public IColorTweenable {
  public:
+  using KindOf = Graphic;
+  static constexpr uint32_t KindBit = component_kind::Graphic;
+
   Graphic();
   Graphic(const Graphic& other) = default;
 
@@ -49,12 +52,18 @@ class Graphic : public Component, public IColorTweenable {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  // Anything that changes the look asks for the next frame to be drawn.
-  static void MarkDirty();
+  // Anything that changes the look asks for the next frame to be drawn, and counts as a change.
+  void MarkDirty();
 
+ public:
+  // Changes of the look so far: a picture kept of it is stale once this moved on.
+  uint32_t Version() const { return version; }
+
+ protected:
  private:
   Color tint = Color::white;       // colour, default opaque white
   Color stateTint = Color::white;  // laid over by a button's state, default none
+  uint32_t version = 0;            // changes of the look so far
 };
 
 }  // namespace UI

@@ -29,7 +29,7 @@ void Walk(const Canvas& canvas, Transform* node, Vector2 screen, int canvasRank,
     }
   }
   for (const auto& component : go->Components()) {
-    const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+    const auto* graphic = engine_detail::ComponentAs<const Graphic>(component.get());
     if (graphic == nullptr || !graphic->isActiveAndEnabled()) continue;
     ++depth;
     if (graphic->raycastTarget && graphic->Raycast(screen, canvas)) {

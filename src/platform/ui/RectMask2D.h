@@ -8,7 +8,13 @@ namespace UI {
 
 class RectMask2D : public Component {
  public:
-  RectMask2D() { wantsFrameCalls = false; }
+  using KindOf = RectMask2D;
+  static constexpr uint32_t KindBit = component_kind::RectMask2D;
+
+  RectMask2D() {
+    wantsFrameCalls = false;
+    SetKind(KindBit);
+  }
   RectMask2D(const RectMask2D& other) = default;
 };
 

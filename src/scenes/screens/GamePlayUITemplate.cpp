@@ -3,6 +3,7 @@
 // it sits in a panel kept clear of a phone's notch and home indicator.
 #include "device/SafeArea.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/CachedPicture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -92,6 +93,8 @@ Transform* AddBooster(Transform* parent, const BoosterSpec& entry, float x) {
                                     ScreenKit::Palette::Light);
   booster->value->SetFontStyle(FontStyle::Display);
   ScreenKit::ShadowLabel("Name", press->transform, entry.caption, kBoosterName, 20, kNameColor, kNameShadow);
+  // The reminder shakes the whole button: one picture of it turned, not each of its layers.
+  press->gameObject->AddComponent<UI::CachedPicture>();
   return press->transform;
 }
 

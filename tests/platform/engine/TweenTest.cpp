@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/Random.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -111,6 +112,37 @@ TEST_F(TweenTest, ShakesEndWhereTheyStarted) {
   EXPECT_LE(maxSwing, 90.0f);
   EXPECT_NEAR(t->LocalEulerAngles().z, 10, 1e-3f);
   EXPECT_EQ(t->LocalScale(), Vector3(0.35f, 0.35f, 0.35f));
+}
+
+// A shake at thirty moves a second on a sixty-frame loop: the same path as at every frame, taken
+// at every other frame (a step's value is the full shake's of that frame or the next; the frames
+// between leave it alone, so nothing asks for a draw), moving from its first frame and over in
+// the same frame at the same place.
+TEST_F(TweenTest, AFrameRateMovesTheValueOnlyAtItsSteps) {
+  std::vector<float> full, stepped;
+  std::vector<bool> dirty;
+  for (const float rate : {0.0f, 30.0f}) {
+    Random::InitState(11);
+    t->SetLocalEulerAngles({0, 0, 0});
+    Tween shake = t->DOShakeRotation(0.5f, 90, 10, 90, true).SetFrameRate(rate);
+    for (int i = 0; i < 40 && shake.IsActive(); ++i) {
+      Engine::visualDirty = false;
+      h.Step();
+      (rate > 0 ? stepped : full).push_back(t->LocalEulerAngles().z);
+      if (rate > 0) dirty.push_back(Engine::visualDirty);
+    }
+    EXPECT_FALSE(shake.IsActive()) << rate;
+  }
+  ASSERT_EQ(full.size(), stepped.size()) << "over in the same frame";
+  EXPECT_NE(stepped.front(), 0.0f) << "it moves in its first frame";
+  EXPECT_NEAR(stepped.back(), full.back(), 1e-4f);
+  for (size_t i = 0; i + 1 < stepped.size(); ++i) {
+    const bool moved = i == 0 || stepped[i] != stepped[i - 1];
+    EXPECT_EQ(moved, i % 2 == 0) << "frame " << i << ": a move every other frame";
+    EXPECT_EQ(dirty[i], moved) << "frame " << i << ": a draw only for a move";
+    EXPECT_TRUE(std::abs(stepped[i] - full[i]) < 1e-3f || std::abs(stepped[i] - full[i + 1]) < 1e-3f)
+        << "frame " << i << ": " << stepped[i] << " off the path";
+  }
 }
 
 TEST_F(TweenTest, TweensDieWithTheirTarget) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -140,6 +141,30 @@ TEST(Audio, MusicPlaysOnFromItsFile) {
   const long later = Find(out, std::vector<int16_t>(music.begin() + 9000, music.begin() + 12000));  // 9 to 12
   ASSERT_GE(early, 0) << "the music's early samples";
   EXPECT_EQ(later, early + 7000) << "and later ones where they belong";
+}
+
+// Read system calls of this process so far (/proc/self/io), -1 where there is no such file.
+long long ReadCalls() {
+  std::ifstream in("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (in >> key >> value)
+    if (key == "syscr:") return value;
+  return -1;
+}
+
+// The music is read a second at a time, not a device buffer (23 ms) at a time: two seconds of
+// it cost a few reads, where one per buffer would be eighty-six.
+TEST(Audio, MusicIsReadInLargeBlocks) {
+  if (ReadCalls() < 0) GTEST_SKIP() << "no /proc/self/io here";
+  DiskOutput disk;
+  SdlAudio audio(true);
+  ASSERT_EQ(audio.DriverName(), "disk");
+  audio.PlayMusic(audio.LoadClip("backgroundMusic"), true);
+  disk.WaitFor(2048);
+  const long long before = ReadCalls();
+  disk.WaitFor(2 * SdlAudio::kRate);
+  EXPECT_LT(ReadCalls() - before, 20);
 }
 
 TEST(Audio, UnloopedMusicEndsAndLoopedMusicGoesOn) {

@@ -2,6 +2,8 @@
 // labels where they are asked for, reports injected pointers and writes its frame as a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -371,6 +373,59 @@ TEST(SoftwareRenderer, RedrawsOnlyWhatChangedAndMatchesAWholeRedraw) {
     EXPECT_EQ(r.LastDrawnPixels(), whole);
     EXPECT_TRUE(partial.pixels == r.ReadPixels().pixels) << c.what << ": the frame differs from a whole redraw";
   }
+}
+
+// A picture of some layers (a half-transparent sprite, a box and a label), drawn back where they
+// were, is the frame the layers make themselves, to a step of rounding; the frame's own draws
+// made around the picture are kept, and a picture needs one begun.
+TEST(SoftwareRenderer, APictureOfLayersDrawnInPlaceIsTheLayers) {
+  auto backend = Headless(200, 100);
+  IRenderer& r = backend->Renderer();
+  Image disc{8, 8, std::vector<uint32_t>(64, 0x80FF8040u)};  // straight RGBA, half transparent
+  for (int i = 0; i < 8; ++i) disc.pixels[static_cast<size_t>(i * 9)] = 0xFF00FF00u;
+  Sprite sprite;
+  sprite.texture = r.CreateTexture(disc);
+  sprite.rect = {0, 0, 8, 8};
+  const auto layers = [&](IRenderer& to, Vector2 at) {
+    to.DrawRect(Rect{at.x + 4, at.y + 6, 50, 30}, Color{0.2f, 0.4f, 0.9f, 1});
+    to.DrawSprite(sprite, Quad::FromRect({at.x + 10, at.y + 2, 40, 40}));
+    TextDraw label;
+    label.text = "12";
+    label.fontSize = 20;
+    label.rect = {at.x, at.y, 60, 44};
+    to.DrawText(label);
+  };
+  r.BeginFrame(Color::gray);
+  r.DrawRect(Rect{0, 0, 200, 10}, Color::red);
+  layers(r, {70, 30});
+  r.EndFrame();
+  const Image direct = r.ReadPixels();
+
+  r.BeginFrame(Color::gray);
+  r.DrawRect(Rect{0, 0, 200, 10}, Color::red);
+  ASSERT_TRUE(r.BeginPicture(60, 44));
+  EXPECT_FALSE(r.BeginPicture(10, 10)) << "one picture at a time";
+  layers(r, {0, 0});
+  Sprite picture;
+  picture.texture = r.EndPicture();
+  picture.rect = {0, 0, 60, 44};
+  ASSERT_TRUE(picture.IsValid());
+  r.DrawSprite(picture, Quad::FromRect({70, 30, 60, 44}));
+  r.EndFrame();
+  const Image composed = r.ReadPixels();
+  ASSERT_EQ(direct.pixels.size(), composed.pixels.size());
+  int worst = 0;
+  for (size_t i = 0; i < direct.pixels.size(); ++i)
+    for (int shift = 0; shift < 24; shift += 8)
+      worst = std::max(worst, std::abs(static_cast<int>(direct.pixels[i] >> shift & 0xFF) -
+                                       static_cast<int>(composed.pixels[i] >> shift & 0xFF)));
+  EXPECT_LE(worst, 2) << "the composed frame differs from the layers";
+  ExpectColor(composed, 100, 5, Color::red);
+  r.DestroyTexture(picture.texture);
+
+  ScopedLogCapture log;
+  EXPECT_EQ(r.EndPicture(), 0);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
 TEST(HeadlessBackend, OpenUrlIsRecordedNotLaunched) {

@@ -3,6 +3,7 @@
 // headless picture of a small screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/engine/Camera.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CachedPicture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
@@ -364,6 +366,110 @@ TEST(EventSystem, ATapOnAButtonReachesOnlyTheButtonNotTheBoardBelow) {
   EXPECT_EQ(clicks, 4);
   EXPECT_EQ(EventSystem::current(), nullptr);
   EXPECT_FALSE(button->IsPressed());
+}
+
+// An image that counts the hit tests made against it.
+class CountingImage final : public Image {
+ public:
+  mutable int casts = 0;
+  bool Raycast(Vector2 screen, const Canvas& on) const override {
+    ++casts;
+    return Image::Raycast(screen, on);
+  }
+};
+
+// A still mouse over a still UI is not raycast frame after frame; a move of the mouse, or of the
+// UI under it, is seen in the next frame.
+TEST(EventSystem, AStillMouseOverAStillInterfaceIsNotRaycastAgain) {
+  UiScene ui;
+  GameObject* go = GameObject::CreateUI("Box", ui.Root());
+  RectTransform* rect = Place(go, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100});
+  auto* box = go->AddComponent<CountingImage>();
+  Input::SetMousePosition({270, 480});
+  ui.harness.Step(3);
+  EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(-1));
+  const int casts = box->casts;
+  ui.harness.Step(30);
+  EXPECT_EQ(box->casts, casts) << "nothing moved: no hit test";
+
+  // Columns: what changes, then whether the pointer is over the box in the next frames.
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool over;
+  };
+  const Case cases[] = {
+      {"the mouse leaves",
+       [] {
+         Input::SetMousePosition({20, 20});
+       },
+       false},
+      {"the box comes under the still mouse",
+       [&] {
+         rect->SetAnchoredPosition({-250, -460});
+       },
+       true},
+      {"the box is hidden", [&] { go->SetActive(false); }, false},
+      {"and shown again", [&] { go->SetActive(true); }, true},
+      {"it stops catching pointers", [&] { box->SetEnabled(false); }, false},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    ui.harness.Step(2);
+    EXPECT_EQ(EventSystem::current()->IsPointerOverGameObject(-1), c.over) << c.what;
+  }
+}
+
+// On a renderer without pictures (this recording one, a GPU's) a turned button with a cached
+// picture draws its layers as before, each frame, and the turned object is left as it is.
+TEST(CachedPicture, WithoutPicturesATurnedObjectDrawsItsLayers) {
+  UiScene ui;
+  Image* face = ui.Box("Button", ui.Root(), {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {160, 60}, Color::white);
+  ui.Box("Badge", face->transform, {1, 1}, {1, 1}, {.5f, .5f}, {0, 0}, {20, 20}, Color::red);
+  auto* picture = face->gameObject->AddComponent<UI::CachedPicture>();
+  for (const float degrees : {15.0f, 340.0f}) {
+    face->transform->SetLocalRotationZ(degrees);
+    ui.harness.Step();
+    EXPECT_EQ(ui.harness.recorder()->calls.size(), 2u) << degrees;
+    EXPECT_EQ(face->transform->LocalRotationZ(), degrees);
+  }
+  EXPECT_FALSE(picture->HasPicture());
+  EXPECT_EQ(picture->Builds(), 0);
+}
+
+// The first component of type T found by dynamic_cast: what a lookup must answer.
+template <class T>
+T* ByCast(const GameObject* go) {
+  for (const auto& c : go->Components())
+    if (auto* hit = dynamic_cast<T*>(c.get())) return hit;
+  return nullptr;
+}
+
+// The engine's own types are found by a kind bit, not a dynamic_cast: each lookup answers the
+// component of that type, a base type finds its subclasses, and a subclass never answers a
+// sibling that only shares its base's bit (an Image is not the Text before it). Clones keep
+// their kinds.
+TEST(ComponentLookup, KindTaggedTypesAnswerWhatDynamicCastWould) {
+  UiScene ui;
+  GameObject* go = GameObject::CreateUI("Mixed", ui.Root());
+  go->AddComponent<RectMask2D>();
+  Text* text = go->AddComponent<Text>();
+  Image* image = go->AddComponent<Image>();
+  GameObject* copy = Object::Instantiate(go, ui.Root());
+  for (const GameObject* each : {go, copy}) {
+    const std::string name = each == go ? "original" : "clone";
+    EXPECT_NE(each->GetComponent<Image>(), nullptr) << name;
+    EXPECT_EQ(each->GetComponent<Image>(), ByCast<Image>(each)) << name;
+    EXPECT_EQ(each->GetComponent<Text>(), ByCast<Text>(each)) << name;
+    EXPECT_EQ(each->GetComponent<UI::Graphic>(), ByCast<UI::Graphic>(each)) << name;
+    EXPECT_EQ(each->GetComponent<RectMask2D>(), ByCast<RectMask2D>(each)) << name;
+    EXPECT_NE(each->GetComponent<RectMask2D>(), nullptr) << name;
+    EXPECT_EQ(each->GetComponent<Canvas>(), nullptr) << name;
+    EXPECT_EQ(each->GetComponentInParent<Canvas>(), ui.canvas) << name;
+  }
+  EXPECT_EQ(go->GetComponent<Image>(), image);
+  EXPECT_EQ(go->GetComponent<UI::Graphic>(), text) << "the first graphic";
+  EXPECT_EQ(text->canvas(), ui.canvas);
 }
 
 // A screen with one public operation, as scenes bind buttons to them.

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/gfx/Backend.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CachedPicture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
@@ -187,6 +190,80 @@ TEST(UiPicture, AMaskedViewportClipsItsContent) {
   EXPECT_GT(inside.r, 0.9f);
   EXPECT_LT(inside.g, 0.1f);
   EXPECT_LT(above.r, 0.1f) << "the list does not show outside its viewport";
+}
+
+// A button (body, badge sticking out, label) over a backdrop, turned by `degrees`; with a cached
+// picture or without. Answers the frame.
+struct TurnedButton {
+  HeadlessUi ui;
+  Transform* button = nullptr;
+  Text* label = nullptr;
+  UI::CachedPicture* picture = nullptr;
+
+  explicit TurnedButton(bool cached) {
+    Transform* root = ui.canvas->transform;
+    ui.Element("Backdrop", root, {.5f, .5f}, {0, 0}, {540, 960})
+        ->AddComponent<UI::Image>()
+        ->SetSprite(ui.Art("UI/Background"));
+    button = ui.Picture("Button", root, "Button/Green", {0, -200}, {180, 120})->transform;
+    ui.Picture("Badge", button, "UI/Circle", {80, 50}, {50, 50})->SetColor(Color::Hex(0xE04040));
+    label = ui.Label("Label", button, "Shuffle", {150, 50}, 34);
+    if (cached) picture = button->gameObject->AddComponent<UI::CachedPicture>();
+  }
+  Image Frame(float degrees) {
+    button->SetLocalRotationZ(degrees);
+    ui.harness.Step();
+    return ui.harness.backend()->Renderer().ReadPixels();
+  }
+};
+
+// Pixels of two frames that differ by more than `step` (of 255) in a channel.
+int Differing(const Image& a, const Image& b, int step) {
+  int count = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      if (std::abs(static_cast<int>(a.pixels[i] >> shift & 0xFF) - static_cast<int>(b.pixels[i] >> shift & 0xFF)) >
+          step) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
+}
+
+// A turned button is one picture of its layers, drawn once and turned frame after frame: at rest
+// it is the very frame of its layers, turned it covers what its layers cover, and a change of what
+// it shows draws the picture again.
+TEST(UiPicture, ATurnedButtonIsOnePictureOfItsLayers) {
+  const float turns[] = {0, 12, -25, 40, 0};
+  std::vector<Image> layered;
+  {
+    TurnedButton plain(false);
+    for (float degrees : turns) layered.push_back(plain.Frame(degrees));
+  }
+  TurnedButton cached(true);
+  for (size_t i = 0; i < std::size(turns); ++i) {
+    const Image frame = cached.Frame(turns[i]);
+    if (turns[i] == 0) {
+      EXPECT_EQ(Differing(frame, layered[i], 0), 0) << "at rest the layers themselves";
+      continue;
+    }
+    EXPECT_TRUE(cached.picture->HasPicture()) << turns[i];
+    // Turned: the same button, its label turned with it (the layers keep labels upright), so the
+    // pixels round the label and a few at the edges differ, not the button.
+    EXPECT_LT(Differing(frame, layered[i], 48), 2500) << turns[i];
+    EXPECT_GT(Differing(frame, layered[0], 48), 3000) << turns[i] << ": it has turned";
+  }
+  EXPECT_FALSE(cached.picture->HasPicture()) << "at rest the picture is let go";
+  EXPECT_EQ(cached.picture->Builds(), 1) << "one picture for the whole turn";
+
+  cached.Frame(10);
+  cached.Frame(20);
+  EXPECT_EQ(cached.picture->Builds(), 2) << "a new turn draws a new one";
+  cached.label->SetText("Hint");
+  cached.Frame(20);
+  EXPECT_EQ(cached.picture->Builds(), 3) << "a change under it draws it again";
 }
 
 }  // namespace
