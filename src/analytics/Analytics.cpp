@@ -1,6 +1,7 @@
 // Every report is wrapped: the services are outside code, and nothing they throw may stop a level.
 #include "analytics/Analytics.h"
 
+#include <atomic>
 #include <memory>
 
 #include "core/DataDir.h"
@@ -33,14 +34,19 @@ void EnsureServices() {
   if (s.engine == nullptr) s.engine = s.localEngine.get();
 }
 
+// True from a failed report until one goes through: a service that stays down (the stand-in on a
+// full disk fails every event) is said once, not once an event.
+std::atomic<bool> failing{false};
+
 template <class F>
 void Guarded(F&& report) {
   try {
     EnsureServices();
     report(Current());
+    failing = false;
   } catch (...) {
     // Reporting is best effort and the services resend on their own: the event is dropped.
-    Debug::LogWarning("Analytics: a service failed while reporting; the event is dropped");
+    if (!failing.exchange(true)) Debug::LogWarning("Analytics: a service failed while reporting; the event is dropped");
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "analytics/Analytics.h"
 #include "core/Clock.h"
+#include "core/Debug.h"
 
 namespace {
 
@@ -77,6 +78,38 @@ TEST(AnalyticsTest, FailingServicesNeverReachTheGame) {
   fs::create_directories(dir.path / "missing-folder");
   Analytics::Flush();  // the buffered line goes out once the file can be written
   EXPECT_EQ(Lines(log->File()).size(), 1u);
+  Analytics::SetServices(nullptr, nullptr);
+}
+
+TEST(AnalyticsTest, AFileThatStaysUnwritableIsSaidOnceAndKeepsOnlyTheNewestLines) {
+  // A full disk fails every event from the first full batch on: one warning for the whole stretch,
+  // a buffer that stops growing, and the newest lines written once the file can be written again.
+  TempFolder dir;
+  auto log = std::make_shared<JsonlEventLog>(dir.path / "missing-folder" / "analytics.jsonl");
+  JsonlAnalyticsService sdk("analytics", log);
+  Analytics::SetServices(&sdk, &sdk);
+  const size_t sent = 3 * JsonlEventLog::MaxPending;
+  {
+    ScopedLogCapture capture;
+    for (size_t i = 0; i < sent; ++i) Analytics::LogEvent("boosters", {{"n", static_cast<int32_t>(i)}});
+    Analytics::Flush();
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+  }
+  fs::create_directories(dir.path / "missing-folder");
+  Analytics::Flush();
+  const auto lines = Lines(log->File());
+  ASSERT_LE(lines.size(), JsonlEventLog::MaxPending);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("\"n\":" + std::to_string(sent - 1) + "}"), std::string::npos) << lines.back();
+
+  // Recovered, a later failure is said again.
+  fs::remove_all(dir.path / "missing-folder");
+  {
+    ScopedLogCapture capture;
+    Analytics::LogEvent("boosters", {{"n", 0}});
+    Analytics::Flush();
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+  }
   Analytics::SetServices(nullptr, nullptr);
 }
 

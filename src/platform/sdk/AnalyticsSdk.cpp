@@ -21,6 +21,7 @@ void JsonlEventLog::Append(std::string line) {
   bool full = false;
   {
     std::lock_guard guard(lock);
+    if (pending.size() >= MaxPending) pending.erase(pending.begin(), pending.begin() + BatchSize);
     pending.push_back(std::move(line));
     full = pending.size() >= BatchSize;
   }

@@ -32,7 +32,8 @@ class IAnalyticsService {
 
 // The local stand-in's file: JSON lines buffered and appended on Flush (and when the buffer grows
 // past a batch, as a real SDK batches). A file that cannot be written throws from the write; the
-// lines stay buffered for the next try. Both stand-in services share one log, so the file keeps
+// lines stay buffered for the next try, the newest MaxPending of them, so a disk that stays full
+// costs a bounded buffer however long the game plays on. Both stand-in services share one log, so the file keeps
 // the order in which the game sent its events.
 class JsonlEventLog {
  public:
@@ -45,7 +46,8 @@ class JsonlEventLog {
   void WriteOut();                // throws std::runtime_error when the file cannot be written
 
   const std::filesystem::path& File() const { return file; }
-  static constexpr size_t BatchSize = 32;  // buffered lines that trigger a write on their own
+  static constexpr size_t BatchSize = 32;     // buffered lines that trigger a write on their own
+  static constexpr size_t MaxPending = 4096;  // lines kept while the file cannot be written; older ones go
 
  private:
   std::filesystem::path file;
