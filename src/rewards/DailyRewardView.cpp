@@ -1,11 +1,14 @@
 // The calendar list and its rows.
 #include "rewards/DailyRewardView.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/DailyRewards.h"
@@ -48,7 +51,15 @@ void DailyRewardView::Update() {
   if (calendar == nullptr) return;
   // Whole seconds: a player reads a countdown, not seven digits of a fraction ticking by.
   const TimeSpan left = calendar->TimeOffset();
-  label->SetText(TimeSpanText(TimeSpan{left.ticks - left.ticks % TimeSpan::TicksPerSecond}));
+  const int64_t part = left.ticks % TimeSpan::TicksPerSecond;
+  label->SetText(TimeSpanText(TimeSpan{left.ticks - part}));
+  // The loop sleeps while nothing moves: the countdown asks for the frame in which it next
+  // shows another second (a millisecond past it, so that frame sees it changed).
+  constexpr double Late = 0.001;
+  // Shown truncated toward zero: above zero it steps when the part goes, below when it fills up.
+  const int64_t ticksToStep = left.ticks > 0 ? std::max<int64_t>(part, 1) : part + TimeSpan::TicksPerSecond;
+  if (Engine* engine = Engine::CurrentOrNull())
+    engine->WakeAt(Time::unscaledTime + static_cast<double>(ticksToStep) / TimeSpan::TicksPerSecond + Late);
 }
 
 void DailyRewardItem::UpdateUI(View* owner, const Payload& data) {

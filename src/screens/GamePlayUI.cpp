@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -86,12 +87,27 @@ void GamePlayUI::TimeChanged(const Payload& data) {
     label->SetColor(hurry ? HurryInk : CalmInk);
     shownSeconds = whole;
   }
+  WakeForNextSecond(*share * GameData::TimeMax, whole);
   // One beat a second, driven by the clock itself: a clock that stops (a screen is up) stands still.
   if (RectTransform* face = clock.Get()) {
     const float beat = hurry && left > 0 ? std::abs(std::sin(left * std::numbers::pi_v<float>)) : 0;
     const float scale = 1 + PulseScale * beat * beat;
     if (face->LocalScale().x != scale) face->SetLocalScale({scale, scale, 1});
   }
+}
+
+// The loop sleeps between the clock's visible steps: the digits ask for the frame just past the
+// moment they next change. The clock runs on game time; one that stops meanwhile (a screen
+// opened) costs that one frame.
+void GamePlayUI::WakeForNextSecond(float left, int shown) {
+  if (shown <= 0) return;
+  // The label reads the time left in thousandths, rounded: it shows shown - 1 once fewer than
+  // shown - 1 + 0.0005 seconds are left. A millisecond past that, so the frame sees it changed.
+  constexpr double Late = 0.001;
+  const double gameSeconds = static_cast<double>(left) - (shown - 1 + 0.0005) + Late;
+  const double realSeconds = Time::RealSecondsUntil(Time::time + std::max(gameSeconds, 0.0));
+  if (Engine* engine = Engine::CurrentOrNull(); engine != nullptr && std::isfinite(realSeconds))
+    engine->WakeAt(Time::unscaledTime + realSeconds);
 }
 
 void GamePlayUI::SetCleared(const Payload& data) {

@@ -54,5 +54,6 @@ class GamePlayUI final : public Component {
   void OnDisable() override;
 
  private:
-  int shownSeconds = -1;  // the number on the bar, to redraw only when it changes
+  void WakeForNextSecond(float left, int shown);  // left: seconds on the clock; shown: the digits
+  int shownSeconds = -1;                          // the number on the bar, to redraw only when it changes
 };

@@ -1,13 +1,18 @@
 // The store's trouble reaches the player through a listener installed here, above the store.
 #include "screens/StoreNotice.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "screen_stack/StackUI.h"
 #include "screens/NotificationPopup.h"
 
 void StoreNotice::OnEnable() {
   listening = Handle<StoreNotice>(this);
-  PlayerPrefs::SetTroubleListener([this] { pending = true; });
+  PlayerPrefs::SetTroubleListener([this] {
+    pending = true;
+    // Told in a frame after this one's Update may have run: the loop must not sleep before it.
+    if (Engine* engine = Engine::CurrentOrNull()) engine->RequestFrame();
+  });
 }
 
 void StoreNotice::OnDisable() {

@@ -58,7 +58,11 @@ Engine& Engine::Current() {
 void Engine::Step(double realDeltaSeconds) {
   if (realDeltaSeconds < 0) realDeltaSeconds = 0;
   Time::unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
-  const double scaled = std::min(realDeltaSeconds, static_cast<double>(Time::maximumDeltaTime)) * Time::timeScale;
+  // A sleep the engine allowed is no stall: the frame after it gets the whole time slept, so a
+  // clock that woke the loop for its next step loses nothing. Time past that is a stall (a
+  // dragged window, a stopped process) and is capped as in any frame.
+  const double cap = static_cast<double>(Time::maximumDeltaTime) + sleepAllowed;
+  const double scaled = std::min(realDeltaSeconds, cap) * Time::timeScale;
   Time::deltaTime = static_cast<float>(scaled);
   ++Time::frameCount;
   Time::time += scaled;
@@ -82,6 +86,10 @@ void Engine::Step(double realDeltaSeconds) {
   scenes.ApplyPending();
   stepping = false;
   if (quitRequested) SendQuit();
+  // A sleep until input has no length to allow: the frame after it is capped as usual, and no
+  // time-driven state depends on it, or it would have set a deadline.
+  const double idle = IdleSeconds();
+  sleepAllowed = idle < UntilInput ? idle : 0;
 }
 
 void Engine::RequestQuit() {
@@ -113,7 +121,7 @@ const char* Engine::PendingWork() const {
   // A change made after this frame's draw (an end-of-frame routine, a delayed destroy) is shown
   // by the next frame, not after a sleep.
   if (visualDirty) return "the picture changed";
-  if (presenter.QuietFrames() < QuietFramesBeforeIdle) return "a recent frame drew";
+  if (presenter.FrameRequested()) return "a frame was asked for";
   if (graph.StartsPending()) return "components wait to start";
   if (scenes.Pending()) return "a scene is loading";
   if (presenter.DrawersOn()) return "an immediate-mode interface is on";
@@ -125,7 +133,7 @@ const char* Engine::PendingWork() const {
 
 double Engine::IdleSeconds() const {
   if (PendingWork() != nullptr) return 0;
-  double idle = presenter.SecondsToNextWake(MaxIdleSeconds);
+  double idle = presenter.SecondsToNextWake(UntilInput);
   idle = routines.SecondsToNextWake(idle);
   idle = graph.SecondsToNextDestroy(idle);
   return std::max(0.0, idle);

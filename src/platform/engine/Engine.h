@@ -2,7 +2,8 @@
 // the frame presenter, scene loading). One Engine exists at a time (the app or a test makes it).
 //
 // One frame (Engine::Step), in this order:
-//   1. time       Time::* advance (scaled time capped at Time::maximumDeltaTime)
+//   1. time       Time::* advance (scaled time capped at Time::maximumDeltaTime past the sleep
+//                 the last frame allowed)
 //   2. input      the back-end's events are pumped; queued pointer events become this frame's
 //                 touches and mouse state; then the UI's pointer pass (EngineHooks::pointerPhase)
 //                 finds what each pointer is over and sends UI pointer down/up/click/drag
@@ -23,9 +24,11 @@
 //  12. quit       in the frame a quit was first asked for, every enabled component gets
 //                 OnApplicationQuit (the game stores what it must keep); the app's loop ends.
 // After a frame, IdleSeconds() tells the loop how long it may wait for an OS event before the
-// next frame is needed: 0 while anything moves (a draw, a tween, a routine waiting for a frame
-// or a condition, a finger down, queued work), else the time to the next timed wake-up (a
-// routine's or a delayed destroy's seconds, a WakeAt request), at most MaxIdleSeconds.
+// next frame is needed: 0 while anything moves (a picture changed after the draw, a tween, a
+// routine waiting for a frame or a condition, a finger down, queued work, a RequestFrame), else
+// the time to the next timed wake-up (a routine's or a delayed destroy's seconds, a WakeAt
+// request), or UntilInput when nothing waits for time. A frame that drew is not followed by
+// more: whatever it started says so above. The frame after a sleep gets the whole time slept.
 // Awake and OnEnable are not frame phases: they run at once when an object becomes active
 // (creation, AddComponent, SetActive(true), Instantiate under an active parent).
 #pragma once
@@ -92,12 +95,16 @@ class Engine {
   // Asks for a frame at (or soon after) this real time (Time::unscaledTime): a picture that
   // changes with time, such as a bar that crosses its next pixel, says when it next needs one.
   void WakeAt(double unscaledTime) { presenter.WakeAt(unscaledTime); }
-  // The longest sleep: components whose Update changes the picture without asking for a wake
-  // are still seen within this time. Below Time::maximumDeltaTime, so a sleep loses no game time.
+  // Asks for the next frame right after this one: state set now that an Update reads in the
+  // next frame (a flag raised after its reader ran), which nothing else would wake the loop for.
+  void RequestFrame() { presenter.RequestFrame(); }
+  // What IdleSeconds answers when nothing waits for time: the loop sleeps until an event. A day,
+  // not infinity, so that every timer a back-end turns it into (milliseconds in an int, a
+  // browser's timeout) takes it as it is.
+  static constexpr double UntilInput = 86400;
+  // The window benchmark's probe of a bare back-end (no engine) sleeps at most this long between
+  // its pumps; the engine's own sleeps are not capped.
   static constexpr double MaxIdleSeconds = 0.25;
-  // Frames in a row that drew nothing, needed before the loop sleeps: the frame after a change
-  // may still start something.
-  static constexpr int QuietFramesBeforeIdle = 2;
   // Addresses opened while no back-end was attached (for tests).
   void RecordOpenedUrl(std::string url) { openedUrls.push_back(std::move(url)); }
   const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
@@ -153,9 +160,10 @@ class Engine {
   int screenWidth = 540;   // pixels
   int screenHeight = 960;  // pixels
   bool quitRequested = false;
-  bool quitSent = false;  // OnApplicationQuit went out
-  bool stepping = false;  // inside Step
-  double lastTick = -1;   // back-end clock at the previous Tick, seconds; negative before the first
+  bool quitSent = false;    // OnApplicationQuit went out
+  bool stepping = false;    // inside Step
+  double lastTick = -1;     // back-end clock at the previous Tick, seconds; negative before the first
+  double sleepAllowed = 0;  // IdleSeconds at the end of the last frame while a deadline was set, else 0
   std::vector<std::string> openedUrls;
   IBackend* backend = nullptr;
 

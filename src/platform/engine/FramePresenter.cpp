@@ -16,14 +16,20 @@
 #include "platform/gfx/Renderer.h"
 
 void FramePresenter::Present() {
-  const int drawsBefore = drawCount;
   Draw();
-  quietFrames = drawCount == drawsBefore ? quietFrames + 1 : 0;
   if (wakeAt >= 0 && wakeAt <= Time::unscaledTime + kTimeEpsilon) wakeAt = -1;
 }
 
+void FramePresenter::RequestFrame() { frameWanted = Time::frameCount + 1; }
+
+// A request from the frame now running (or one between frames) is met once the next one begins.
+bool FramePresenter::FrameRequested() const { return frameWanted > Time::frameCount; }
+
 void FramePresenter::WakeAt(double unscaledTime) {
-  if (wakeAt < 0 || unscaledTime < wakeAt) wakeAt = unscaledTime;
+  // A request whose time has come is this frame's; one made now for later replaces it, or the
+  // draw phase would forget both.
+  const bool due = wakeAt >= 0 && wakeAt <= Time::unscaledTime + kTimeEpsilon;
+  if (wakeAt < 0 || due || unscaledTime < wakeAt) wakeAt = unscaledTime;
 }
 
 double FramePresenter::SecondsToNextWake(double limit) const {

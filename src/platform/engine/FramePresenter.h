@@ -2,6 +2,7 @@
 // immediate-mode drawers), screenshots of a drawn frame, and the drawing side of idling.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ class FramePresenter final {
   IRenderer* GetRenderer() const { return renderer; }
 
   // The draw phase: draws when something visible changed since the last draw (or a capture is
-  // due), then writes the requested captures; counts the frames in a row that drew nothing.
+  // due), then writes the requested captures; forgets a wake-up whose time has come.
   void Present();
   int DrawCount() const { return drawCount; }  // frames actually drawn so far
   // Saves the next drawn frame as a PNG right after it is drawn.
@@ -34,8 +35,10 @@ class FramePresenter final {
 
   // Asks for a frame at (or soon after) this real time (Time::unscaledTime).
   void WakeAt(double unscaledTime);
-  // Frames in a row that drew nothing, up to now.
-  int QuietFrames() const { return quietFrames; }
+  // Asks for the frame after this one (see Engine::RequestFrame).
+  void RequestFrame();
+  // A frame was asked for and has not begun yet.
+  bool FrameRequested() const;
   // Real seconds until the earliest wake-up asked for, at most limit.
   double SecondsToNextWake(double limit) const;
 
@@ -51,7 +54,7 @@ class FramePresenter final {
   Engine& engine;  // for the screen size and the back-end that saves captures
   IRenderer* renderer = nullptr;
   int drawCount = 0;
-  int quietFrames = 0;                     // frames in a row that drew nothing
+  int64_t frameWanted = 0;                 // Time::frameCount of a frame asked for; 0 for none
   double wakeAt = -1;                      // earliest requested wake-up, real time; negative for none
   int drawSerial = 0;                      // last serial handed to a sprite renderer
   std::vector<std::string> captures;       // PNG paths to write after this frame's draw

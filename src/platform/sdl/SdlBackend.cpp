@@ -3,6 +3,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -419,7 +420,9 @@ void SdlBackend::WaitForNextFrame(int targetFrameRate, double idleSeconds) {
   // Nothing moves: sleep in the OS until an event (a touch, the window, Wake) or the engine's
   // next timed wake-up, instead of waking every frame. A pointer injected meanwhile is an event.
   if (idleSeconds * targetFrameRate > 1 && injected.empty()) {
-    const int ms = static_cast<int>(idleSeconds * 1000.0);
+    // Rounded up: a wait that ends before the wake-up's time gives a frame that finds nothing
+    // due yet, and another one a frame later. A day at most, so the milliseconds fit an int.
+    const int ms = static_cast<int>(std::ceil(std::min(idleSeconds, 86400.0) * 1000.0));
     if (SDL_WaitEventTimeout(nullptr, ms) == 0) SDL_ClearError();  // a timeout is no error
     nextFrame = Clock::now();
     return;

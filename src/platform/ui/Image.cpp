@@ -57,17 +57,18 @@ void Image::SetFillAmount(float value) {
   const float previous = fill;
   fill = value;
   fillSetAt = now;
-  if (fillWidth <= 0 || FillColumns(value) != fillColumns || (value >= 1) != (previous >= 1)) {
-    MarkDirty();
-    return;
-  }
-  // The same pixels. A steady change (one set per frame) tells when the next pixel is due; a
-  // change after a long gap (the clock resumed) says nothing of its rate, and the frames that
-  // follow measure it again.
+  if (fillWidth <= 0 || FillColumns(value) != fillColumns || (value >= 1) != (previous >= 1)) MarkDirty();
+  if (fillWidth <= 0 || value >= 1) return;
+  // A steady change tells when the next pixel is due, whether or not this one moved a pixel
+  // (frames that come only when asked for move one each); a change after a long gap (the clock
+  // resumed) says nothing of its rate, and the frames that follow measure it again. A running
+  // clock's frames are at most a second apart (its digits step each second), so a longer gap is
+  // one in which it stood still.
+  constexpr double SteadyGap = 1.5;  // seconds
   Engine* engine = Engine::CurrentOrNull();
-  if (engine == nullptr || since <= 0 || since > 2 * Engine::MaxIdleSeconds) return;
+  if (engine == nullptr || since <= 0 || since > SteadyGap) return;
   const double rate = (value - previous) / since;  // share per real second
-  const double edge = (fillColumns + (rate > 0 ? 0.5 : -0.5)) / static_cast<double>(fillWidth);
+  const double edge = (FillColumns(value) + (rate > 0 ? 0.5 : -0.5)) / static_cast<double>(fillWidth);
   const double seconds = (edge - value) / rate;
   constexpr double Late = 0.001;  // just past the crossing, so the wake-up frame sees it crossed
   if (seconds > 0) engine->WakeAt(now + seconds + Late);

@@ -1,5 +1,6 @@
-// When the loop may sleep: a settled scene waits up to the longest sleep, anything that moves
-// keeps frames coming, and timed waits and wake-up requests shorten the sleep to their time.
+// When the loop may sleep: a settled scene waits for input, anything that moves keeps frames
+// coming, timed waits and wake-up requests set the sleep to their time, and the frame after a
+// sleep gets the time slept.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -40,8 +41,9 @@ class IdleTest : public ::testing::Test {
   Host* host = nullptr;
 };
 
-TEST_F(IdleTest, ASettledSceneSleepsAndAChangeWakesItForTwoQuietFrames) {
-  EXPECT_DOUBLE_EQ(Idle(), Engine::MaxIdleSeconds);
+TEST_F(IdleTest, ASettledSceneSleepsUntilInputAndADrawIsNotFollowedByMoreFrames) {
+  EXPECT_DOUBLE_EQ(Idle(), Engine::UntilInput);
+  EXPECT_EQ(h.engine().AwakeReason(), "");
   const int draws = h.engine().DrawCount();
   h.Step();
   EXPECT_EQ(h.engine().DrawCount(), draws) << "a settled frame draws nothing";
@@ -49,21 +51,85 @@ TEST_F(IdleTest, ASettledSceneSleepsAndAChangeWakesItForTwoQuietFrames) {
   Engine::visualDirty = true;  // something changed the picture
   h.Step();
   EXPECT_EQ(h.engine().DrawCount(), draws + 1);
-  EXPECT_EQ(Idle(), 0) << "the frame after a draw may start something";
-  h.Step();
-  EXPECT_EQ(Idle(), 0);
-  h.Step();
-  EXPECT_DOUBLE_EQ(Idle(), Engine::MaxIdleSeconds);
+  EXPECT_DOUBLE_EQ(Idle(), Engine::UntilInput) << "the frame that drew is the last one";
 
-  // A change after the draw of a quiet frame (a delayed destroy runs at the frame's end) is drawn
-  // by the next frame, not after a sleep.
+  // A change after the draw (a delayed destroy runs at the frame's end) is drawn by the next
+  // frame, not after a sleep.
   const Handle<GameObject> doomed(GameObject::Create("doomed"));
-  h.Step(3);
+  h.Step();
   Object::Destroy(doomed.Get(), 0.1f);
   while (doomed.Get() != nullptr) h.Step();
   EXPECT_EQ(Idle(), 0);
-  h.Step(3);
-  EXPECT_DOUBLE_EQ(Idle(), Engine::MaxIdleSeconds);
+  h.Step();
+  EXPECT_DOUBLE_EQ(Idle(), Engine::UntilInput);
+}
+
+// A flag raised after its reader's Update ran is read in the next frame, which it asks for.
+struct LateReader : Component {
+  bool raised = false;
+  int seen = 0;
+  void Update() override {
+    if (raised) ++seen;
+    raised = false;
+  }
+};
+struct LateRaiser : Component {
+  LateReader* reader = nullptr;
+  bool raise = false;
+  void Update() override {
+    if (!raise) return;
+    raise = false;
+    reader->raised = true;
+    Engine::Current().RequestFrame();
+  }
+};
+
+TEST_F(IdleTest, AFrameAskedForComesNextAndThenTheLoopSleeps) {
+  auto* reader = GameObject::Create("reader")->AddComponent<LateReader>();
+  auto* raiser = GameObject::Create("raiser")->AddComponent<LateRaiser>();
+  raiser->reader = reader;
+  h.Step(2);
+  ASSERT_DOUBLE_EQ(Idle(), Engine::UntilInput);
+  raiser->raise = true;
+  h.Step();
+  EXPECT_EQ(Idle(), 0);
+  EXPECT_EQ(h.engine().AwakeReason(), "a frame was asked for");
+  h.Step();
+  EXPECT_EQ(reader->seen, 1);
+  EXPECT_DOUBLE_EQ(Idle(), Engine::UntilInput);
+  // Asked for between frames (a test, the loop), it is the next frame too.
+  h.engine().RequestFrame();
+  EXPECT_EQ(Idle(), 0);
+  h.Step();
+  EXPECT_DOUBLE_EQ(Idle(), Engine::UntilInput);
+}
+
+TEST_F(IdleTest, TheFrameAfterASleepGetsTheTimeSleptAndAStallIsCapped) {
+  // what                                 wake request ahead (none: -1)  real seconds  game seconds
+  struct Case {
+    const char* what;
+    double wakeIn;  // a wake request this far ahead; negative: none (sleep until input)
+    double real;
+    double expected;
+  };
+  const double cap = Time::maximumDeltaTime;
+  const Case cases[] = {
+      {"woken by its deadline", 0.9, 0.9, 0.9},
+      {"woken early by an event", 0.9, 0.2, 0.2},
+      {"stalled past its deadline", 0.9, 5, 0.9 + cap},
+      {"woken by input after a sleep with no deadline", -1, 5, cap},
+      {"a short frame", -1, 0.02, 0.02},
+  };
+  for (const Case& c : cases) {
+    h.StepOnce(1);  // past the last case's wake request
+    h.Step(2);
+    ASSERT_DOUBLE_EQ(Idle(), Engine::UntilInput);
+    // Asked for before the frame after which the loop sleeps, so that far ahead of that frame.
+    if (c.wakeIn >= 0) h.engine().WakeAt(Time::unscaledTime + h.frameSeconds + c.wakeIn);
+    h.Step();  // the frame after which the loop sleeps
+    h.StepOnce(c.real);
+    EXPECT_NEAR(Time::deltaTime, c.expected, 2e-6) << c.what;
+  }
 }
 
 TEST_F(IdleTest, TweensRoutinesAndFingersKeepFramesComing) {
@@ -74,14 +140,14 @@ TEST_F(IdleTest, TweensRoutinesAndFingersKeepFramesComing) {
   h.StepSeconds(0.6);
   h.Step(2);
   EXPECT_FLOAT_EQ(value, 1);
-  EXPECT_DOUBLE_EQ(Idle(), Engine::MaxIdleSeconds) << "and once it ends the loop sleeps";
+  EXPECT_DOUBLE_EQ(Idle(), Engine::UntilInput) << "and once it ends the loop sleeps";
 
   Coroutine waiting = host->StartCoroutine(WaitForever());
   h.Step(3);
   EXPECT_EQ(Idle(), 0) << "a condition is checked every frame";
   host->StopCoroutine(waiting);
   h.Step(2);
-  EXPECT_DOUBLE_EQ(Idle(), Engine::MaxIdleSeconds);
+  EXPECT_DOUBLE_EQ(Idle(), Engine::UntilInput);
 
   // A sleeping condition keeps nothing awake, is looked at in every frame that runs, and its
   // routine goes on in the first frame in which it holds.
@@ -92,7 +158,7 @@ TEST_F(IdleTest, TweensRoutinesAndFingersKeepFramesComing) {
     done = true;
   }(open, resumed));
   h.Step(3);
-  EXPECT_DOUBLE_EQ(Idle(), Engine::MaxIdleSeconds) << "the loop may sleep while the condition waits";
+  EXPECT_DOUBLE_EQ(Idle(), Engine::UntilInput) << "the loop may sleep while the condition waits";
   EXPECT_EQ(h.engine().AwakeReason(), "");
   open = false;
   EXPECT_FALSE(resumed);
@@ -104,7 +170,7 @@ TEST_F(IdleTest, TweensRoutinesAndFingersKeepFramesComing) {
   EXPECT_EQ(Idle(), 0) << "a finger is down";
   h.Release({100, 100});
   h.Step(3);
-  EXPECT_DOUBLE_EQ(Idle(), Engine::MaxIdleSeconds);
+  EXPECT_DOUBLE_EQ(Idle(), Engine::UntilInput);
 }
 
 TEST_F(IdleTest, TimedWaitsAndWakeRequestsShortenTheSleep) {
@@ -127,12 +193,11 @@ TEST_F(IdleTest, TimedWaitsAndWakeRequestsShortenTheSleep) {
          Time::timeScale = 0;
          t.host->StartCoroutine(WaitSeconds(0.05f));
        },
-       Engine::MaxIdleSeconds},
+       Engine::UntilInput},
       {"real seconds", [](IdleTest& t) { t.host->StartCoroutine(WaitRealSeconds(0.12f)); }, 0.12},
       {"a delayed destroy", [](IdleTest&) { Object::Destroy(GameObject::Create("doomed"), 0.2f); }, 0.2},
       {"a wake request", [](IdleTest& t) { t.h.engine().WakeAt(Time::unscaledTime + 0.07); }, 0.07},
-      {"a wake request past the longest sleep", [](IdleTest& t) { t.h.engine().WakeAt(Time::unscaledTime + 5); },
-       Engine::MaxIdleSeconds},
+      {"a wake request far ahead", [](IdleTest& t) { t.h.engine().WakeAt(Time::unscaledTime + 50); }, 50},
   };
   for (const Case& c : cases) {
     Time::timeScale = 1;
@@ -140,14 +205,14 @@ TEST_F(IdleTest, TimedWaitsAndWakeRequestsShortenTheSleep) {
     c.start(*this);
     const double startedAt = Time::unscaledTime;
     h.Step(3);
-    const double passed = (Time::unscaledTime - startedAt) * (c.expected < Engine::MaxIdleSeconds ? 1 : 0);
+    const double passed = c.expected < Engine::UntilInput ? Time::unscaledTime - startedAt : 0;
     EXPECT_NEAR(Idle(), c.expected - passed, 1e-4) << c.what;
   }
   Time::timeScale = 1;
   h.engine().WakeAt(Time::unscaledTime + 0.05);
   h.StepSeconds(0.1);
   h.Step(2);
-  EXPECT_DOUBLE_EQ(Idle(), Engine::MaxIdleSeconds) << "a wake request is forgotten once its time has come";
+  EXPECT_DOUBLE_EQ(Idle(), Engine::UntilInput) << "a wake request is forgotten once its time has come";
 }
 
 std::atomic<int> wakes{0};

@@ -289,7 +289,7 @@ TEST(Image, AFillThatMovesNoPixelAsksForNoDrawingAndWakesTheLoopAtTheNextPixel) 
   const double edge = (std::lround(fill * 300) - 0.5) / 300;
   // Asked when the fill was set, in the frame before these three; a millisecond past the edge.
   const double due = (fill - edge) / 0.01 - 3.0 / 60 + 0.001;
-  EXPECT_NEAR(engine.IdleSeconds(), std::min(due, Engine::MaxIdleSeconds), 2e-3);
+  EXPECT_NEAR(engine.IdleSeconds(), due, 2e-3);
   EXPECT_GT(engine.IdleSeconds(), 0);
 }
 
