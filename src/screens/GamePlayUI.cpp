@@ -48,14 +48,14 @@ void GamePlayUI::Praised(const Payload& data) {
   const UI::Canvas* canvas = GetComponentInParent<UI::Canvas>();
   if (praise == nullptr || original == nullptr || camera == nullptr || canvas == nullptr) return;
   static constexpr const char* words[] = {Texts::PraiseOneStar, Texts::PraiseTwoStars, Texts::PraiseThreeStars};
-  const int level = std::clamp(praise->first, 0, 2);
+  const int strength = std::clamp(praise->first, 0, 2);
   // One word at a time, as one ribbon at a time.
   for (Transform* child : original->transform->parent()->Children())
     if (child->gameObject->name == PraiseName) Object::Destroy(child->gameObject);
   GameObject* word = Object::Instantiate(original, original->transform->parent());
   word->name = PraiseName;
   word->SetActive(true);
-  if (auto* label = word->GetComponentInChildren<UI::Text>()) label->SetText(words[level]);
+  if (auto* label = word->GetComponentInChildren<UI::Text>()) label->SetText(words[strength]);
   RectTransform* rect = word->transform->AsRect();
   const Vector3 screen = camera->WorldToScreenPoint(praise->second);
   const Vector2 at = canvas->ScreenToLocal(*rect->parent(), {screen.x, screen.y});

@@ -223,7 +223,8 @@ TEST(Audio, ClipsOfEveryFormatKeepTheirLength) {
   std::filesystem::create_directories(dir.Path() / "sounds");
   WriteWave(dir.Path() / "sounds" / "plain.wav", 44100, 1, 16, std::vector<uint8_t>(4410 * 2, 0x10), true);
   WriteWave(dir.Path() / "sounds" / "other.wav", 22050, 1, 8, std::vector<uint8_t>(2205, 0x90), false);
-  const std::string assets = AssetFolder();  // a copy: the folder is rewritten below
+  // A copy, not a reference: SetAssetFolder below rewrites the string AssetFolder() refers to.
+  const std::string assets = AssetFolder();  // NOLINT(performance-unnecessary-copy-initialization)
   SetAssetFolder(dir.Path().string());
   {
     SdlAudio audio(true);
