@@ -332,7 +332,7 @@ bool Autoplay::TapHint() {
 
 bool Autoplay::FollowTutorial() {
   if (framesInLevel <= 1) {
-    stepTwoThisLevel = Tutorial::RemoveBlock() && !Tutorial::RotationBlock();
+    stepTwoThisLevel = Tutorial::RotationStepDue();
     framesWaitingForTip = 0;
   }
   const bool stepOne = !Tutorial::RemoveBlock();

@@ -128,7 +128,7 @@ class Autoplay {
   bool questsShot = false;
   int framesOnRewards = 0;  // frames the reward step has waited
   bool stuck = false;
-  bool stepTwoThisLevel = false;  // the level began with the tutorial's first step done and its second not
+  bool stepTwoThisLevel = false;  // the level began with the tutorial's Hint step due on it
   int framesWaitingForTip = 0;
   int framesWithTip = 0;
   int tutorialSteps = 0;  // tutorial steps followed

@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
+#include "rewards/DailyRewardOpener.h"
 #include "screen_stack/StackUI.h"
 #include "screens/PrivacyStatement.h"
 
@@ -194,8 +195,12 @@ Routine SubGame::ReviveRoutine() {
 Routine SubGame::AnnounceBoard(int layers) {
   const float lastStart = Time::deltaTime * static_cast<float>(std::max(0, layers - 1) * ::GameLoader::FlyInFrameGap);
   co_await WaitForSeconds{lastStart + ::GameLoader::FlyInSeconds};
-  // The tip waits for any screen over the board (the calendar, the pause screen) to close.
-  co_await StackUI::UntilNoScreen();
+  // The tip waits for any screen over the board (the calendar, the pause screen) to close, and
+  // for the calendar about to open by itself: a tip shown now would flash and then be covered.
+  co_await SleepUntil{[] {
+    const StackUI* stack = StackUI::Instance();
+    return !DailyRewardOpener::AboutToOpen() && (stack == nullptr || stack->FrameCount() == 0);
+  }};
   EventDispatcher::Instance().Dispatch(EventKey::CLEAR_BOARD);
 }
 

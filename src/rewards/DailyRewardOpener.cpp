@@ -2,7 +2,6 @@
 // and never before a new player's first win.
 #include "rewards/DailyRewardOpener.h"
 
-#include "core/EventDispatcher.h"
 #include "persistence/IPlayerPrefs.h"
 #include "persistence/Settings.h"
 #include "rewards/DailyRewards.h"
@@ -16,29 +15,41 @@ bool DailyRewardOpener::Due() {
   return IPlayerPrefs::GetString(DAILY_REWARD_OPENED) != calendar->PeriodStart().ToRoundTripString();
 }
 
-void DailyRewardOpener::Start() { StartCoroutine(OpenWhenDue()); }
+void DailyRewardOpener::Start() {
+  instance = this;
+  // A start with the notice still to answer is a first start: that player's first minute is the
+  // board alone, so the calendar waits for the first win, and for the win screen to close.
+  returning = PrivacyStatement::Accepted();
+  StartCoroutine(OpenWhenDue());
+}
+
+void DailyRewardOpener::OnDestroy() {
+  if (instance.Get() == this) instance = {};
+}
+
+bool DailyRewardOpener::AboutToOpen() {
+  const DailyRewardOpener* opener = instance.Get();
+  if (opener == nullptr || opener->finished || !opener->isActiveAndEnabled()) return false;
+  return PrivacyStatement::Accepted() && Welcomed(opener->returning) && Due();
+}
 
 bool DailyRewardOpener::Welcomed(bool returning) { return returning || Zelto::Settings::LevelMax() > 0; }
 
 Routine DailyRewardOpener::OpenWhenDue() {
-  // A start with the notice still to answer is a first start: that player's first minute is the
-  // board alone, so the calendar waits for the first win, and for the win screen to close.
-  const bool returning = PrivacyStatement::Accepted();
   // The notice is accepted by a tap: looked at in the frames that follow it, the loop sleeping
   // while the notice is read.
   co_await SleepUntil{[] { return PrivacyStatement::Accepted(); }};
   if (!Welcomed(returning)) {
-    co_await SleepUntil{[returning] { return Welcomed(returning); }};
+    co_await SleepUntil{[this] { return Welcomed(returning); }};
     co_await StackUI::UntilNoScreen();
   }
   co_await WaitForSecondsRealtime{Delay};
+  // Whatever happens next, the opener has had its turn: a board held back for it waits no
+  // more for it, only for the calendar while it is open.
+  finished = true;
   StackUI* stack = StackUI::Instance();
   if (stack == nullptr || !Due()) co_return;
   const DailyRewards* calendar = DailyRewards::Instance();
   IPlayerPrefs::SetString(DAILY_REWARD_OPENED, calendar->PeriodStart().ToRoundTripString());
   stack->Show<DailyRewardUI>({}, false, true);
-  // The tutorial's tip of a new level may have come up just before the calendar covered it: once
-  // the calendar is gone, the board is announced again so the tip shows.
-  co_await StackUI::UntilNoScreen();
-  EventDispatcher::Instance().Dispatch(EventKey::CLEAR_BOARD);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 
 class DailyRewardOpener final : public Component {
  public:
@@ -20,10 +21,19 @@ class DailyRewardOpener final : public Component {
   // The player may be greeted by the calendar: a returning start (the notice was answered before
   // this run), or a level has been won.
   static bool Welcomed(bool returning);
+  // The scene's opener is about to put the calendar up by itself (the notice answered, the player
+  // welcomed, the calendar due, the opening not yet done): what would be shown on the board now
+  // would be covered in a moment, so it waits. False without an opener in the scene.
+  static bool AboutToOpen();
 
  protected:
   void Start() override;
+  void OnDestroy() override;
 
  private:
   Routine OpenWhenDue();
+  bool returning = false;  // the notice was answered before this run (read at Start)
+  bool finished = false;   // the opening routine has opened the calendar or given up
+
+  static inline Handle<DailyRewardOpener> instance;  // the scene's opener, set at Start
 };

@@ -1,12 +1,14 @@
 // Tutorial steps and the booster reminder. The steps are asked for by CLEAR_BOARD (the level
 // flow sends it once a board has flown in and nothing covers it) and finished by the take of a
-// tile (CLICK_REMOVE_BLOCK) and the press of Hint (CLICK_ROTATION_BLOCK).
+// tile (CLICK_REMOVE_BLOCK) and the press of Hint (CLICK_ROTATION_BLOCK). The Hint step waits for
+// the first level where a Hint pays.
 #include "screens/Tutorial.h"
 
 #include <algorithm>
 
 #include "core/Debug.h"
 #include "persistence/IPlayerPrefs.h"
+#include "persistence/Settings.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -43,6 +45,11 @@ void Tutorial::SetRemoveBlock(bool value) { IPlayerPrefs::SetBool(RemoveBlockKey
 bool Tutorial::RotationBlock() { return IPlayerPrefs::GetBool(RotationBlockKey); }
 void Tutorial::SetRotationBlock(bool value) { IPlayerPrefs::SetBool(RotationBlockKey, value); }
 
+bool Tutorial::RotationStepDue() {
+  // The stored level is an index from 0; the player counts from 1.
+  return RemoveBlock() && !RotationBlock() && Zelto::Settings::CurrentLevel() + 1 >= HintTipLevel;
+}
+
 std::vector<SquareView*> Tutorial::SquareViews() { return PlayLink::Current().SquareViews(); }
 
 SquareView* Tutorial::FirstTile() { return PlayLink::Current().FirstTile(); }
@@ -59,7 +66,8 @@ void Tutorial::OnDisable() {
   bus.RemoveListener(EventKey::CLEAR_BOARD, EventCallback::Of<&Tutorial::OnHandle>(this));
   bus.RemoveListener(EventKey::CLICK_REMOVE_BLOCK, EventCallback::Of<&Tutorial::OnRemove>(this));
   bus.RemoveListener(EventKey::CLICK_ROTATION_BLOCK, EventCallback::Of<&Tutorial::OnRotation>(this));
-  waitingToShow = false;  // its routine stopped with the component
+  waitingToShow = false;  // its routines stopped with the component
+  watchingCover = {};
 }
 
 bool Tutorial::BoardCovered() {
@@ -73,9 +81,22 @@ Routine Tutorial::ShowWhenUncovered() {
   OnHandle({});
 }
 
+Routine Tutorial::HideWhileCovered() {
+  co_await SleepUntil{[] {
+    const Tooltip* tip = Tooltip::Instance();
+    return tip == nullptr || !tip->Visible() || BoardCovered();
+  }};
+  watchingCover = {};
+  const Tooltip* tip = Tooltip::Instance();
+  if (tip == nullptr || !tip->Visible()) co_return;
+  ClearTip();
+  // The same step is asked for again once the board is back in view.
+  OnHandle({});
+}
+
 void Tutorial::OnHandle(const Payload&) {
   const bool removeDone = RemoveBlock();
-  if (removeDone && RotationBlock()) return;
+  if (removeDone && !RotationStepDue()) return;
   // A tip under the notice would spend its time unseen (and the first one is the lesson).
   if (BoardCovered()) {
     if (!waitingToShow) StartCoroutine(ShowWhenUncovered());
@@ -94,11 +115,12 @@ void Tutorial::OnHandle(const Payload&) {
     const Transform* button = rotationButton.Get();
     if (button == nullptr) return;
     tip->Show(RotationBlockText, BoardPointOf(*button), ShowSeconds, {}, trayTop ? trayTop() : Tooltip::NoFloor);
-    return;
+  } else {
+    const std::optional<Vector3> tile = PlayLink::Current().FirstTilePosition();
+    if (!tile) return;
+    tip->Show(RemoveBlockText, *tile + Above, FirstTipSeconds);
   }
-  const std::optional<Vector3> tile = PlayLink::Current().FirstTilePosition();
-  if (!tile) return;
-  tip->Show(RemoveBlockText, *tile + Above, FirstTipSeconds);
+  if (tip->Visible() && !watchingCover) watchingCover = StartCoroutine(HideWhileCovered());
 }
 
 void Tutorial::OnRemove(const Payload&) {

@@ -1,8 +1,8 @@
 // The first minute's teaching on the gameplay screen: the two-step tutorial that points the
-// tooltip at a tile (how to take one) and then at the Hint button (what to do when stuck), each
-// finished step kept in the preference store; and the booster reminder that shakes the booster
-// buttons one after another after MaxTime idle seconds of play. A new player meets no how-to-play
-// page: level 1's first tip is the lesson.
+// tooltip at a tile (how to take one) and, once the boards get hard enough for a booster to pay,
+// at the Hint button (what to do when stuck), each finished step kept in the preference store; and the booster reminder
+// that shakes the booster buttons one after another after MaxTime idle seconds of play. A new player meets no
+// how-to-play page: level 1's first tip is the lesson.
 #pragma once
 
 #include <functional>
@@ -27,6 +27,10 @@ class Tutorial final : public Component {
   // The first tip is the whole lesson of a first start: it stays until the tile is taken.
   static constexpr float FirstTipSeconds = 600;
   static constexpr Vector3 Above{0, 0.5f, 0};  // the tip points this far above a tile, world units
+  // The level (as the player counts them) of the first board where a careless line loses often
+  // while every deal can be won: a Hint first pays there, so that is where it is taught. Earlier
+  // boards need no booster, and a tip there teaches a button the player has no use for yet.
+  static constexpr int HintTipLevel = 17;
 
   Handle<Transform> rotationButton;  // the Hint button the second step points at (set in the template)
   // Screen pixels (from the bottom) of the tray's top edge: the Hint tip's bubble stays above it,
@@ -41,6 +45,9 @@ class Tutorial final : public Component {
   static void SetRemoveBlock(bool value);
   static bool RotationBlock();
   static void SetRotationBlock(bool value);
+  // The Hint step is the one to teach on the level being played: the tile step is done, the
+  // Hint step is not, and the level is HintTipLevel or later.
+  static bool RotationStepDue();
 
   // The tile views of the level in play, in build order (through the screens' link).
   static std::vector<SquareView*> SquareViews();
@@ -60,8 +67,11 @@ class Tutorial final : public Component {
   // The tip waits while something covers the board: the privacy notice, or a stacked screen.
   static bool BoardCovered();
   Routine ShowWhenUncovered();
+  // A tip that is up when a screen comes over the board goes, and comes back once it is gone.
+  Routine HideWhileCovered();
   bool reportedMissingTooltip = false;  // the missing tooltip is logged once
   bool waitingToShow = false;           // a tip asked for under a cover shows once it is gone
+  Coroutine watchingCover;              // the routine that takes a shown tip away under a screen
 };
 
 // The booster reminder: after MaxTime seconds without a take or a booster during play, the

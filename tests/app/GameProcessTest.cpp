@@ -20,7 +20,10 @@
 #include <vector>
 
 #include "core/DataDir.h"
+#include "persistence/IPlayerPrefs.h"
+#include "persistence/Settings.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "screens/Tutorial.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -264,4 +267,40 @@ TEST(GameProcess, TheBuiltInPlayersSummaryAgreesWithTheAnalyticsLog) {
       EXPECT_GT(spins, 0) << c.what << ": the tour spins the wheel";
     }
   }
+}
+
+// A player who learnt the first tap and has come to the first board where a Hint pays: the
+// built-in player waits for the Hint tip there, follows it with a real press, and its picture is
+// saved. The day's calendar opens by itself on that start too; the tip waits for it.
+TEST(GameProcess, TheBuiltInPlayerFollowsTheHintTipWhereAHintFirstPays) {
+  const TempDir home;
+  const std::filesystem::path data = home.Path() / "data";
+  const std::filesystem::path shots = home.Path() / "shots";
+  std::filesystem::create_directories(data);
+  PlayerPrefs::Use(data);
+  Zelto::Settings::SetCurrentLevel(Tutorial::HintTipLevel - 1);
+  Zelto::Settings::SetLevelMax(Tutorial::HintTipLevel - 1);
+  IPlayerPrefs::SetInt("PrivacyStatement", 1);
+  Tutorial::SetRemoveBlock(true);
+  PlayerPrefs::Close();
+
+  Game game(
+      {"--headless", "--seed", "5", "--autoplay", "1", "--data-dir", data.string(), "--screenshot", shots.string()},
+      home.Path());
+  ASSERT_EQ(game.Wait(std::chrono::seconds(200)), 0);
+  int steps = -1;
+  int dailies = -1;
+  for (const std::string& line : game.OutputLines()) {
+    if (const size_t at = line.find(" tutorial steps"); at != std::string::npos)
+      steps = std::stoi(line.substr(line.rfind(' ', at - 1) + 1));
+    std::sscanf(line.c_str(), "autoplay: rewards: %d daily", &dailies);
+  }
+  EXPECT_EQ(steps, 1) << "the Hint step, followed";
+  EXPECT_EQ(dailies, 1) << "the calendar came first and was answered";
+  char name[64];
+  std::snprintf(name, sizeof name, "level-%03d-tutorial-rotation-block.png", Tutorial::HintTipLevel);
+  EXPECT_TRUE(std::filesystem::exists(shots / name)) << name;
+  PlayerPrefs::Use(data);
+  EXPECT_TRUE(Tutorial::RotationBlock()) << "the step is stored as done";
+  PlayerPrefs::Close();
 }

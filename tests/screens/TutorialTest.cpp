@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "EndScreensScene.h"
+#include "persistence/IPlayerPrefs.h"
 #include "platform/engine/Camera.h"
 #include "platform/ui/Text.h"
+#include "rewards/DailyReward.h"
+#include "screens/DailyRewardUI.h"
 #include "screens/GamePlayUI.h"
 #include "screens/PlayLink.h"
 #include "screens/PrivacyStatement.h"
@@ -42,6 +45,14 @@ float PointerScreenX() {
 
 float ScreenX(Vector3 world) { return Camera::main()->WorldToScreenPoint(world).x; }
 
+// Loads level (counted from 1, as the level label shows it) fresh, as the level list does.
+void LoadAsThePlayerCounts(int level) {
+  Zelto::Settings::SetCurrentLevel(level - 1);
+  Zelto::Settings::ResetData();
+  ASSERT_TRUE(PlayLink::Current().LoadLevel(level - 1));
+}
+
+// The tile step on the first board, the Hint step only on the first board where a Hint pays.
 TEST(TutorialTest, ANewPlayerIsTaughtBothStepsByTheTipsAndFinishesThemByRealTaps) {
   // A generated level of several layers: the first tile in build order lies covered, so the tip
   // must point past it.
@@ -66,8 +77,15 @@ TEST(TutorialTest, ANewPlayerIsTaughtBothStepsByTheTipsAndFinishesThemByRealTaps
   EXPECT_FALSE(Tutorial::RotationBlock());
   EXPECT_FALSE(tip->Visible()) << "the finished step takes its tip away";
 
-  // The next load teaches the Hint button.
-  ASSERT_TRUE(PlayLink::Current().LoadLevel(7));
+  // The boards before the first one where a Hint pays teach no booster.
+  for (int level : {2, 8, Tutorial::HintTipLevel - 1}) {
+    LoadAsThePlayerCounts(level);
+    scene.Seconds(1.0);
+    EXPECT_FALSE(tip->Visible()) << "level " << level;
+    EXPECT_FALSE(Tutorial::RotationStepDue()) << "level " << level;
+  }
+  // That board teaches the Hint button.
+  LoadAsThePlayerCounts(Tutorial::HintTipLevel);
   scene.Seconds(1.0);
   ASSERT_TRUE(tip->Visible());
   EXPECT_EQ(TipText(), Texts::TipHint);
@@ -87,9 +105,58 @@ TEST(TutorialTest, ANewPlayerIsTaughtBothStepsByTheTipsAndFinishesThemByRealTaps
   EXPECT_EQ(Zelto::Settings::Hint(), stock - 1) << "the taught press is a real Hint";
 
   // Both done: later loads show nothing.
-  ASSERT_TRUE(PlayLink::Current().LoadLevel(7));
+  LoadAsThePlayerCounts(Tutorial::HintTipLevel + 1);
   scene.Seconds(1.0);
   EXPECT_FALSE(tip->Visible());
+}
+
+// A tip never shows under a screen: at a day's first start on the Hint step's level the calendar
+// opens by itself, and the tip waits for it instead of coming up and being covered a moment later;
+// a screen opened over a tip that is up takes it away until the board is back in view.
+TEST(TutorialTest, TheHintTipWaitsForTheCalendarAndGoesUnderAnyScreen) {
+  SceneStart start;
+  start.level = Tutorial::HintTipLevel - 1;
+  start.beforeLoad = [] {
+    Tutorial::SetRotationBlock(false);
+    IPlayerPrefs::DeleteKey(std::string(DailyReward::DAILY_REWARD) + "0");
+  };
+  EndScreensScene scene(start);
+  Tooltip* tip = Tooltip::Instance();
+  ASSERT_NE(tip, nullptr);
+  // Frame by frame from the start until the calendar has come and been closed.
+  int shows = 0;
+  bool wasVisible = tip->Visible();
+  bool calendarSeen = false;
+  const auto step = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      scene.Settle(1);
+      const bool covered = scene.Stack()->FrameCount() > 0;
+      calendarSeen = calendarSeen || scene.Frame<DailyRewardUI>() != nullptr;
+      if (tip->Visible() && !wasVisible) ++shows;
+      wasVisible = tip->Visible();
+      EXPECT_FALSE(tip->Visible() && (covered || !calendarSeen))
+          << "frame " << i << ": the tip shows only on the board the calendar has left";
+    }
+  };
+  step(120);
+  ASSERT_TRUE(calendarSeen) << "the calendar opens by itself at the day's first start";
+  ASSERT_NE(scene.Top<DailyRewardUI>(), nullptr);
+  scene.Top<DailyRewardUI>()->OnCloseButtonClicked();
+  step(120);
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+  EXPECT_TRUE(tip->Visible()) << "the Hint tip once the calendar has closed";
+  EXPECT_EQ(shows, 1) << "shown once, not once before the calendar and again after it";
+
+  // A screen over the tip that is up: the tip goes with it and comes back after it.
+  scene.TapButton(Object::FindObjectOfType<GamePlayUI>(), "Pause");
+  scene.Settle(2);
+  ASSERT_EQ(scene.Stack()->FrameCount(), 1);
+  EXPECT_FALSE(tip->Visible()) << "no tip over the pause screen";
+  scene.Stack()->GetFrames().back()->OnCloseButtonClicked();
+  scene.Seconds(1.0);
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+  EXPECT_TRUE(tip->Visible()) << "the tip is back with the board";
+  EXPECT_EQ(TipText(), Texts::TipHint);
 }
 
 TEST(TutorialTest, NoTileToPointAtClearsTheTipAndAWinHidesIt) {
