@@ -97,7 +97,11 @@ TimeCountDown* GameLink::RateTimer() {
   return game != nullptr ? game->timeCountRate.get() : nullptr;
 }
 
-bool GameLink::InPlay() { return GameManager::IsState(GameState::Playing); }
+bool GameLink::InPlay() {
+  // The game state outlives the scene: on the opening scene it may still read Playing, with no
+  // level there to pause.
+  return GameManager::IsState(GameState::Playing) && CurrentPlay() != nullptr;
+}
 
 std::vector<SquareView*> GameLink::SquareViews() {
   std::vector<SquareView*> views;

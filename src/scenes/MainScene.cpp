@@ -43,6 +43,7 @@
 #include "scenes/screens/RewardTemplates.h"
 #include "scenes/screens/ScreenTemplates.h"
 #include "screens/BackKey.h"
+#include "screens/HomeUI.h"
 #include "screens/StoreNotice.h"
 #include "screens/Tooltip.h"
 #include "screens/Tutorial.h"
@@ -103,18 +104,8 @@ void FitPlayfield(CameraController* fitting, const TileTemplates::Playfield& fie
   };
 }
 
-void BuildMainScene() {
-  GameObject* eye = GameObject::Create("Main Camera");
-  eye->tag = "MainCamera";
-  eye->transform->SetPosition(CameraPosition);
-  auto* camera = eye->AddComponent<Camera>();
-  camera->backgroundColor = CameraBackground;
-  auto* fitting = eye->AddComponent<CameraController>();
-  // Until the first board is fitted, a screen narrower than 9 : 16 still shows the full width.
-  eye->AddComponent<CameraExtra>();
-
-  GameObject::Create("EventSystem")->AddComponent<UI::EventSystem>();
-
+// The music and effect channels with their controller, as every scene has them.
+void BuildSound() {
   GameObject* sound = GameObject::Create("SoundController");
   sound->SetActive(false);
   auto* music = sound->AddComponent<AudioSource>();
@@ -126,6 +117,38 @@ void BuildMainScene() {
   controller->music = music;
   controller->sfx = effects;
   sound->SetActive(true);
+}
+
+// The opening scene, where Home on the pause screen leads: the home screen with the level to play,
+// the stack for the calendar, the quests and the settings it opens, the flying prizes of a claim,
+// the device tools, and Back, which closes a popup there and otherwise does nothing.
+void BuildHomeScene() {
+  GameObject* eye = GameObject::Create("Main Camera");
+  eye->tag = "MainCamera";
+  eye->transform->SetPosition(CameraPosition);
+  eye->AddComponent<Camera>()->backgroundColor = CameraBackground;
+  GameObject::Create("EventSystem")->AddComponent<UI::EventSystem>();
+  BuildSound();
+  Place("HomeUI/HomeUI");
+  Place("StackUI/StackUI");
+  Place("Collector/Collector");
+  Place(DeviceTemplates::ToolsPath);
+  GameObject::Create("StoreNotice")->AddComponent<StoreNotice>();
+  GameObject::Create("BackKey")->AddComponent<BackKey>();
+}
+
+void BuildMainScene() {
+  GameObject* eye = GameObject::Create("Main Camera");
+  eye->tag = "MainCamera";
+  eye->transform->SetPosition(CameraPosition);
+  auto* camera = eye->AddComponent<Camera>();
+  camera->backgroundColor = CameraBackground;
+  auto* fitting = eye->AddComponent<CameraController>();
+  // Until the first board is fitted, a screen narrower than 9 : 16 still shows the full width.
+  eye->AddComponent<CameraExtra>();
+
+  GameObject::Create("EventSystem")->AddComponent<UI::EventSystem>();
+  BuildSound();
 
   GameObject::Create("AdsCenter")->AddComponent<AdsCenter>()->interTimeCount = InterstitialSeconds;
   GameObject::Create("GameSocial")->AddComponent<GameSocial>();
@@ -173,5 +196,6 @@ void Scenes::RegisterAll(Engine& engine) {
   DailyRewards::RegisterAsset();
   SpinerResource::RegisterAsset();
   QuestResource::RegisterAsset();
-  engine.RegisterScene(0, "Main", &BuildMainScene);
+  engine.RegisterScene(HomeUI::PlaySceneIndex, "Main", &BuildMainScene);
+  engine.RegisterScene(HomeUI::SceneIndex, "Home", &BuildHomeScene);
 }

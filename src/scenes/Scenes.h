@@ -7,7 +7,8 @@ class Engine;
 
 namespace Scenes {
 
-// Registers every template and data asset, and the main scene as scene 0, with engine. Call once
+// Registers every template and data asset, the main scene as scene 0 and the opening scene (Home) as
+// scene 1, with engine. Call once
 // per engine before the first scene load.
 void RegisterAll(Engine& engine);
 

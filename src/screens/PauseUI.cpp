@@ -14,6 +14,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/ui/Graphic.h"
 #include "screen_stack/StackUI.h"
+#include "screens/HomeUI.h"
 #include "screens/PlayLink.h"
 #include "screens/RateMePopup.h"
 #include "screens/SettingUI.h"
@@ -69,10 +70,11 @@ void PauseUI::OpenSettings() {
 }
 
 void PauseUI::Home() {
-  // The rebuilt scene starts the level from the store: the board goes there first, so Home
-  // comes back to the same board.
+  if (Closing()) return;
+  // PLAY on the opening scene starts the level from the store: the board goes there first, so
+  // the player comes back to the same board.
   PlayLink::Current().StoreBoard();
-  Engine::Current().LoadScene(0);
+  Engine::Current().LoadScene(HomeUI::SceneIndex);
 }
 
 void PauseUI::Leaderboard() {}

@@ -39,6 +39,12 @@ inline constexpr const char* HowToPlayClear = "Clear the board before the 7 slot
 inline constexpr const char* HowToPlayStars = "More time left, more stars!";
 inline constexpr const char* Play = "PLAY";
 
+// The opening scene (Home), under its round buttons; PLAY and the level plate as above.
+inline constexpr const char* HomeDaily = "DAILY";
+inline constexpr const char* HomeQuests = "QUESTS";
+inline constexpr const char* HomeSettings = "SETTINGS";
+inline constexpr const char* HomeTagline = "Match three, clear the board";
+
 // The pause screen.
 inline constexpr const char* HelpCaption = "HELP";  // under the "?" button that opens how to play
 

@@ -4,7 +4,11 @@
 
 #include "EndScreensScene.h"
 #include "persistence/StoredJson.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/gfx/Backend.h"
 #include "screens/GamePlayUI.h"
+#include "screens/HomeUI.h"
 #include "screens/PauseUI.h"
 
 namespace {
@@ -73,7 +77,10 @@ TEST(PauseUITest, ReplayRestartsFromTheFirstBoardAndTheClockWaitsForTheSlide) {
   EXPECT_NEAR(finish->parameters["time"].get<float>(), played, 0.05f);
 }
 
-TEST(PauseUITest, ResumeSlidesOutAndHomeRebuildsTheScene) {
+// Home leads to the opening scene: the stored level on its plate, the calendar, the quests and
+// the settings a tap away and closed again by Back, Back on the bare screen doing nothing, and
+// PLAY back to the board. Every press a real tap on the button of that name.
+TEST(PauseUITest, ResumeSlidesOutAndHomeOpensTheOpeningScene) {
   EndScreensScene scene;
   scene.Seconds(0.5);
   PauseUI* screen = OpenPause(scene);
@@ -91,8 +98,43 @@ TEST(PauseUITest, ResumeSlidesOutAndHomeRebuildsTheScene) {
   const Handle<Game> before(scene.game());
   scene.TapButton(screen, "Home");
   scene.Settle(3);
-  EXPECT_FALSE(before) << "the opening scene was built anew";
-  ASSERT_NE(scene.game(), nullptr);
+  EXPECT_FALSE(before) << "the board's scene is gone";
+  EXPECT_EQ(scene.game(), nullptr) << "no level loads behind the opening scene";
+  HomeUI* home = HomeUI::Instance();
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(Engine::Current().ActiveSceneIndex(), HomeUI::SceneIndex);
+  ASSERT_NE(home->levelLabel.Get(), nullptr);
+  EXPECT_EQ(home->levelLabel->text(), Texts::Fill(Texts::LevelNumber, 2)) << "the stored level, as the player counts";
+  const auto back = [&scene] {
+    Input::FeedFunctionKey(BackendCallbacks::BackKey);
+    scene.Seconds(1.0);
+  };
+  back();
+  EXPECT_EQ(HomeUI::Instance(), home) << "Back on the opening scene leaves it as it is";
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0) << "and asks nothing";
+
+  //  button      screen it opens
+  const std::pair<const char*, const char*> opens[] = {
+      {"Daily", "DailyRewardUI"},
+      {"Quests", "QuestUI"},
+      {"Settings", "SettingUI"},
+  };
+  for (const auto& [button, opened] : opens) {
+    scene.TapButton(home, button);
+    scene.Seconds(0.6);
+    ASSERT_NE(scene.Stack()->Current(), nullptr) << button;
+    EXPECT_TRUE(scene.Stack()->Current()->gameObject->name.starts_with(opened)) << button;
+    EXPECT_EQ(scene.Stack()->FrameCount(), 1) << button;
+    back();
+    EXPECT_EQ(scene.Stack()->FrameCount(), 0) << "Back closes the " << opened;
+    EXPECT_EQ(HomeUI::Instance(), home);
+  }
+
+  scene.TapButton(home, "Play");
+  scene.Seconds(1.0);
+  EXPECT_EQ(HomeUI::Instance(), nullptr);
+  ASSERT_NE(scene.game(), nullptr) << "PLAY opens the board";
+  EXPECT_EQ(Settings::CurrentLevel(), 1);
   EXPECT_EQ(scene.Stack()->FrameCount(), 0);
 }
 
@@ -112,8 +154,11 @@ TEST(PauseUITest, HomeComesBackToTheSameBoardWithItsHistory) {
   const float clock = scene.Board().Time();
   const Handle<SubGame> before(scene.Sub());
   scene.TapButton(screen, "Home");
-  scene.Seconds(1.5);
-  ASSERT_FALSE(before) << "the scene was rebuilt";
+  scene.Seconds(1.0);
+  ASSERT_FALSE(before) << "the opening scene replaced the board's";
+  ASSERT_NE(HomeUI::Instance(), nullptr);
+  scene.TapButton(HomeUI::Instance(), "Play");
+  scene.Seconds(0.5);
   ASSERT_NE(scene.Sub(), nullptr);
   EXPECT_EQ(ToJson(scene.Board().boardDatas.front()), tiles);
   std::vector<int> trayAfter;

@@ -14,9 +14,11 @@
 #include "EndScreensScene.h"
 #include "device/Device.h"
 #include "device/Screenshoter.h"
+#include "platform/engine/Engine.h"
 #include "platform/gfx/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/HomeUI.h"
 #include "screens/PrivacyStatement.h"
 #include "screens/RippleButton.h"
 #include "screens/WinAds.h"
@@ -356,6 +358,14 @@ TEST(ScreenLayoutTest, EveryScreenAtEveryDeviceShapeStaysInItsPanelsAndReadsClea
       scene.Stack()->DismissAllFrames();
       scene.Settle(2);
     }
+
+    // The opening scene, as Home on the pause screen opens it.
+    Engine::Current().LoadScene(HomeUI::SceneIndex);
+    scene.Settle(3);
+    HomeUI* home = HomeUI::Instance();
+    ASSERT_NE(home, nullptr);
+    inspect.Check(home->gameObject, "HomeUI");
+    scene.SavePng("layout-HomeUI-" + shape.name + ".png");
   }
 }
 

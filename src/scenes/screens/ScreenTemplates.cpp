@@ -11,4 +11,5 @@ void ScreenTemplates::RegisterAll() {
   Resources::RegisterTemplate("YesNoPopup/YesNoPopup", &BuildYesNoPopup);
   Resources::RegisterTemplate("NotificationPopup/NotificationPopup", &BuildNotificationPopup);
   Resources::RegisterTemplate("SettingUI/SettingUI", &BuildSettingUI);
+  Resources::RegisterTemplate("HomeUI/HomeUI", &BuildHomeUI);
 }

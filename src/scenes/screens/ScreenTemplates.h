@@ -27,5 +27,6 @@ GameObject* BuildDemoUI();             // "DemoUI/DemoUI"
 GameObject* BuildYesNoPopup();         // "YesNoPopup/YesNoPopup"
 GameObject* BuildNotificationPopup();  // "NotificationPopup/NotificationPopup"
 GameObject* BuildSettingUI();          // "SettingUI/SettingUI"
+GameObject* BuildHomeUI();             // "HomeUI/HomeUI": the opening scene's screen
 
 }  // namespace ScreenTemplates

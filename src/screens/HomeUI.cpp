@@ -1,0 +1,42 @@
+// The opening scene's operations: the level shown is the stored one, PLAY loads the main scene
+// (which resumes that level, from its stored board when one is kept), the round buttons open
+// their screens on the scene's own stack.
+#include "screens/HomeUI.h"
+
+#include "persistence/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Text.h"
+#include "screen_stack/StackUI.h"
+#include "screens/SettingUI.h"
+#include "screens/Texts.h"
+
+HomeUI* HomeUI::Instance() { return Object::FindObjectOfType<HomeUI>(); }
+
+void HomeUI::OnEnable() {
+  if (UI::Text* label = levelLabel.Get())
+    label->SetText(Texts::Fill(Texts::LevelNumber, Zelto::Settings::CurrentLevel() + 1));
+}
+
+bool HomeUI::MayOpen() const {
+  const StackUI* stack = StackUI::Instance();
+  return !leaving && stack != nullptr && stack->FrameCount() == 0;
+}
+
+void HomeUI::Play() {
+  if (!MayOpen()) return;
+  leaving = true;
+  Engine::Current().LoadScene(PlaySceneIndex);
+}
+
+void HomeUI::OpenDailyRewards() {
+  if (MayOpen()) StackUI::Instance()->Show("DailyRewardUI", {}, false, true);
+}
+
+void HomeUI::OpenQuests() {
+  if (MayOpen()) StackUI::Instance()->Show("QuestUI", {}, false, true);
+}
+
+void HomeUI::OpenSettings() {
+  if (MayOpen()) StackUI::Instance()->Show<SettingUI>();
+}
