@@ -30,6 +30,7 @@
 #include "scenes/AdOverlay.h"
 #include "screen_stack/StackUI.h"
 #include "screens/DailyRewardUI.h"
+#include "screens/HomeUI.h"
 #include "screens/PauseUI.h"
 #include "screens/QuestUI.h"
 #include "screens/RippleButton.h"
@@ -267,6 +268,24 @@ bool Autoplay::TapNotice() {
   return true;
 }
 
+bool Autoplay::TapHome() {
+  HomeUI* home = HomeUI::Instance();
+  if (home == nullptr) {
+    framesAtHome = 0;
+    return false;
+  }
+  const StackUI* stack = StackUI::Instance();
+  if (home->Leaving() || (stack != nullptr && stack->FrameCount() > 0)) return true;
+  if (++framesAtHome < ScreenButtonDelay) return true;
+  RippleButton* play = PressableUnder(home, "Play");
+  if (play == nullptr) return true;
+  if (!screenshotDir.empty()) Shot("home.png");
+  framesAtHome = 0;
+  Tap(ScreenCentre(*play));
+  ++buttonTaps;
+  return true;
+}
+
 bool Autoplay::TapOnTop(std::string_view name) {
   StackUI* stack = StackUI::Instance();
   MonoFrame* top = stack != nullptr ? stack->Current() : nullptr;
@@ -314,7 +333,8 @@ bool Autoplay::TourSettings(bool screenOpen) {
       return true;
     case Tour::Closing:
       if (tourFrames < StepFrames) return true;
-      if (topName.rfind("PauseUI", 0) == 0) TapOnTop("Resume");
+      // Home and back: the opening scene's picture, and PLAY brings the same board back.
+      if (topName.rfind("PauseUI", 0) == 0 && !TapOnTop("Home")) TapOnTop("Resume");
       tour = Tour::Done;
       return true;
     case Tour::Done:
@@ -498,6 +518,8 @@ bool Autoplay::AfterFrame(Engine&) {
   }
   if (Object::FindObjectOfType<AdOverlay>() != nullptr) return false;  // a video plays to its end
   if (TapNotice()) return false;
+  // The opening scene (Home from the pause screen): no level in play until PLAY.
+  if (TapHome()) return false;
   if (HandleRewards()) return false;
   StackUI* stack = StackUI::Instance();
   const bool screenOpen = stack != nullptr && stack->FrameCount() > 0;

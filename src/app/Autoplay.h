@@ -75,6 +75,8 @@ class Autoplay {
   // Does what the tutorial's tip asks (waiting a moment for it at a level's start); true while
   // the tutorial holds the player's attention.
   bool FollowTutorial();
+  // On the opening scene: PLAY once its screen has settled (its picture first); true while there.
+  bool TapHome();
   // With --screenshot: "level-NNN-<what>.png" for the level in play, as the player sees its number.
   void SaveShot(const char* what);
   // With --screenshot, once in the first level: pause, open the settings, picture them, close
@@ -101,6 +103,7 @@ class Autoplay {
   enum class Tour { Waiting, Paused, InSettings, Closing, Done };
   Tour tour = Tour::Waiting;    // where the settings tour is
   int tourFrames = 0;           // frames since its last step
+  int framesAtHome = 0;         // frames on the opening scene with nothing over it
   int shownLevel = 0;           // the level number on the top bar when the level's picture was taken
   int attempt = 1;              // how many times that level has been pictured in play
   std::map<int, int> attempts;  // level number -> times pictured in play
