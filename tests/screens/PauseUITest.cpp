@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "EndScreensScene.h"
+#include "persistence/IPlayerPrefs.h"
 #include "persistence/StoredJson.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/gfx/Backend.h"
+#include "rewards/DailyReward.h"
+#include "screens/DailyRewardUI.h"
 #include "screens/GamePlayUI.h"
 #include "screens/HomeUI.h"
 #include "screens/PauseUI.h"
@@ -167,6 +170,42 @@ TEST(PauseUITest, HomeComesBackToTheSameBoardWithItsHistory) {
   EXPECT_EQ(scene.Sub()->gameDatas.size(), history) << "the moves can still be taken back";
   EXPECT_LE(scene.Board().Time(), clock);
   EXPECT_GT(scene.Board().Time(), clock - 1.6f) << "the clock goes on from where it stood";
+}
+
+}  // namespace
+
+namespace {
+
+// A day's reward claimed on the opening scene, where no board and no booster row is there for the
+// prize to fly to: it is paid, the calendar closes by itself, and nothing is logged as wrong.
+TEST(PauseUITest, ADailyRewardClaimedOnTheOpeningScenePaysAndCloses) {
+  SceneStart start;
+  start.beforeLoad = [] { IPlayerPrefs::DeleteKey(std::string(DailyReward::DAILY_REWARD) + "0"); };
+  EndScreensScene scene(start);
+  scene.Seconds(2.0);
+  // The calendar opened by itself on the board at the day's first start: leave it unclaimed.
+  scene.Stack()->DismissAllFrames();
+  scene.Settle(2);
+  PauseUI* screen = OpenPause(scene);
+  ASSERT_NE(screen, nullptr);
+  scene.TapButton(screen, "Home");
+  scene.Settle(3);
+  HomeUI* home = HomeUI::Instance();
+  ASSERT_NE(home, nullptr);
+
+  ScopedLogCapture log;
+  scene.TapButton(home, "Daily");
+  scene.Seconds(0.6);
+  auto* calendar = scene.Top<DailyRewardUI>();
+  ASSERT_NE(calendar, nullptr);
+  const int shuffles = Settings::Shuffle();
+  scene.TapButton(calendar, "Claim");
+  scene.Seconds(DailyRewardUI::CloseDelay + 1.0);
+  EXPECT_GT(Settings::Shuffle(), shuffles) << "the prize is paid";
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0) << "and the calendar closes by itself";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+  EXPECT_EQ(HomeUI::Instance(), home);
 }
 
 }  // namespace
