@@ -30,6 +30,8 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # long chain of routines would each take a stack frame.
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
+# No path of the machine that built it in the page: the same sources make the same bytes.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 # The catch-alls around the outside services need C++ exceptions, which emcc leaves out unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

@@ -18,7 +18,8 @@ packages=(
 if [[ "${1:-}" == "web" ]]; then
   # tcl: SQLite's source package makes its one-file amalgamation with tclsh. node-acorn: the
   # compiler's JavaScript optimiser.
-  packages+=(emscripten node-acorn tcl chromium)
+  # opus-tools, fonttools and zopfli make the page's bundle small (web/stage-assets.mjs).
+  packages+=(emscripten node-acorn tcl chromium opus-tools fonttools zopfli)
 fi
 
 missing=()

@@ -24,8 +24,10 @@ export EM_FROZEN_CACHE=1
 # from elsewhere does not search.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-# Optimised for size: the page's download is mostly code, and none of these is a hot loop.
-cflags=(-Os)
+# Optimised for size: the page's download is mostly code, and none of these is a hot loop. The
+# cache folder's path stays out of the objects (a source file's name in an assertion), so the
+# page is the same whoever builds it.
+cflags=(-Os "-ffile-prefix-map=$cache=/web-libs")
 
 # Unpacks the newest available version of a Debian source package into $src; prints its folder.
 fetch() {
@@ -191,7 +193,7 @@ if ! done_already gtest; then
     exit 1
   }
   echo "web-libs: GoogleTest from $gtest"
-  flags=(-O1 -std=c++17 -DGTEST_HAS_PTHREAD=0 -I"$gtest/googletest/include" -I"$gtest/googletest"
+  flags=(-O1 -std=c++17 -DGTEST_HAS_PTHREAD=0 "-ffile-prefix-map=$cache=/web-libs" -I"$gtest/googletest/include" -I"$gtest/googletest"
     -I"$gtest/googlemock/include" -I"$gtest/googlemock")
   compile gtest "${flags[@]}" -- "$gtest/googletest/src/gtest-all.cc"
   compile gtest_main "${flags[@]}" -- "$gtest/googletest/src/gtest_main.cc"

@@ -4,6 +4,7 @@
 #include "app/WebFrames.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "platform/engine/Object.h"
 #include "platform/gfx/Backend.h"
 #include "screen_stack/StackUI.h"
+#include "screens/PauseUI.h"
 
 namespace {
 
@@ -37,6 +39,10 @@ struct PageLoop {
   bool levelShown = false;
   bool over = false;
   std::vector<double> workMs;  // time spent in each frame, from its start to the end of its drawing
+  bool asleep = false;         // the browser's frames are off until an event or the timer wakes the loop
+  bool hidden = false;         // the tab is out of sight: no frames until it is back
+  int wakeTimer = 0;           // the pending timed wake-up's id, 0 for none
+  int sleeps = 0;              // times the loop went to sleep (for the page's tests)
   // What the board in play looked like when it was last stored: which board, tiles on it, in
   // the tray, snapshots in its undo history.
   std::tuple<const void*, int, size_t, size_t> storedBoard;
@@ -93,6 +99,31 @@ void StoreBoardAfterAMove() {
   if (!firstLook) play->SaveToDisk();
 }
 
+void Wake();
+
+void OnWakeTimer(void*) {
+  page.wakeTimer = 0;
+  Wake();
+}
+
+// Stops the browser's frames; the timer or any event (web/pre.js) starts them again.
+void Sleep(double seconds) {
+  if (page.asleep) return;
+  page.asleep = true;
+  ++page.sleeps;
+  emscripten_pause_main_loop();
+  if (page.wakeTimer != 0) emscripten_clear_timeout(page.wakeTimer);
+  page.wakeTimer = emscripten_set_timeout(OnWakeTimer, seconds * 1000.0, nullptr);
+}
+
+void Wake() {
+  if (!page.asleep || page.hidden || page.over) return;
+  page.asleep = false;
+  if (page.wakeTimer != 0) emscripten_clear_timeout(page.wakeTimer);
+  page.wakeTimer = 0;
+  emscripten_resume_main_loop();
+}
+
 void Frame() {
   const double start = emscripten_get_now();
   const double now = page.backend->Now();
@@ -109,19 +140,52 @@ void Frame() {
   StoreBoardAfterAMove();
   FlushData();
   page.workMs.push_back(emscripten_get_now() - start);
+  // The native loop's rule: while nothing moves, no frames until the next event or the next
+  // timed wake-up (the clock's next visible step, a routine's wait). The built-in player
+  // plays on every frame.
+  const double idle = page.player->Active() ? 0 : page.engine->IdleSeconds();
+  if (idle > 0) Sleep(idle);
+}
+
+// A level in play comes back paused: the person left in the middle of it.
+void PauseTheLevel() {
+  StackUI* stack = StackUI::Instance();
+  if (page.player->Active() || !GameManager::IsState(GameState::Playing) || stack == nullptr || stack->FrameCount() > 0)
+    return;
+  stack->Show(PauseUI::ClassName, {}, false, true);
 }
 
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-  // A hidden page gets no more frames, and a phone may end it there: the step hears the focus
-  // go (the board in progress is stored) and the copy makes that durable.
-  if (event->hidden && !page.over) {
+  if (page.over) return EM_FALSE;
+  if (event->hidden) {
+    // A hidden page gets no frames, and a phone may end it there: the step hears the focus go
+    // (the board in progress is stored) and the copy makes that durable. The loop then stops
+    // until the page is back.
     page.engine->Step(0);
     FlushData();
+    page.hidden = true;
+    if (!page.asleep) {
+      page.asleep = true;
+      emscripten_pause_main_loop();
+    }
+    if (page.wakeTimer != 0) emscripten_clear_timeout(page.wakeTimer);
+    page.wakeTimer = 0;
+  } else if (page.hidden) {
+    page.hidden = false;
+    PauseTheLevel();
+    Wake();
   }
   return EM_FALSE;
 }
 
 }  // namespace
+
+// Any event of the page (web/pre.js): the loop runs again if it slept.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessera_page_wake() { Wake(); }
+
+// How often the loop went to sleep, and whether it sleeps now (for the page's tests).
+extern "C" EMSCRIPTEN_KEEPALIVE int tessera_page_sleeps() { return page.sleeps; }
+extern "C" EMSCRIPTEN_KEEPALIVE int tessera_page_asleep() { return page.asleep ? 1 : 0; }
 
 // What the page's tests see of the level in play, as JSON: whether a person could take a tile
 // now, the faces of every layer's cells and of the tray (the board, with nothing of the clock),
@@ -151,7 +215,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessera_page_board() {
     open += (open.empty() ? "[" : ",[") + std::to_string(at.x / perPoint) + "," +
             std::to_string((height - at.y) / perPoint) + "]";
   }
-  json = std::string("{\"ready\":") + (ready ? "true" : "false") +
+  json = std::string("{\"ready\":") + (ready ? "true" : "false") + ",\"draws\":" + std::to_string(page.engine->DrawCount()) +
          ",\"tiles\":" + std::to_string(board->SquareCount()) + ",\"tray\":" + std::to_string(board->squares.size()) +
          ",\"faces\":\"" + faces + "\",\"open\":[" + open + "]}";
   return json.c_str();

@@ -7,19 +7,20 @@
 // TESSERA_WEB_NODE_MODULES names the folder with puppeteer-core (the library cache's);
 // CHROMIUM the browser (default /usr/bin/chromium).
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
 
-import { startServer } from '../serve.mjs';
+import { encodingsAccepted, pagePath, startServer } from '../serve.mjs';
+import { glyphCodePoints } from '../stage-assets.mjs';
 
 const source = fileURLToPath(new URL('../..', import.meta.url));
 const build = resolve(process.argv[2] || join(source, 'build/web'));
 const modules = process.env.TESSERA_WEB_NODE_MODULES || join(process.env.HOME, '.cache/tessera-web/node/node_modules');
 const puppeteer = createRequire(join(modules, 'x.js'))('puppeteer-core');
+const { PredefinedNetworkConditions } = puppeteer;
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const shots = join(build, 'web-test');
 mkdirSync(shots, { recursive: true });
@@ -28,7 +29,12 @@ const results = [];
 const figures = [];
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// WEB_TEST_ONLY=REGEX runs only the checks whose names match (a quicker look at one of them;
+// some need those before them).
+const only = process.env.WEB_TEST_ONLY ? new RegExp(process.env.WEB_TEST_ONLY) : null;
+
 async function check(name, body) {
+  if (only && !only.test(name)) return;
   const started = Date.now();
   try {
     await body();
@@ -58,17 +64,22 @@ async function until(page, what, condition, arg, seconds) {
 }
 
 // A fresh profile in a temporary folder each time: no state from earlier runs or other browsers.
-async function launch(profile) {
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+// `gpu`: SwiftShader as the GPU process's device, so the page's canvas is composited there as on
+// a phone, instead of read back into the page's main thread each frame (what --disable-gpu does,
+// which would weigh every frame on the main thread's busy share).
+async function launch(profile, { gpu = false } = {}) {
+  const args = ['--headless', gpu ? '--enable-unsafe-swiftshader' : '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--mute-audio'];
+  if (gpu) args.push('--use-angle=swiftshader');
   // Chromium's sandbox needs an unprivileged user; as root it will not start without this.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromium, userDataDir: profile, args, headless: true });
 }
 
-async function openPage(browser, url, lines, hasTouch = false, deviceScaleFactor = 1) {
+async function openPage(browser, url, lines, hasTouch = false, deviceScaleFactor = 1, setUp = null) {
   const page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor, hasTouch });
+  if (setUp) await setUp(page);
   page.tesseraErrors = [];
   page.tesseraLines = lines;
   page.on('console', (message) => lines.push(message.text()));
@@ -114,8 +125,212 @@ async function pictureSpread(browser, png) {
   return spread;
 }
 
-const server = await startServer({ root: build, host: '127.0.0.1', port: 0 });
+// Every answer's body bytes, by request: a visit's download is their sum while it loads.
+let sent = [];
+const server = await startServer({ root: build, host: '127.0.0.1', port: 0, onSent: (url, status, bytes) => sent.push({ url, status, bytes }) });
+const sentBytes = () => sent.reduce((sum, answer) => sum + answer.bytes, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
+
+// --- the server and the files it serves (no browser) ---------------------------------------
+
+const pageInfo = JSON.parse(readFileSync(join(build, "page.json"), "utf8"));
+
+await check('the server answers the page\'s files only, with their types, caching and compression', async () => {
+  const get = (path, headers = {}) => fetch(`${origin}${path}`, { headers });
+  // path, status, type (start of), cache control
+  const cases = [
+    ['/', 200, 'text/html', 'no-cache'],
+    ['/index.html', 200, 'text/html', 'no-cache'],
+    ['/sw.js', 200, 'text/javascript', 'no-cache'],
+    ['/manifest.webmanifest', 200, 'application/manifest+json', 'no-cache'],
+    [`/tessera.wasm?v=${pageInfo.version}`, 200, 'application/wasm', 'public, max-age=31536000, immutable'],
+    [`/tessera.data?v=${pageInfo.version}`, 200, 'application/octet-stream', 'public, max-age=31536000, immutable'],
+    [`/tessera.js?v=${pageInfo.version}`, 200, 'text/javascript', 'public, max-age=31536000, immutable'],
+    [`/icons/icon-192.png?v=${pageInfo.version}`, 200, 'image/png', 'public, max-age=31536000, immutable'],
+    [`/sounds/backgroundMusic.opus?v=${pageInfo.version}`, 200, 'audio/ogg', 'public, max-age=31536000, immutable'],
+    ['/tessera.wasm', 200, 'application/wasm', 'no-cache'],
+    ['/tessera.wasm?v=0000000000000000', 404, 'text/plain', 'no-store'],
+    ['/CMakeCache.txt', 404, 'text/plain', null],
+    ['/compile_commands.json', 404, 'text/plain', null],
+    ['/page.json', 404, 'text/plain', null],
+    ['/tests/model/tests_model.js', 404, 'text/plain', null],
+    ['/tests/model/tests_model.wasm', 404, 'text/plain', null],
+    ['/bundle/config.json', 404, 'text/plain', null],
+    ['/tessera.wasm.br', 404, 'text/plain', null],
+    ['/%2e%2e/CMakeCache.txt', 404, 'text/plain', null],
+    ['/icons/../CMakeCache.txt', 404, 'text/plain', null],
+    ['/build.ninja', 404, 'text/plain', null],
+  ];
+  const wrong = [];
+  for (const [path, status, type, cache] of cases) {
+    const answer = await get(path);
+    await answer.arrayBuffer();
+    const got = [answer.status, answer.headers.get('content-type') || '', answer.headers.get('cache-control')];
+    if (got[0] !== status || !got[1].startsWith(type) || (cache !== null && got[2] !== cache)) wrong.push(`${path}: ${got.join(', ')}`);
+  }
+  expect(wrong.length === 0, wrong.join('; '));
+  // Accept-Encoding, what is sent
+  const encodings = [['br, gzip, deflate', 'br'], ['gzip', 'gzip'], ['gzip;q=0, br;q=0', null], ['identity', null], ['*', 'br']];
+  const raw = readFileSync(join(build, 'tessera.wasm'));
+  for (const [accept, expected] of encodings) {
+    const answer = await fetch(`${origin}/tessera.wasm`, { headers: { 'Accept-Encoding': accept } });
+    const body = Buffer.from(await answer.arrayBuffer());  // fetch undoes the encoding
+    expect(answer.headers.get('content-encoding') === expected, `Accept-Encoding ${accept}: sent ${answer.headers.get('content-encoding')}`);
+    expect(body.equals(raw), `Accept-Encoding ${accept}: the wasm arrived changed`);
+  }
+  expect(encodingsAccepted('br;q=0, gzip').join() === 'gzip' && pagePath('/x/../../etc/passwd') === null, 'the parsers');
+  // A revalidation costs no body.
+  const first = await get('/index.html');
+  await first.arrayBuffer();
+  const again = await get('/index.html', { 'If-None-Match': first.headers.get('etag') });
+  expect(again.status === 304, `revalidating the page answered ${again.status}`);
+});
+
+await check('the manifest names the app and its icons are the sizes it says', async () => {
+  const manifest = JSON.parse(readFileSync(join(build, 'manifest.webmanifest'), 'utf8'));
+  for (const [key, value] of [['name', 'Tessera'], ['short_name', 'Tessera'], ['display', 'standalone'], ['orientation', 'portrait'], ['start_url', './']])
+    expect(manifest[key] === value, `manifest ${key}: ${manifest[key]}`);
+  expect(/^#[0-9a-f]{6}$/i.test(manifest.theme_color) && /^#[0-9a-f]{6}$/i.test(manifest.background_color), 'theme and background colours');
+  const sizes = new Set();
+  for (const icon of manifest.icons) {
+    const file = readFileSync(join(build, icon.src.replace(/\?.*/, '')));
+    const [w, h] = [file.readUInt32BE(16), file.readUInt32BE(20)];
+    expect(file.subarray(1, 4).toString() === 'PNG' && `${w}x${h}` === icon.sizes, `${icon.src} is ${w}x${h}, says ${icon.sizes}`);
+    sizes.add(`${icon.sizes} ${icon.purpose}`);
+  }
+  for (const needed of ['192x192 any', '512x512 any', '512x512 maskable', '180x180 any'])
+    expect(sizes.has(needed), `no icon ${needed}: ${[...sizes].join(', ')}`);
+  const html = readFileSync(join(build, 'index.html'), 'utf8');
+  expect(html.includes('rel="manifest"') && html.includes('rel="apple-touch-icon"'), 'the page links the manifest and the touch icon');
+  figures.push(['manifest icon sizes', manifest.icons.length, 'icons', null]);
+});
+
+// Every character in the game's strings (its sources' string literals, the escapes decoded, and
+// the authored data) must be in the fonts' glyph list, or the page would draw it as a box.
+await check('the fonts keep every character the game\'s strings hold', async () => {
+  const kept = new Set(glyphCodePoints(readFileSync(join(source, 'web/glyphs.txt'), 'utf8')));
+  const missing = new Map();
+  const look = (text, where) => {
+    for (const character of text) {
+      const code = character.codePointAt(0);
+      if (code >= 0x20 && !kept.has(code)) missing.set(character, where);
+    }
+  };
+  const walk = function* (dir) {
+    for (const entry of readdirSync(dir, { withFileTypes: true })) {
+      if (entry.isDirectory()) yield* walk(join(dir, entry.name));
+      else yield join(dir, entry.name);
+    }
+  };
+  for (const file of walk(join(source, 'src'))) {
+    if (!/\.(cpp|h)$/.test(file)) continue;
+    const text = readFileSync(file, 'utf8').replace(/\/\/.*$/gm, '');
+    for (const [, literal] of text.matchAll(/"((?:[^"\\\n]|\\.)*)"/g)) {
+      const bytes = [];
+      for (let i = 0; i < literal.length; ++i) {
+        const escape = /^\\x([0-9a-fA-F]{2})/.exec(literal.slice(i));
+        if (escape) { bytes.push(parseInt(escape[1], 16)); i += 3; } else bytes.push(...Buffer.from(literal[i]));
+      }
+      look(Buffer.from(bytes).toString('utf8'), file);
+    }
+  }
+  for (const file of walk(join(source, 'assets'))) if (file.endsWith('.json')) look(readFileSync(file, 'utf8'), file);
+  expect(missing.size === 0, `not in web/glyphs.txt: ${[...missing].map(([c, where]) => `${c} (U+${c.codePointAt(0).toString(16).toUpperCase()}, ${where.slice(source.length)})`).join(', ')}`);
+  // A list that reads "U+00E9" or "é" means the same glyph; a backward range is refused.
+  expect(glyphCodePoints('U+00E9 é\nU+0041-0043 # A to C').join() === '65,66,67,233', 'the glyph list\'s forms');
+  let refused = false;
+  try { glyphCodePoints('U+0043-0041'); } catch { refused = true; }
+  expect(refused, 'a backward range was taken');
+});
+
+await check('the page holds no path of the machine that built it', async () => {
+  const found = [];
+  for (const file of ['tessera.wasm', 'tessera.js', 'tessera.data']) {
+    const text = readFileSync(join(build, file)).toString('latin1');
+    for (const path of [source.replace(/\/$/, ''), process.env.HOME]) if (path && text.includes(path)) found.push(`${file} holds ${path}`);
+  }
+  expect(found.length === 0, found.join('; '));
+});
+
+// --- first and second visits, throttled and offline (a fresh profile each) -----------------
+
+// The first frame of the first level after navigation, in a browser that has never seen the
+// page; the bytes sent while it loaded (the service worker's own copy included).
+async function firstVisit(conditions) {
+  const fresh = mkdtempSync(join(tmpdir(), 'tessera-visit-'));
+  const visitor = await launch(fresh);
+  try {
+    sent = [];
+    const lines = [];
+    const page = await openPage(visitor, `${origin}/?size=390x844`, lines, true, 3, async (p) => {
+      if (conditions) await p.emulateNetworkConditions(conditions);
+    });
+    const shown = await until(page, 'the first level shown', () => Module.tesseraFigures && Module.tesseraFigures.levelShownMs, null, 120);
+    return { visitor, fresh, page, shown, lines };
+  } catch (error) {
+    await visitor.close();
+    rmSync(fresh, { recursive: true, force: true });
+    throw error;
+  }
+}
+
+await check('a first visit downloads little and a second one starts from the cache, also offline', async () => {
+  const { visitor, fresh, page, shown } = await firstVisit(null);
+  try {
+    await until(page, 'the service worker in control', () => navigator.serviceWorker.ready.then(() => true), null, 30);
+    await until(page, 'the offline copy made', async () => (await caches.keys()).length === 1 && (await (await caches.open((await caches.keys())[0])).keys()).length > 10, null, 30);
+    const first = sentBytes();
+    figures.push(['first visit: bytes sent', first / 1e6, 'MB', 2.5]);
+    figures.push(['first visit: first frame, no throttling', shown, 'ms', null]);
+    // The second visit: the worker now controls the page and answers from its cache.
+    sent = [];
+    await page.reload();
+    const again = await until(page, 'the first level shown again', () => Module.tesseraFigures && Module.tesseraFigures.levelShownMs, null, 60);
+    figures.push(['second visit: bytes sent', sentBytes() / 1e6, 'MB', 0.05]);
+    figures.push(['second visit: first frame (from the cache)', again, 'ms', 500]);
+    // And with no network at all.
+    await page.setOfflineMode(true);
+    sent = [];
+    await page.reload();
+    const offline = await until(page, 'the first level shown offline', () => Module.tesseraFigures && Module.tesseraFigures.levelShownMs, null, 60);
+    expect(sent.length === 0, `offline, the server still heard ${sent.length} requests`);
+    figures.push(['offline start: first frame', offline, 'ms', 500]);
+  } finally {
+    await visitor.close();
+    rmSync(fresh, { recursive: true, force: true });
+  }
+});
+
+for (const profileName of ['Slow 4G', 'Fast 4G']) {
+  await check(`the first frame on a throttled ${profileName} link`, async () => {
+    const { visitor, fresh, shown } = await firstVisit(PredefinedNetworkConditions[profileName]);
+    await visitor.close();
+    rmSync(fresh, { recursive: true, force: true });
+    figures.push([`first visit: first frame on ${profileName}`, shown, 'ms', profileName === 'Slow 4G' ? 8000 : 1000]);
+  });
+}
+
+await check('a failed download says so and offers to try again', async () => {
+  const fresh = mkdtempSync(join(tmpdir(), 'tessera-visit-'));
+  const visitor = await launch(fresh);
+  try {
+    const page = await visitor.newPage();
+    page.tesseraErrors = [];
+    await page.setRequestInterception(true);
+    let failing = true;
+    page.on('request', (request) => (failing && request.url().includes('tessera.data') ? request.abort() : request.continue()));
+    await page.goto(`${origin}/?size=390x844&nosw`);
+    const message = await until(page, 'the failure shown', () => !document.getElementById('retry').hidden && document.getElementById('status').textContent, null, 30);
+    expect(/could not be downloaded/.test(message), `the page says: ${message}`);
+    failing = false;
+    await Promise.all([page.waitForNavigation(), page.click('#retry')]);
+    await until(page, 'the first level after trying again', () => window.Module && Module.tesseraFigures && Module.tesseraFigures.levelShownMs, null, 60);
+  } finally {
+    await visitor.close();
+    rmSync(fresh, { recursive: true, force: true });
+  }
+});
+
 const profile = mkdtempSync(join(tmpdir(), 'tessera-chromium-'));
 let browser = await launch(profile);
 
@@ -237,6 +452,169 @@ await check('the board survives a SIGKILL of the browser', async () => {
   await page.close();
 });
 
+
+// --- asleep when nothing moves, hidden, back ----------------------------------------------
+
+// The share of the page's main thread that was busy over the next `seconds`.
+async function busyShare(page, seconds) {
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const metric = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const before = await metric();
+  await sleep(seconds * 1000);
+  const after = await metric();
+  await session.detach();
+  return (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+}
+
+// Makes the page think it went out of sight or came back, as a phone's browser tells it.
+const setHidden = (page, hidden) =>
+  page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { get: () => value, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { get: () => (value ? 'hidden' : 'visible'), configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+
+await check('a level left alone sleeps, a hidden page stops and is silent, and comes back paused', async () => {
+  await browser.close();
+  browser = await launch(profile, { gpu: true });
+  const page = await openPage(browser, `${origin}/`, [], true, 3, (p) => p.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true }));
+  const ready = await readyBoard(page);
+  expect(ready.ready, 'no level ready');
+  await page.touchscreen.tap(5, 420);  // on the page, off the board: sound may start now
+  await sleep(1000);
+  const sleepsBefore = await page.evaluate(() => Module._tessera_page_sleeps());
+  const drawsBefore = (await board(page)).draws;
+  const alone = await busyShare(page, 15);
+  const sleeps = (await page.evaluate(() => Module._tessera_page_sleeps())) - sleepsBefore;
+  figures.push(['a level left alone 15 s at 390x844 DPR 3: main thread busy', alone * 100, '%', 3]);
+  figures.push(['  of which: frames drawn a second (the clock\'s visible steps)', ((await board(page)).draws - drawsBefore) / 15, '/s', null]);
+  expect(sleeps > 0, 'the loop never slept');
+  await setHidden(page, true);
+  const hidden = await page.evaluate(() => ({ asleep: Module._tessera_page_asleep(), audio: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none' }));
+  expect(hidden.asleep === 1, 'the loop runs while the page is hidden');
+  expect(hidden.audio !== 'running', `sound is ${hidden.audio} while the page is hidden`);
+  await sleep(600);
+  expect((await page.evaluate(() => Module._tessera_page_asleep())) === 1, 'a timer woke the hidden page');
+  await setHidden(page, false);
+  const back = await until(page, 'the pause screen on return', () => {
+    const s = JSON.parse(Module.UTF8ToString(Module._tessera_page_board()));
+    return !s.ready && s.tiles > 0 && s;
+  }, null, 10);
+  expect(back.tiles === ready.tiles, 'the board changed while hidden');
+  await sleep(1500);  // the pause screen slides in
+  const paused = await busyShare(page, 10);
+  figures.push(['the pause screen 10 s at 390x844 DPR 3: main thread busy', paused * 100, '%', 1]);
+  await page.close();
+  await browser.close();
+  browser = await launch(profile);
+});
+
+// --- nothing lost: a reload or a killed browser right after a tap ---------------------------
+
+// Taps the first open tile and answers the board once the tap's frame has taken it, without
+// waiting for any copy of the store.
+async function tapAndSee(page) {
+  const before = await readyBoard(page);
+  const [x, y] = before.open[0];
+  await page.touchscreen.tap(x, y);
+  return page.evaluate((tiles) => new Promise((done) => {
+    (function look() {
+      const s = JSON.parse(Module.UTF8ToString(Module._tessera_page_board()));
+      if (s.tiles < tiles) done(s);
+      else requestAnimationFrame(look);
+    })();
+  }), before.tiles);
+}
+
+for (const delay of [0, 30, 150]) {
+  await check(`a tile taken ${delay} ms before a reload is there after it`, async () => {
+    const page = await openPage(browser, `${origin}/?size=540x960`, [], true);
+    const after = await tapAndSee(page);
+    await sleep(delay);
+    await page.reload();
+    const back = await readyBoard(page);
+    expect(back.tiles === after.tiles, `after the reload ${back.tiles} tiles on the board, right after the tap ${after.tiles}`);
+    await page.close();
+  });
+}
+
+for (const delay of [0, 30, 150]) {
+  await check(`a tile taken ${delay} ms before the browser is killed is there after it`, async () => {
+    const page = await openPage(browser, `${origin}/?size=540x960`, [], true);
+    const after = await tapAndSee(page);
+    await sleep(delay);
+    const child = browser.process();
+    const gone = new Promise((done) => (child.exitCode !== null || child.signalCode !== null ? done() : child.once('exit', done)));
+    child.kill('SIGKILL');
+    await gone;
+    browser = await launch(profile);
+    const again = await openPage(browser, `${origin}/?size=540x960`, []);
+    const back = await readyBoard(again);
+    expect(back.tiles === after.tiles, `after the kill ${back.tiles} tiles on the board, right after the tap ${after.tiles}`);
+    await again.close();
+  });
+}
+
+// --- one game at a time --------------------------------------------------------------------
+
+await check('a second tab is told the game is open elsewhere and writes nothing', async () => {
+  const first = await openPage(browser, `${origin}/?size=540x960`, [], true);
+  const board0 = await readyBoard(first);
+  const second = await openPage(browser, `${origin}/?size=540x960`, []);
+  const message = await until(second, 'the second tab\'s notice', () => !document.getElementById('retry').hidden && document.getElementById('status').textContent, null, 20);
+  expect(/open in another tab/.test(message), `the second tab says: ${message}`);
+  expect(await second.evaluate(() => typeof Module._main === 'undefined'), 'the second tab started the game');
+  expect((await board(first)).tiles === board0.tiles, 'the first tab\'s board changed');
+  await first.close();
+  await Promise.all([second.waitForNavigation(), second.click('#retry')]);
+  const back = await readyBoard(second);
+  expect(back.tiles === board0.tiles, 'the game in the second tab has another board');
+  await second.close();
+});
+
+// --- a new build replaces the old one's cache; the player's data stays ---------------------
+
+await check('a new build replaces the cached one whole and keeps the player\'s data', async () => {
+  const page = await openPage(browser, `${origin}/?size=540x960`, [], true);
+  await until(page, 'the service worker in control', () => navigator.serviceWorker.controller !== null, null, 30);
+  const after = await take(page, 'touch');
+  await page.evaluate(() => Module.tesseraDataStored());
+  await page.close();
+  // The next build: the same files with another version, as a rebuild makes them.
+  const next = mkdtempSync(join(tmpdir(), 'tessera-next-'));
+  for (const name of [...pageInfo.files, 'sounds', 'index.html']) cpSync(join(build, name), join(next, name), { recursive: true });
+  const packed = spawnSync(process.execPath, [join(source, 'web/pack-page.mjs'), next, join(source, 'build/release/assets')],
+    { encoding: 'utf8', env: { ...process.env, TESSERA_PAGE_SALT: 'next' } });
+  expect(packed.status === 0, `pack-page: ${packed.stderr}`);
+  const nextVersion = JSON.parse(readFileSync(join(next, 'page.json'), 'utf8')).version;
+  expect(nextVersion !== pageInfo.version, 'the next build has the same version');
+  server.setRoot(next);
+  try {
+    let state = null;
+    const deadline = Date.now() + 60000;
+    // Each load lets the browser look for a new worker; it takes over once no tab runs the old one.
+    while (Date.now() < deadline) {
+      const look = await openPage(browser, `${origin}/?size=540x960`, []);
+      await until(look, 'the page', () => typeof tesseraBuild === 'object', null, 30);
+      state = await look.evaluate(async () => ({ version: tesseraBuild.version, caches: await caches.keys() }));
+      if (state.version === nextVersion && state.caches.length === 1) {
+        const back = await readyBoard(look);
+        expect(back.tiles === after.tiles && back.faces === after.faces, 'the board changed with the update');
+        await look.close();
+        break;
+      }
+      await look.close();
+      await sleep(500);
+    }
+    expect(state && state.version === nextVersion, `still the old build: ${JSON.stringify(state)}`);
+    expect(state.caches.length === 1 && state.caches[0] === `tessera-${nextVersion}`, `caches: ${state.caches.join(', ')}`);
+  } finally {
+    server.setRoot(build);
+    rmSync(next, { recursive: true, force: true });
+  }
+});
+
 await browser.close();
 server.close();
 rmSync(profile, { recursive: true, force: true });
@@ -254,23 +632,30 @@ for (const name of ['tests_model', 'tests_persistence']) {
   });
 }
 
-// The download: what a browser fetches on a first visit, before compression and gzipped.
+// The download as the build writes it: every file the page loads, as the server sends it to a
+// browser that takes brotli (the compressed copy where the build made one).
 let total = 0;
-let totalGzip = 0;
-for (const file of ['index.html', 'tessera.js', 'tessera.wasm', 'tessera.data']) {
-  const bytes = readFileSync(join(build, file));
-  const gzip = gzipSync(bytes, { level: 9 }).length;
-  total += bytes.length;
-  totalGzip += gzip;
-  if (file === 'tessera.wasm') figures.push(['wasm before compression', bytes.length / 1e6, 'MB', 3]);
-  if (file === 'tessera.wasm') figures.push(['wasm gzipped', gzip / 1e6, 'MB', null]);
+let totalSent = 0;
+for (const file of ['index.html', ...pageInfo.files.filter((f) => !f.startsWith('icons/') && f !== 'sw.js' && f !== 'index.html'), 'icons/icon-48.png']) {
+  const bytes = readFileSync(join(build, file)).length;
+  let packed = bytes;
+  try {
+    packed = readFileSync(join(build, `${file}.br`)).length;
+  } catch {
+    // sent as it is
+  }
+  total += bytes;
+  totalSent += packed;
+  if (file === 'tessera.wasm') figures.push(['wasm before compression', bytes / 1e6, 'MB', 3]);
+  if (file === 'tessera.wasm') figures.push(['wasm as sent (brotli)', packed / 1e6, 'MB', null]);
+  if (file === 'tessera.data') figures.push(['asset bundle as sent (brotli)', packed / 1e6, 'MB', null]);
 }
-figures.push(['whole download (page, script, wasm, assets)', total / 1e6, 'MB', null]);
-figures.push(['whole download gzipped', totalGzip / 1e6, 'MB', null]);
+figures.push(['the page\'s files unpacked', total / 1e6, 'MB', null]);
+figures.push(['the page\'s files as sent', totalSent / 1e6, 'MB', 2.5]);
 
 console.log('web-test: figures (target beside each)');
 for (const [what, value, unit, target] of figures) {
-  const shown = value === null || value === undefined ? 'n/a' : unit === 'MB' ? value.toFixed(2) : value.toFixed(1);
+  const shown = value === null || value === undefined ? 'n/a' : unit === 'MB' ? value.toFixed(2) : unit === 'icons' ? String(value) : value.toFixed(1);
   const mark = target === null ? '' : value !== null && value <= target ? `  target <= ${target} ${unit}: met`
     : `  target <= ${target} ${unit}: MISSED`;
   console.log(`web-test:   ${what.padEnd(52)} ${shown.padStart(8)} ${unit}${mark}`);
