@@ -136,7 +136,8 @@ function reconcileQuickCopy() {
   });
   tesseraData.seq = quick.seq;
   tesseraData.restored = true;
-  console.log('tessera: the last moves came back from the quick copy (' + (quick.seq - stored) + ' newer than IndexedDB\'s)');
+  console.log('tessera: the last moves came back from the quick copy (' + (quick.seq - stored) + ' newer than IndexedDB\'s: ' +
+              Object.keys(quick.files).map(function (path) { return path.slice(14) + ' ' + Math.round(quick.files[path].length * 3 / 4); }).join(', ') + ')');
 }
 
 // One copy at a time; a change made while a copy runs is copied right after it. A change is

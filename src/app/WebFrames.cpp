@@ -215,7 +215,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessera_page_board() {
     open += (open.empty() ? "[" : ",[") + std::to_string(at.x / perPoint) + "," +
             std::to_string((height - at.y) / perPoint) + "]";
   }
-  json = std::string("{\"ready\":") + (ready ? "true" : "false") + ",\"draws\":" + std::to_string(page.engine->DrawCount()) +
+  json = std::string("{\"ready\":") + (ready ? "true" : "false") +
+         ",\"draws\":" + std::to_string(page.engine->DrawCount()) +
          ",\"tiles\":" + std::to_string(board->SquareCount()) + ",\"tray\":" + std::to_string(board->squares.size()) +
          ",\"faces\":\"" + faces + "\",\"open\":[" + open + "]}";
   return json.c_str();

@@ -98,7 +98,10 @@ const drawnWith = (page) =>
     return gl.some((kind) => Module.ctx instanceof kind) ? 'WebGL' : 'our rasteriser';
   });
 
-const board = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._tessera_page_board())));
+// The game's functions may be called only once its runtime has started (an earlier call aborts
+// it): until then the page answers no board.
+const board = (page) =>
+  page.evaluate(() => (window.Module && Module.calledRun ? JSON.parse(Module.UTF8ToString(Module._tessera_page_board())) : { ready: false, open: [] }));
 
 // The share of the picture in its most common colour and how many colours it has, worked out
 // in a blank page of the browser from the PNG it took.
@@ -397,7 +400,9 @@ async function readyBoard(page) {
     previous = where;
     if (Date.now() > deadline) {
       writeFileSync(join(shots, 'not-ready.png'), await page.screenshot({ type: 'png' }));
-      writeFileSync(join(shots, 'not-ready.log'), `${page.tesseraLines.join('\n')}\n`);
+      const printed = await page.evaluate(() => (window.Module && Module.lines ? Module.lines : [])).catch(() => []);
+      writeFileSync(join(shots, 'not-ready-copy.json'), `${await page.evaluate(() => localStorage.getItem('tessera-data-copy')).catch(() => 'none')}`);
+      writeFileSync(join(shots, 'not-ready.log'), `${[...page.tesseraLines, '--- the game printed:', ...printed].join('\n')}\n`);
       throw new Error(`no level ready for a tap within 60 s (see not-ready.png): ${JSON.stringify(state).slice(0, 200)}` +
         `; the page printed:\n${page.tesseraLines.slice(0, 15).join('\n')}`);
     }
