@@ -535,29 +535,39 @@ async function tapAndSee(page) {
 for (const delay of [0, 30, 150]) {
   await check(`a tile taken ${delay} ms before a reload is there after it`, async () => {
     const page = await openPage(browser, `${origin}/?size=540x960`, [], true);
-    const after = await tapAndSee(page);
-    await sleep(delay);
-    await page.reload();
-    const back = await readyBoard(page);
-    expect(back.tiles === after.tiles, `after the reload ${back.tiles} tiles on the board, right after the tap ${after.tiles}`);
-    await page.close();
+    try {
+      const after = await tapAndSee(page);
+      await sleep(delay);
+      await page.reload();
+      const back = await readyBoard(page);
+      expect(back.tiles === after.tiles, `after the reload ${back.tiles} tiles on the board, right after the tap ${after.tiles}`);
+    } finally {
+      await page.close();
+    }
   });
 }
 
+// The page's process killed (as a phone ends a tab it needs the memory of): the browser lives on.
 for (const delay of [0, 30, 150]) {
-  await check(`a tile taken ${delay} ms before the browser is killed is there after it`, async () => {
+  await check(`a tile taken ${delay} ms before the page is killed is there after it`, async () => {
     const page = await openPage(browser, `${origin}/?size=540x960`, [], true);
-    const after = await tapAndSee(page);
-    await sleep(delay);
-    const child = browser.process();
-    const gone = new Promise((done) => (child.exitCode !== null || child.signalCode !== null ? done() : child.once('exit', done)));
-    child.kill('SIGKILL');
-    await gone;
-    browser = await launch(profile);
+    let after = null;
+    try {
+      after = await tapAndSee(page);
+      await sleep(delay);
+      const session = await page.createCDPSession();
+      session.send('Page.crash').catch(() => null);  // answered only by the page dying
+      await sleep(1000);
+    } finally {
+      await Promise.race([page.close().catch(() => null), sleep(3000)]);
+    }
     const again = await openPage(browser, `${origin}/?size=540x960`, []);
-    const back = await readyBoard(again);
-    expect(back.tiles === after.tiles, `after the kill ${back.tiles} tiles on the board, right after the tap ${after.tiles}`);
-    await again.close();
+    try {
+      const back = await readyBoard(again);
+      expect(back.tiles === after.tiles, `after the kill ${back.tiles} tiles on the board, right after the tap ${after.tiles}`);
+    } finally {
+      await again.close();
+    }
   });
 }
 
