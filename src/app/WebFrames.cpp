@@ -189,7 +189,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessera_page_asleep() { return page.asleep ?
 
 // What the page's tests see of the level in play, as JSON: whether a person could take a tile
 // now, the faces of every layer's cells and of the tray (the board, with nothing of the clock),
-// and where the open tiles are in page pixels (origin top left).
+// and where the open tiles are in page pixels (origin top left), each with its face.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tessera_page_board() {
   static std::string json;
   json = "{\"ready\":false}";
@@ -213,7 +213,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessera_page_board() {
     if (!view->Actived() || view->square == nullptr || view->square->value == 0) continue;
     const Vector3 at = camera->WorldToScreenPoint(view->transform->Position());
     open += (open.empty() ? "[" : ",[") + std::to_string(at.x / perPoint) + "," +
-            std::to_string((height - at.y) / perPoint) + "]";
+            std::to_string((height - at.y) / perPoint) + "," + std::to_string(view->square->value) + "]";
   }
   json = std::string("{\"ready\":") + (ready ? "true" : "false") +
          ",\"draws\":" + std::to_string(page.engine->DrawCount()) +

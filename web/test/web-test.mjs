@@ -394,6 +394,7 @@ async function readyBoard(page) {
   for (;;) {
     expect(page.tesseraErrors.length === 0, page.tesseraErrors.join('; '));
     const state = await board(page).catch(() => ({ ready: false, open: [] }));
+    state.open = state.open || [];
     const inside = state.open.every(([x, y]) => x >= 0 && x <= 540 && y >= 0 && y <= 960);
     const where = JSON.stringify(state.open);
     if (state.ready && state.open.length > 0 && inside && where === previous) return state;
@@ -410,11 +411,20 @@ async function readyBoard(page) {
   }
 }
 
+// The open tile a careful player takes: one whose face is already in the tray (so that sets
+// close and the level is not lost to a full tray while the tests tap on), else the first.
+function pick(state) {
+  const tray = state.faces.split('|').pop().split(',').filter(Boolean).map(Number);
+  const counts = (face) => tray.filter((f) => f === face).length;
+  const best = [...state.open].sort((a, b) => counts(b[2]) - counts(a[2]))[0];
+  return [best[0], best[1]];
+}
+
 let taken = null;
 // Takes the first open tile with the mouse or a finger, as a person would; answers the board after.
 async function take(page, how) {
   const before = await readyBoard(page);
-  const [x, y] = before.open[0];
+  const [x, y] = pick(before);
   if (how === 'touch') await page.touchscreen.tap(x, y);
   else await page.mouse.click(x, y);
   await sleep(300);
@@ -521,7 +531,7 @@ await check('a level left alone sleeps, a hidden page stops and is silent, and c
 // waiting for any copy of the store.
 async function tapAndSee(page) {
   const before = await readyBoard(page);
-  const [x, y] = before.open[0];
+  const [x, y] = pick(before);
   await page.touchscreen.tap(x, y);
   return page.evaluate((tiles) => new Promise((done) => {
     (function look() {
@@ -570,6 +580,10 @@ for (const delay of [0, 30, 150]) {
     }
   });
 }
+
+// A browser whose pages were killed starts afresh for what follows.
+await browser.close();
+browser = await launch(profile);
 
 // --- one game at a time --------------------------------------------------------------------
 
