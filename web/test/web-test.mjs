@@ -625,7 +625,9 @@ await check('a new build replaces the cached one whole and keeps the player\'s d
     // Each load lets the browser look for a new worker; it takes over once no tab runs the old one.
     while (Date.now() < deadline) {
       const look = await openPage(browser, `${origin}/?size=540x960`, []);
-      await until(look, 'the page', () => typeof tesseraBuild === 'object', null, 30);
+      // The page looks for a newer build once its own has started: give it that long.
+      await until(look, 'the game started', () => window.Module && Module.calledRun, null, 30);
+      await look.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update()).catch(() => null));
       state = await look.evaluate(async () => ({ version: tesseraBuild.version, caches: await caches.keys() }));
       if (state.version === nextVersion && state.caches.length === 1) {
         const back = await readyBoard(look);
