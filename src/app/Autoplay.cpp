@@ -163,7 +163,7 @@ SquareView* Autoplay::ChooseTile(int& chosenScore) const {
   chosenScore = -1;
   std::vector<SquareView*> open;
   for (SquareView* view : Object::FindObjectsOfType<SquareView>())
-    if (view->Actived() && view->square != nullptr && view->square->value != 0) open.push_back(view);
+    if (view->Actived()) open.push_back(view);
   if (open.empty()) return nullptr;
   std::map<int32_t, int> inTray;
   std::map<int32_t, int> onTop;
@@ -210,7 +210,7 @@ SquareView* Autoplay::PlannedTile(bool& waiting) {
       const Square* cell = cellAt(plan[i]);
       if (cell == nullptr || cell->value == 0) return false;
     }
-    return cellAt(plan[planned])->Actived;
+    return cellAt(plan[planned])->MayTake();
   };
   if (!onLine()) {
     DealSolution solution = DealSolver::Solve(*board);

@@ -210,7 +210,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessera_page_board() {
   const float height = page.backend->Renderer().ScreenSize().y;
   std::string open;
   for (SquareView* view : Object::FindObjectsOfType<SquareView>()) {
-    if (!view->Actived() || view->square == nullptr || view->square->value == 0) continue;
+    if (!view->Actived()) continue;
     const Vector3 at = camera->WorldToScreenPoint(view->transform->Position());
     open += (open.empty() ? "[" : ",[") + std::to_string(at.x / perPoint) + "," +
             std::to_string((height - at.y) / perPoint) + "," + std::to_string(view->square->value) + "]";

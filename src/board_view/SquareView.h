@@ -35,8 +35,8 @@ class SquareView final : public Component {
   int order = 0;                            // draw rank: layer x 100 + column - row
   int layerCount = 1;                       // layers of the tile's board, for its depth shade (set by the builder)
 
-  // Whether nothing covers the tile (the cell's cached cover flag); false without a tile.
-  bool Actived() const { return square != nullptr && square->Actived; }
+  // Whether a tap may take the tile (Square::MayTake); false without a tile.
+  bool Actived() const { return square != nullptr && square->MayTake(); }
   // The board of the level in play, or null.
   const ::GameData* GameData() const;
 

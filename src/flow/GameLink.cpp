@@ -113,8 +113,7 @@ std::vector<SquareView*> GameLink::SquareViews() {
 
 SquareView* GameLink::FirstTile() {
   for (SquareView* view : SquareViews()) {
-    if (view == nullptr || !view->gameObject->activeInHierarchy() || view->square == nullptr) continue;
-    if (view->square->type == Square::Type::Ruby && view->square->value != 0 && view->Actived()) return view;
+    if (view != nullptr && view->gameObject->activeInHierarchy() && view->Actived()) return view;
   }
   return nullptr;
 }

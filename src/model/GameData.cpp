@@ -74,30 +74,6 @@ void GameData::UpdateActiveSquare() {
   }
 }
 
-bool GameData::CheckActive(const Square& square) const {
-  int32_t layerIndex = -1;
-  int32_t offset = -1;
-  for (size_t i = 0; i < boardDatas.size(); ++i) {
-    const int32_t at = boardDatas[i].board.OffsetOf(square);
-    if (at >= 0) {
-      layerIndex = static_cast<int32_t>(i);
-      offset = at;
-    }
-  }
-  if (layerIndex < 0) return true;
-  const IArray& own = boardDatas[static_cast<size_t>(layerIndex)].board;
-  const Coordinates p = own.GetCoordinates(offset);
-  for (size_t upper = static_cast<size_t>(layerIndex) + 1; upper < boardDatas.size(); ++upper) {
-    const IArray& top = boardDatas[upper].board;
-    const Span xs = NearCells(p.x, own.LengthX(), top.LengthX());
-    const Span ys = NearCells(p.y, own.LengthY(), top.LengthY());
-    for (int32_t qx = xs.lo; qx <= xs.hi; ++qx)
-      for (int32_t qy = ys.lo; qy <= ys.hi; ++qy)
-        if (top.data[static_cast<size_t>(qx * top.LengthY() + qy)].type == Square::Type::Ruby) return false;
-  }
-  return true;
-}
-
 std::vector<Square*> GameData::ActiveSquares() {
   std::vector<Square*> tiles;
   for (auto& layer : boardDatas)

@@ -65,11 +65,9 @@ class GameData {
   GameData Clone() const;
 
   // ---- Cover rule ----
-  // Recomputes Actived of every cell of every layer.
+  // Recomputes Actived of every cell of every layer: true when no tile of a higher layer lies
+  // within half a cell in both directions. Square::MayTake reads the result.
   void UpdateActiveSquare();
-  // The cover test of one cell: true when no tile of a higher layer lies within half a cell in
-  // both directions. A cell that no layer holds is uncovered.
-  bool CheckActive(const Square& square) const;
 
   std::vector<Square*> ActiveSquares();  // every cell with a face, covered or not, bottom layer first
   int32_t SquareCount() const;           // cells with a face

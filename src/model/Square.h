@@ -37,6 +37,11 @@ struct Square {
   Square Clone() const { return Square(index, value, type); }
 
   bool IsRuby() const { return type == Type::Ruby; }
+
+  // Whether a tap may take this cell's tile: a tile with a face that nothing above covers. The
+  // one statement of the rule; views, the screens' link and both players ask it. Reads the cached
+  // flag, so it holds from the last GameData::UpdateActiveSquare.
+  bool MayTake() const { return Actived && type == Type::Ruby && value != 0; }
 };
 
 // A tray tile. Tray tiles are shared with the views that show them, so a view can find its

@@ -21,7 +21,8 @@ bool DailyReward::GotReward() const { return GetBool(Key(), false); }
 void DailyReward::SetGotReward(bool value) { SetBool(Key(), value); }
 
 bool DailyReward::Active() const {
-  return dailyRewards != nullptr && !GotReward() && dailyRewards->DayOffset() == Index;
+  // The calendar says which reward is open; a row only asks whether it is this one.
+  return dailyRewards != nullptr && dailyRewards->ActiveReward() == this;
 }
 
 bool DailyReward::Get() {

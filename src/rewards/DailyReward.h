@@ -43,7 +43,7 @@ class DailyReward {
   // The stored flag under Key equals 1.
   bool GotReward() const;
   void SetGotReward(bool value);
-  // Not claimed, and the calendar's current period is this reward's.
+  // This is the calendar's ActiveReward: not claimed, and the current period is this reward's.
   bool Active() const;
   // Not claimed, and its period has passed: the day was missed.
   bool Missed() const;

@@ -38,7 +38,8 @@ class DailyRewards {
   TimeSpan TimeOffset() const;
   // The moment the current period began (FirstDay plus DayOffset days).
   DateTime PeriodStart() const;
-  // The reward of the current period, when it is still to be claimed; else null.
+  // The reward of the current period, when it is still to be claimed; else null. The one rule
+  // of which reward may be claimed now (DailyReward::Active asks it).
   DailyReward* ActiveReward() const;
 
   // Once per run: a first start stores its moment, the rewards learn their places, and a cycle

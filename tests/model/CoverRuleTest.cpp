@@ -9,8 +9,37 @@
 #include "core/EventDispatcher.h"
 #include "core/Random.h"
 #include "model/RandomLevel.h"
+#include "model/ShapeFill.h"
 
 namespace {
+
+// The cover test of one cell on its own, cell by cell against the layers above rather than
+// marking from above as the game does: true when no tile of a higher layer lies within half a
+// cell in both directions. A cell that no layer holds is uncovered.
+bool CheckActive(const GameData& g, const Square& square) {
+  using shape_fill::NearCells;
+  int32_t layerIndex = -1;
+  int32_t offset = -1;
+  for (size_t i = 0; i < g.boardDatas.size(); ++i) {
+    const int32_t at = g.boardDatas[i].board.OffsetOf(square);
+    if (at >= 0) {
+      layerIndex = static_cast<int32_t>(i);
+      offset = at;
+    }
+  }
+  if (layerIndex < 0) return true;
+  const IArray& own = g.boardDatas[static_cast<size_t>(layerIndex)].board;
+  const Coordinates p = own.GetCoordinates(offset);
+  for (size_t upper = static_cast<size_t>(layerIndex) + 1; upper < g.boardDatas.size(); ++upper) {
+    const IArray& top = g.boardDatas[upper].board;
+    const shape_fill::Span xs = NearCells(p.x, own.LengthX(), top.LengthX());
+    const shape_fill::Span ys = NearCells(p.y, own.LengthY(), top.LengthY());
+    for (int32_t qx = xs.lo; qx <= xs.hi; ++qx)
+      for (int32_t qy = ys.lo; qy <= ys.hi; ++qy)
+        if (top.data[static_cast<size_t>(qx * top.LengthY() + qy)].type == Square::Type::Ruby) return false;
+  }
+  return true;
+}
 
 // The rule as a person states it: covered when a tile of any higher layer lies within √0.5
 // (single precision) of the cell's centred position.
@@ -32,7 +61,7 @@ void ExpectMatchesLiteralRule(GameData& g, const std::string& what) {
     for (const auto& cell : g.boardDatas[l].board.data) {
       const bool expected = LiterallyUncovered(g, l, cell);
       ASSERT_EQ(cell.Actived, expected) << what << " layer " << l << " cell " << cell.index;
-      ASSERT_EQ(g.CheckActive(cell), expected) << what << " layer " << l << " cell " << cell.index;
+      ASSERT_EQ(CheckActive(g, cell), expected) << what << " layer " << l << " cell " << cell.index;
     }
 }
 
@@ -69,10 +98,10 @@ TEST(CoverRuleTest, NextLayerCoversTheTwoByTwoBlockAbove) {
     IArray& top = g.boardDatas[1].board;
     // Remove the covering cells one by one: the cell stays covered until the last is gone.
     for (size_t i = 0; i < r.coveredBy.size(); ++i) {
-      EXPECT_FALSE(g.CheckActive(bottom)) << r.cx << "," << r.cy;
+      EXPECT_FALSE(CheckActive(g, bottom)) << r.cx << "," << r.cy;
       top.At(r.coveredBy[i].first, r.coveredBy[i].second)->Reset();
     }
-    EXPECT_TRUE(g.CheckActive(bottom)) << r.cx << "," << r.cy;
+    EXPECT_TRUE(CheckActive(g, bottom)) << r.cx << "," << r.cy;
   }
 }
 
@@ -102,7 +131,39 @@ TEST(CoverRuleTest, OnlyTheTileTypeCovers) {
   EXPECT_EQ(g.DeactiveCount(), 4);
   EXPECT_EQ(g.SquareCount(), 4);  // counts faces, not tiles: the top tile has value 0
   Square loose(0, 1, Square::Type::Ruby);
-  EXPECT_TRUE(g.CheckActive(loose));  // no layer holds it
+  EXPECT_TRUE(CheckActive(g, loose));  // no layer holds it
+}
+
+TEST(CoverRuleTest, MayTakeOnlyAnUncoveredTileWithAFace) {
+  // face  type   uncovered  may take
+  struct Row {
+    int32_t value;
+    Square::Type type;
+    bool actived;
+    bool mayTake;
+  };
+  const Row rows[] = {
+      {5, Square::Type::Ruby, true, true},
+      {1, Square::Type::Ruby, true, true},    // filled, not yet dealt: still a tile
+      {5, Square::Type::Ruby, false, false},  // covered
+      {0, Square::Type::Ruby, true, false},   // a tile without a face
+      {5, Square::Type::None, true, false},   // a face without a tile
+      {0, Square::Type::None, true, false},   // the cell a taken tile left
+  };
+  for (const Row& r : rows) {
+    Square cell(0, r.value, r.type);
+    cell.Actived = r.actived;
+    EXPECT_EQ(cell.MayTake(), r.mayTake) << r.value << " " << static_cast<int>(r.type) << " " << r.actived;
+  }
+  // And on a board, once the flags are computed: only the top tile, until it is taken.
+  GameData g(Layers({{2, 2}, {1, 1}}));
+  g.UpdateActiveSquare();
+  EXPECT_TRUE(g.boardDatas[1].board.data[0].MayTake());
+  EXPECT_FALSE(g.boardDatas[0].board.data[0].MayTake());
+  ASSERT_TRUE(g.Take(g.boardDatas[1].board.data[0]).Taken());
+  EXPECT_FALSE(g.boardDatas[1].board.data[0].MayTake());
+  g.UpdateActiveSquare();
+  for (const Square& cell : g.boardDatas[0].board.data) EXPECT_TRUE(cell.MayTake());
 }
 
 TEST(CoverRuleTest, FastRuleMatchesTheLiteralRuleOnGeneratedAndOddBoards) {

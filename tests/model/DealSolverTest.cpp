@@ -30,7 +30,7 @@ GameData Copy(const GameData& g) {
 // One tap as play does it: an uncovered tile with a face joins the tray, leaves the board, a
 // complete group goes, the cover is recomputed. False when play would not take that tile.
 bool Tap(GameData& g, Square& cell) {
-  if (cell.type != Square::Type::Ruby || cell.value == 0 || !cell.Actived) return false;
+  if (!cell.MayTake()) return false;
   SquareRef copy;
   if (g.AddSquare(cell, copy) < 0) return false;
   cell.Reset();

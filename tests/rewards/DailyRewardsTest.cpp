@@ -65,6 +65,9 @@ TEST_F(DailyRewardsTest, PeriodsAreWhole24HourSpansFromTheStart) {
     At(c.hours);
     EXPECT_EQ(calendar->DayOffset(), c.dayOffset) << c.hours << " h";
     EXPECT_EQ(ActiveIndex(*calendar), c.active) << c.hours << " h";
+    // The row a screen shows as claimable is the calendar's, and no other.
+    for (const auto& reward : calendar->dailyRewards)
+      EXPECT_EQ(reward->Active(), reward->Index == c.active) << c.hours << " h, reward " << reward->Index;
   }
 }
 
