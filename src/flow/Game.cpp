@@ -102,6 +102,15 @@ void Game::LoadLevel(int level) {
   StartLoad(level);
 }
 
+void Game::PlayLevel(int level) {
+  {
+    const Settings::Transaction group;  // the old level's boards go with the level change
+    Settings::ResetData();
+    Settings::SetCurrentLevel(level);
+  }
+  LoadLevel(level);
+}
+
 void Game::Next() { NextLevel(); }
 
 void Game::NextLevel() {

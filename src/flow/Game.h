@@ -35,6 +35,8 @@ class Game final : public Manager {
 
   // Loads level with a fresh undo history (callers set CurrentLevel and clear the saved boards).
   void LoadLevel(int level);
+  // Level from its first board as the current level: the saved boards go, then LoadLevel.
+  void PlayLevel(int level);
   // The current level (already advanced by the win), fresh.
   void NextLevel();
   // The level counts as passed; the next one loads.

@@ -65,10 +65,10 @@ void GameLink::Reload() {
   if (Game* game = Game::Instance()) game->ReloadGame();
 }
 
-bool GameLink::LoadLevel(int level) {
+bool GameLink::PlayLevel(int level) {
   Game* game = Game::Instance();
   if (game == nullptr) return false;
-  game->LoadLevel(level);
+  game->PlayLevel(level);
   return true;
 }
 

@@ -18,7 +18,7 @@ class GameLink final : public PlayLink {
   void Next() override;
   void Replay() override;
   void Reload() override;
-  bool LoadLevel(int level) override;
+  bool PlayLevel(int level) override;
   void Revive() override;
   void StoreBoard() override;
   int StarOffset() override;

@@ -53,7 +53,5 @@ void LevelItem::PlayGame() {
   if (list != nullptr) {
     if (MonoFrame* screen = list->pauseUI.Get()) screen->OnCloseButtonClicked();
   }
-  Settings::ResetData();
-  Settings::SetCurrentLevel(levelIndex);
-  if (!play.LoadLevel(levelIndex)) Debug::LogError("LevelItem: no level flow in the scene to load the level");
+  if (!play.PlayLevel(levelIndex)) Debug::LogError("LevelItem: no level flow in the scene to load the level");
 }

@@ -57,8 +57,7 @@ void PauseUI::RePlay() {
       "level_finish",
       {{"level", Settings::CurrentLevel()}, {"result", std::string("replay")}, {"time", play.PlayTime()}});
   Analytics::Flush();
-  Settings::ResetData();
-  play.LoadLevel(Settings::CurrentLevel());
+  play.Reload();
   SlideOut();
 }
 

@@ -25,10 +25,10 @@ class PlayLink {
 
   virtual void Next() {}    // the level after the one just won (the win screen's Next)
   virtual void Replay() {}  // the level just won, dealt afresh (the win screen's Replay)
-  virtual void Reload() {}  // the current level afresh (the lose screen's Replay)
-  // Loads level from its first board (the pause screen's Replay, the level list); false when
-  // no level flow is there to load it.
-  virtual bool LoadLevel(int level) {
+  virtual void Reload() {}  // the current level afresh (the lose and pause screens' Replay)
+  // Leaves the level in play for level, from its first board, as the current level (the level
+  // list); false when no level flow is there to play it, and then nothing is written.
+  virtual bool PlayLevel(int level) {
     (void)level;
     return false;
   }

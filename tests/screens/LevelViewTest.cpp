@@ -13,6 +13,7 @@
 #include "board_view/CameraController.h"
 #include "board_view/GameLoader.h"
 #include "board_view/PlayerController.h"
+#include "core/Debug.h"
 #include "core/Random.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
@@ -20,6 +21,7 @@
 #include "flow/SubGame.h"
 #include "flow/UIManager.h"
 #include "model/GameResource.h"
+#include "model/RandomLevel.h"
 #include "persistence/Settings.h"
 #include "platform/engine/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -182,6 +184,23 @@ TEST_F(LevelListTest, AFingerDragBringsInTheRowsBelow) {
   EXPECT_EQ(Settings::CurrentLevel(), 0) << "a drag over a button does not tap it";
   EXPECT_EQ(scene.stack->FrameCount(), 1);
   EXPECT_LE(static_cast<int>(list->tableView->VisibleCells().size()), made + 1);
+}
+
+// Only the level flow writes the level and the board: with none in the scene a tap on a level
+// changes nothing stored and says so once.
+TEST_F(LevelListTest, WithoutALevelFlowATapWritesNothing) {
+  Settings::SetLevelMax(7);
+  Settings::SetCurrentLevel(6);
+  GameData board(std::vector<BoardData>{BoardData(RandomLevel::Create(2, 2, 0))});
+  Settings::SetCurrentBoard(board);
+  Open();
+  ScopedLogCapture log;
+  scene.harness.Tap(ScreenPoint(*Button(3)));
+  scene.harness.StepSeconds(1.0);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_EQ(Settings::CurrentLevel(), 6);
+  ASSERT_NE(Settings::CurrentBoard(), std::nullopt) << "the board in progress is kept";
+  EXPECT_EQ(Settings::CurrentBoard()->SquareCount(), board.SquareCount());
 }
 
 // The level list over the real level flow: the tap leaves level 9 and loads level 3.

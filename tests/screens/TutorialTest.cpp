@@ -46,11 +46,7 @@ float PointerScreenX() {
 float ScreenX(Vector3 world) { return Camera::main()->WorldToScreenPoint(world).x; }
 
 // Loads level (counted from 1, as the level label shows it) fresh, as the level list does.
-void LoadAsThePlayerCounts(int level) {
-  Zelto::Settings::SetCurrentLevel(level - 1);
-  Zelto::Settings::ResetData();
-  ASSERT_TRUE(PlayLink::Current().LoadLevel(level - 1));
-}
+void LoadAsThePlayerCounts(int level) { ASSERT_TRUE(PlayLink::Current().PlayLevel(level - 1)); }
 
 // The tile step on the first board, the Hint step only on the first board where a Hint pays.
 TEST(TutorialTest, ANewPlayerIsTaughtBothStepsByTheTipsAndFinishesThemByRealTaps) {
