@@ -188,9 +188,9 @@ void Game::Skip() {
     if (Settings::LevelMax() < Settings::CurrentLevel()) {
       Settings::SetLevelMax(Settings::CurrentLevel());
       if ((Settings::LevelMax() + 1) % 5 == 0) {
-        Settings::AddHint(1);
-        Settings::AddRevert(1);
-        Settings::AddShuffle(1);
+        Settings::Credit(Zelto::Stock::Hint, 1, Zelto::StockReason::LevelMilestone);
+        Settings::Credit(Zelto::Stock::Revert, 1, Zelto::StockReason::LevelMilestone);
+        Settings::Credit(Zelto::Stock::Shuffle, 1, Zelto::StockReason::LevelMilestone);
       }
     }
   }

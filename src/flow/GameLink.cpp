@@ -39,6 +39,21 @@ bool GameLink::Revert() {
   return play != nullptr && play->Revert();
 }
 
+bool GameLink::UseHint() {
+  SubGame* play = CurrentPlay();
+  return play != nullptr && play->UseHint();
+}
+
+bool GameLink::UseShuffle() {
+  SubGame* play = CurrentPlay();
+  return play != nullptr && play->UseShuffle();
+}
+
+bool GameLink::UseRevert() {
+  SubGame* play = CurrentPlay();
+  return play != nullptr && play->UseRevert();
+}
+
 bool GameLink::CanHint() {
   const SubGame* play = CurrentPlay();
   return play != nullptr && play->CanHint();

@@ -12,6 +12,9 @@ class GameLink final : public PlayLink {
   bool Hint() override;
   void Shuffle() override;
   bool Revert() override;
+  bool UseHint() override;
+  bool UseShuffle() override;
+  bool UseRevert() override;
   bool CanHint() override;
   bool CanRevert() override;
   void Skip() override;

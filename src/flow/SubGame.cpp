@@ -329,6 +329,28 @@ void SubGame::Shuffle() {
   LogLevelEvent("Shuffle");
 }
 
+bool SubGame::UseHint() {
+  using Zelto::Stock;
+  if (Settings::Count(Stock::Hint) < 1) return false;
+  const Settings::Transaction spend;
+  return Hint() && Settings::Spend(Stock::Hint, 1, Zelto::StockReason::Booster);
+}
+
+bool SubGame::UseShuffle() {
+  if (!gameData || Settings::Count(Zelto::Stock::Shuffle) < 1) return false;
+  const Settings::Transaction spend;
+  if (!Settings::Spend(Zelto::Stock::Shuffle, 1, Zelto::StockReason::Booster)) return false;
+  Shuffle();
+  return true;
+}
+
+bool SubGame::UseRevert() {
+  using Zelto::Stock;
+  if (Settings::Count(Stock::Revert) < 1 || !CanRevert()) return false;
+  const Settings::Transaction spend;
+  return Revert() && Settings::Spend(Stock::Revert, 1, Zelto::StockReason::Booster);
+}
+
 void SubGame::Recheck() {
   if (SmoothViews* tray = SmoothViews::Instance()) tray->Rest();
 }

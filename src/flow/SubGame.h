@@ -79,6 +79,13 @@ class SubGame : public Component, public TrayOwner {
   bool Revert();
   // Re-deals the faces of the tiles on the board.
   void Shuffle();
+
+  // A booster button's press: one from the stock pays for the booster's effect, and the spend
+  // and the board it changed reach the store in one commit. False, and nothing spent, when the
+  // stock is empty or the booster cannot act (no hint to give, no earlier state, no board).
+  bool UseHint();
+  bool UseShuffle();
+  bool UseRevert();
   // The tray slides to rest and settles again, so the level is decided on what the board holds.
   void Recheck();
   // The level decided on the board as it stands: Win or Lose through the game manager when the

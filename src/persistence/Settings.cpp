@@ -67,7 +67,7 @@ static int32_t Minus(int32_t a, int32_t b) {
 }
 
 // A spend reads the stock once and writes through the setter only when the stock covers it.
-static bool Spend(int32_t (*stock)(), void (*set)(int32_t), int32_t value) {
+static bool SpendFrom(int32_t (*stock)(), void (*set)(int32_t), int32_t value) {
   const int32_t current = stock();
   if (current < value) return false;
   set(Minus(current, value));
@@ -80,10 +80,82 @@ void Settings::AddShuffle(int32_t value) { SetShuffle(Plus(Shuffle(), value)); }
 void Settings::AddRemoveBlock(int32_t value) { SetRemoveBlock(Plus(RemoveBlock(), value)); }
 void Settings::AddWinReward(int32_t value) { SetWinReward(Plus(WinReward(), value)); }
 
-bool Settings::SpendHint(int32_t value) { return Spend(Hint, SetHint, value); }
-bool Settings::SpendRevert(int32_t value) { return Spend(Revert, SetRevert, value); }
-bool Settings::SpendShuffle(int32_t value) { return Spend(Shuffle, SetShuffle, value); }
-bool Settings::SpendRemoveBlock(int32_t value) { return Spend(RemoveBlock, SetRemoveBlock, value); }
+bool Settings::SpendHint(int32_t value) { return SpendFrom(Hint, SetHint, value); }
+bool Settings::SpendRevert(int32_t value) { return SpendFrom(Revert, SetRevert, value); }
+bool Settings::SpendShuffle(int32_t value) { return SpendFrom(Shuffle, SetShuffle, value); }
+bool Settings::SpendRemoveBlock(int32_t value) { return SpendFrom(RemoveBlock, SetRemoveBlock, value); }
+
+namespace {
+
+void (*stockObserver)(const StockChange&) = nullptr;
+
+const char* StockName(Stock stock) {
+  switch (stock) {
+    case Stock::Hint:
+      return "Hint";
+    case Stock::Revert:
+      return "Revert";
+    case Stock::Shuffle:
+      return "Shuffle";
+  }
+  return "?";
+}
+
+void Write(Stock stock, int32_t value) {
+  switch (stock) {
+    case Stock::Hint:
+      Settings::SetHint(value);
+      return;
+    case Stock::Revert:
+      Settings::SetRevert(value);
+      return;
+    case Stock::Shuffle:
+      Settings::SetShuffle(value);
+      return;
+  }
+}
+
+}  // namespace
+
+int32_t Settings::Count(Stock stock) {
+  switch (stock) {
+    case Stock::Hint:
+      return Hint();
+    case Stock::Revert:
+      return Revert();
+    case Stock::Shuffle:
+      return Shuffle();
+  }
+  return 0;
+}
+
+void Settings::Credit(Stock stock, int32_t amount, StockReason reason) {
+  if (amount < 0) {
+    Debug::LogError(Debug::Format("[Settings] a credit of {0} to the {1} stock is refused",
+                                  {std::to_string(amount), StockName(stock)}));
+    return;
+  }
+  const Transaction group;
+  const auto sum = std::min<int64_t>(int64_t{Count(stock)} + amount, MaxCount);
+  Write(stock, static_cast<int32_t>(sum));
+  if (stockObserver != nullptr) stockObserver({stock, reason, amount, static_cast<int32_t>(sum)});
+}
+
+bool Settings::Spend(Stock stock, int32_t amount, StockReason reason) {
+  if (amount < 0) {
+    Debug::LogError(Debug::Format("[Settings] a spend of {0} from the {1} stock is refused",
+                                  {std::to_string(amount), StockName(stock)}));
+    return false;
+  }
+  const int32_t current = Count(stock);
+  if (current < amount) return false;
+  const Transaction group;
+  Write(stock, current - amount);
+  if (stockObserver != nullptr) stockObserver({stock, reason, -amount, current - amount});
+  return true;
+}
+
+void Settings::ObserveStocks(void (*observer)(const StockChange&)) { stockObserver = observer; }
 
 bool Settings::CanHint(int32_t value) { return Hint() >= value; }
 bool Settings::CanRevert(int32_t value) { return Revert() >= value; }

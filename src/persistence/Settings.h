@@ -14,6 +14,28 @@
 
 namespace Zelto {
 
+// The three booster stocks the player holds.
+enum class Stock : int32_t { Hint, Revert, Shuffle };
+
+// Why a stock changed. Every credit and spend of the game names one, so whoever watches the
+// stocks (analytics, a test) can tell a prize from a purchase from a booster used.
+enum class StockReason : int32_t {
+  Booster,         // a booster button used one on the board
+  DailyReward,     // the day's reward of the calendar
+  Wheel,           // a prize of the wheel
+  Quest,           // a quest step's reward
+  RewardPopup,     // the star meter's reward popup
+  LevelMilestone,  // every fifth level reached for the first time
+};
+
+// One change of a stock, as its observer hears it after the write.
+struct StockChange {
+  Stock stock = Stock::Hint;
+  StockReason reason = StockReason::Booster;
+  int32_t amount = 0;   // what was credited (positive) or spent (negative)
+  int32_t balance = 0;  // the stock after the change
+};
+
 // Static only; main thread only. Reads answer the default of a fresh install for a missing key;
 // object reads answer none for a missing, empty or unreadable text. The key strings are a stored
 // format: "ROTATION_BLOCK" holds the Hint stock and "COIN" the Shuffle stock.
@@ -99,6 +121,17 @@ class Settings {
   static bool CanRevert(int32_t value);
   // No check: the meter may go below zero.
   static void SpendWinReward(int32_t value);
+
+  // ---- the one path of the game's stock changes: each names its reason, reaches the store in
+  // one commit with whatever the caller groups around it, and is reported to the observer ----
+  static int32_t Count(Stock stock);
+  // Adds amount, pinned at MaxCount. A negative amount is an error (one line) and writes nothing.
+  static void Credit(Stock stock, int32_t amount, StockReason reason);
+  // Takes amount when the stock covers it; false (nothing written) when it does not, or when
+  // amount is negative (an error, one line).
+  static bool Spend(Stock stock, int32_t amount, StockReason reason);
+  // Hears every Credit and Spend that wrote; nullptr stops. Not owned.
+  static void ObserveStocks(void (*observer)(const StockChange&));
 
   // Every write made while one lives reaches the store in one commit, or none of them does: a
   // killed game keeps a whole outcome or nothing of it. Groups nest; the outermost one commits.

@@ -50,15 +50,12 @@ bool DailyReward::GetBool(std::string_view key, bool defaultValue) { return IPla
 void DailyReward::SetBool(std::string_view key, bool value) { IPlayerPrefs::SetBool(key, value); }
 
 void CoinDailyReward::GetReward() {
-  Settings::AddShuffle(coin);
+  Settings::Credit(Zelto::Stock::Shuffle, coin, Zelto::StockReason::DailyReward);
   Debug::Log(
       Debug::Format("DailyReward: day {0} credited {1} coins", {std::to_string(Index + 1), std::to_string(coin)}));
 }
 
 void BoosterDailyReward::GetReward() {
-  if (stock == Stock::Hint) {
-    Settings::AddHint(count);
-  } else {
-    Settings::AddRevert(count);
-  }
+  Settings::Credit(stock == Stock::Hint ? Zelto::Stock::Hint : Zelto::Stock::Revert, count,
+                   Zelto::StockReason::DailyReward);
 }

@@ -88,7 +88,7 @@ CoinRewardInfo::CoinRewardInfo() {
   Key = Settings::SHUFFLE;
 }
 void CoinRewardInfo::GetReward(int32_t multi) const {
-  Settings::SetShuffle(Saturated(int64_t{Settings::Shuffle()} + int64_t{count} * multi));
+  Settings::Credit(Zelto::Stock::Shuffle, Saturated(int64_t{count} * multi), Zelto::StockReason::Quest);
 }
 
 HintRewardInfo::HintRewardInfo() {
@@ -96,7 +96,7 @@ HintRewardInfo::HintRewardInfo() {
   Key = Settings::HINT;
 }
 void HintRewardInfo::GetReward(int32_t multi) const {
-  Settings::SetHint(Saturated(int64_t{Settings::Hint()} + int64_t{count} * multi));
+  Settings::Credit(Zelto::Stock::Hint, Saturated(int64_t{count} * multi), Zelto::StockReason::Quest);
 }
 
 RevertRewardInfo::RevertRewardInfo() {
@@ -104,7 +104,7 @@ RevertRewardInfo::RevertRewardInfo() {
   Key = Settings::REVERT;
 }
 void RevertRewardInfo::GetReward(int32_t multi) const {
-  Settings::SetRevert(Saturated(int64_t{Settings::Revert()} + int64_t{count} * multi));
+  Settings::Credit(Zelto::Stock::Revert, Saturated(int64_t{count} * multi), Zelto::StockReason::Quest);
 }
 
 void QuestInfo::GetReward(int32_t multi) const {

@@ -21,10 +21,10 @@ const Sprite* SpinerBonus::Icon() const {
   return backend != nullptr && !icon.empty() ? backend->Sprites().TryFind(icon) : nullptr;
 }
 
-void CoinBonus::Get() const { Settings::AddShuffle(value); }
+void CoinBonus::Get() const { Settings::Credit(Zelto::Stock::Shuffle, value, Zelto::StockReason::Wheel); }
 void RemoveBlockBonus::Get() const { Settings::AddRemoveBlock(value); }
-void RevertBonus::Get() const { Settings::AddRevert(value); }
-void RotationBlockBonus::Get() const { Settings::AddHint(value); }
+void RevertBonus::Get() const { Settings::Credit(Zelto::Stock::Revert, value, Zelto::StockReason::Wheel); }
+void RotationBlockBonus::Get() const { Settings::Credit(Zelto::Stock::Hint, value, Zelto::StockReason::Wheel); }
 
 SpinerBonus* SpinerBonusGroup::GetSpinerBonus(int angle) const {
   const int at = IndexOf(angle);

@@ -1,5 +1,5 @@
-// Hint and Revert spend their stock only when they took effect, and offer a video only when
-// they could act; Shuffle spends first and otherwise always offers one.
+// The booster buttons: a press asks the level in play to use one from the stock; without one
+// Hint and Revert offer a video only when they could act, Shuffle always offers one.
 #include "screens/BoosterButton.h"
 
 #include "ads/Media.h"
@@ -57,45 +57,27 @@ int HintButton::Stock() const { return Settings::Hint(); }
 int ShuffleButton::Stock() const { return Settings::Shuffle(); }
 int RevertButton::Stock() const { return Settings::Revert(); }
 
-// Each spend and the board it changed are stored in one commit (the level in play stores the
-// board as it acts), so a killed game never keeps a spent stock without its effect.
+// The level in play spends the stock and acts on the board in one call; the button only offers
+// a video when that did not happen.
 
 void HintButton::OnClick() {
   LogPress("hint");
   // The tutorial's second step points at this button (the stock kept as "ROTATION_BLOCK").
   EventDispatcher::Instance().Dispatch(EventKey::CLICK_ROTATION_BLOCK);
   PlayLink& play = PlayLink::Current();
-  if (Settings::CanHint(1)) {
-    const Settings::Transaction spend;
-    if (play.Hint()) {
-      Settings::SpendHint(1);
-      return;
-    }
-  }
+  if (play.UseHint()) return;
   if (play.CanHint()) OfferVideo("hint", &HintReward, false);
 }
 
 void ShuffleButton::OnClick() {
   LogPress("shuffle");
-  {
-    const Settings::Transaction spend;
-    if (Settings::SpendShuffle(1)) {
-      PlayLink::Current().Shuffle();
-      return;
-    }
-  }
+  if (PlayLink::Current().UseShuffle()) return;
   OfferVideo("shuffle", &ShuffleReward, false);
 }
 
 void RevertButton::OnClick() {
   LogPress("revert");
   PlayLink& play = PlayLink::Current();
-  if (Settings::CanRevert(1)) {
-    const Settings::Transaction spend;
-    if (play.Revert()) {
-      Settings::SpendRevert(1);
-      return;
-    }
-  }
+  if (play.UseRevert()) return;
   if (play.CanRevert()) OfferVideo("revert", &RevertReward, true);
 }

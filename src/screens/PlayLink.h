@@ -22,6 +22,11 @@ class PlayLink {
   virtual bool CanHint() = 0;    // a level is in play and the board has a hint to give
   virtual bool CanRevert() = 0;  // the undo history holds an earlier state
   virtual void Skip() = 0;       // the level counts as passed and the next one loads
+  // A booster button's press: the stock pays one for the booster's effect, both in one commit;
+  // false and nothing spent when the stock is empty or the booster cannot act.
+  virtual bool UseHint() { return false; }
+  virtual bool UseShuffle() { return false; }
+  virtual bool UseRevert() { return false; }
 
   virtual void Next() {}    // the level after the one just won (the win screen's Next)
   virtual void Replay() {}  // the level just won, dealt afresh (the win screen's Replay)

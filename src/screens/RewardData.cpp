@@ -12,9 +12,13 @@
 
 using Zelto::Settings;
 
-void HintRewardData::GetBonus() const { Settings::AddHint(count); }
-void RevertRewardData::GetBonus() const { Settings::AddRevert(count); }
-void ShuffleRewardData::GetBonus() const { Settings::AddShuffle(count); }
+void HintRewardData::GetBonus() const { Settings::Credit(Zelto::Stock::Hint, count, Zelto::StockReason::RewardPopup); }
+void RevertRewardData::GetBonus() const {
+  Settings::Credit(Zelto::Stock::Revert, count, Zelto::StockReason::RewardPopup);
+}
+void ShuffleRewardData::GetBonus() const {
+  Settings::Credit(Zelto::Stock::Shuffle, count, Zelto::StockReason::RewardPopup);
+}
 
 namespace {
 

@@ -350,6 +350,61 @@ TEST_F(LevelInPlay, UndoAfterARevivePlaysOnWithTheSlotsTheSnapshotHad) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "Lose"), 1) << "only the loss before the revive";
 }
 
+std::vector<Zelto::StockChange> stockChanges;
+void HearStock(const Zelto::StockChange& change) { stockChanges.push_back(change); }
+int commits = 0;
+void CountCommit() { ++commits; }
+
+TEST_F(LevelInPlay, ABoosterSpendsOneOnlyWhenItActsAndBothReachTheStoreInOneCommit) {
+  using Zelto::Stock;
+  //  booster  stock  a move first (Revert needs it)  used
+  const struct {
+    Stock stock;
+    int count;
+    bool moveFirst;
+    bool used;
+  } rows[] = {
+      {Stock::Hint, 2, false, true},     {Stock::Hint, 0, false, false},   {Stock::Shuffle, 1, false, true},
+      {Stock::Shuffle, 0, false, false}, {Stock::Revert, 1, false, false}, {Stock::Revert, 1, true, true},
+      {Stock::Revert, 0, true, false},
+  };
+  for (const auto& row : rows) {
+    TempDir fresh;
+    PlayScene scene(fresh.Path(), {.levels = {kTwelve}});
+    const std::string what = std::to_string(static_cast<int>(row.stock)) + " stock " + std::to_string(row.count);
+    if (row.moveFirst) {
+      scene.Tap(scene.Views(-1, true).front());
+      scene.Settle();
+    }
+    if (row.stock == Stock::Hint) Settings::SetHint(row.count);
+    if (row.stock == Stock::Shuffle) Settings::SetShuffle(row.count);
+    if (row.stock == Stock::Revert) Settings::SetRevert(row.count);
+    Counter acted(row.stock == Stock::Hint      ? EventKey::ON_HINT
+                  : row.stock == Stock::Shuffle ? EventKey::ON_SHUFFLE
+                                                : EventKey::ON_REVERT);
+    stockChanges.clear();
+    commits = 0;
+    Settings::ObserveStocks(&HearStock);
+    PrefsStore::ObserveCommits(&CountCommit);
+    const bool used = row.stock == Stock::Hint      ? scene.Sub()->UseHint()
+                      : row.stock == Stock::Shuffle ? scene.Sub()->UseShuffle()
+                                                    : scene.Sub()->UseRevert();
+    PrefsStore::ObserveCommits(nullptr);
+    Settings::ObserveStocks(nullptr);
+    EXPECT_EQ(used, row.used) << what;
+    EXPECT_EQ(acted.count, row.used ? 1 : 0) << what;
+    EXPECT_EQ(Settings::Count(row.stock), row.used ? row.count - 1 : row.count) << what;
+    if (row.used) {
+      EXPECT_EQ(commits, 1) << what << ": the spend and the board it changed";
+    }
+    ASSERT_EQ(stockChanges.size(), row.used ? 1u : 0u) << what;
+    if (row.used) {
+      EXPECT_EQ(stockChanges[0].reason, Zelto::StockReason::Booster) << what;
+      EXPECT_EQ(stockChanges[0].amount, -1) << what;
+    }
+  }
+}
+
 // A stacked screen for the clock test: the base screen on a template root.
 void RegisterPauseScreen() {
   Resources::RegisterTemplate("PauseUI/PauseUI", [] {

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "core/Debug.h"
 #include "core/EventDispatcher.h"
 #include "persistence/BuildConfig.h"
 #include "persistence/IPlayerPrefs.h"
@@ -169,6 +170,71 @@ TEST_F(SettingsTest, TheMeterGoesBelowZeroAndSumsStayInRange) {
   Settings::SetHint(INT_MAX);
   Settings::AddHint(1);  // no bound and no check, but no undefined arithmetic either
   EXPECT_EQ(Settings::Hint(), Settings::MaxCount);
+}
+
+namespace {
+std::vector<Zelto::StockChange> heard;
+void Hear(const Zelto::StockChange& change) { heard.push_back(change); }
+int commits = 0;
+void CountCommit() { ++commits; }
+}  // namespace
+
+// The game's one path for stock changes: each writes in one commit, is heard with its reason,
+// pins at the top of the range and refuses what would make no sense.
+TEST_F(SettingsTest, CreditAndSpendWriteOnceAndAreHeardWithTheirReason) {
+  using Zelto::Stock;
+  using Zelto::StockReason;
+  //  operation  stock  amount  stored before  answer  stored after  heard  error
+  const struct {
+    bool credit;
+    Stock stock;
+    int amount;
+    int before;
+    bool answer;  // Spend's answer; a credit answers true when it wrote
+    int after;
+    bool errs;
+  } rows[] = {
+      {true, Stock::Hint, 2, 3, true, 5, false},
+      {true, Stock::Shuffle, 0, 3, true, 3, false},
+      {true, Stock::Revert, 5, Settings::MaxCount - 1, true, Settings::MaxCount, false},
+      {true, Stock::Hint, -1, 3, false, 3, true},
+      {false, Stock::Shuffle, 3, 3, true, 0, false},
+      {false, Stock::Revert, 2, 1, false, 1, false},
+      {false, Stock::Hint, -2, 1, false, 1, true},
+  };
+  for (const auto& row : rows) {
+    const std::string what = std::string(row.credit ? "credit " : "spend ") + std::to_string(row.amount);
+    Settings::SetHint(row.before);
+    Settings::SetRevert(row.before);
+    Settings::SetShuffle(row.before);
+    heard.clear();
+    commits = 0;
+    ScopedLogCapture log;
+    Settings::ObserveStocks(&Hear);
+    PrefsStore::ObserveCommits(&CountCommit);
+    bool answer = true;
+    if (row.credit) {
+      Settings::Credit(row.stock, row.amount, StockReason::Quest);
+    } else {
+      answer = Settings::Spend(row.stock, row.amount, StockReason::Booster);
+    }
+    PrefsStore::ObserveCommits(nullptr);
+    Settings::ObserveStocks(nullptr);
+    const bool wrote = row.answer;
+    if (!row.credit) {
+      EXPECT_EQ(answer, row.answer) << what;
+    }
+    EXPECT_EQ(Settings::Count(row.stock), row.after) << what;
+    EXPECT_EQ(commits, wrote ? 1 : 0) << what;
+    EXPECT_EQ(log.Count(LogLevel::Error), row.errs ? 1u : 0u) << what;
+    ASSERT_EQ(heard.size(), wrote ? 1u : 0u) << what;
+    if (wrote) {
+      EXPECT_EQ(heard[0].stock, row.stock) << what;
+      EXPECT_EQ(heard[0].reason, row.credit ? StockReason::Quest : StockReason::Booster) << what;
+      EXPECT_EQ(heard[0].amount, row.credit ? row.amount : -row.amount) << what;
+      EXPECT_EQ(heard[0].balance, row.after) << what;
+    }
+  }
 }
 
 // A store holding numbers the game never writes (damaged, edited by hand) reads them clamped to

@@ -43,7 +43,14 @@ constexpr Vector2 kPopupOkAt{270, 353};  // the OK button of the message popup
 struct FakePlay final : PlayLink {
   bool hintPossible = true;
   bool revertPossible = true;
+  bool pays = false;  // the level had one in stock and used it (its own tests show how it spends)
   int hints = 0, shuffles = 0, reverts = 0, skips = 0;
+  bool UseHint() override { return pays && Hint(); }
+  bool UseShuffle() override {
+    if (pays) Shuffle();
+    return pays;
+  }
+  bool UseRevert() override { return pays && Revert(); }
   bool Hint() override {
     if (!hintPossible) return false;
     ++hints;
@@ -88,36 +95,36 @@ class ScreensTest : public ::testing::Test {
   FakePlay play;
 };
 
-TEST(BoosterButtons, APressSpendsTheStockOrOffersAVideo) {
+TEST(BoosterButtons, APressUsesTheStockOrOffersAVideo) {
   struct Case {
     const char* name;
     Vector2 at;
-    int stock;    // stored before the press
+    int stock;    // stored before the press, and shown on the button
     bool canAct;  // the booster can act on the board
+    bool pays;    // the level used one from the stock
     double fill;  // ads stand-in fill: 1 a video is ready, 0 none
-    int stockAfter;
     int acted;    // times the booster ran on the board
     bool notice;  // the "no video right now" popup opened
     std::vector<std::string> events;
     const char* label;  // stock label after the press
   };
   const Case cases[] = {
-      //  button     where       stock can  fill after acted notice events label
-      {"Hint", kHintAt, 2, true, 0, 1, 1, false, {"boosters"}, "1"},
-      {"Hint", kHintAt, 1, false, 1, 1, 0, false, {"boosters"}, "1"},
-      {"Hint", kHintAt, 0, true, 0, 0, 0, true, {"boosters", "video_ads_available"}, "+"},
-      {"Hint", kHintAt, 0, true, 1, 0, 1, false, {"boosters", "video_ads_available", "video_ads_watch"}, "+"},
-      {"Shuffle", kShuffleAt, 3, true, 0, 2, 1, false, {"boosters"}, "2"},
-      {"Shuffle", kShuffleAt, 0, true, 1, 0, 1, false, {"boosters", "video_ads_available", "video_ads_watch"}, "+"},
-      // A stock below zero (never written by the game) reads as an empty one and stays as stored.
-      {"Shuffle", kShuffleAt, -4, true, 0, 0, 0, true, {"boosters", "video_ads_available"}, "+"},
-      {"Revert", kRevertAt, 3, false, 1, 3, 0, false, {"boosters"}, "3"},
+      //  button     where       stock can  pays  fill acted notice events label
+      {"Hint", kHintAt, 2, true, true, 0, 1, false, {"boosters"}, "2"},
+      {"Hint", kHintAt, 1, false, false, 1, 0, false, {"boosters"}, "1"},
+      {"Hint", kHintAt, 0, true, false, 0, 0, true, {"boosters", "video_ads_available"}, "+"},
+      {"Hint", kHintAt, 0, true, false, 1, 1, false, {"boosters", "video_ads_available", "video_ads_watch"}, "+"},
+      {"Shuffle", kShuffleAt, 3, true, true, 0, 1, false, {"boosters"}, "3"},
+      {"Shuffle", kShuffleAt, 0, true, false, 1, 1, false, {"boosters", "video_ads_available", "video_ads_watch"}, "+"},
+      // A stock below zero (never written by the game) reads as an empty one.
+      {"Shuffle", kShuffleAt, -4, true, false, 0, 0, true, {"boosters", "video_ads_available"}, "+"},
+      {"Revert", kRevertAt, 3, false, false, 1, 0, false, {"boosters"}, "3"},
       {"Revert",
        kRevertAt,
        0,
        true,
+       false,
        1,
-       0,
        1,
        false,
        {"boosters", "video_ads_available", "video_ads_started", "video_ads_watch"},
@@ -127,6 +134,7 @@ TEST(BoosterButtons, APressSpendsTheStockOrOffersAVideo) {
     ScreenScene fresh;
     FakePlay fake;
     fake.hintPossible = fake.revertPossible = c.canAct;
+    fake.pays = c.pays;
     PlayLink::Install(&fake);
     const std::string name = c.name;
     if (name == "Hint") Settings::SetHint(c.stock);
@@ -140,8 +148,6 @@ TEST(BoosterButtons, APressSpendsTheStockOrOffersAVideo) {
     fresh.harness.Tap(c.at);
     fresh.Settle();
     const std::string where = name + " stock " + std::to_string(c.stock) + " fill " + std::to_string(c.fill);
-    const int stock = name == "Hint" ? Settings::Hint() : name == "Shuffle" ? Settings::Shuffle() : Settings::Revert();
-    EXPECT_EQ(stock, c.stockAfter) << where;
     EXPECT_EQ(name == "Hint" ? fake.hints : name == "Shuffle" ? fake.shuffles : fake.reverts, c.acted) << where;
     auto* popup = dynamic_cast<YesNoPopup*>(fresh.stack->Current());
     EXPECT_EQ(popup != nullptr && popup->title.Get()->text() == Texts::NoVideo, c.notice) << where;
