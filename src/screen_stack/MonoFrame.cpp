@@ -2,6 +2,7 @@
 #include "screen_stack/MonoFrame.h"
 
 #include "platform/engine/GameObject.h"
+#include "screen_stack/StackUI.h"
 
 MonoFrame::MonoFrame(const MonoFrame& other) : Component(other), IFrame(other) {
   // A clone starts unheld: the stack that pushes it sets its listener.
@@ -31,3 +32,11 @@ void MonoFrame::Dismiss() {
 }
 
 void MonoFrame::OnCloseButtonClicked() { Dismiss(); }
+
+void MonoFrame::RequestClose(const std::function<void()>& close) {
+  if (auto* stack = dynamic_cast<StackUI*>(Listener())) {
+    stack->Close(this, close);
+    return;
+  }
+  if (close) close();
+}

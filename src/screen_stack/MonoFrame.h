@@ -2,6 +2,8 @@
 // closes by destroying it, telling its listener (the screen stack) about both.
 #pragma once
 
+#include <functional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "screen_stack/IFrame.h"
@@ -23,6 +25,11 @@ class MonoFrame : public Component, public IFrame {
   void Resume() override {}
   // What a screen's close button is bound to: Dismiss (through the screen's own override).
   virtual void OnCloseButtonClicked();
+
+ protected:
+  // A close the screen asks for, run now: on the stack the screen is veiled against taps from now
+  // until it has gone, and a second ask does nothing.
+  void RequestClose(const std::function<void()>& close);
 
  private:
   IFrameListener* listener = nullptr;  // set by the stack on push, cleared when it lets go

@@ -21,6 +21,14 @@ void SlideOutFrame::Show(const Payload& data) {
 }
 
 void SlideOutFrame::SlideOut() {
+  // On the stack the close waits for the frame's apply point, which also veils the screen
+  // against further taps while it slides; off it (a test's bare screen) it starts now.
+  RequestClose([self = Handle<SlideOutFrame>(this)] {
+    if (SlideOutFrame* frame = self.Get()) frame->StartSlide();
+  });
+}
+
+void SlideOutFrame::StartSlide() {
   if (closing) return;
   closing = true;
   if (UI::Graphic* dim = bg.Get()) DOFade(dim, 0, timeMove);

@@ -24,10 +24,12 @@ class SlideOutFrame : public MonoFrame {
 
  protected:
   // Tweens main's local y to SlideToY and bg's alpha to 0 over timeMove, then the base close
-  // (Dismiss). A second call while the slide runs does nothing.
+  // (Dismiss). On the stack this is a close the stack applies at its point of the frame, after
+  // which the screen takes no taps; asked for again, it closes once.
   void SlideOut();
-  bool Closing() const { return closing; }
 
  private:
+  void StartSlide();
+
   bool closing = false;  // the slide-out has started
 };

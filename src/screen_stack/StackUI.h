@@ -1,6 +1,12 @@
 // The screen stack: opens a screen class from its template ("{0}/{1}", the class name twice)
 // under its own canvas, piles screens up, and uncovers the one below when the top one closes.
 // The number of screens on it is what stops the level clock.
+//
+// Changes wait for one point of the frame: pushes and pops are queued as they are asked for and
+// applied in order in the stack's LateUpdate, after input, Update, routines and tweens, so
+// whatever taps, updates and routines see during a frame is the stack as the frame began. A
+// screen that asks to close is veiled at once (a clear veil over it catches taps), so it takes no
+// more taps however long its slide-out lasts, and it leaves the stack the moment it has gone.
 #pragma once
 
 #include <functional>
@@ -16,7 +22,7 @@ class GameObject;
 
 class StackUI final : public Component, public IFrameListener {
  public:
-  StackUI() { wantsFrameCalls = false; }
+  StackUI() = default;
   StackUI(const StackUI& other) : Component(other), IFrameListener(other) {}
 
   // The scene's stack, looked up on first use and kept while it lives.
@@ -27,7 +33,8 @@ class StackUI final : public Component, public IFrameListener {
   static Routine UntilNoScreen();
 
   // Opens a new screen of class T (T::ClassName names its template) and answers it, or null when
-  // its template is missing (one error line: the path followed by " not found!").
+  // its template is missing (one error line: the path followed by " not found!"). The screen is
+  // made at once (the caller may fill it in) and shows at the frame's apply point.
   template <class T>
   T* Show(const Payload& data = {}, bool dismissCurrent = false, bool pauseCurrent = true) {
     MonoFrame* opened = Open(T::ClassName, data, dismissCurrent, pauseCurrent,
@@ -44,12 +51,22 @@ class StackUI final : public Component, public IFrameListener {
   MonoFrame* Show(std::string_view className, const Payload& data = {}, bool dismissCurrent = false,
                   bool pauseCurrent = true);
 
-  // Tells the current screen to close; the callback then drops it. Nothing on an empty stack.
+  // Tells the current screen to close, at the apply point; the callback then drops it. Nothing
+  // on an empty stack.
   void Pop();
+  // A screen asks to close: it is veiled against taps and told to close (through close) at once,
+  // and leaves the stack at the apply point once it has gone. Asked twice, it closes once.
+  void Close(MonoFrame* frame, const std::function<void()>& close);
+  // Applies every queued change now, in order (the frame's LateUpdate calls it).
+  void ApplyChanges();
+  // A screen that asked to close and has not gone yet.
+  bool Leaving(const MonoFrame* frame) const;
   // Closes every screen, top first, without callbacks to the stack.
   void DismissAllFrames();
 
-  int FrameCount() const { return static_cast<int>(frames.size()); }
+  // Screens on the stack, and those opened this frame that show at the apply point: a screen
+  // asked for stops the clock from the frame it was asked for.
+  int FrameCount() const { return static_cast<int>(frames.size()) + pendingPushes; }
   // Screens closed so far, and the game time (seconds) of the last closing: what waits for the
   // player's attention (the booster reminder) counts its idle time from there.
   int Closings() const { return closings; }
@@ -69,8 +86,23 @@ class StackUI final : public Component, public IFrameListener {
 
  protected:
   void OnDestroy() override;
+  void LateUpdate() override { ApplyChanges(); }
 
  private:
+  struct Change {
+    enum class Kind { Push, Pop };
+    Kind kind = Kind::Push;
+    Handle<MonoFrame> frame;      // the screen it concerns (none for Pop: the top when applied)
+    Payload data;                 // Push: what the screen shows
+    bool dismissCurrent = false;  // Push: the top screen closes instead of pausing
+    bool pauseCurrent = true;     // Push: the top screen pauses
+  };
+  static constexpr int MaxApplyRounds = 8;  // passes of one apply over changes that queue more
+  void Apply(Change& change);
+  void Push(Change& change);
+  void Gone(MonoFrame* closed);
+  static void Veil(MonoFrame* frame);
+
   using Picker = std::function<MonoFrame*(GameObject* root)>;
   template <class T>
   static MonoFrame* Pick(GameObject* root);
@@ -79,7 +111,10 @@ class StackUI final : public Component, public IFrameListener {
   MonoFrame* Open(std::string_view className, const Payload& data, bool dismissCurrent, bool pauseCurrent,
                   const Picker& pick);
 
-  std::vector<Handle<MonoFrame>> frames;  // the screens shown, bottom first, the current one last
+  std::vector<Handle<MonoFrame>> frames;   // the screens shown, bottom first, the current one last
+  std::vector<Change> pending;             // changes asked for since the last apply, in order
+  std::vector<Handle<MonoFrame>> leaving;  // screens whose close was applied, until they are gone
+  int pendingPushes = 0;                   // Push changes in pending
 
   int closings = 0;            // screens closed since the stack was made
   double lastClosingTime = 0;  // game seconds of the last closing

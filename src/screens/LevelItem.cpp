@@ -39,12 +39,6 @@ void LevelItem::UpdateLevel(int index) {
 
 void LevelItem::PlayGame() {
   LevelView* list = levelView.Get();
-  if (list != nullptr) {
-    // The pause screen slides away for a moment after the first tap; a second tap in that time
-    // would leave a level that is no longer in play.
-    if (list->Leaving()) return;
-    list->SetLeaving();
-  }
   PlayLink& play = PlayLink::Current();
   Analytics::LogEvent(
       "level_finish",

@@ -24,13 +24,6 @@ class LevelView : public Component {
   // The number of boards in the stored DataLevel list (0 when none is stored).
   int TotalCount() const;
 
-  // True once a level was picked: the pause screen is on its way out and further taps are ignored.
-  bool Leaving() const { return leaving; }
-  void SetLeaving() { leaving = true; }
-
  protected:
   void Start() override;
-
- private:
-  bool leaving = false;  // a level button was tapped; the screen is closing
 };

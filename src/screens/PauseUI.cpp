@@ -51,7 +51,6 @@ void PauseUI::Resume() {
 }
 
 void PauseUI::RePlay() {
-  if (Closing()) return;
   PlayLink& play = PlayLink::Current();
   Analytics::LogEvent(
       "level_finish",
@@ -64,7 +63,6 @@ void PauseUI::RePlay() {
 void PauseUI::Rate() { RateMePopup::RateOrSaySo(); }
 
 void PauseUI::OpenSettings() {
-  if (Closing()) return;
   if (StackUI* stack = StackUI::Instance()) stack->Show<SettingUI>();
 }
 
@@ -79,12 +77,11 @@ void PauseUI::Home() {
 void PauseUI::Leaderboard() {}
 
 void PauseUI::OpenDailyRewards() {
-  if (StackUI* stack = StackUI::Instance(); stack != nullptr && !Closing())
-    stack->Show("DailyRewardUI", {}, false, true);
+  if (StackUI* stack = StackUI::Instance()) stack->Show("DailyRewardUI", {}, false, true);
 }
 
 void PauseUI::OpenQuests() {
-  if (StackUI* stack = StackUI::Instance(); stack != nullptr && !Closing()) stack->Show("QuestUI", {}, false, true);
+  if (StackUI* stack = StackUI::Instance()) stack->Show("QuestUI", {}, false, true);
 }
 
 void PauseUI::OpenHowToPlay() {

@@ -28,7 +28,6 @@ void RateMePopup::LogRateUs(int result) {
 }
 
 void RateMePopup::Rate() {
-  if (Closing()) return;
   storeUnreachable = !Settings::Rate();  // the store page, then Rated for good
   // A rating that did not happen is not reported as one: with no store page there is no 5 to send
   // (the store's own line says why, and the notice tells the player).

@@ -25,10 +25,9 @@ bool RewardPopup::Opened() const {
 
 void RewardPopup::GetReward() {
   if (Opened()) {
-    if (!closing) {
-      closing = true;
-      StartCoroutine(CloseNextFrame());
-    }
+    RequestClose([self = Handle<RewardPopup>(this)] {
+      if (RewardPopup* popup = self.Get()) popup->OnCloseButtonClicked();
+    });
     return;
   }
   if (GameObject* chest = main.Get()) chest->SetActive(false);
@@ -82,9 +81,4 @@ void RewardPopup::ArrangeRows() {
     RectTransform* rt = row != nullptr ? row->transform->AsRect() : nullptr;
     if (rt != nullptr) rt->SetAnchoredPosition({first + rowSpacing * static_cast<float>(i), 0});
   }
-}
-
-Routine RewardPopup::CloseNextFrame() {
-  co_await NextFrame{};
-  OnCloseButtonClicked();
 }

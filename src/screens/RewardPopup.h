@@ -35,9 +35,6 @@ class RewardPopup final : public MonoFrame {
   bool Opened() const;
 
  private:
-  Routine CloseNextFrame();
   void AddRow(const RewardData& reward, int total);  // total: the counts of every draw of it
   void ArrangeRows();
-
-  bool closing = false;  // the close is on its way
 };

@@ -15,7 +15,6 @@ void YesNoPopup::SetContent(const std::optional<std::string>& yesLabel, const st
 }
 
 void YesNoPopup::Yes() {
-  if (Closing()) return;
   // Taken out first: the action may open another screen, and must run once.
   std::function<void()> action = std::move(actionYes);
   actionYes = nullptr;
@@ -24,7 +23,6 @@ void YesNoPopup::Yes() {
 }
 
 void YesNoPopup::No() {
-  if (Closing()) return;
   std::function<void()> action = std::move(actionNo);
   actionNo = nullptr;
   if (action) action();

@@ -239,7 +239,7 @@ TEST_F(LevelListTest, TappingALevelLeavesThePlayedOneAndLoadsIt) {
   ASSERT_NE(three, nullptr);
   LevelItem* two = Button(2);
   scene.harness.Tap(ScreenPoint(*three));
-  two->PlayGame();  // a second button pressed while the screen slides away is ignored
+  scene.harness.Tap(ScreenPoint(*two));  // a second button tapped while the screen slides away is ignored
   scene.harness.StepSeconds(1.0);
 
   const std::vector<Event> events = scene.Events();

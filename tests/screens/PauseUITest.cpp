@@ -13,6 +13,7 @@
 #include "screens/GamePlayUI.h"
 #include "screens/HomeUI.h"
 #include "screens/PauseUI.h"
+#include "screens/SettingUI.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ TEST(PauseUITest, ReplayRestartsFromTheFirstBoardAndTheClockWaitsForTheSlide) {
 
   const Handle<PauseUI> open(screen);
   scene.TapButton(screen, "Replay");
+  scene.TapButton(screen, "Replay");  // a second tap while it slides away: the stack's veil takes it
   scene.Settle(2);
+  EXPECT_EQ(scene.Count("level_finish"), 1) << "one replay";
   EXPECT_TRUE(scene.Board().squares.empty());
   EXPECT_EQ(scene.Board().SquareCount(), 9);
   EXPECT_FALSE(scene.Sub()->CanRevert()) << "a fresh history: nothing to take back";
@@ -209,3 +212,24 @@ TEST(PauseUITest, ADailyRewardClaimedOnTheOpeningScenePaysAndCloses) {
 }
 
 }  // namespace
+
+// Once the pause screen has asked to leave, a tap on another of its buttons does nothing, even a
+// second finger lifted in the same frame: it neither opens a screen over one that is going nor
+// keeps the clock stopped behind it.
+TEST(PauseUITest, ASecondFingerOnSettingsAsResumeClosesOpensNothing) {
+  EndScreensScene scene;
+  scene.Seconds(1.0);
+  PauseUI* screen = OpenPause(scene);
+  ASSERT_NE(screen, nullptr);
+  const Vector2 resume = EndScreensScene::ScreenCentre(EndScreensScene::Find(screen->gameObject, "Resume"));
+  const Vector2 settings = EndScreensScene::ScreenCentre(EndScreensScene::Find(screen->gameObject, "Settings"));
+  scene.harness->Press(resume, 1);
+  scene.harness->Press(settings, 2);
+  scene.harness->Step();
+  scene.harness->Release(resume, 1);
+  scene.harness->Release(settings, 2);
+  scene.harness->Step();
+  scene.Seconds(1.0);
+  EXPECT_EQ(scene.Stack()->FrameCount(), 0);
+  EXPECT_EQ(Object::FindObjectOfType<SettingUI>(), nullptr);
+}
