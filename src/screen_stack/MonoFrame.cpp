@@ -34,6 +34,8 @@ void MonoFrame::Dismiss() {
 void MonoFrame::OnCloseButtonClicked() { Dismiss(); }
 
 void MonoFrame::RequestClose(const std::function<void()>& close) {
+  if (closeAsked) return;
+  closeAsked = true;
   if (auto* stack = dynamic_cast<StackUI*>(Listener())) {
     stack->Close(this, close);
     return;

@@ -28,11 +28,12 @@ class MonoFrame : public Component, public IFrame {
 
  protected:
   // A close the screen asks for, run now: on the stack the screen is veiled against taps from now
-  // until it has gone, and a second ask does nothing.
+  // until it has gone. Only the first ask closes; later ones do nothing.
   void RequestClose(const std::function<void()>& close);
 
  private:
   IFrameListener* listener = nullptr;  // set by the stack on push, cleared when it lets go
   Handle<Object> listenerObject;       // the listener as a scene object, when it is one
   bool listenerIsObject = false;       // listener is checked through listenerObject
+  bool closeAsked = false;             // RequestClose has run once
 };

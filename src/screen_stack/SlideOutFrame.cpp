@@ -29,8 +29,6 @@ void SlideOutFrame::SlideOut() {
 }
 
 void SlideOutFrame::StartSlide() {
-  if (closing) return;
-  closing = true;
   if (UI::Graphic* dim = bg.Get()) DOFade(dim, 0, timeMove);
   Transform* panel = main.Get();
   if (panel == nullptr) {

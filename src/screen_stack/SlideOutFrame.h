@@ -30,6 +30,4 @@ class SlideOutFrame : public MonoFrame {
 
  private:
   void StartSlide();
-
-  bool closing = false;  // the slide-out has started
 };

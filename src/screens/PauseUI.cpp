@@ -85,7 +85,7 @@ void PauseUI::OpenQuests() {
 }
 
 void PauseUI::OpenHowToPlay() {
-  if (StackUI* stack = StackUI::Instance(); stack != nullptr && !Closing()) stack->Show("DemoUI", {}, false, true);
+  if (StackUI* stack = StackUI::Instance()) stack->Show("DemoUI", {}, false, true);
 }
 
 void PauseUI::OpenLink() {

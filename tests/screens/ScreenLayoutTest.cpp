@@ -241,6 +241,7 @@ class Inspector {
 
   // Checks every label and button under root; where names the screen in the lines.
   void Check(GameObject* root, const std::string& where) {
+    scene.harness->Step();         // a screen just asked for shows at the stack's apply point
     scene.harness->StepOnce(2.0);  // any opening slide or fade runs to its end
     scene.harness->Step(2);
     const Image with = scene.harness->backend()->Renderer().ReadPixels();
