@@ -200,27 +200,13 @@ class EndScreensScene {
   }
 
   // The object named name under root (depth first), or null.
-  static GameObject* Find(GameObject* root, std::string_view name) {
-    if (root == nullptr) return nullptr;
-    if (root->name == name) return root;
-    for (Transform* child : root->transform->Children())
-      if (GameObject* hit = Find(child->gameObject, name)) return hit;
-    return nullptr;
-  }
+  static GameObject* Find(GameObject* root, std::string_view name) { return TestHarness::FindNamed(root, name); }
   // The screen point at the centre of a UI object.
-  static Vector2 ScreenCentre(GameObject* go) {
-    RectTransform* rt = go->transform->AsRect();
-    const UI::Canvas* canvas = go->GetComponentInParent<UI::Canvas>();
-    const Rect r = rt->rect();
-    const Vector3 centre = rt->TransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0});
-    return canvas->WorldToScreen(centre);
-  }
+  static Vector2 ScreenCentre(GameObject* go) { return TestHarness::ScreenCentre(go); }
   // Taps the button named name of a screen through the touch pipeline.
   void TapButton(const Component* screen, std::string_view name) {
     ASSERT_NE(screen, nullptr);
-    GameObject* button = Find(screen->gameObject, name);
-    ASSERT_NE(button, nullptr) << "no button " << name;
-    harness->Tap(ScreenCentre(button));
+    ASSERT_TRUE(harness->TapButton(screen->gameObject, name)) << "no button " << name;
   }
 
   std::vector<Event> Events() {

@@ -32,13 +32,6 @@ namespace {
 using namespace screens_test;
 using Zelto::Settings;
 
-// Screen points of the gameplay overlay's buttons (the canvas is the 540 x 960 screen).
-constexpr Vector2 kHintAt{120, 96};
-constexpr Vector2 kShuffleAt{270, 96};
-constexpr Vector2 kRevertAt{420, 96};
-constexpr Vector2 kSkipAt{482, 900};
-constexpr Vector2 kPopupOkAt{270, 353};  // the OK button of the message popup
-
 // The level in play as the buttons see it: answers set by the test, calls counted.
 struct FakePlay final : PlayLink {
   bool hintPossible = true;
@@ -97,30 +90,28 @@ class ScreensTest : public ::testing::Test {
 
 TEST(BoosterButtons, APressUsesTheStockOrOffersAVideo) {
   struct Case {
-    const char* name;
-    Vector2 at;
-    int stock;    // stored before the press, and shown on the button
-    bool canAct;  // the booster can act on the board
-    bool pays;    // the level used one from the stock
-    double fill;  // ads stand-in fill: 1 a video is ready, 0 none
-    int acted;    // times the booster ran on the board
-    bool notice;  // the "no video right now" popup opened
+    const char* name;  // the button, by name
+    int stock;         // stored before the press, and shown on the button
+    bool canAct;       // the booster can act on the board
+    bool pays;         // the level used one from the stock
+    double fill;       // ads stand-in fill: 1 a video is ready, 0 none
+    int acted;         // times the booster ran on the board
+    bool notice;       // the "no video right now" popup opened
     std::vector<std::string> events;
     const char* label;  // stock label after the press
   };
   const Case cases[] = {
       //  button     where       stock can  pays  fill acted notice events label
-      {"Hint", kHintAt, 2, true, true, 0, 1, false, {"boosters"}, "2"},
-      {"Hint", kHintAt, 1, false, false, 1, 0, false, {"boosters"}, "1"},
-      {"Hint", kHintAt, 0, true, false, 0, 0, true, {"boosters", "video_ads_available"}, "+"},
-      {"Hint", kHintAt, 0, true, false, 1, 1, false, {"boosters", "video_ads_available", "video_ads_watch"}, "+"},
-      {"Shuffle", kShuffleAt, 3, true, true, 0, 1, false, {"boosters"}, "3"},
-      {"Shuffle", kShuffleAt, 0, true, false, 1, 1, false, {"boosters", "video_ads_available", "video_ads_watch"}, "+"},
+      {"Hint", 2, true, true, 0, 1, false, {"boosters"}, "2"},
+      {"Hint", 1, false, false, 1, 0, false, {"boosters"}, "1"},
+      {"Hint", 0, true, false, 0, 0, true, {"boosters", "video_ads_available"}, "+"},
+      {"Hint", 0, true, false, 1, 1, false, {"boosters", "video_ads_available", "video_ads_watch"}, "+"},
+      {"Shuffle", 3, true, true, 0, 1, false, {"boosters"}, "3"},
+      {"Shuffle", 0, true, false, 1, 1, false, {"boosters", "video_ads_available", "video_ads_watch"}, "+"},
       // A stock below zero (never written by the game) reads as an empty one.
-      {"Shuffle", kShuffleAt, -4, true, false, 0, 0, true, {"boosters", "video_ads_available"}, "+"},
-      {"Revert", kRevertAt, 3, false, false, 1, 0, false, {"boosters"}, "3"},
+      {"Shuffle", -4, true, false, 0, 0, true, {"boosters", "video_ads_available"}, "+"},
+      {"Revert", 3, false, false, 1, 0, false, {"boosters"}, "3"},
       {"Revert",
-       kRevertAt,
        0,
        true,
        false,
@@ -145,7 +136,7 @@ TEST(BoosterButtons, APressUsesTheStockOrOffersAVideo) {
     GameObject* overlay = fresh.Place("GamePlayUI/GamePlayUI");
     fresh.harness.Step();
 
-    fresh.harness.Tap(c.at);
+    ASSERT_TRUE(fresh.harness.TapButton(overlay, c.name));
     fresh.Settle();
     const std::string where = name + " stock " + std::to_string(c.stock) + " fill " + std::to_string(c.fill);
     EXPECT_EQ(name == "Hint" ? fake.hints : name == "Shuffle" ? fake.shuffles : fake.reverts, c.acted) << where;
@@ -189,8 +180,8 @@ TEST(BoosterButtons, APressUsesTheStockOrOffersAVideo) {
 
 TEST_F(ScreensTest, SkipWithoutAVideoReportsOnlyThePressAndShowsTheNotice) {
   scene.StartAds(0);
-  PlaceGameplay();
-  scene.harness.Tap(kSkipAt);
+  GameObject* overlay = PlaceGameplay();
+  ASSERT_TRUE(scene.harness.TapButton(overlay, "Skip"));
   scene.Settle();
   EXPECT_EQ(play.skips, 0);
   EXPECT_TRUE(AdsNotLoadOnTop());
@@ -204,7 +195,7 @@ TEST_F(ScreensTest, SkipWithoutAVideoReportsOnlyThePressAndShowsTheNotice) {
   EXPECT_TRUE(popup->buttonYes.Get()->activeSelf());
   EXPECT_FALSE(popup->buttonNo.Get()->activeSelf());
   EXPECT_EQ(popup->yesText.Get()->text(), "OK");
-  scene.harness.Tap(kPopupOkAt);
+  ASSERT_TRUE(scene.harness.TapButton(popup->gameObject, "Yes"));
   EXPECT_EQ(scene.stack->FrameCount(), 1) << "still sliding out";
   scene.harness.StepSeconds(0.5);
   EXPECT_EQ(scene.stack->FrameCount(), 0);
@@ -215,7 +206,7 @@ TEST_F(ScreensTest, SkipAfterAWatchedVideoMovesOnAndReportsTheNewLevel) {
   Settings::SetCurrentLevel(4);
   scene.StartAds(1);
   GameObject* overlay = PlaceGameplay();
-  scene.harness.Tap(kSkipAt);
+  ASSERT_TRUE(scene.harness.TapButton(overlay, "Skip"));
   scene.Settle();
   EXPECT_EQ(play.skips, 1);
   EXPECT_EQ(scene.stack->FrameCount(), 0);
@@ -257,7 +248,7 @@ TEST_F(ScreensTest, TheClockStandsStillWhileAnyScreenIsOpen) {
   scene.harness.StepSeconds(2.0);
   EXPECT_NEAR(clock->seconds, 1.0f, 0.02f);
 
-  scene.harness.Tap(kPopupOkAt);
+  ASSERT_TRUE(scene.harness.TapButton(scene.stack->Current()->gameObject, "Yes"));
   scene.harness.StepSeconds(0.5);
   EXPECT_EQ(scene.stack->Current(), demo) << "closing the popup uncovers the how-to-play screen";
   EXPECT_NEAR(clock->seconds, 1.0f, 0.02f);

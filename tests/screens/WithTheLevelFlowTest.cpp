@@ -25,10 +25,6 @@ namespace {
 using namespace screens_test;
 using Zelto::Settings;
 
-constexpr Vector2 kHintAt{120, 96};
-constexpr Vector2 kRevertAt{420, 96};
-constexpr Vector2 kDemoPlayAt{270, 118};  // the PLAY button of the how-to-play screen
-
 TEST(WithTheLevelFlow, HowToPlayHoldsTheClockAndTheBoostersActOnTheBoard) {
   ScreenScene scene;
   Random::InitState(7);
@@ -41,7 +37,7 @@ TEST(WithTheLevelFlow, HowToPlayHoldsTheClockAndTheBoostersActOnTheBoard) {
   eye->AddComponent<Camera>();
   eye->AddComponent<CameraController>();
   const TileTemplates::Playfield field = TileTemplates::BuildPlayfield();
-  scene.Place("GamePlayUI/GamePlayUI");
+  GameObject* overlay = scene.Place("GamePlayUI/GamePlayUI");
 
   GameObject* managers = GameObject::Create("Managers");
   managers->SetActive(false);
@@ -57,15 +53,16 @@ TEST(WithTheLevelFlow, HowToPlayHoldsTheClockAndTheBoostersActOnTheBoard) {
 
   ASSERT_NE(game->SubGame(), nullptr);
   EXPECT_EQ(scene.stack->FrameCount(), 0) << "the first level opens on its board";
-  ASSERT_NE(scene.stack->Show<DemoUI>(), nullptr);
+  DemoUI* demo = scene.stack->Show<DemoUI>();
+  ASSERT_NE(demo, nullptr);
   scene.harness.StepSeconds(0.5);
   const float before = game->SubGame()->timeCount;
   scene.harness.StepSeconds(1.0);
   EXPECT_EQ(game->SubGame()->timeCount, before) << "how to play holds the clock";
-  scene.harness.Tap(kHintAt);
+  ASSERT_TRUE(scene.harness.TapButton(overlay, "Hint"));
   EXPECT_EQ(Settings::Hint(), 3) << "the screen's veil catches the tap";
 
-  scene.harness.Tap(kDemoPlayAt);
+  ASSERT_TRUE(scene.harness.TapButton(demo->gameObject, "Play"));
   scene.harness.StepSeconds(0.5);
   EXPECT_EQ(scene.stack->FrameCount(), 0);
   const float started = game->SubGame()->timeCount;
@@ -73,7 +70,7 @@ TEST(WithTheLevelFlow, HowToPlayHoldsTheClockAndTheBoostersActOnTheBoard) {
   EXPECT_NEAR(game->SubGame()->timeCount - started, 1.0f, 0.05f);
 
   ASSERT_TRUE(game->SubGame()->CanHint());
-  scene.harness.Tap(kHintAt);
+  ASSERT_TRUE(scene.harness.TapButton(overlay, "Hint"));
   scene.harness.StepSeconds(1.0);
   EXPECT_EQ(Settings::Hint(), 2);
   int gone = 0;
@@ -82,7 +79,7 @@ TEST(WithTheLevelFlow, HowToPlayHoldsTheClockAndTheBoostersActOnTheBoard) {
   EXPECT_GE(gone, 1) << "the hinted tiles left the board";
 
   ASSERT_TRUE(game->SubGame()->CanRevert());
-  scene.harness.Tap(kRevertAt);
+  ASSERT_TRUE(scene.harness.TapButton(overlay, "Revert"));
   scene.harness.StepSeconds(0.5);
   EXPECT_EQ(Settings::Revert(), 2);
   GameResource::SetSource(nullptr);

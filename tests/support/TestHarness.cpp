@@ -5,6 +5,8 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/ui/Canvas.h"
 
 void RecordingRenderer::BeginFrame(Color clear) {
   calls.clear();
@@ -106,3 +108,27 @@ Vector2 TestHarness::WorldToScreen(Vector3 world) const {
 }
 
 void TestHarness::TapWorld(Vector3 world, int fingerId) { Tap(WorldToScreen(world), fingerId); }
+
+GameObject* TestHarness::FindNamed(const GameObject* root, std::string_view name) {
+  if (root == nullptr) return nullptr;
+  if (root->name == name) return const_cast<GameObject*>(root);
+  for (Transform* child : root->transform->Children())
+    if (GameObject* hit = FindNamed(child->gameObject, name)) return hit;
+  return nullptr;
+}
+
+Vector2 TestHarness::ScreenCentre(const GameObject* go) {
+  RectTransform* rt = go != nullptr ? go->transform->AsRect() : nullptr;
+  const UI::Canvas* canvas = go != nullptr ? go->GetComponentInParent<UI::Canvas>() : nullptr;
+  if (rt == nullptr || canvas == nullptr) return {};
+  const Rect r = rt->rect();
+  const Vector3 centre = rt->TransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0});
+  return canvas->WorldToScreen(centre);
+}
+
+bool TestHarness::TapButton(const GameObject* root, std::string_view name, int fingerId) {
+  const GameObject* button = FindNamed(root, name);
+  if (button == nullptr) return false;
+  Tap(ScreenCentre(button), fingerId);
+  return true;
+}

@@ -82,6 +82,15 @@ class TestHarness {
   void TapWorld(Vector3 world, int fingerId = 1);
   Vector2 WorldToScreen(Vector3 world) const;
 
+  // Taps the UI object named name under root (a screen, an overlay) where its canvas draws it,
+  // so a test says which button it presses instead of where one used to be. False, and nothing
+  // tapped, when root holds no such object.
+  bool TapButton(const GameObject* root, std::string_view name, int fingerId = 1);
+  // The object named name under root, root included, depth first; null when none.
+  static GameObject* FindNamed(const GameObject* root, std::string_view name);
+  // The screen point at the centre of a UI object's rectangle; (0, 0) without a canvas above it.
+  static Vector2 ScreenCentre(const GameObject* go);
+
   double frameSeconds;  // fixed frame time used by Step
 
  private:
