@@ -7,15 +7,6 @@
 #include "persistence/IPlayerPrefs.h"
 #include "platform/engine/Engine.h"
 
-SoundController* SoundController::Instance() {
-  if (instance.Get() == nullptr) {
-    instance = Object::FindObjectOfType<SoundController>();
-    if (instance.Get() == nullptr)
-      Debug::LogError("[Singleton] Class SoundController must be added to scene before run!");
-  }
-  return instance.Get();
-}
-
 bool SoundController::SoundEnable() { return IPlayerPrefs::GetBool(SOUND_KEY, true); }
 
 void SoundController::SetSoundEnable(bool value) {
@@ -30,20 +21,7 @@ void SoundController::SetSfxEnable(bool value) {
   EventDispatcher::Instance().Dispatch(EventKey::SFX_CHANGE, value);
 }
 
-void SoundController::Awake() {
-  if (instance.Get() == nullptr) {
-    instance = this;
-  } else if (instance.Get() != this) {
-    Debug::LogWarning("[MonoSingleton] Class SoundController is initialized multiple times");
-    Object::Destroy(gameObject);
-    return;
-  }
-  ApplySwitches();
-}
-
-void SoundController::OnDestroy() {
-  if (instance.Get() == this) instance = nullptr;
-}
+void SoundController::OnAwake() { ApplySwitches(); }
 
 void SoundController::OnEnable() {
   EventDispatcher::Instance().AddListener(EventKey::SFX_CHANGE, EventCallback::Of<&SoundController::OnChange>(this));

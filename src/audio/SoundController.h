@@ -3,22 +3,21 @@
 #pragma once
 
 #include "core/EventDispatcher.h"
-#include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SingletonMono.h"
 #include "platform/gfx/Audio.h"
 
 class AudioSource;
 
-class SoundController final : public Component {
+// The scene-bound singleton: placed in the scene, found by Instance (a scene without one logs the
+// bound singleton's error), and a second one destroys itself as it wakes.
+class SoundController final : public SingletonBind<SoundController> {
  public:
   static constexpr const char* SFX_KEY = "sfxmode";
   static constexpr const char* SOUND_KEY = "soundmode";
 
   Handle<AudioSource> music;  // the music channel, set by the scene
   Handle<AudioSource> sfx;    // the effects channel, set by the scene
-
-  // The scene's controller; a scene without one logs the scene-bound singleton's error.
-  static SoundController* Instance();
 
   // The music switch ("soundmode", true when absent); a write publishes SOUND_CHANGE.
   static bool SoundEnable();
@@ -34,12 +33,10 @@ class SoundController final : public Component {
   void OnChange(const Payload& data);
 
  protected:
-  void Awake() override;
+  void OnAwake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void ApplySwitches();
-  static inline Handle<SoundController> instance;
 };

@@ -20,11 +20,6 @@ SubGame* CurrentPlay() {
 
 }  // namespace
 
-GameLink& GameLink::Instance() {
-  static GameLink link;
-  return link;
-}
-
 bool GameLink::Hint() {
   SubGame* play = CurrentPlay();
   return play != nullptr && play->Hint();

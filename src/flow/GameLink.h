@@ -2,13 +2,13 @@
 // current SubGame, found at the time of the call, so it holds across scene rebuilds.
 #pragma once
 
+#include "core/Singleton.h"
 #include "screens/PlayLink.h"
 
-class GameLink final : public PlayLink {
+// The one link of the process (a plain singleton, Instance()); the level flow installs it as the
+// screens' default.
+class GameLink final : public PlayLink, public Singleton<GameLink> {
  public:
-  // The one link of the process; the level flow installs it as the screens' default.
-  static GameLink& Instance();
-
   bool Hint() override;
   void Shuffle() override;
   bool Revert() override;

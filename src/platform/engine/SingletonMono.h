@@ -1,7 +1,8 @@
 // Component singletons: one reachable instance of a component class T, found in the scene,
 // created on demand, or made from a template in the resources. Each has a form whose scene
-// object survives scene loads. A class derives from the base with itself as T:
-//   class SoundController : public SingletonBind<SoundController> { void OnAwake() override; };
+// object survives scene loads. A class derives from the base with itself as T, as the sound
+// controller does:
+//   class SoundController final : public SingletonBind<SoundController> { void OnAwake() override; };
 // Subclasses set themselves up in OnAwake (not Awake); one that overrides OnDestroy calls the base.
 #pragma once
 
