@@ -138,28 +138,53 @@ void BuildHomeScene() {
 }
 
 void BuildMainScene() {
+  Scenes::Playfield playfield = Scenes::BuildPlayfield();
+  GameObject::Create("AdsCenter")->AddComponent<AdsCenter>()->interTimeCount = InterstitialSeconds;
+  GameObject::Create("GameSocial")->AddComponent<GameSocial>();
+  GameObject::Create("Quests")->AddComponent<QuestTracker>();            // feeds the quests from the game's events
+  GameObject::Create("DailyReward")->AddComponent<DailyRewardOpener>();  // the calendar at a day's first start
+  Scenes::BuildOverlays(playfield);
+  Scenes::WakeManagers(playfield);
+}
+
+}  // namespace
+
+Scenes::Playfield Scenes::BuildPlayfield(const PlayfieldOptions& options) {
+  Playfield built;
   GameObject* eye = GameObject::Create("Main Camera");
   eye->tag = "MainCamera";
   eye->transform->SetPosition(CameraPosition);
-  auto* camera = eye->AddComponent<Camera>();
-  camera->backgroundColor = CameraBackground;
-  auto* fitting = eye->AddComponent<CameraController>();
+  built.camera = eye->AddComponent<Camera>();
+  built.camera->backgroundColor = CameraBackground;
+  built.fitting = eye->AddComponent<CameraController>();
   // Until the first board is fitted, a screen narrower than 9 : 16 still shows the full width.
   eye->AddComponent<CameraExtra>();
 
   GameObject::Create("EventSystem")->AddComponent<UI::EventSystem>();
   BuildSound();
 
-  GameObject::Create("AdsCenter")->AddComponent<AdsCenter>()->interTimeCount = InterstitialSeconds;
-  GameObject::Create("GameSocial")->AddComponent<GameSocial>();
-  GameObject::Create("Quests")->AddComponent<QuestTracker>();            // feeds the quests from the game's events
-  GameObject::Create("DailyReward")->AddComponent<DailyRewardOpener>();  // the calendar at a day's first start
+  built.field = TileTemplates::BuildPlayfield();
+  TileTemplates::FrameTiles(*built.fitting, built.field);
 
-  const TileTemplates::Playfield field = TileTemplates::BuildPlayfield();
+  built.managers = GameObject::Create("Managers");
+  built.managers->SetActive(false);
+  built.game = built.managers->AddComponent<Game>();
+  built.game->gameLoader = built.field.gameLoader;
+  UIManager* screens = options.screenManagers ? built.managers->AddComponent<UIManager>() : nullptr;
+  built.touch = built.managers->AddComponent<PlayerController>();
+  built.touch->boardTakesTouches = [] { return GameManager::IsState(GameState::Playing); };
+  PlayerManager* players = options.screenManagers ? built.managers->AddComponent<PlayerManager>() : nullptr;
+  built.gameManager = GameObject::Create("GameManager", built.managers->transform)->AddComponent<GameManager>();
+  built.gameManager->managers = {Handle<Manager>(built.game)};
+  if (screens != nullptr) built.gameManager->managers.emplace_back(screens);
+  if (players != nullptr) built.gameManager->managers.emplace_back(players);
+  return built;
+}
+
+void Scenes::BuildOverlays(Playfield& playfield) {
   GameObject* overlay = Place("GamePlayUI/GamePlayUI");
   if (overlay != nullptr) overlay->AddComponent<HudCover>();
-  TileTemplates::FrameTiles(*fitting, field);
-  FitPlayfield(fitting, field, overlay);
+  if (playfield.fitting != nullptr) FitPlayfield(playfield.fitting, playfield.field, overlay);
   Place("StackUI/StackUI");
   Place("WaitUI/WaitUI");
   Place("PrivacyStatement/PrivacyStatement");  // shows itself on a start where it was not yet accepted
@@ -168,22 +193,11 @@ void BuildMainScene() {
   Place(DeviceTemplates::ToolsPath);           // notch decorations, frame-time overlay, log, screenshots
   GameObject::Create("StoreNotice")->AddComponent<StoreNotice>();  // a store that cannot save tells the player
   GameObject::Create("BackKey")->AddComponent<BackKey>();          // Back closes the top screen, or pauses
-
-  // The managers wake together once the list is filled, as they would from a scene file.
-  GameObject* managers = GameObject::Create("Managers");
-  managers->SetActive(false);
-  auto* game = managers->AddComponent<Game>();
-  game->gameLoader = field.gameLoader;
-  auto* screens = managers->AddComponent<UIManager>();
-  auto* touch = managers->AddComponent<PlayerController>();
-  touch->boardTakesTouches = [] { return GameManager::IsState(GameState::Playing); };
-  auto* players = managers->AddComponent<PlayerManager>();
-  auto* gameManager = GameObject::Create("GameManager", managers->transform)->AddComponent<GameManager>();
-  gameManager->managers = {Handle<Manager>(game), Handle<Manager>(screens), Handle<Manager>(players)};
-  managers->SetActive(true);
 }
 
-}  // namespace
+void Scenes::WakeManagers(Playfield& playfield) {
+  if (playfield.managers != nullptr) playfield.managers->SetActive(true);
+}
 
 void Scenes::RegisterAll(Engine& engine) {
   TileTemplates::Register();

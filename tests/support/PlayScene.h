@@ -1,7 +1,8 @@
-// A main scene for tests, built as the app builds it: the camera with its fitting, the event
-// system, the game manager over the level flow and the touch handler, the play field from the real
-// templates and a sound controller, with the preference store in a given directory and the
-// authored levels given as text. Analytics events are recorded in memory.
+// A main scene for tests, built by the main scene's own builder of the play field and its managers
+// (the camera with its fitting, the event system, the sound channels, the board and tray from the
+// real templates, the level flow, the touch handler and the game manager) without the overlays,
+// with the preference store in a given directory and the authored levels given as text.
+// Analytics events are recorded in memory.
 #pragma once
 
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "platform/gfx/Backend.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/EventSystem.h"
+#include "scenes/Scenes.h"
 #include "scenes/TileTemplates.h"
 #include "support/TestHarness.h"
 
@@ -111,29 +113,17 @@ class PlayScene {
     GameManager::SetState(GameState::None);
     TileTemplates::Register();
 
-    GameObject* eye = GameObject::Create("Main Camera");
-    eye->tag = "MainCamera";
-    eye->transform->SetPosition({0, 0, -10});
-    camera = eye->AddComponent<Camera>();
-    cameraController = eye->AddComponent<CameraController>();
-    GameObject::Create("EventSystem")->AddComponent<UI::EventSystem>();
-    GameObject::Create("SoundController")->AddComponent<SoundController>();
-    field = TileTemplates::BuildPlayfield();
-    TileTemplates::FrameTiles(*cameraController, field);
+    // The main scene's own play field and managers, without its overlays and screen managers.
+    Scenes::Playfield built = Scenes::BuildPlayfield({.screenManagers = false});
+    camera = built.camera;
+    cameraController = built.fitting;
+    field = built.field;
+    game = built.game;
+    player = built.touch;
+    manager = built.gameManager;
     if (options.playArea.width > 0) cameraController->playArea = [area = options.playArea] { return area; };
-
-    // The managers wake together once the list is filled, as the scene file has them.
-    GameObject* managers = GameObject::Create("Managers");
-    managers->SetActive(false);
-    game = managers->AddComponent<Game>();
-    game->gameLoader = field.gameLoader;
-    player = managers->AddComponent<PlayerController>();
-    player->boardTakesTouches = [] { return GameManager::IsState(GameState::Playing); };
-    GameObject* gmObject = GameObject::Create("GameManager", managers->transform);
-    manager = gmObject->AddComponent<GameManager>();
-    manager->managers = {Handle<Manager>(game)};
     if (!options.startGame) game->SetEnabled(false);
-    managers->SetActive(true);
+    Scenes::WakeManagers(built);
     harness->Step();                                   // starts: the level flow starts and loads the current level
     if (options.startGame) harness->StepSeconds(0.6);  // the layers fly in
   }
