@@ -67,7 +67,6 @@ void PauseUI::OpenSettings() {
 }
 
 void PauseUI::Home() {
-  if (Closing()) return;
   // PLAY on the opening scene starts the level from the store: the board goes there first, so
   // the player comes back to the same board.
   PlayLink::Current().StoreBoard();
