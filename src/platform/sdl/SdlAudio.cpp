@@ -1,16 +1,17 @@
-// Our mixer on SDL's audio device. A machine without sound (a server, a test run) gets SDL's
-// dummy driver, which mixes at real speed into nothing, so the game's timing and state stay the
-// same. The device is asked for 16-bit mono at 44.1 kHz, the game's clips' own format; SDL
-// converts to whatever the hardware takes.
+// Our mixer on SDL's audio device. A machine without sound (a server, a test run) mixes at real
+// speed into nothing (the driver reads "dummy"), so the game's timing and state stay the same. The device is asked for
+// 16-bit mono at 44.1 kHz, the game's clips' own format; SDL converts to whatever the hardware takes.
 #include "platform/sdl/SdlAudio.h"
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,13 +26,16 @@ namespace {
 constexpr int kMusicVoice = 0;
 constexpr int kFullGain = 256;
 constexpr Uint16 kDeviceFrames = 1024;  // samples per callback: 23 ms
-// The dummy driver plays into nothing, so no one hears how coarse it is: 743 ms a callback wakes
-// its thread under one and a half times a second instead of forty-three (an idle game's largest
-// cost otherwise). A driver named in SDL_AUDIODRIVER (the disk driver of the tests) keeps the
-// usual size.
-Uint16 SilentFrames() {
+// Playing into nothing, no one hears how coarse it is: 743 ms a block wakes the mixing thread
+// under one and a half times a second instead of forty-three (an idle game's largest cost
+// otherwise).
+constexpr int kSilentFrames = 32768;
+
+// A driver named in SDL_AUDIODRIVER other than the dummy one (the disk driver of the tests) is
+// opened through SDL at the usual size; otherwise no sound means our own silent mixer.
+bool DriverAsked() {
   const char* asked = std::getenv("SDL_AUDIODRIVER");
-  return asked != nullptr && *asked != '\0' && std::strcmp(asked, "dummy") != 0 ? kDeviceFrames : Uint16{32768};
+  return asked != nullptr && *asked != '\0' && std::strcmp(asked, "dummy") != 0;
 }
 
 // Whether this machine can have a sound output at all. Probing ALSA and PulseAudio on a machine
@@ -56,11 +60,16 @@ int Gain(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 
 
 }  // namespace
 
-// Voices are read by the device's thread: every change holds the device's lock.
+// Voices are read by the mixing thread: every change holds its lock (SDL's device lock, or the
+// silent mixer's own).
 class SdlAudio::DeviceLock {
  public:
-  explicit DeviceLock(SDL_AudioDeviceID id_) : id(id_) {
-    if (id) SDL_LockAudioDevice(id);
+  explicit DeviceLock(const SdlAudio& audio) : id(audio.device) {
+    if (id) {
+      SDL_LockAudioDevice(id);
+    } else if (audio.silentThread.joinable()) {
+      silent = std::unique_lock(audio.silentLock);
+    }
   }
   ~DeviceLock() {
     if (id) SDL_UnlockAudioDevice(id);
@@ -70,6 +79,7 @@ class SdlAudio::DeviceLock {
 
  private:
   SDL_AudioDeviceID id;
+  std::unique_lock<std::mutex> silent;
 };
 
 SdlAudio::SdlAudio(bool dummyOnly) {
@@ -93,22 +103,26 @@ SdlAudio::SdlAudio(bool dummyOnly) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   };
+  // Silence: our own mixer, unless a driver was named (the tests' disk driver), which SDL opens
+  // in place of the dummy one it is asked for.
+  const auto openSilent = [this, &open] {
+    if (!DriverAsked()) return StartSilentMixer(kSilentFrames);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    return open(kDeviceFrames);
+  };
   bool opened = false;
   if (dummyOnly) {
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    opened = open(SilentFrames());
+    opened = openSilent();
   } else if (!MaySound()) {
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    opened = open(SilentFrames());
+    opened = openSilent();
     fellBack = true;
     Debug::LogWarning("No sound device; audio plays silently");
   } else {
     opened = open(kDeviceFrames);
     if (!opened) {
-      // No sound device: the dummy driver keeps every channel and clip working, silently.
+      // No sound device: the silent mixer keeps every channel and clip working.
       const std::string reason = SDL_GetError();
-      SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-      opened = open(SilentFrames());
+      opened = openSilent();
       fellBack = true;
       Debug::LogWarning(Debug::Format("No sound device ({0}); audio plays silently", {reason}));
     }
@@ -118,6 +132,10 @@ SdlAudio::SdlAudio(bool dummyOnly) {
     driver = "none";
     return;
   }
+  if (silentThread.joinable()) {
+    driver = "dummy";
+    return;
+  }
   subsystemStarted = true;
   const char* name = SDL_GetCurrentAudioDriver();
   driver = name ? name : "unknown";
@@ -125,8 +143,40 @@ SdlAudio::SdlAudio(bool dummyOnly) {
 }
 
 SdlAudio::~SdlAudio() {
-  if (device) SDL_CloseAudioDevice(device);  // stops the callback before the clips go
+  StopSilentMixer();  // both stop the mixing before the clips go
+  if (device) SDL_CloseAudioDevice(device);
   if (subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::StartSilentMixer(int frames) {
+  accumulator.resize(static_cast<size_t>(frames));
+  try {
+    silentThread = std::thread([this, frames] {
+      std::vector<int16_t> out(static_cast<size_t>(frames));
+      const auto block = std::chrono::microseconds(static_cast<int64_t>(frames) * 1'000'000 / kRate);
+      auto next = std::chrono::steady_clock::now() + block;
+      std::unique_lock lock(silentLock);
+      // Deadlines advance by whole blocks, so the sound's clock keeps real time over a long run.
+      while (!silentWake.wait_until(lock, next, [this] { return silentStop; })) {
+        Mix(out.data(), frames);
+        next += block;
+      }
+    });
+  } catch (const std::system_error& error) {
+    SDL_SetError("no thread for the silent mixer: %s", error.what());
+    return false;
+  }
+  return true;
+}
+
+void SdlAudio::StopSilentMixer() {
+  if (!silentThread.joinable()) return;
+  {
+    const std::lock_guard lock(silentLock);
+    silentStop = true;
+  }
+  silentWake.notify_all();
+  silentThread.join();
 }
 
 void SdlAudio::Callback(void* self, Uint8* stream, int bytes) {
@@ -356,21 +406,21 @@ int SdlAudio::MusicGain() const { return music.muted ? 0 : Gain(music.volume); }
 void SdlAudio::PlayMusic(ClipId clip, bool loop) {
   const Clip* found = Find(clip);
   musicClip = found ? clip : 0;
-  if (!device) return;
-  const DeviceLock lock(device);
+  if (!Opened()) return;
+  const DeviceLock lock(*this);
   voices[kMusicVoice] = {};
   if (found) voices[kMusicVoice] = {found->samples, 0, loop, MusicGain(), ++startCount};
 }
 
 void SdlAudio::StopMusic() {
   musicClip = 0;
-  const DeviceLock lock(device);
+  const DeviceLock lock(*this);
   voices[kMusicVoice] = {};
 }
 
 bool SdlAudio::IsMusicPlaying() const {
-  if (!device) return musicClip != 0;
-  const DeviceLock lock(device);
+  if (!Opened()) return musicClip != 0;
+  const DeviceLock lock(*this);
   return voices[kMusicVoice].samples != nullptr;
 }
 
@@ -378,8 +428,8 @@ void SdlAudio::PlayOneShot(ClipId clip, float volume) {
   const Clip* found = Find(clip);
   // A muted channel stays silent for what is started while it is muted; unmuting affects the
   // next effect, which is all a short clip needs.
-  if (!device || !found || effects.muted) return;
-  const DeviceLock lock(device);
+  if (!Opened() || !found || effects.muted) return;
+  const DeviceLock lock(*this);
   // A free voice, or else the one started longest ago is cut.
   Voice* chosen = &voices[1];
   for (int v = 1; v < kVoices; ++v) {
@@ -395,7 +445,7 @@ void SdlAudio::PlayOneShot(ClipId clip, float volume) {
 void SdlAudio::SetVolume(AudioChannel channel, float volume) {
   State(channel).volume = std::clamp(volume, 0.0f, 1.0f);
   if (channel == AudioChannel::Music) {
-    const DeviceLock lock(device);
+    const DeviceLock lock(*this);
     voices[kMusicVoice].gain = MusicGain();
   }
 }
@@ -404,7 +454,7 @@ float SdlAudio::Volume(AudioChannel channel) const { return State(channel).volum
 
 void SdlAudio::SetMute(AudioChannel channel, bool mute) {
   State(channel).muted = mute;
-  const DeviceLock lock(device);
+  const DeviceLock lock(*this);
   if (channel == AudioChannel::Music) {
     voices[kMusicVoice].gain = MusicGain();
   } else if (mute) {

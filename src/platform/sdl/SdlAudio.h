@@ -4,9 +4,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -79,6 +82,12 @@ class SdlAudio final : public IAudio {
   class DeviceLock;
 
   static void Callback(void* self, Uint8* stream, int bytes);
+  // With no sound device the voices are mixed into nothing by a thread of our own, a block at a
+  // time at real speed: SDL's dummy device would do the same, but closing it waits out two of
+  // its blocks (1.5 s at their size), which held every exit of a game without sound.
+  bool StartSilentMixer(int frames);
+  void StopSilentMixer();
+  bool Opened() const { return device != 0 || silentThread.joinable(); }
   void Mix(int16_t* out, int frames);
   // `count` samples of a voice's streamed clip from `position`; silence where the file no longer
   // has them. Served from the voice's read-ahead, which is refilled a second of sound at a time.
@@ -91,8 +100,12 @@ class SdlAudio final : public IAudio {
   ChannelState& State(AudioChannel channel) { return channel == AudioChannel::Music ? music : effects; }
   const ChannelState& State(AudioChannel channel) const { return channel == AudioChannel::Music ? music : effects; }
 
-  SDL_AudioDeviceID device = 0;  // 0 when nothing opened
-  std::string driver;            // SDL audio driver name, "none" when nothing opened
+  SDL_AudioDeviceID device = 0;   // 0 when nothing opened, or when the silent mixer plays
+  std::thread silentThread;       // the silent mixer; not joinable when SDL's device plays
+  mutable std::mutex silentLock;  // the silent mixer's stand-in for SDL's device lock
+  std::condition_variable silentWake;
+  bool silentStop = false;  // set under silentLock to end the silent mixer
+  std::string driver;       // SDL audio driver name, "none" when nothing opened
   bool subsystemStarted = false;
   std::vector<Clip> clips;  // ClipId - 1 indexes this
   std::unordered_map<std::string, ClipId> byName;

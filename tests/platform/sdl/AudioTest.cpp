@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,6 +179,24 @@ TEST(Audio, UnloopedMusicEndsAndLoopedMusicGoesOn) {
   audio.PlayMusic(tick, true);
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(audio.IsMusicPlaying());
+}
+
+// Without sound the voices are mixed into nothing a long block at a time; closing does not wait
+// out a block (SDL's own dummy device waited out two, so a game without sound took seconds to
+// quit and kept its data directory locked meanwhile).
+TEST(Audio, WithoutSoundClosingDoesNotWaitOutTheMixersBlock) {
+  if (const char* asked = std::getenv("SDL_AUDIODRIVER"); asked != nullptr && *asked != '\0') GTEST_SKIP();
+  std::chrono::steady_clock::duration closing{};
+  {
+    auto audio = std::make_unique<SdlAudio>(true);
+    ASSERT_EQ(audio->DriverName(), "dummy");
+    audio->PlayMusic(audio->LoadClip("tick"), true);
+    std::this_thread::sleep_for(50ms);  // into the first block
+    const auto start = std::chrono::steady_clock::now();
+    audio.reset();
+    closing = std::chrono::steady_clock::now() - start;
+  }
+  EXPECT_LT(closing, 500ms);  // a block is 743 ms
 }
 
 // A WAV file: the format fields, then any extra chunk, then the data.
