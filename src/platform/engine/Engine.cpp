@@ -120,6 +120,8 @@ bool Engine::Tick() {
 const char* Engine::PendingWork() const {
   // A change made after this frame's draw (an end-of-frame routine, a delayed destroy) is shown
   // by the next frame, not after a sleep.
+  // The app's loop ends at its next look: a sleep first would hold the quit until some event.
+  if (quitRequested) return "the game is quitting";
   if (visualDirty) return "the picture changed";
   if (presenter.FrameRequested()) return "a frame was asked for";
   if (graph.StartsPending()) return "components wait to start";

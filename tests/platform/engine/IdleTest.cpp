@@ -84,6 +84,15 @@ struct LateRaiser : Component {
   }
 };
 
+TEST_F(IdleTest, AQuitAskedForIsNotSleptOn) {
+  // A settled window that is asked to quit (its close, SIGTERM) ends at the loop's next look;
+  // a sleep until input first held the quit until something else woke the loop.
+  ASSERT_DOUBLE_EQ(Idle(), Engine::UntilInput);
+  h.engine().RequestQuit();
+  EXPECT_DOUBLE_EQ(Idle(), 0.0);
+  EXPECT_EQ(h.engine().AwakeReason(), "the game is quitting");
+}
+
 TEST_F(IdleTest, AFrameAskedForComesNextAndThenTheLoopSleeps) {
   auto* reader = GameObject::Create("reader")->AddComponent<LateReader>();
   auto* raiser = GameObject::Create("raiser")->AddComponent<LateRaiser>();
