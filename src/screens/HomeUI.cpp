@@ -15,7 +15,7 @@ HomeUI* HomeUI::Instance() { return Object::FindObjectOfType<HomeUI>(); }
 
 void HomeUI::OnEnable() {
   if (UI::Text* label = levelLabel.Get())
-    label->SetText(Texts::Fill(Texts::LevelNumber, Zelto::Settings::CurrentLevel() + 1));
+    Texts::Set(label, Texts::LevelNumber, Zelto::Settings::CurrentLevel() + 1);
 }
 
 bool HomeUI::MayOpen() const {

@@ -8,6 +8,7 @@
 #include "scenes/screens/ScreenKit.h"
 #include "screens/GDPRPopup.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -27,12 +28,10 @@ constexpr int kTitleMaxSize = 38;
 constexpr float kUnderlineWidth = 160;  // about the link text's width
 constexpr float kTimeMove = 0.4f;       // seconds of the closing slide and fade
 
-const char* kTitleText = "YOUR DATA";
-const char* kBodyText =
-    "We and our partners use device identifiers to show ads that fit you and to understand how the game "
-    "is played. You can read how we handle your data in our privacy policy.";
-const char* kLinkText = "Privacy Policy";
-const char* kOkText = "OK";
+const Texts::Id kTitleText = Texts::ConsentTitle;
+const Texts::Id kBodyText = Texts::ConsentText;
+const Texts::Id kLinkText = Texts::PrivacyPolicy;
+const Texts::Id kOkText = Texts::Ok;
 
 const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 const Color kCardTint = Color::Hex(0xF2EEFF);

@@ -44,7 +44,7 @@ struct RoundButton {
   const char* name;
   const char* art;
   const char* icon;
-  const char* caption;
+  Texts::Id caption;
   void (HomeUI::*action)();
 };
 const RoundButton kButtons[] = {
@@ -97,7 +97,7 @@ GameObject* ScreenTemplates::BuildHomeUI() {
 
   UI::Image* plate = ScreenKit::Picture("Level", area, "UI/RoundedRect", kPlate, ScreenKit::Palette::Plate);
   plate->raycastTarget = false;
-  screen->levelLabel = ScreenKit::Label("Label", plate->transform, Texts::Fill(Texts::LevelNumber, 1), kPlateLabel, 30,
+  screen->levelLabel = ScreenKit::Label("Label", plate->transform, Texts::Fill(Texts::LevelNumber, 1LL), kPlateLabel, 30,
                                         ScreenKit::Palette::Title);
   RippleButton* play = ScreenKit::TextButton("Play", area, "Button/Green", Texts::Play, kPlay, 52);
   play->onClick.AddListener(screen, &HomeUI::Play);

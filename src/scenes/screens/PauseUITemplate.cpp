@@ -48,13 +48,13 @@ struct RoundButton {
   const char* name;
   const char* art;
   const char* icon;
-  const char* caption;
+  Texts::Id caption;
   void (PauseUI::*action)();
 };
 const RoundButton kButtons[] = {
-    {"Replay", "Button/RoundOrange", "Icon/Replay", "REPLAY", &PauseUI::RePlay},
-    {"Home", "Button/RoundBlue", "Icon/Home", "HOME", &PauseUI::Home},
-    {"Rate", "Button/RoundPurple", "UI/Star", "RATE", &PauseUI::Rate},
+    {"Replay", "Button/RoundOrange", "Icon/Replay", Texts::Replay, &PauseUI::RePlay},
+    {"Home", "Button/RoundBlue", "Icon/Home", Texts::Home, &PauseUI::Home},
+    {"Rate", "Button/RoundPurple", "UI/Star", Texts::Rate, &PauseUI::Rate},
     {"HowToPlay", "Button/RoundGreen", nullptr, Texts::HelpCaption, &PauseUI::OpenHowToPlay},
 };
 const char* kHelpMark = "?";  // the how-to-play button's face
@@ -65,18 +65,18 @@ struct SideButton {
   float x;
   const char* art;
   const char* icon;
-  const char* caption;
+  Texts::Id caption;
   void (PauseUI::*action)();
 };
 const SideButton kSideButtons[] = {
-    {"Daily", -176, "Button/RoundOrange", "Icon/Calendar", "DAILY", &PauseUI::OpenDailyRewards},
-    {"Quests", 176, "Button/RoundPurple", "Icon/Trophy", "QUESTS", &PauseUI::OpenQuests},
+    {"Daily", -176, "Button/RoundOrange", "Icon/Calendar", Texts::DailyCaption, &PauseUI::OpenDailyRewards},
+    {"Quests", 176, "Button/RoundPurple", "Icon/Trophy", Texts::QuestsCaption, &PauseUI::OpenQuests},
 };
 
-const char* kTitle = "PAUSED";
-const char* kListTitleText = "LEVELS";
-const char* kResumeText = "RESUME";
-const char* kPrivacyText = "Privacy Policy";
+const Texts::Id kTitle = Texts::PauseTitle;
+const Texts::Id kListTitleText = Texts::LevelsTitle;
+const Texts::Id kResumeText = Texts::Resume;
+const Texts::Id kPrivacyText = Texts::PrivacyPolicy;
 
 const Color kRibbonShadow = Color::Hex(0x1A0F33, 0.6f);
 const Color kWellTint = Color::Hex(0xEFE9FF);

@@ -13,6 +13,7 @@
 #include "scenes/screens/ScreenKit.h"
 #include "screens/PrivacyStatement.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ constexpr int kLinkMaxSize = 22;
 constexpr int kAcceptMaxSize = 36;
 constexpr float kUnderlineWidth = 262;  // about the link text's width
 
-const char* kTitleText = "Your Privacy";
-const char* kLinkText = "Read our Privacy Policy";
-const char* kAcceptText = "ACCEPT";
+const Texts::Id kTitleText = Texts::PrivacyTitle;
+const Texts::Id kLinkText = Texts::PrivacyRead;
+const Texts::Id kAcceptText = Texts::Accept;
 
 const Color kBadgeTint = Color::Hex(0x4C7BEA);
 const Color kCardTint = Color::Hex(0xF2EEFF);

@@ -9,6 +9,7 @@
 #include "screens/RippleButton.h"
 #include "screens/SettingUI.h"
 #include "screens/SlidingToggle.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -34,11 +35,11 @@ const Color kRibbonShadow = Color::Hex(0x1A0F33, 0.6f);
 struct Row {
   const char* name;
   const char* icon;
-  const char* label;
+  Texts::Id label;
 };
 const Row kRows[] = {
-    {"Music", "Icon/Music", "Music"},
-    {"Sound", "Icon/Sound", "Sound"},
+    {"Music", "Icon/Music", Texts::Music},
+    {"Sound", "Icon/Sound", Texts::Sound},
 };
 
 template <class T>
@@ -87,7 +88,7 @@ GameObject* ScreenTemplates::BuildSettingUI() {
   Transform* p = panel->transform;
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Purple", kRibbon, ScreenKit::Palette::DeepArt);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, "SETTINGS", kRibbonLabel, 40, ScreenKit::Palette::Title,
+  ScreenKit::ShadowLabel("Title", ribbon->transform, Texts::SettingsTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
                          kRibbonShadow);
   RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
   close->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
@@ -97,7 +98,7 @@ GameObject* ScreenTemplates::BuildSettingUI() {
   screen->switches.push_back(AddRow<SoundButton>(p, kRows[0], kRowTop));
   screen->switches.push_back(AddRow<MusicButton>(p, kRows[1], kRowTop - kRowSpacing));
 
-  RippleButton* done = ScreenKit::TextButton("Done", p, "Button/Green", "DONE", kDone, 40);
+  RippleButton* done = ScreenKit::TextButton("Done", p, "Button/Green", Texts::Done, kDone, 40);
   done->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
   return root;
 }
