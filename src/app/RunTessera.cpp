@@ -33,6 +33,7 @@
 #include "platform/sdk/AdsSdk.h"
 #include "scenes/AdOverlay.h"
 #include "scenes/Scenes.h"
+#include "screens/Texts.h"
 #ifdef __EMSCRIPTEN__
 #include "app/WebFrames.h"
 #endif
@@ -72,6 +73,9 @@ int RunTessera(int argc, const char* const* argv) {
   PlayerPrefs::OpenSoon(dataDir);
   if (!options.assetsDir.empty()) SetAssetFolder(options.assetsDir);
   if (options.seed) Random::InitState(*options.seed);
+  // The language: the command line's, else the one chosen in the settings, else the device's.
+  const std::string chosen = Zelto::Settings::Language();
+  Texts::Use(!options.lang.empty() ? options.lang : Texts::Known(chosen) ? chosen : Texts::Match(PreferredLocales()));
   // The wall clock the run starts from; it advances normally from there.
   static std::optional<ShiftedClock> shiftedClock;
   if (options.now) Clock::Install(&shiftedClock.emplace(*options.now));

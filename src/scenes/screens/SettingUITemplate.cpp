@@ -1,4 +1,5 @@
-// The settings screen: a panel with two switch rows, music and sound effects, and a DONE button.
+// The settings screen: a panel with two switch rows, music and sound effects, a language row whose
+// button names the language and steps to the next, and a DONE button.
 #include "audio/Toggle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -15,7 +16,7 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, 0}, {450, 440}};
+const Place kPanel{{0.5f, 0.5f}, {0, 0}, {450, 544}};
 const Place kRibbon{{0.5f, 1}, {0, -4}, {320, 82}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {270, 52}};
 const Place kClose{{1, 1}, {-16, -16}, {60, 60}};
@@ -24,6 +25,8 @@ constexpr float kRowSpacing = 104;
 const Place kRow{{0.5f, 1}, {0, 0}, {390, 88}};
 const Place kRowIcon{{0, 0.5f}, {50, 0}, {60, 60}};
 const Place kRowLabel{{0, 0.5f}, {180, 0}, {180, 44}};
+const Place kLanguageLabel{{0, 0.5f}, {150, 0}, {120, 44}};  // beside the wider language button
+const Place kLanguageButton{{1, 0.5f}, {-96, 0}, {168, 60}};
 const Place kSwitch{{1, 0.5f}, {-70, 0}, {108, 56}};
 constexpr float kKnobSize = 46;
 const Place kDone{{0.5f, 0}, {0, 68}, {230, 84}};
@@ -78,6 +81,25 @@ SettingUI::SwitchRow AddRow(Transform* panel, const Row& row, float y) {
   return {toggle, slider};
 }
 
+// The language row: its name, and a button with the current language's own name that steps on.
+GameObject* AddLanguageRow(Transform* panel, SettingUI* screen, float y) {
+  Place place = kRow;
+  place.position.y = y;
+  UI::Image* card = ScreenKit::Picture("Language", panel, "UI/RoundedRect", place, kRowTint);
+  card->raycastTarget = false;
+  UI::Image* icon = ScreenKit::Picture("Icon", card->transform, "UI/Circle", kRowIcon, kIconTint);
+  icon->raycastTarget = false;
+  UI::Text* mark =
+      ScreenKit::Label("Glyph", icon->transform, "A", {{0.5f, 0.5f}, {0, 1}, {40, 40}}, 30, ScreenKit::Palette::Light);
+  mark->SetFontStyle(FontStyle::Display);
+  ScreenKit::Label("Label", card->transform, Texts::LanguageRow, kLanguageLabel, 32, ScreenKit::Palette::Ink, true,
+                   TextAnchor::MiddleLeft);
+  RippleButton* button =
+      ScreenKit::TextButton("Choose", card->transform, "Button/Blue", "English", kLanguageButton, 30);
+  button->onClick.AddListener(screen, &SettingUI::Language);
+  return button->gameObject;
+}
+
 }  // namespace
 
 GameObject* ScreenTemplates::BuildSettingUI() {
@@ -97,6 +119,8 @@ GameObject* ScreenTemplates::BuildSettingUI() {
   // effects switch ("sfxmode", MusicButton), as the sound buttons are wired.
   screen->switches.push_back(AddRow<SoundButton>(p, kRows[0], kRowTop));
   screen->switches.push_back(AddRow<MusicButton>(p, kRows[1], kRowTop - kRowSpacing));
+
+  screen->languageButton = AddLanguageRow(p, screen, kRowTop - 2 * kRowSpacing);
 
   RippleButton* done = ScreenKit::TextButton("Done", p, "Button/Green", Texts::Done, kDone, 40);
   done->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
