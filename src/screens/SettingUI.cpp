@@ -4,8 +4,6 @@
 
 #include "audio/Toggle.h"
 #include "persistence/Settings.h"
-#include "platform/engine/GameObject.h"
-#include "platform/ui/Text.h"
 #include "screens/SlidingToggle.h"
 #include "screens/Texts.h"
 
@@ -27,11 +25,8 @@ void SettingUI::Language() {
 }
 
 void SettingUI::ShowLanguage() {
-  GameObject* button = languageButton.Get();
-  if (button == nullptr) return;
-  for (const Texts::Language& l : Texts::Languages()) {
-    if (Texts::Current() != l.code) continue;
-    // The words and their shadow copy alike.
-    for (UI::Text* label : button->GetComponentsInChildren<UI::Text>(true)) label->SetText(l.name);
-  }
+  UI::Text* label = languageName.Get();
+  if (label == nullptr) return;
+  for (const Texts::Language& l : Texts::Languages())
+    if (Texts::Current() == l.code) label->SetText(l.name);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Handle.h"
+#include "platform/ui/Text.h"
 #include "screen_stack/MonoFrame.h"
 
 class SlidingToggle;
@@ -20,8 +21,8 @@ class SettingUI final : public MonoFrame {
     Handle<Toggle> toggle;         // MusicButton or SoundButton: reads and writes the stored switch
     Handle<SlidingToggle> slider;  // the knob picture of the same switch
   };
-  std::vector<SwitchRow> switches;    // rows of the layout, top first
-  Handle<GameObject> languageButton;  // the language row's button: its words name the current language
+  std::vector<SwitchRow> switches;  // rows of the layout, top first
+  Handle<UI::Text> languageName;    // the language row's words: the current language's own name
 
   SettingUI() = default;
   SettingUI(const SettingUI& other) = default;

@@ -147,6 +147,15 @@ const std::vector<Language>& Languages() {
 }
 
 const std::string& Current() { return S().current; }
+
+void ResetForTests() {
+  State& s = S();
+  s.tables.clear();
+  s.unreadable.clear();
+  s.missing.clear();
+  if (s.current != "en") ++s.generation;
+  s.current = "en";
+}
 int Generation() { return S().generation; }
 
 bool Known(std::string_view code) {

@@ -42,6 +42,8 @@ bool Known(std::string_view code);
 // The first of a device's preferred locales ("de_DE.UTF-8", "pt-BR", "ru") that a table is written
 // for, by exact code then by its language alone ("pt-PT" reads Brazilian Portuguese); "en" when none.
 std::string Match(const std::vector<std::string>& preferred);
+// Forgets every table read and goes back to English, so a test can read a table again.
+void ResetForTests();
 // Counts Use() calls that changed the language, so a label switched off during one can catch up.
 int Generation();
 

@@ -1,6 +1,8 @@
 // Template helpers: art looked up by name on the engine's back-end, rectangles, labels, buttons.
 #include "scenes/screens/ScreenKit.h"
 
+#include <algorithm>
+
 #include "device/SafeFit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -60,7 +62,8 @@ UI::Text* Label(const char* name, Transform* parent, const Words& text, const Pl
     Texts::Set(label, text.id);
   }
   label->SetResizeTextForBestFit(true);
-  label->SetResizeTextMinSize(10);
+  // The floor a long label shrinks to before it breaks into lines: half its size, never under 12.
+  label->SetResizeTextMinSize(std::min(maxSize, std::max(12, maxSize / 2)));
   label->SetResizeTextMaxSize(maxSize);
   label->SetFontStyle(bold ? FontStyle::Bold : FontStyle::Normal);
   label->SetAlignment(alignment);

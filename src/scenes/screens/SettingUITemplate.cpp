@@ -1,5 +1,5 @@
-// The settings screen: a panel with two switch rows, music and sound effects, a language row whose
-// button names the language and steps to the next, and a DONE button.
+// The settings screen: a panel with two switch rows, music and sound effects, a language row that
+// names the language and steps to the next, and a DONE button.
 #include "audio/Toggle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -25,8 +25,8 @@ constexpr float kRowSpacing = 104;
 const Place kRow{{0.5f, 1}, {0, 0}, {390, 88}};
 const Place kRowIcon{{0, 0.5f}, {50, 0}, {60, 60}};
 const Place kRowLabel{{0, 0.5f}, {180, 0}, {180, 44}};
-const Place kLanguageLabel{{0, 0.5f}, {150, 0}, {120, 44}};  // beside the wider language button
-const Place kLanguageButton{{1, 0.5f}, {-96, 0}, {168, 60}};
+const Place kLanguageLabel{{0, 0.5f}, {150, 0}, {128, 44}};  // beside the language's name
+const Place kLanguageName{{1, 0.5f}, {-92, 0}, {156, 44}};
 const Place kSwitch{{1, 0.5f}, {-70, 0}, {108, 56}};
 constexpr float kKnobSize = 46;
 const Place kDone{{0.5f, 0}, {0, 68}, {230, 84}};
@@ -81,12 +81,15 @@ SettingUI::SwitchRow AddRow(Transform* panel, const Row& row, float y) {
   return {toggle, slider};
 }
 
-// The language row: its name, and a button with the current language's own name that steps on.
-GameObject* AddLanguageRow(Transform* panel, SettingUI* screen, float y) {
+// The language row: the whole card is the button; it names the current language in its own
+// words, in the colour of a link, and steps to the next.
+UI::Text* AddLanguageRow(Transform* panel, SettingUI* screen, float y) {
   Place place = kRow;
   place.position.y = y;
   UI::Image* card = ScreenKit::Picture("Language", panel, "UI/RoundedRect", place, kRowTint);
-  card->raycastTarget = false;
+  auto* press = card->gameObject->AddComponent<RippleButton>();
+  press->activeScale = 1.04f;
+  press->onClick.AddListener(screen, &SettingUI::Language);
   UI::Image* icon = ScreenKit::Picture("Icon", card->transform, "UI/Circle", kRowIcon, kIconTint);
   icon->raycastTarget = false;
   UI::Text* mark =
@@ -94,10 +97,8 @@ GameObject* AddLanguageRow(Transform* panel, SettingUI* screen, float y) {
   mark->SetFontStyle(FontStyle::Display);
   ScreenKit::Label("Label", card->transform, Texts::LanguageRow, kLanguageLabel, 32, ScreenKit::Palette::Ink, true,
                    TextAnchor::MiddleLeft);
-  RippleButton* button =
-      ScreenKit::TextButton("Choose", card->transform, "Button/Blue", "English", kLanguageButton, 30);
-  button->onClick.AddListener(screen, &SettingUI::Language);
-  return button->gameObject;
+  return ScreenKit::Label("Name", card->transform, "English", kLanguageName, 30, ScreenKit::Palette::Link, true,
+                          TextAnchor::MiddleRight);
 }
 
 }  // namespace
@@ -120,7 +121,7 @@ GameObject* ScreenTemplates::BuildSettingUI() {
   screen->switches.push_back(AddRow<SoundButton>(p, kRows[0], kRowTop));
   screen->switches.push_back(AddRow<MusicButton>(p, kRows[1], kRowTop - kRowSpacing));
 
-  screen->languageButton = AddLanguageRow(p, screen, kRowTop - 2 * kRowSpacing);
+  screen->languageName = AddLanguageRow(p, screen, kRowTop - 2 * kRowSpacing);
 
   RippleButton* done = ScreenKit::TextButton("Done", p, "Button/Green", Texts::Done, kDone, 40);
   done->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
