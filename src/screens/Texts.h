@@ -111,12 +111,6 @@ inline constexpr Id HowToPlayClear{"howto.clear"};
 inline constexpr Id HowToPlayStars{"howto.stars"};
 inline constexpr Id Play{"button.play"};
 
-// The opening scene (Home), under its round buttons; PLAY and the level plate as above.
-inline constexpr const char* HomeDaily = "DAILY";
-inline constexpr const char* HomeQuests = "QUESTS";
-inline constexpr const char* HomeSettings = "SETTINGS";
-inline constexpr const char* HomeTagline = "Match three, clear the board";
-
 // The pause screen.
 inline constexpr Id PauseTitle{"pause.title"};
 inline constexpr Id HelpCaption{"pause.help"};  // under the "?" button that opens how to play

@@ -114,7 +114,8 @@ void Tutorial::OnHandle(const Payload&) {
   if (removeDone) {
     const Transform* button = rotationButton.Get();
     if (button == nullptr) return;
-    tip->Show(Texts::Get(RotationBlockText), BoardPointOf(*button), ShowSeconds, {}, trayTop ? trayTop() : Tooltip::NoFloor);
+    tip->Show(Texts::Get(RotationBlockText), BoardPointOf(*button), ShowSeconds, {},
+              trayTop ? trayTop() : Tooltip::NoFloor);
   } else {
     const std::optional<Vector3> tile = PlayLink::Current().FirstTilePosition();
     if (!tile) return;

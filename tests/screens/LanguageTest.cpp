@@ -59,15 +59,14 @@ TEST(LanguageTest, PluralFormsFollowEachLanguagesRule) {
     long long count;
     const char* form;
   } rows[] = {
-      {"en", 1, "one"},     {"en", 0, "other"},    {"en", 2, "other"},   {"de", 1, "one"},    {"de", 21, "other"},
-      {"tr", 1, "one"},     {"tr", 5, "other"},    {"fr", 0, "one"},     {"fr", 1, "one"},    {"fr", 2, "other"},
-      {"pt-BR", 0, "one"},  {"pt-BR", 2, "other"}, {"es", 1, "one"},     {"it", 0, "other"},  {"ru", 1, "one"},
-      {"ru", 21, "one"},    {"ru", 101, "one"},    {"ru", 11, "many"},   {"ru", 111, "many"}, {"ru", 2, "few"},
-      {"ru", 4, "few"},     {"ru", 22, "few"},     {"ru", 12, "many"},   {"ru", 14, "many"},  {"ru", 5, "many"},
-      {"ru", 0, "many"},    {"ru", 25, "many"},    {"ru", 1000, "many"},
+      {"en", 1, "one"},    {"en", 0, "other"},    {"en", 2, "other"},   {"de", 1, "one"},    {"de", 21, "other"},
+      {"tr", 1, "one"},    {"tr", 5, "other"},    {"fr", 0, "one"},     {"fr", 1, "one"},    {"fr", 2, "other"},
+      {"pt-BR", 0, "one"}, {"pt-BR", 2, "other"}, {"es", 1, "one"},     {"it", 0, "other"},  {"ru", 1, "one"},
+      {"ru", 21, "one"},   {"ru", 101, "one"},    {"ru", 11, "many"},   {"ru", 111, "many"}, {"ru", 2, "few"},
+      {"ru", 4, "few"},    {"ru", 22, "few"},     {"ru", 12, "many"},   {"ru", 14, "many"},  {"ru", 5, "many"},
+      {"ru", 0, "many"},   {"ru", 25, "many"},    {"ru", 1000, "many"},
   };
-  for (const auto& r : rows)
-    EXPECT_STREQ(Texts::PluralForm(r.code, r.count), r.form) << r.code << " " << r.count;
+  for (const auto& r : rows) EXPECT_STREQ(Texts::PluralForm(r.code, r.count), r.form) << r.code << " " << r.count;
 }
 
 TEST(LanguageTest, CountedTextsReadInTheirPluralForm) {

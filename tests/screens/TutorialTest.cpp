@@ -152,7 +152,7 @@ TEST(TutorialTest, TheHintTipWaitsForTheCalendarAndGoesUnderAnyScreen) {
   scene.Seconds(1.0);
   EXPECT_EQ(scene.Stack()->FrameCount(), 0);
   EXPECT_TRUE(tip->Visible()) << "the tip is back with the board";
-  EXPECT_EQ(TipText(), Texts::TipHint);
+  EXPECT_EQ(TipText(), Texts::Get(Texts::TipHint));
 }
 
 TEST(TutorialTest, NoTileToPointAtClearsTheTipAndAWinHidesIt) {

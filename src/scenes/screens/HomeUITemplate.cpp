@@ -97,8 +97,8 @@ GameObject* ScreenTemplates::BuildHomeUI() {
 
   UI::Image* plate = ScreenKit::Picture("Level", area, "UI/RoundedRect", kPlate, ScreenKit::Palette::Plate);
   plate->raycastTarget = false;
-  screen->levelLabel = ScreenKit::Label("Label", plate->transform, Texts::Fill(Texts::LevelNumber, 1LL), kPlateLabel, 30,
-                                        ScreenKit::Palette::Title);
+  screen->levelLabel = ScreenKit::Label("Label", plate->transform, Texts::Fill(Texts::LevelNumber, 1LL), kPlateLabel,
+                                        30, ScreenKit::Palette::Title);
   RippleButton* play = ScreenKit::TextButton("Play", area, "Button/Green", Texts::Play, kPlay, 52);
   play->onClick.AddListener(screen, &HomeUI::Play);
 
