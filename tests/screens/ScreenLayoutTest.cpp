@@ -392,7 +392,7 @@ TEST_P(ScreenLayoutTest, EveryScreenAtEveryDeviceShapeStaysInItsPanelsAndReadsCl
     HomeUI* home = HomeUI::Instance();
     ASSERT_NE(home, nullptr);
     inspect.Check(home->gameObject, "HomeUI");
-    scene.SavePng("layout-HomeUI-" + shape.name + ".png");
+    scene.SavePng("layout-HomeUI-" + shape.name + suffix + ".png");
   }
 }
 
