@@ -252,6 +252,28 @@ TEST(LanguageTest, ALongLabelShrinksToItsFloorThenWrapsInsideItsRectangle) {
   }
 }
 
+// A link's rule is as wide as its words in every language: the pause screen's privacy link.
+TEST(LanguageTest, ALinksUnderlineIsAsWideAsItsWords) {
+  end_screens::SceneStart start;
+  start.pictures = true;
+  EndScreensScene scene(start);
+  IRenderer& renderer = scene.harness->backend()->Renderer();
+  MonoFrame* pause = scene.Stack()->Show(std::string_view("PauseUI"));
+  ASSERT_NE(pause, nullptr);
+  GameObject* link = EndScreensScene::Find(pause->gameObject, "Privacy");
+  ASSERT_NE(link, nullptr);
+  auto* words = link->GetComponent<UI::Text>();
+  const RectTransform* rule = EndScreensScene::Find(link, "Underline")->transform->AsRect();
+  for (const char* code : {"en", "ru", "de"}) {
+    ASSERT_TRUE(Texts::Use(code));
+    scene.Settle(2);
+    const float drawn =
+        renderer.MeasureText(words->text(), static_cast<float>(words->DrawnFontSize(renderer)), words->fontStyle()).x;
+    EXPECT_NEAR(rule->rect().width, drawn, 1.0f) << code << " \"" << words->text() << "\"";
+  }
+  Texts::Use("en");
+}
+
 // The settings row steps to the next language: the screen on show, the board's level plate under
 // it and a screen opened afterwards all read in it at once, and the choice is stored.
 TEST(LanguageTest, TheSettingsRowSwitchesEveryScreenAtOnceAndIsStored) {

@@ -7,6 +7,7 @@
 #include "scenes/screens/LevelTemplates.h"
 #include "scenes/screens/ScreenKit.h"
 #include "screens/GDPRPopup.h"
+#include "screens/LinkUnderline.h"
 #include "screens/RippleButton.h"
 #include "screens/Texts.h"
 
@@ -25,7 +26,7 @@ const Place kOk{{0.5f, 0}, {0, 66}, {230, 84}};
 constexpr int kTextMaxSize = 24;
 constexpr int kLinkMaxSize = 22;
 constexpr int kTitleMaxSize = 38;
-constexpr float kUnderlineWidth = 160;  // about the link text's width
+constexpr float kUnderlineWidth = 160;  // until the link's words are measured
 constexpr float kTimeMove = 0.4f;       // seconds of the closing slide and fade
 
 const Texts::Id kTitleText = Texts::ConsentTitle;
@@ -65,10 +66,14 @@ GameObject* LevelTemplates::BuildGDPRPopup() {
   body->SetWrap(true);
 
   UI::Image* link = ScreenKit::Picture("Link", p, nullptr, kLink, {1, 1, 1, 0});
-  ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size}, kLinkMaxSize, kLinkColor);
+  UI::Text* words = ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size},
+                                     kLinkMaxSize, kLinkColor);
   UI::Image* underline =
       ScreenKit::Picture("Underline", link->transform, nullptr, {{0.5f, 0}, {0, 6}, {kUnderlineWidth, 2}}, kLinkLine);
   underline->raycastTarget = false;
+  auto* fit = link->gameObject->AddComponent<LinkUnderline>();
+  fit->label = words;
+  fit->rule = underline->rectTransform();
   auto* linkButton = link->gameObject->AddComponent<RippleButton>();
   linkButton->activeScale = 1.05f;
   linkButton->onClick.AddListener(popup, &GDPRPopup::OpenLink);

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/screens/EndScreenTemplates.h"
 #include "scenes/screens/ScreenKit.h"
+#include "screens/LinkUnderline.h"
 #include "screens/PauseUI.h"
 #include "screens/RippleButton.h"
 #include "screens/Texts.h"
@@ -151,5 +152,8 @@ GameObject* EndScreenTemplates::BuildPauseUI() {
   UI::Image* rule =
       ScreenKit::Picture("Underline", link->transform, "UI/White", {{0.5f, 0}, {0, 4}, {150, 2}}, kLinkColor);
   rule->raycastTarget = false;
+  auto* fit = link->gameObject->AddComponent<LinkUnderline>();
+  fit->label = link;
+  fit->rule = rule->rectTransform();
   return root;
 }
