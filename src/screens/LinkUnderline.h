@@ -14,9 +14,9 @@ class Text;
 
 class LinkUnderline final : public Component {
  public:
-  Handle<UI::Text> label;     // the link's words
+  Handle<UI::Text> label;      // the link's words
   Handle<RectTransform> rule;  // the line under them; its height is kept
-  std::string measured;       // the words the rule was last sized for
+  std::string measured;        // the words the rule was last sized for
 
   LinkUnderline() = default;
   LinkUnderline(const LinkUnderline& other) = default;

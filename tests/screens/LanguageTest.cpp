@@ -189,7 +189,7 @@ TEST(LanguageTest, TheGlyphListForTheBrowsersFontsHoldsEveryTablesGlyphs) {
 
 TEST(LanguageTest, AnUnknownCodeOrAnUnreadableTableIsOneLineAndTheLanguageStays) {
   TempDir dir;
-  const std::string previous = AssetFolder();
+  std::string previous = AssetFolder();  // a copy: the folder is changed below
   fs::create_directories(fs::path(dir.Path()) / "lang");
   fs::copy_file(fs::path(previous) / "lang" / "en.json", fs::path(dir.Path()) / "lang" / "en.json");
   std::ofstream(fs::path(dir.Path()) / "lang" / "de.json") << R"({"level.number": "LEVEL {0})";

@@ -2,6 +2,7 @@
 // subset, so a word added to any table keeps its letters in the page's fonts.
 // Usage: lang_glyphs --out FILE TABLE.json...
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -43,9 +44,7 @@ void AppendUtf8(char32_t cp, std::string& out) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::string outPath;
   std::set<char32_t> glyphs;
   // Printable ASCII always: numbers, counts and names the game writes outside the tables.
@@ -81,4 +80,15 @@ int main(int argc, char** argv) {
   text += '\n';
   std::ofstream(outPath, std::ios::binary) << text;
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lang_glyphs: %s\n", e.what());
+    return 1;
+  }
 }

@@ -67,9 +67,9 @@ const Color kNameColor = Color::Hex(0xFFFFFF);
 const Color kNameShadow = Color::Hex(0x1B1440, 0.3f);
 
 struct BoosterSpec {
-  const char* name;    // object name
-  const char* button;  // button art
-  const char* icon;
+  const char* name = nullptr;    // object name
+  const char* button = nullptr;  // button art
+  const char* icon = nullptr;
   Texts::Id caption;
 };
 const BoosterSpec kBoosters[] = {

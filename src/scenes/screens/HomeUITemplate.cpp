@@ -41,11 +41,11 @@ constexpr float kRoundIcon = 52;
 const Place kCaption{{0.5f, 0}, {0, -20}, {136, 28}};
 
 struct RoundButton {
-  const char* name;
-  const char* art;
-  const char* icon;
+  const char* name = nullptr;
+  const char* art = nullptr;
+  const char* icon = nullptr;
   Texts::Id caption;
-  void (HomeUI::*action)();
+  void (HomeUI::*action)() = nullptr;
 };
 const RoundButton kButtons[] = {
     {"Daily", "Button/RoundOrange", "Icon/Calendar", Texts::HomeDaily, &HomeUI::OpenDailyRewards},

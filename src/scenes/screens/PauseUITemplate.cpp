@@ -46,11 +46,11 @@ constexpr float kSideIcon = 38;
 const Place kSideCaption{{0.5f, 0}, {0, -16}, {96, 24}};
 
 struct RoundButton {
-  const char* name;
-  const char* art;
-  const char* icon;
+  const char* name = nullptr;
+  const char* art = nullptr;
+  const char* icon = nullptr;
   Texts::Id caption;
-  void (PauseUI::*action)();
+  void (PauseUI::*action)() = nullptr;
 };
 const RoundButton kButtons[] = {
     {"Replay", "Button/RoundOrange", "Icon/Replay", Texts::Replay, &PauseUI::RePlay},
@@ -62,12 +62,12 @@ const char* kHelpMark = "?";  // the how-to-play button's face
 constexpr int kHelpMarkSize = 52;
 
 struct SideButton {
-  const char* name;
-  float x;
-  const char* art;
-  const char* icon;
+  const char* name = nullptr;
+  float x = 0;
+  const char* art = nullptr;
+  const char* icon = nullptr;
   Texts::Id caption;
-  void (PauseUI::*action)();
+  void (PauseUI::*action)() = nullptr;
 };
 const SideButton kSideButtons[] = {
     {"Daily", -176, "Button/RoundOrange", "Icon/Calendar", Texts::DailyCaption, &PauseUI::OpenDailyRewards},

@@ -36,8 +36,8 @@ const Color kIconTint = Color::Hex(0x6C4BD8);
 const Color kRibbonShadow = Color::Hex(0x1A0F33, 0.6f);
 
 struct Row {
-  const char* name;
-  const char* icon;
+  const char* name = nullptr;
+  const char* icon = nullptr;
   Texts::Id label;
 };
 const Row kRows[] = {
