@@ -189,9 +189,9 @@ TEST(LanguageTest, TheGlyphListForTheBrowsersFontsHoldsEveryTablesGlyphs) {
 
 TEST(LanguageTest, AnUnknownCodeOrAnUnreadableTableIsOneLineAndTheLanguageStays) {
   TempDir dir;
-  std::string previous = AssetFolder();  // a copy: the folder is changed below
+  const fs::path previous(AssetFolder());  // kept apart: the folder is changed below
   fs::create_directories(fs::path(dir.Path()) / "lang");
-  fs::copy_file(fs::path(previous) / "lang" / "en.json", fs::path(dir.Path()) / "lang" / "en.json");
+  fs::copy_file(previous / "lang" / "en.json", fs::path(dir.Path()) / "lang" / "en.json");
   std::ofstream(fs::path(dir.Path()) / "lang" / "de.json") << R"({"level.number": "LEVEL {0})";
   SetAssetFolder(dir.Path().string());
   Texts::ResetForTests();
@@ -211,7 +211,7 @@ TEST(LanguageTest, AnUnknownCodeOrAnUnreadableTableIsOneLineAndTheLanguageStays)
     EXPECT_EQ(Texts::Get(Texts::Id{"no.such.text"}), "no.such.text");
     EXPECT_EQ(log.Count(LogLevel::Error), 3u);
   }
-  SetAssetFolder(previous);
+  SetAssetFolder(previous.string());
   Texts::ResetForTests();
 }
 
