@@ -164,26 +164,15 @@ TEST(LanguageTest, EveryGlyphOfEveryTableIsInTheFonts) {
 TEST(LanguageTest, TheGlyphListForTheBrowsersFontsHoldsEveryTablesGlyphs) {
   std::ifstream in(AssetPath("lang/glyphs.txt"), std::ios::binary);
   ASSERT_TRUE(in) << "no lang/glyphs.txt in the asset folder";
-  std::stringstream body;
-  body << in.rdbuf();
-  const std::string text = body.str();
+  std::set<char32_t> listed;  // its "U+XXXX" lines
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("U+")) listed.insert(static_cast<char32_t>(std::stoul(line.substr(2), nullptr, 16)));
   for (const Texts::Language& language : Texts::Languages()) {
-    std::string missing;
-    for (const char32_t c : Texts::Glyphs(language.code)) {
-      std::string utf8;
-      if (c < 0x80) {
-        utf8 += static_cast<char>(c);
-      } else if (c < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (c >> 6));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        utf8 += static_cast<char>(0xE0 | (c >> 12));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-      }
-      if (text.find(utf8) == std::string::npos) missing += utf8;
-    }
-    EXPECT_EQ(missing, "") << language.code;
+    std::vector<unsigned> missing;
+    for (const char32_t c : Texts::Glyphs(language.code))
+      if (!listed.contains(c)) missing.push_back(static_cast<unsigned>(c));
+    EXPECT_TRUE(missing.empty()) << language.code << ": " << missing.size() << " glyphs missing, the first U+"
+                                 << std::hex << (missing.empty() ? 0u : missing.front());
   }
 }
 

@@ -1,5 +1,5 @@
-// lang_glyphs: every character the text tables draw, one UTF-8 file for the browser build's font
-// subset, so a word added to any table keeps its letters in the page's fonts.
+// lang_glyphs: every character the text tables draw, listed for the browser build's font subset,
+// so a word added to any table keeps its letters in the page's fonts.
 // Usage: lang_glyphs --out FILE TABLE.json...
 #include <cstdio>
 #include <exception>
@@ -24,24 +24,6 @@ bool AddCodePoints(std::string_view text, std::set<char32_t>& out) {
     i += extra + 1;
   }
   return true;
-}
-
-void AppendUtf8(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 int Run(int argc, char** argv) {
@@ -74,10 +56,14 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "usage: lang_glyphs --out FILE TABLE.json...\n");
     return 2;
   }
-  std::string text;
-  for (const char32_t c : glyphs)
-    if (c != '\n') AppendUtf8(c, text);
-  text += '\n';
+  // In the glyph list's own notation (web/glyphs.txt): code points, one a line.
+  std::string text = "# The characters the text tables draw, listed by the build from assets/lang.\n";
+  for (const char32_t c : glyphs) {
+    if (c == '\n') continue;
+    char line[16];
+    std::snprintf(line, sizeof line, "U+%04X\n", static_cast<unsigned>(c));
+    text += line;
+  }
   std::ofstream(outPath, std::ios::binary) << text;
   return 0;
 }
