@@ -11,7 +11,7 @@
 // The same inputs always make the same bytes: the tools are run with fixed settings and the
 // Ogg stream's serial number is fixed.
 import { spawnSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { basename, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -57,7 +57,11 @@ function* filesUnder(top, dir = top) {
 const bitrate = (name) => (name === 'backgroundMusic' ? 32 : 48);
 
 function stage(assets, bundle, sounds, glyphs) {
-  const unicodes = glyphCodePoints(readFileSync(glyphs, 'utf8'))
+  // With the text tables' own list (lang/glyphs.txt, written by the native build from
+  // assets/lang), so every letter any language draws stays in the fonts.
+  const tables = join(assets, 'lang', 'glyphs.txt');
+  const listed = readFileSync(glyphs, 'utf8') + (existsSync(tables) ? `\n${readFileSync(tables, 'utf8')}` : '');
+  const unicodes = glyphCodePoints(listed)
     .map((c) => c.toString(16).padStart(4, '0'))
     .join(',');
   rmSync(bundle, { recursive: true, force: true });

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "screens/Texts.h"
+
 namespace {
 
 bool ToInt(std::string_view text, int& out, int low, int high) {
@@ -73,7 +75,7 @@ const char* AppOptions::Usage() {
   return "usage: tessera [--headless] [--autoplay N [--player greedy|solver]] [--screenshot DIR] [--data-dir DIR]\n"
          "               [--assets DIR] [--size WxH] [--frames N] [--seed N] [--safe-area TOP,BOTTOM] [--fps]\n"
          "               [--log-overlay] [--device-shots DIR]\n"
-         "               [--now YYYY-MM-DDTHH:MM:SS]\n"
+         "               [--now YYYY-MM-DDTHH:MM:SS] [--lang CODE]\n"
          "  --headless        draw offscreen (no display needed)\n"
          "  --autoplay N      the built-in player plays N levels by tapping, then prints a summary\n"
          "  --player NAME     how it plays: greedy (default: a simple rule, with hints, so boosters and\n"
@@ -83,6 +85,8 @@ const char* AppOptions::Usage() {
          "  --assets DIR      read the game's assets from DIR\n"
          "  --size WxH        window size in points (default 540x960)\n"
          "  --frames N        stop after N frames\n"
+         "  --lang CODE       play in this language (en, es, pt-BR, fr, de, it, ru, tr) instead of the\n"
+         "                    one chosen in the settings or the device's\n"
          "  --seed N          start the random source from N, so a built-in player's tour repeats\n"
          "  --now TIME        start the wall clock at this local time (ISO 8601, e.g. 2027-01-04T09:00:00);\n"
          "                    it runs on from there, so the daily reward and the wheel see that day\n"
@@ -197,6 +201,15 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
         error = "--now needs a local date and time, for example 2027-01-04T09:00:00";
         return std::nullopt;
       }
+    } else if (a == "--lang") {
+      if (!value(v)) return std::nullopt;
+      if (!Texts::Known(v)) {
+        std::string codes;
+        for (const Texts::Language& l : Texts::Languages()) codes += std::string(codes.empty() ? "" : ", ") + l.code;
+        error = "--lang needs one of " + codes;
+        return std::nullopt;
+      }
+      o.lang = v;
     } else if (a == "--size") {
       if (!value(v)) return std::nullopt;
       const size_t x = v.find('x');

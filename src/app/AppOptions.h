@@ -16,6 +16,7 @@ struct AppOptions {
   std::string screenshotDir;  // where the built-in player saves a PNG per level; empty: none
   std::string dataDir;        // --data-dir; empty: the usual data directory
   std::string assetsDir;      // --assets; empty: the build's asset folder
+  std::string lang;           // --lang; empty: the language chosen in the settings, else the device's
   int width = 540;            // window size in points (or headless pixels)
   int height = 960;
   int maxFrames = 0;             // stop after this many frames; 0: run until quit or done

@@ -33,6 +33,7 @@
 #include "platform/sdk/AdsSdk.h"
 #include "scenes/AdOverlay.h"
 #include "scenes/Scenes.h"
+#include "screens/Texts.h"
 #ifdef __EMSCRIPTEN__
 #include "app/WebFrames.h"
 #endif
@@ -104,6 +105,10 @@ int RunTessera(int argc, const char* const* argv) {
   const Vector2 screen = backend->Renderer().ScreenSize();
   Engine engine(Engine::Settings{static_cast<int>(screen.x), static_cast<int>(screen.y)});
   engine.SetBackend(backend.get());
+  // The language: the command line's, else the one chosen in the settings, else the device's. Read
+  // once the window is open, as the store's first read waits for the store the worker opens.
+  const std::string chosen = Zelto::Settings::Language();
+  Texts::Use(!options.lang.empty() ? options.lang : Texts::Known(chosen) ? chosen : Texts::Match(PreferredLocales()));
   Scenes::RegisterAll(engine);
   engine.LoadSceneNow(0);
   if (options.fps)

@@ -45,6 +45,8 @@ void Settings::SetRemoveBlock(int32_t value) { IPlayerPrefs::SetInt(REMOVE_BLOCK
 int32_t Settings::WinReward() { return Clamped(WIN_REWARD, 0, -MaxCount, MaxCount); }
 void Settings::SetWinReward(int32_t value) { IPlayerPrefs::SetInt(WIN_REWARD, value); }
 bool Settings::Rated() { return IPlayerPrefs::GetBool(RATED, false); }
+std::string Settings::Language() { return IPlayerPrefs::GetString(LANGUAGE); }
+void Settings::SetLanguage(std::string_view code) { IPlayerPrefs::SetString(LANGUAGE, code); }
 void Settings::SetRated(bool value) { IPlayerPrefs::SetBool(RATED, value); }
 bool Settings::Gdpr() { return IPlayerPrefs::GetBool(GDPR, false); }
 void Settings::SetGdpr(bool value) { IPlayerPrefs::SetBool(GDPR, value); }

@@ -50,6 +50,7 @@ class Settings {
   static constexpr const char* WIN_REWARD = "WIN_REWARD";
   static constexpr const char* WATCH_VIDEO_COUNT = "WATCH_VIDEO_COUNT";
   static constexpr const char* RATED = "RATED";
+  static constexpr const char* LANGUAGE = "LANGUAGE";
   static constexpr const char* GDPR = "GDPR";
   static constexpr const char* CACHE_LEVEL = "CACHE_LEVEL";
   static constexpr const char* CURRENT_BOARD = "CURRENT_BOARD";
@@ -90,7 +91,9 @@ class Settings {
   static void SetRemoveBlock(int32_t value);
   static int32_t WinReward();  // stars towards the next reward popup; default 0; no event
   static void SetWinReward(int32_t value);
-  static bool Rated();  // the player opened the store page; flag, default false
+  static bool Rated();            // the player opened the store page; flag, default false
+  static std::string Language();  // the language code the player chose in the settings; default empty: the device's
+  static void SetLanguage(std::string_view code);
   static void SetRated(bool value);
   static bool Gdpr();  // the player closed the consent popup; flag, default false
   static void SetGdpr(bool value);

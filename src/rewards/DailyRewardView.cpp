@@ -78,9 +78,9 @@ void DailyRewardItem::UpdateUI() {
   if (dailyReward == nullptr) return;
   const bool active = dailyReward->Active();
   const bool claimed = dailyReward->GotReward();
-  if (UI::Text* label = text.Get()) label->SetText(Texts::Fill(Texts::DailyDay, dailyReward->Index + 1));
+  if (UI::Text* label = text.Get()) Texts::Set(label, Texts::DailyDay, dailyReward->Index + 1);
   if (UI::Image* tint = image.Get()) tint->SetColor(active ? ActiveTint : Color::white);
-  if (UI::Text* label = amount.Get()) label->SetText(Texts::Fill(Texts::Amount, dailyReward->Amount()));
+  if (UI::Text* label = amount.Get()) Texts::Set(label, Texts::Amount, dailyReward->Amount());
   if (UI::Image* art = picture.Get()) art->SetSprite(dailyReward->Picture());
   if (GameObject* button = claimButton.Get()) button->SetActive(active);
   if (GameObject* done = tick.Get()) done->SetActive(claimed);

@@ -102,7 +102,7 @@ class RevertRewardInfo final : public RewardInfo {
 
 // One step of a quest.
 struct QuestInfo {
-  std::string Description;                                // what the step asks, for the player
+  std::string Description;                                // the table id of what the step asks, counted by Needed
   int32_t Needed = 0;                                     // the progress target of the step
   std::vector<std::shared_ptr<::RewardInfo>> RewardInfo;  // the step's rewards
 

@@ -64,12 +64,23 @@ void QuestItem::UpdateUI() {
   const int32_t needed = shown != nullptr ? shown->Needed : 0;
   const bool claimable = !done && value >= needed;
   const int32_t steps = static_cast<int32_t>(quest->Info.size());
-  if (UI::Text* label = title.Get()) label->SetText(shown != nullptr ? shown->Description : "");
-  if (UI::Text* label = step.Get())
-    label->SetText(done ? std::string(Texts::QuestDone)
-                        : Texts::Fill(Texts::QuestStep, {std::to_string(quest->Level()), std::to_string(steps)}));
+  // A step's description is the id of its counted text, filled with what the step needs.
+  if (UI::Text* label = title.Get()) {
+    if (shown != nullptr && !shown->Description.empty()) {
+      Texts::Set(label, Texts::Id{shown->Description}, shown->Needed);
+    } else {
+      label->SetText("");
+    }
+  }
+  if (UI::Text* label = step.Get()) {
+    if (done) {
+      Texts::Set(label, Texts::QuestDone);
+    } else {
+      Texts::Set(label, Texts::QuestStep, {std::to_string(quest->Level()), std::to_string(steps)});
+    }
+  }
   if (UI::Text* label = progress.Get())
-    label->SetText(Texts::Fill(Texts::Progress, {std::to_string(std::min(value, needed)), std::to_string(needed)}));
+    Texts::Set(label, Texts::Progress, {std::to_string(std::min(value, needed)), std::to_string(needed)});
   if (UI::Image* fill = bar.Get())
     fill->SetFillAmount(needed > 0 ? std::min(1.0f, static_cast<float>(value) / static_cast<float>(needed)) : 1.0f);
   if (UI::Image* picture = icon.Get()) picture->SetSprite(Art(quest->Icon));
@@ -77,8 +88,13 @@ void QuestItem::UpdateUI() {
       shown != nullptr && !shown->RewardInfo.empty() ? shown->RewardInfo.front().get() : nullptr;
   if (UI::Image* picture = rewardIcon.Get()) picture->SetSprite(first != nullptr ? Art(first->Icon()) : nullptr);
   if (GameObject* group = reward.Get()) group->SetActive(first != nullptr && !done);
-  if (UI::Text* label = rewardText.Get())
-    label->SetText(first != nullptr && !done ? Texts::Fill(Texts::Amount, first->count) : "");
+  if (UI::Text* label = rewardText.Get()) {
+    if (first != nullptr && !done) {
+      Texts::Set(label, Texts::Amount, first->count);
+    } else {
+      label->SetText("");
+    }
+  }
   if (GameObject* button = claimButton.Get()) button->SetActive(claimable);
   if (GameObject* mark = doneMark.Get()) mark->SetActive(done);
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/DailyRewards.h"
+#include "screens/Texts.h"
 
 using Zelto::Settings;
 
@@ -46,6 +47,11 @@ const std::vector<std::shared_ptr<SpinerBonus>>& SpinerController::SpinerBonus()
   return spinerBonusGroup ? spinerBonusGroup->spinerBonus : none;
 }
 
+void SpinerController::ShowVideosLeft() {
+  if (UI::Text* label = watchCount.Get()) label->SetText(std::to_string(VideosLeft()));
+  if (UI::Text* label = watchCaption.Get()) Texts::Set(label, Texts::SpinsLeft, VideosLeft());
+}
+
 void SpinerController::Start() {
   const SpinerResource* resource = SpinerResource::Instance();
   const SpinerBonusGroup* group = resource != nullptr ? resource->GetSpinerBonusGroup() : nullptr;
@@ -70,12 +76,12 @@ void SpinerController::Initialize() {
   if (!spinerBonusGroup) return;
   for (size_t i = 0; i < spinerItems.size() && i < spinerBonusGroup->spinerBonus.size(); ++i)
     if (SpinerItem* item = spinerItems[i].Get()) item->Initialize(spinerBonusGroup->spinerBonus[i]);
-  if (UI::Text* label = watchCount.Get()) label->SetText(std::to_string(VideosLeft()));
+  ShowVideosLeft();
 }
 
 void SpinerController::ShowButton() {
   if (GameObject* press = button.Get()) press->SetActive(!spinning && VideosLeft() > 0);
-  if (UI::Text* label = watchCount.Get()) label->SetText(std::to_string(VideosLeft()));
+  ShowVideosLeft();
 }
 
 void SpinerController::Run() {

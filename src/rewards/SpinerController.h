@@ -46,6 +46,7 @@ class SpinerController final : public Component {
   Handle<GameObject> button;                    // the Spin button, shown while videos remain
   std::vector<Handle<SpinerItem>> spinerItems;  // the segment views, in segment order
   Handle<UI::Text> watchCount;                  // videos left today
+  Handle<UI::Text> watchCaption;                // the words under that count, in its plural form
   // Plays a rewarded video and calls the function given once it was watched to the end. The
   // scene sets it (with its own notice when no video is ready); without one the ad facade is
   // asked directly.
@@ -80,6 +81,7 @@ class SpinerController final : public Component {
 
  private:
   void ShowButton();
+  void ShowVideosLeft();  // the count and its caption
 
   std::optional<SpinerBonusGroup> spinerBonusGroup;  // the set drawn for this wheel
   bool spinning = false;                             // a spin is turning the wheel

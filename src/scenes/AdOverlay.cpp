@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/screens/ScreenKit.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ constexpr Place CountdownPlace{{0.5f, 0}, {0, 110}, {360, 50}};
 constexpr Place ClosePlace{{1, 1}, {-50, -60}, {72, 72}};
 constexpr Place SponsorPlace{{0.5f, 0}, {0, 150}, {480, 40}};
 const char* const Headline = "Tessera";
-const char* const Tagline = "Stack, match, clear!";
-const char* const Sponsor = "Sponsored video \xE2\x80\x94 watch to the end for your reward";
+const Texts::Id Tagline = Texts::AdTagline;
+const Texts::Id Sponsor = Texts::AdSponsor;
 
 }  // namespace
 
@@ -72,8 +73,7 @@ void AdOverlay::Present(double seconds, std::function<void(bool earned)> ended) 
 Routine AdOverlay::Play(double seconds) {
   double left = seconds;
   while (left > 0) {
-    if (UI::Text* text = countdown.Get())
-      text->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(left))));
+    if (UI::Text* text = countdown.Get()) Texts::Set(text, Texts::AdCountdown, static_cast<long long>(std::ceil(left)));
     if (UI::Image* fill = bar.Get()) fill->SetFillAmount(static_cast<float>(1.0 - left / seconds));
     co_yield nullptr;
     left -= Time::unscaledDeltaTime;

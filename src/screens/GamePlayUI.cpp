@@ -47,7 +47,7 @@ void GamePlayUI::Praised(const Payload& data) {
   Camera* camera = Camera::main();
   const UI::Canvas* canvas = GetComponentInParent<UI::Canvas>();
   if (praise == nullptr || original == nullptr || camera == nullptr || canvas == nullptr) return;
-  static constexpr const char* words[] = {Texts::PraiseOneStar, Texts::PraiseTwoStars, Texts::PraiseThreeStars};
+  static constexpr Texts::Id words[] = {Texts::PraiseOneStar, Texts::PraiseTwoStars, Texts::PraiseThreeStars};
   const int strength = std::clamp(praise->first, 0, 2);
   // One word at a time, as one ribbon at a time.
   for (Transform* child : original->transform->parent()->Children())
@@ -55,7 +55,7 @@ void GamePlayUI::Praised(const Payload& data) {
   GameObject* word = Object::Instantiate(original, original->transform->parent());
   word->name = PraiseName;
   word->SetActive(true);
-  if (auto* label = word->GetComponentInChildren<UI::Text>()) label->SetText(words[strength]);
+  if (auto* label = word->GetComponentInChildren<UI::Text>()) Texts::Set(label, words[strength]);
   RectTransform* rect = word->transform->AsRect();
   const Vector3 screen = camera->WorldToScreenPoint(praise->second);
   const Vector2 at = canvas->ScreenToLocal(*rect->parent(), {screen.x, screen.y});
@@ -66,8 +66,7 @@ void GamePlayUI::Praised(const Payload& data) {
 }
 
 void GamePlayUI::OnLoad(const Payload&) {
-  if (UI::Text* label = level.Get())
-    label->SetText(Texts::Fill(Texts::LevelNumber, Zelto::Settings::CurrentLevel() + 1));
+  if (UI::Text* label = level.Get()) Texts::Set(label, Texts::LevelNumber, Zelto::Settings::CurrentLevel() + 1);
 }
 
 void GamePlayUI::TimeChanged(const Payload& data) {
@@ -122,7 +121,7 @@ void GamePlayUI::SetCleared(const Payload& data) {
   GameObject* gain = Object::Instantiate(original->gameObject, original->transform->parent());
   gain->SetActive(true);
   auto* label = gain->GetComponent<UI::Text>();
-  label->SetText(Texts::Fill(Texts::TimeGained, static_cast<int>(std::lround(cleared->timeGiven))));
+  Texts::Set(label, Texts::TimeGained, std::lround(cleared->timeGiven));
   RectTransform* rect = gain->transform->AsRect();
   const Vector3 screen = camera->WorldToScreenPoint(cleared->position);
   const Vector2 from = canvas->ScreenToLocal(*rect->parent(), {screen.x, screen.y});

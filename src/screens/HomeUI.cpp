@@ -14,8 +14,7 @@
 HomeUI* HomeUI::Instance() { return Object::FindObjectOfType<HomeUI>(); }
 
 void HomeUI::OnEnable() {
-  if (UI::Text* label = levelLabel.Get())
-    label->SetText(Texts::Fill(Texts::LevelNumber, Zelto::Settings::CurrentLevel() + 1));
+  if (UI::Text* label = levelLabel.Get()) Texts::Set(label, Texts::LevelNumber, Zelto::Settings::CurrentLevel() + 1);
 }
 
 bool HomeUI::MayOpen() const {

@@ -16,7 +16,13 @@ bool PrivacyStatement::Showing() {
 
 void PrivacyStatement::Start() {
   if (Accepted()) return;
-  if (UI::Text* text = contentUI.Get()) text->SetText(content);
+  if (UI::Text* text = contentUI.Get()) {
+    if (content.empty()) {
+      Texts::Set(text, DefaultContent);
+    } else {
+      text->SetText(content);
+    }
+  }
   waiting = true;
   LateUpdate();
 }

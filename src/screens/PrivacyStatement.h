@@ -15,15 +15,15 @@ class PrivacyStatement : public Component {
  public:
   static constexpr const char* Key = "PrivacyStatement";  // stored flag: 1 = accepted
   static constexpr float HideDelay = 0.1f;                // game seconds from Accept to the panel hiding
-  static constexpr const char* DefaultContent = Texts::PrivacyNotice;
+  static constexpr Texts::Id DefaultContent = Texts::PrivacyNotice;
 
   PrivacyStatement() = default;
   PrivacyStatement(const PrivacyStatement& other) = default;
 
-  Handle<GameObject> popup;              // the notice panel, hidden until needed
-  Handle<UI::Text> contentUI;            // where the notice text goes
-  std::string content = DefaultContent;  // the notice text
-  std::string link;                      // the privacy policy page (a setting of the build)
+  Handle<GameObject> popup;    // the notice panel, hidden until needed
+  Handle<UI::Text> contentUI;  // where the notice text goes
+  std::string content;         // the notice text; empty: the table's notice in the player's language
+  std::string link;            // the privacy policy page (a setting of the build)
 
   // True only when the stored value is 1.
   static bool Accepted();

@@ -40,12 +40,12 @@ void RateMePopup::Dismiss() {
   const bool tell = storeUnreachable;
   storeUnreachable = false;
   SlideOutFrame::Dismiss();
-  if (tell) NotificationPopup::Tell(NoStoreTitle, NoStoreText);
+  if (tell) NotificationPopup::Tell(Texts::Get(NoStoreTitle), Texts::Get(NoStoreText));
 }
 
 bool RateMePopup::RateOrSaySo() {
   if (Settings::Rate()) return true;
-  NotificationPopup::Tell(NoStoreTitle, NoStoreText);
+  NotificationPopup::Tell(Texts::Get(NoStoreTitle), Texts::Get(NoStoreText));
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screen_stack/SlideOutFrame.h"
+#include "screens/Texts.h"
 
 class RateMePopup : public SlideOutFrame {
  public:
@@ -12,8 +13,8 @@ class RateMePopup : public SlideOutFrame {
   static constexpr int RateResult = 5;   // "rate_result" when the player chose to rate
   static constexpr int CloseResult = 0;  // "rate_result" when the popup was closed
   // What the notice says when the store page could not be opened.
-  static constexpr const char* NoStoreTitle = "RATE US";
-  static constexpr const char* NoStoreText = "The store could not be opened. Please try again later.";
+  static constexpr Texts::Id NoStoreTitle = Texts::RateNoStoreTitle;
+  static constexpr Texts::Id NoStoreText = Texts::RateNoStore;
 
   RateMePopup() = default;
   RateMePopup(const RateMePopup& other) = default;

@@ -36,7 +36,8 @@ void ShowAdsNotLoad() {
   if (stack == nullptr) return;
   YesNoPopup* popup = nullptr;
   stack->Show<YesNoPopup>(popup, {}, false, true);
-  if (popup != nullptr) popup->SetContent(Texts::Ok, std::nullopt, Texts::NoVideo, nullptr, nullptr);
+  if (popup != nullptr)
+    popup->SetContent(Texts::Get(Texts::Ok), std::nullopt, Texts::Get(Texts::NoVideo), nullptr, nullptr);
 }
 
 void Show(const std::string& watchPlacement, std::function<void()> reward) {

@@ -1,10 +1,12 @@
 // The settings screen: the music and sound switches, and buttons for more games, the
-// leaderboard, the language, rating and two community pages, which are not connected yet.
+// leaderboard, rating and two community pages, which are not connected yet, and the language
+// row, which steps through the languages the game is written in and stores the choice.
 #pragma once
 
 #include <vector>
 
 #include "platform/engine/Handle.h"
+#include "platform/ui/Text.h"
 #include "screen_stack/MonoFrame.h"
 
 class SlidingToggle;
@@ -20,14 +22,18 @@ class SettingUI final : public MonoFrame {
     Handle<SlidingToggle> slider;  // the knob picture of the same switch
   };
   std::vector<SwitchRow> switches;  // rows of the layout, top first
+  Handle<UI::Text> languageName;    // the language row's words: the current language's own name
 
   SettingUI() = default;
   SettingUI(const SettingUI& other) = default;
 
-  // Bound to the buttons of the screen; none of them does anything.
+  // Bound to the buttons of the screen; of them only Language does something: it reads every
+  // screen in the next language at once and stores the choice.
   void MoreGame() {}
   void LeaderBoard() {}
-  void Language() {}
+  void Language();
+  // The language row shows the current language.
+  void ShowLanguage();
   void Rate() {}
   void OpenCommunityPage() {}
   void OpenNewsPage() {}
@@ -36,5 +42,8 @@ class SettingUI final : public MonoFrame {
   void SyncSwitches();
 
  protected:
-  void OnEnable() override { SyncSwitches(); }
+  void OnEnable() override {
+    SyncSwitches();
+    ShowLanguage();
+  }
 };

@@ -27,5 +27,6 @@ void StoreNotice::Update() {
   StackUI* stack = StackUI::Instance();
   if (stack == nullptr) return;  // the stack is not built yet: next frame
   pending = false;
-  if (NotificationPopup* popup = stack->Show<NotificationPopup>({}, false, true)) popup->UpdateUI(Title, Text);
+  if (NotificationPopup* popup = stack->Show<NotificationPopup>({}, false, true))
+    popup->UpdateUI(Texts::Get(Title), Texts::Get(Text));
 }

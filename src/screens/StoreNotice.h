@@ -4,11 +4,12 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "screens/Texts.h"
 
 class StoreNotice final : public Component {
  public:
-  static constexpr const char* Title = "NOTICE";
-  static constexpr const char* Text = "Your progress can't be saved right now";
+  static constexpr Texts::Id Title = Texts::NoticeTitle;
+  static constexpr Texts::Id Text = Texts::StoreNotice;
 
   StoreNotice() = default;
   StoreNotice(const StoreNotice& other) : Component(other) {}

@@ -114,11 +114,12 @@ void Tutorial::OnHandle(const Payload&) {
   if (removeDone) {
     const Transform* button = rotationButton.Get();
     if (button == nullptr) return;
-    tip->Show(RotationBlockText, BoardPointOf(*button), ShowSeconds, {}, trayTop ? trayTop() : Tooltip::NoFloor);
+    tip->Show(Texts::Get(RotationBlockText), BoardPointOf(*button), ShowSeconds, {},
+              trayTop ? trayTop() : Tooltip::NoFloor);
   } else {
     const std::optional<Vector3> tile = PlayLink::Current().FirstTilePosition();
     if (!tile) return;
-    tip->Show(RemoveBlockText, *tile + Above, FirstTipSeconds);
+    tip->Show(Texts::Get(RemoveBlockText), *tile + Above, FirstTipSeconds);
   }
   if (tip->Visible() && !watchingCover) watchingCover = StartCoroutine(HideWhileCovered());
 }

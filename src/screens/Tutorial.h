@@ -21,8 +21,8 @@ class Tutorial final : public Component {
  public:
   static constexpr const char* RemoveBlockKey = "TUTORIAL_REMOVE_BLOCK";
   static constexpr const char* RotationBlockKey = "TUTORIAL_ROTATION_BLOCK";
-  static constexpr const char* RemoveBlockText = Texts::TipFirstTap;
-  static constexpr const char* RotationBlockText = Texts::TipHint;
+  static constexpr Texts::Id RemoveBlockText = Texts::TipFirstTap;
+  static constexpr Texts::Id RotationBlockText = Texts::TipHint;
   static constexpr float ShowSeconds = 10;  // how long the Hint step's tip stays up
   // The first tip is the whole lesson of a first start: it stays until the tile is taken.
   static constexpr float FirstTipSeconds = 600;

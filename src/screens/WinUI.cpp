@@ -32,11 +32,15 @@ int WinUI::RewardMax() { return Settings::RewardMax(); }
 
 void WinUI::Show(const Payload& data) {
   // The level flow has already moved on, so the current index is the won level's number + 1.
-  if (UI::Text* label = levelText.Get()) label->SetText(Texts::Fill(Texts::LevelNumber, Settings::CurrentLevel()));
+  if (UI::Text* label = levelText.Get()) Texts::Set(label, Texts::LevelNumber, Settings::CurrentLevel());
   const auto stars = static_cast<size_t>(::Review::StoredStars());
   if (UI::Text* label = praiseText.Get()) {
     // The word comes in once the last star has started to light.
-    label->SetText(stars < praises.size() ? praises[stars] : "");
+    if (stars < praises.size() && !praises[stars].key.empty()) {
+      Texts::Set(label, praises[stars]);
+    } else {
+      label->SetText("");
+    }
     label->SetAlpha(0);
     const float step = review.Get() != nullptr ? review->delay : FirstFlightDelay;
     DOFade(label, 1, PraiseFadeTime).SetDelay(step * static_cast<float>(stars) + PraiseFadeTime);
@@ -86,7 +90,7 @@ void WinUI::Step() {
 void WinUI::ShowMeter(int value) {
   const int needed = RewardMax();
   if (UI::Text* label = processText.Get())
-    label->SetText(Texts::Fill(Texts::Progress, {std::to_string(value), std::to_string(needed)}));
+    Texts::Set(label, Texts::Progress, {std::to_string(value), std::to_string(needed)});
   if (UI::Image* bar = process.Get()) bar->SetFillAmount(needed > 0 ? static_cast<float>(value) / needed : 0);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Handle.h"
 #include "screen_stack/MonoFrame.h"
+#include "screens/Texts.h"
 
 class Review;
 class Transform;
@@ -24,14 +25,14 @@ class WinUI final : public MonoFrame {
   static constexpr float FirstFlightDelay = 0.5f;  // seconds from the start to the star flights
   static constexpr float PraiseFadeTime = 0.4f;    // seconds the word for the stars takes to appear
 
-  Handle<UI::Text> processText;      // the meter text: "collected/needed"
-  Handle<UI::Image> process;         // the meter bar, filled to collected / needed
-  int levelRate = 15;                // a rating request is considered every levelRate levels; above 0
-  Handle<Transform> rewardIcon;      // the reward chest, target of the flying stars
-  Handle<::Review> review;           // the star row
-  Handle<UI::Text> levelText;        // "LEVEL n", the level just won as the player counts it; optional
-  Handle<UI::Text> praiseText;       // a word for the stars shown; optional
-  std::vector<std::string> praises;  // the word for 0, 1, 2 and 3 stars (set in the template)
+  Handle<UI::Text> processText;    // the meter text: "collected/needed"
+  Handle<UI::Image> process;       // the meter bar, filled to collected / needed
+  int levelRate = 15;              // a rating request is considered every levelRate levels; above 0
+  Handle<Transform> rewardIcon;    // the reward chest, target of the flying stars
+  Handle<::Review> review;         // the star row
+  Handle<UI::Text> levelText;      // "LEVEL n", the level just won as the player counts it; optional
+  Handle<UI::Text> praiseText;     // a word for the stars shown; optional
+  std::vector<Texts::Id> praises;  // the word for 0, 1, 2 and 3 stars (set in the template; none for 0)
 
   WinUI() { wantsFrameCalls = true; }
   WinUI(const WinUI& other) = default;

@@ -86,8 +86,8 @@ TEST(ClockTest, AStreakOfSetsBringsThePraiseRibbonWithItsWord) {
   //  sets cleared   word shown
   const struct {
     int face;
-    const char* word;
-  } rows[] = {{17, ""}, {18, Texts::PraiseOneStar}, {19, Texts::PraiseTwoStars}};
+    std::string word;
+  } rows[] = {{17, ""}, {18, Texts::Get(Texts::PraiseOneStar)}, {19, Texts::Get(Texts::PraiseTwoStars)}};
   for (const auto& r : rows) {
     for (int i = 0; i < 3; ++i) scene.TapTile(r.face);
     EXPECT_EQ(shownWord(), r.word) << "after the set of face " << r.face;

@@ -73,7 +73,7 @@ TEST(PrivacyNotice, ShownUntilAcceptedAndNeverAfter) {
   {
     Start first(data.path);
     ASSERT_TRUE(first.Shown());
-    EXPECT_EQ(first.notice->contentUI->text(), PrivacyStatement::DefaultContent);
+    EXPECT_EQ(first.notice->contentUI->text(), Texts::Get(PrivacyStatement::DefaultContent));
     EXPECT_EQ(first.notice->link, BuildConfig::Current().privacyPolicyUrl);
 
     first.harness.Tap(CentreOf(first.overlay, "Popup/Panel/Link"));

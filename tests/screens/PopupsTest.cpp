@@ -119,7 +119,7 @@ TEST(PopupsTest, RateWithNowhereToGoSaysSoAndLeavesRatedUnset) {
     scene.Seconds(1.5);
     auto* notice = scene.Top<NotificationPopup>();
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->status.Get()->text(), RateMePopup::NoStoreText);
+    EXPECT_EQ(notice->status.Get()->text(), Texts::Get(RateMePopup::NoStoreText));
     // The prompt has gone before the notice came; the pause screen waits under it.
     EXPECT_EQ(scene.Stack()->FrameCount(), prompt ? 1 : 2);
     EXPECT_FALSE(Settings::Rated());

@@ -2,7 +2,8 @@
 // out and drawn: each label and button lies on the screen, inside the safe area and inside the
 // panel (or button, ribbon, badge) it sits on, and every text reads at 4.5 : 1 or more against
 // the picture behind it. The failures are listed one line each, so a layout change shows all it
-// broke at once; a picture of each screen is kept for a person to look at.
+// broke at once; a picture of each screen is kept for a person to look at. Every language is looked
+// at, each its own test so they run side by side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "screens/HomeUI.h"
 #include "screens/PrivacyStatement.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 #include "screens/WinAds.h"
 #include "screens/WinUI.h"
 
@@ -115,8 +117,8 @@ Box TextBox(UI::Text& text, IRenderer& renderer) {
   const Rect local = rect->rect();
   const float pixels = (r.y1 - r.y0) / std::max(local.height, 1e-3f);
   const int size = text.DrawnFontSize(renderer);
-  const Vector2 m =
-      renderer.MeasureText(text.text(), static_cast<float>(size), text.fontStyle(), text.wrap() ? local.width : 0);
+  const Vector2 m = renderer.MeasureText(text.text(), static_cast<float>(size), text.fontStyle(),
+                                         text.DrawnWrapped(renderer) ? local.width : 0);
   // The line box holds room above and below the letters: the letters' own height is about one
   // em per line, the lines a line height apart.
   const float line = std::max(renderer.MeasureText("Ag", static_cast<float>(size), text.fontStyle()).y, 1.0f);
@@ -304,15 +306,39 @@ class Inspector {
     }
   }
 
-  void Fail(const std::string& line) { ADD_FAILURE() << shape.name << ": " << line; }
+  void Fail(const std::string& line) { ADD_FAILURE() << Texts::Current() << ", " << shape.name << ": " << line; }
 
  private:
   EndScreensScene& scene;
   const Shape& shape;
 };
 
-TEST(ScreenLayoutTest, EveryScreenAtEveryDeviceShapeStaysInItsPanelsAndReadsClearly) {
-  for (const Shape& shape : Shapes()) {
+// The language the screens are read in for a test, English again after it.
+struct LanguageScope {
+  explicit LanguageScope(const std::string& code) { EXPECT_TRUE(Texts::Use(code)); }
+  ~LanguageScope() { Texts::Use("en"); }
+};
+
+// Every shape in English; in the other languages the shapes that bound the layout: the shortest
+// phone, the tallest notched one, a tablet, so German's and Russian's long words meet the
+// narrowest panels and the smallest scale.
+std::vector<Shape> ShapesFor(const std::string& code) {
+  std::vector<Shape> all = Shapes();
+  if (code == "en") return all;
+  std::vector<Shape> some;
+  for (const Shape& shape : all)
+    if (shape.name == "iPhone 4" || shape.name == "iPhone Xs Max notched" || shape.name == "iPad Pro 12.9")
+      some.push_back(shape);
+  return some;
+}
+
+class ScreenLayoutTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(ScreenLayoutTest, EveryScreenAtEveryDeviceShapeStaysInItsPanelsAndReadsClearly) {
+  const std::string code = GetParam();
+  LanguageScope language(code);
+  const std::string suffix = code == "en" ? "" : "-" + code;
+  for (const Shape& shape : ShapesFor(code)) {
     NotchScope notch(shape.top, shape.bottom);
     SceneStart start;
     start.pictures = true;
@@ -350,11 +376,11 @@ TEST(ScreenLayoutTest, EveryScreenAtEveryDeviceShapeStaysInItsPanelsAndReadsClea
       WinAds* slot = frame->gameObject->GetComponentInChildren<WinAds>();
       if (slot != nullptr) slot->Choose(WinAds::NativeDrawMax + 1);
       inspect.Check(frame->gameObject, name);
-      scene.SavePng("layout-" + std::string(name) + "-" + shape.name + ".png");
+      scene.SavePng("layout-" + std::string(name) + "-" + shape.name + suffix + ".png");
       if (slot != nullptr) {
         slot->Choose(0);
         inspect.Check(frame->gameObject, std::string(name) + " with its advert");
-        scene.SavePng("layout-" + std::string(name) + "-advert-" + shape.name + ".png");
+        scene.SavePng("layout-" + std::string(name) + "-advert-" + shape.name + suffix + ".png");
       }
       scene.Stack()->DismissAllFrames();
       scene.Settle(2);
@@ -366,8 +392,16 @@ TEST(ScreenLayoutTest, EveryScreenAtEveryDeviceShapeStaysInItsPanelsAndReadsClea
     HomeUI* home = HomeUI::Instance();
     ASSERT_NE(home, nullptr);
     inspect.Check(home->gameObject, "HomeUI");
-    scene.SavePng("layout-HomeUI-" + shape.name + ".png");
+    scene.SavePng("layout-HomeUI-" + shape.name + suffix + ".png");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ScreenLayoutTest,
+                         testing::Values("en", "es", "pt-BR", "fr", "de", "it", "ru", "tr"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           std::erase(name, '-');  // a test name holds letters and digits only
+                           return name;
+                         });
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(ScreenPictures, AdsNotLoadPopupOverTheGameplay) {
   YesNoPopup* popup = nullptr;
   scene.stack->Show<YesNoPopup>(popup);
   ASSERT_NE(popup, nullptr);
-  popup->SetContent(Texts::Ok, std::nullopt, Texts::NoVideo, nullptr, nullptr);
+  popup->SetContent(Texts::Get(Texts::Ok), std::nullopt, Texts::Get(Texts::NoVideo), nullptr, nullptr);
   const Image frame = Capture("screens_ads_not_load");
   const Color veil = Mean(frame, 20, 300, 40, 40);
   EXPECT_LT(veil.r + veil.g + veil.b, 1.2f) << "the board behind is dimmed";

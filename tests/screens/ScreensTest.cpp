@@ -81,7 +81,7 @@ class ScreensTest : public ::testing::Test {
   // The popup on top, when it is the "no video right now" notice.
   bool AdsNotLoadOnTop() {
     auto* popup = dynamic_cast<YesNoPopup*>(scene.stack->Current());
-    return popup != nullptr && popup->title.Get()->text() == Texts::NoVideo;
+    return popup != nullptr && popup->title.Get()->text() == Texts::Get(Texts::NoVideo);
   }
 
   ScreenScene scene;
@@ -141,7 +141,7 @@ TEST(BoosterButtons, APressUsesTheStockOrOffersAVideo) {
     const std::string where = name + " stock " + std::to_string(c.stock) + " fill " + std::to_string(c.fill);
     EXPECT_EQ(name == "Hint" ? fake.hints : name == "Shuffle" ? fake.shuffles : fake.reverts, c.acted) << where;
     auto* popup = dynamic_cast<YesNoPopup*>(fresh.stack->Current());
-    EXPECT_EQ(popup != nullptr && popup->title.Get()->text() == Texts::NoVideo, c.notice) << where;
+    EXPECT_EQ(popup != nullptr && popup->title.Get()->text() == Texts::Get(Texts::NoVideo), c.notice) << where;
     EXPECT_EQ(overlay->transform->Find("Safe/Boosters/" + name + "/Badge/Value")
                   ->gameObject->GetComponent<UI::Text>()
                   ->text(),

@@ -28,7 +28,7 @@ TEST(StoreNoticeTest, AStoreThatCannotSaveTellsThePlayerOnceOnTheNotificationPop
 
   NotificationPopup* popup = scene.Frame<NotificationPopup>();
   ASSERT_NE(popup, nullptr) << "the notice is on the stack";
-  EXPECT_EQ(popup->status->text(), StoreNotice::Text);
+  EXPECT_EQ(popup->status->text(), Texts::Get(StoreNotice::Text));
   scene.TapButton(popup, "Confirm");
   scene.Settle(30);
   EXPECT_EQ(scene.Frame<NotificationPopup>(), nullptr) << "OK closes it";

@@ -59,7 +59,7 @@ TEST(TutorialTest, ANewPlayerIsTaughtBothStepsByTheTipsAndFinishesThemByRealTaps
   ASSERT_NE(tip, nullptr);
   scene.Seconds(0.3);
   ASSERT_TRUE(tip->Visible()) << "the tip comes once the board has flown in";
-  EXPECT_EQ(TipText(), Texts::TipFirstTap);
+  EXPECT_EQ(TipText(), Texts::Get(Texts::TipFirstTap));
   SquareView* first = Tutorial::FirstTile();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->Actived()) << "the first step points at a tile that can be taken";
@@ -84,7 +84,7 @@ TEST(TutorialTest, ANewPlayerIsTaughtBothStepsByTheTipsAndFinishesThemByRealTaps
   LoadAsThePlayerCounts(Tutorial::HintTipLevel);
   scene.Seconds(1.0);
   ASSERT_TRUE(tip->Visible());
-  EXPECT_EQ(TipText(), Texts::TipHint);
+  EXPECT_EQ(TipText(), Texts::Get(Texts::TipHint));
   GameObject* hint = EndScreensScene::Find(Object::FindObjectOfType<GamePlayUI>()->gameObject, "Hint");
   ASSERT_NE(hint, nullptr);
   EXPECT_NEAR(PointerScreenX(), EndScreensScene::ScreenCentre(hint).x, 2.0f);
@@ -152,7 +152,7 @@ TEST(TutorialTest, TheHintTipWaitsForTheCalendarAndGoesUnderAnyScreen) {
   scene.Seconds(1.0);
   EXPECT_EQ(scene.Stack()->FrameCount(), 0);
   EXPECT_TRUE(tip->Visible()) << "the tip is back with the board";
-  EXPECT_EQ(TipText(), Texts::TipHint);
+  EXPECT_EQ(TipText(), Texts::Get(Texts::TipHint));
 }
 
 TEST(TutorialTest, NoTileToPointAtClearsTheTipAndAWinHidesIt) {

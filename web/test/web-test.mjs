@@ -212,6 +212,12 @@ await check('the manifest names the app and its icons are the sizes it says', as
 // the authored data) must be in the fonts' glyph list, or the page would draw it as a box.
 await check('the fonts keep every character the game\'s strings hold', async () => {
   const kept = new Set(glyphCodePoints(readFileSync(join(source, 'web/glyphs.txt'), 'utf8')));
+  // The text tables' letters are kept too: the build lists them (lang/glyphs.txt, from every
+  // assets/lang table; its own test holds it to them) and the staging adds that list.
+  for (const name of readdirSync(join(source, 'assets/lang')))
+    if (name.endsWith('.json'))
+      for (const value of Object.values(JSON.parse(readFileSync(join(source, 'assets/lang', name), 'utf8'))))
+        for (const character of String(value)) kept.add(character.codePointAt(0));
   const missing = new Map();
   const look = (text, where) => {
     for (const character of text) {

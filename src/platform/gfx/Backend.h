@@ -100,3 +100,8 @@ class IBackend {
 // Makes the back-end the options ask for; null (one error line) when it cannot start, e.g. a
 // window without a display.
 std::unique_ptr<IBackend> CreateBackend(const BackendOptions& options);
+
+// The languages the device's user prefers, best first, as the system names them ("de_DE.UTF-8",
+// "pt-BR"): on a desktop the locale variables (LANGUAGE, a list; LC_ALL; LC_MESSAGES; LANG), then
+// SDL's preferred locales (in the page, the browser's preferred languages).
+std::vector<std::string> PreferredLocales();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "core/AssetPath.h"
@@ -486,4 +487,27 @@ std::string SdlBackend::RendererName() const {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdlRenderer, &info) != 0 || !info.name) return "unknown";
   return info.name;
+}
+
+std::vector<std::string> PreferredLocales() {
+  std::vector<std::string> out;
+#ifndef __EMSCRIPTEN__
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string_view list(value);
+    while (!list.empty()) {
+      const size_t colon = list.find(':');
+      if (colon != 0) out.emplace_back(list.substr(0, colon));
+      if (colon == std::string_view::npos) break;
+      list.remove_prefix(colon + 1);
+    }
+  }
+#endif
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (const SDL_Locale* l = locales; l->language != nullptr; ++l)
+      out.push_back(l->country != nullptr ? std::string(l->language) + "-" + l->country : std::string(l->language));
+    SDL_free(locales);
+  }
+  return out;
 }

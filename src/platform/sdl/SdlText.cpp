@@ -16,6 +16,21 @@ constexpr int Fallbacks[3][3] = {{0, 1, -1}, {1, 0, -1}, {2, 1, 0}};
 const char* const FallbackText[3] = {"labels are drawn in DejaVu Sans Bold", "bold labels are drawn in DejaVu Sans",
                                      "titles are drawn in DejaVu Sans Bold"};
 
+// Whether font draws every character of the UTF-8 text (line breaks and spaces aside).
+bool Covers(TTF_Font* font, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t extra = c < 0x80 ? 0 : c >> 5 == 6 ? 1 : c >> 4 == 14 ? 2 : c >> 3 == 30 ? 3 : 0;
+    if (i + extra >= text.size() + (extra == 0 ? 1 : 0)) return true;  // a cut sequence: nothing to ask
+    Uint32 cp = extra == 0 ? c : c & (0x3Fu >> extra);
+    for (size_t k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    i += extra + 1;
+    if (cp < 0x80) continue;  // every face has ASCII
+    if (TTF_GlyphIsProvided32(font, cp) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SdlText::SdlText(const std::string& fontDir) {
@@ -54,14 +69,41 @@ TTF_Font* SdlText::Open(Face& face, int slot, int pixelSize) {
   return font;
 }
 
-TTF_Font* SdlText::Font(FontStyle style, int pixelSize) {
+int SdlText::Slot(FontStyle style) { return style == FontStyle::Display ? 2 : style == FontStyle::Bold ? 1 : 0; }
+
+TTF_Font* SdlText::Font(FontStyle style, int pixelSize, std::string_view text) {
   if (!ttfStarted) return nullptr;
-  const int wanted = style == FontStyle::Display ? 2 : style == FontStyle::Bold ? 1 : 0;
-  for (const int slot : Fallbacks[wanted]) {
+  TTF_Font* first = nullptr;
+  for (const int slot : Fallbacks[Slot(style)]) {
     if (slot < 0) break;
-    if (TTF_Font* font = FaceFont(slot, pixelSize)) return font;
+    TTF_Font* font = FaceFont(slot, pixelSize);
+    if (font == nullptr) continue;
+    if (first == nullptr) first = font;
+    if (Covers(font, text)) return font;
   }
-  return nullptr;
+  return first;  // no face has every glyph: the style's own draws what it can
+}
+
+std::u32string SdlText::Missing(FontStyle style, std::u32string_view glyphs) {
+  TTF_Font* font = ttfStarted ? FaceFont(Slot(style), 24) : nullptr;
+  std::u32string out;
+  for (const char32_t c : glyphs)
+    if (font == nullptr || TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) == 0) out.push_back(c);
+  return out;
+}
+
+std::u32string SdlText::Undrawable(FontStyle style, std::u32string_view glyphs) {
+  std::u32string out;
+  for (const char32_t c : glyphs) {
+    bool drawn = false;
+    for (const int slot : Fallbacks[Slot(style)]) {
+      if (slot < 0) break;
+      TTF_Font* font = ttfStarted ? FaceFont(slot, 24) : nullptr;
+      if (font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) != 0) drawn = true;
+    }
+    if (!drawn) out.push_back(c);
+  }
+  return out;
 }
 
 TTF_Font* SdlText::FaceFont(int slot, int pixelSize) {
@@ -107,7 +149,7 @@ TTF_Font* SdlText::FaceFont(int slot, int pixelSize) {
 }
 
 SDL_Surface* SdlText::Render(std::string_view text, int pixelSize, FontStyle style, int wrap, int column) {
-  TTF_Font* font = Font(style, pixelSize);
+  TTF_Font* font = Font(style, pixelSize, text);
   if (!font || text.empty()) return nullptr;
   const std::string copy(text);
   const SDL_Color white{255, 255, 255, 255};
@@ -133,7 +175,7 @@ Vector2 SdlText::Measure(std::string_view text, float fontSize, FontStyle style,
   if (text.empty()) return {0, 0};
   const int pixelSize = static_cast<int>(std::lround(fontSize));
   if (pixelSize < 1) return {0, 0};
-  TTF_Font* font = Font(style, pixelSize);
+  TTF_Font* font = Font(style, pixelSize, text);
   if (!font) return {0, 0};
   if (wrapWidth > 0 || text.find('\n') != std::string_view::npos) {
     // Wrapped layout is only known by laying it out; the size is what counts.

@@ -34,8 +34,16 @@ class SdlText {
   // The pixel size a draw renders at, 0 when it draws nothing.
   static int PixelSize(const TextDraw& draw);
 
+  // Of glyphs, those the style's own face does not draw (every one when the face is missing).
+  std::u32string Missing(FontStyle style, std::u32string_view glyphs);
+  // Of glyphs, those neither the style's face nor any it falls back to draws.
+  std::u32string Undrawable(FontStyle style, std::u32string_view glyphs);
+
  private:
-  TTF_Font* Font(FontStyle style, int pixelSize);
+  // The font a style draws text in: its own face, or for a text with a glyph that face lacks (a
+  // letter of another alphabet in the rounded display face) the first fallback face that has all.
+  TTF_Font* Font(FontStyle style, int pixelSize, std::string_view text = {});
+  static int Slot(FontStyle style);
 
   // A few open fonts per style, each kept at its size: a label is measured at its layout size
   // and drawn at its screen size, and those alternate; resizing one font for each would throw its

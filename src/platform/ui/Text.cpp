@@ -73,9 +73,20 @@ int Text::DrawnFontSize(IRenderer& renderer) {
            maxSize,
            style,
            wrapLines,
-           renderer.BestFitSize(content, box, minSize, maxSize, style, wrapLines)};
+           renderer.BestFitSize(content, box, minSize, maxSize, style, wrapLines),
+           false};
+    if (!wrapLines && fit.result <= minSize &&
+        renderer.MeasureText(content, static_cast<float>(minSize), style).x > box.x) {
+      fit.result = renderer.BestFitSize(content, box, minSize, maxSize, style, true);
+      fit.wrapped = true;
+    }
   }
   return fit.result;
+}
+
+bool Text::DrawnWrapped(IRenderer& renderer) {
+  DrawnFontSize(renderer);
+  return wrapLines || (bestFit && fit.wrapped);
 }
 
 void Text::Draw(const UiDrawContext& context) {
@@ -104,7 +115,7 @@ void Text::Draw(const UiDrawContext& context) {
   draw.rect = Rect{minX, minY, maxX - minX, maxY - minY};
   draw.alignment = anchor;
   draw.style = style;
-  draw.wrap = wrapLines;
+  draw.wrap = DrawnWrapped(context.renderer);
   draw.scale = scale;
   context.renderer.DrawText(draw);
 }

@@ -28,7 +28,9 @@ class Text : public Graphic {
   void SetWrap(bool value);
 
   // Best fit: the size becomes the largest whole size from resizeTextMinSize up to
-  // resizeTextMaxSize at which the text fits the rectangle; fontSize is then unused.
+  // resizeTextMaxSize at which the text fits the rectangle; fontSize is then unused. A line that
+  // is still wider than the rectangle at the floor breaks into lines there (and is fitted again),
+  // so a long word in another language wraps instead of running out of its panel.
   bool resizeTextForBestFit() const { return bestFit; }
   void SetResizeTextForBestFit(bool value);
   int resizeTextMinSize() const { return minSize; }
@@ -38,6 +40,8 @@ class Text : public Graphic {
 
   // The size the label is drawn at (after best fit, as of the last draw or measurement).
   int DrawnFontSize(IRenderer& renderer);
+  // Whether it is drawn in lines broken at its width: wrap set, or a best fit that reached its floor.
+  bool DrawnWrapped(IRenderer& renderer);
 
   void Draw(const UiDrawContext& context) override;
 
@@ -59,6 +63,7 @@ class Text : public Graphic {
     FontStyle style = FontStyle::Normal;
     bool wrap = false;
     int result = 0;
+    bool wrapped = false;  // the floor was reached and the text broke into lines
   } fit;
 };
 

@@ -37,10 +37,10 @@ const Place kTick{{1, 0.5f}, {-78, 0}, {52, 52}};
 const Place kTickIcon{{0.5f, 0.5f}, {0, 1}, {34, 34}};
 const Place kMissed{{1, 0.5f}, {-78, 0}, {130, 34}};
 
-const char* kTitle = Texts::DailyTitle;
-const char* kCountdownCaptionText = Texts::DailyNext;
-const char* kFootnoteText = Texts::DailyFootnote;
-const char* kClaimText = Texts::Claim;
+const Texts::Id kTitle = Texts::DailyTitle;
+const Texts::Id kCountdownCaptionText = Texts::DailyNext;
+const Texts::Id kFootnoteText = Texts::DailyFootnote;
+const Texts::Id kClaimText = Texts::Claim;
 
 const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 const Color kRowTint = Color::Hex(0xF3EEFF);
@@ -85,7 +85,7 @@ GameObject* RewardTemplates::BuildDailyRewardUI() {
       ScreenKit::Picture("Back", frame->transform, "UI/RoundedRect", {{0.5f, 0.5f}, {0, 0}, kRow.size}, kRowTint);
   back->raycastTarget = false;
   item->text =
-      ScreenKit::Label("Day", frame->transform, Texts::Fill(Texts::DailyDay, 1), kDay, 26, ScreenKit::Palette::Ink);
+      ScreenKit::Label("Day", frame->transform, Texts::Fill(Texts::DailyDay, 1LL), kDay, 26, ScreenKit::Palette::Ink);
   UI::Image* disc = ScreenKit::Picture("Disc", frame->transform, "UI/Circle", kDisc, kDiscTint);
   disc->raycastTarget = false;
   UI::Image* picture = ScreenKit::Picture("Picture", disc->transform, nullptr, kPicture);

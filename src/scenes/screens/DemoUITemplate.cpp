@@ -30,7 +30,7 @@ const Place kStepPicture{{0, 0.5f}, {140, 0}, {176, 120}};
 const Place kStepText{{1, 0.5f}, {-100, 0}, {172, 124}};  // 14 units clear of the card's right edge
 
 struct Step {
-  const char* text;
+  Texts::Id text;
 };
 const Step kSteps[] = {
     {Texts::HowToPlayTap},

@@ -7,7 +7,9 @@
 #include "scenes/screens/LevelTemplates.h"
 #include "scenes/screens/ScreenKit.h"
 #include "screens/GDPRPopup.h"
+#include "screens/LinkUnderline.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -24,15 +26,13 @@ const Place kOk{{0.5f, 0}, {0, 66}, {230, 84}};
 constexpr int kTextMaxSize = 24;
 constexpr int kLinkMaxSize = 22;
 constexpr int kTitleMaxSize = 38;
-constexpr float kUnderlineWidth = 160;  // about the link text's width
+constexpr float kUnderlineWidth = 160;  // until the link's words are measured
 constexpr float kTimeMove = 0.4f;       // seconds of the closing slide and fade
 
-const char* kTitleText = "YOUR DATA";
-const char* kBodyText =
-    "We and our partners use device identifiers to show ads that fit you and to understand how the game "
-    "is played. You can read how we handle your data in our privacy policy.";
-const char* kLinkText = "Privacy Policy";
-const char* kOkText = "OK";
+const Texts::Id kTitleText = Texts::ConsentTitle;
+const Texts::Id kBodyText = Texts::ConsentText;
+const Texts::Id kLinkText = Texts::PrivacyPolicy;
+const Texts::Id kOkText = Texts::Ok;
 
 const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 const Color kCardTint = Color::Hex(0xF2EEFF);
@@ -66,10 +66,14 @@ GameObject* LevelTemplates::BuildGDPRPopup() {
   body->SetWrap(true);
 
   UI::Image* link = ScreenKit::Picture("Link", p, nullptr, kLink, {1, 1, 1, 0});
-  ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size}, kLinkMaxSize, kLinkColor);
+  UI::Text* words = ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size},
+                                     kLinkMaxSize, kLinkColor);
   UI::Image* underline =
       ScreenKit::Picture("Underline", link->transform, nullptr, {{0.5f, 0}, {0, 6}, {kUnderlineWidth, 2}}, kLinkLine);
   underline->raycastTarget = false;
+  auto* fit = link->gameObject->AddComponent<LinkUnderline>();
+  fit->label = words;
+  fit->rule = underline->rectTransform();
   auto* linkButton = link->gameObject->AddComponent<RippleButton>();
   linkButton->activeScale = 1.05f;
   linkButton->onClick.AddListener(popup, &GDPRPopup::OpenLink);

@@ -67,10 +67,10 @@ const Color kNameColor = Color::Hex(0xFFFFFF);
 const Color kNameShadow = Color::Hex(0x1B1440, 0.3f);
 
 struct BoosterSpec {
-  const char* name;    // object name
-  const char* button;  // button art
-  const char* icon;
-  const char* caption;
+  const char* name = nullptr;    // object name
+  const char* button = nullptr;  // button art
+  const char* icon = nullptr;
+  Texts::Id caption;
 };
 const BoosterSpec kBoosters[] = {
     {"Hint", "Button/RoundOrange", "Icon/Hint", Texts::HintName},
@@ -143,7 +143,7 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
 
   UI::Image* plate = ScreenKit::Picture("LevelPlate", top, "UI/RoundedRect", kLevelPlate, kPlateTint);
   plate->raycastTarget = false;
-  screen->level = ScreenKit::Label("Level", plate->transform, Texts::Fill(Texts::LevelNumber, 1), kLevelLabel, 34,
+  screen->level = ScreenKit::Label("Level", plate->transform, Texts::Fill(Texts::LevelNumber, 1LL), kLevelLabel, 34,
                                    ScreenKit::Palette::Title);
   screen->level->SetFontStyle(FontStyle::Display);
 
@@ -172,7 +172,7 @@ GameObject* ScreenTemplates::BuildGamePlayUI() {
   }
   screen->seconds = ScreenKit::CountLabel("Seconds", clockBack->transform, "100", kClockSeconds, 22);
   screen->seconds->SetFontStyle(FontStyle::Display);
-  UI::Text* gain = ScreenKit::Label("Gain", top, Texts::Fill(Texts::TimeGained, 5), kGain, 44, kGainColor, true);
+  UI::Text* gain = ScreenKit::Label("Gain", top, Texts::Fill(Texts::TimeGained, 5LL), kGain, 44, kGainColor, true);
   gain->SetFontStyle(FontStyle::Display);
   screen->gainTemplate = gain;
   gain->gameObject->SetActive(false);

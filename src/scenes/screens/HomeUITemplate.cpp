@@ -41,11 +41,11 @@ constexpr float kRoundIcon = 52;
 const Place kCaption{{0.5f, 0}, {0, -20}, {136, 28}};
 
 struct RoundButton {
-  const char* name;
-  const char* art;
-  const char* icon;
-  const char* caption;
-  void (HomeUI::*action)();
+  const char* name = nullptr;
+  const char* art = nullptr;
+  const char* icon = nullptr;
+  Texts::Id caption;
+  void (HomeUI::*action)() = nullptr;
 };
 const RoundButton kButtons[] = {
     {"Daily", "Button/RoundOrange", "Icon/Calendar", Texts::HomeDaily, &HomeUI::OpenDailyRewards},
@@ -97,8 +97,8 @@ GameObject* ScreenTemplates::BuildHomeUI() {
 
   UI::Image* plate = ScreenKit::Picture("Level", area, "UI/RoundedRect", kPlate, ScreenKit::Palette::Plate);
   plate->raycastTarget = false;
-  screen->levelLabel = ScreenKit::Label("Label", plate->transform, Texts::Fill(Texts::LevelNumber, 1), kPlateLabel, 30,
-                                        ScreenKit::Palette::Title);
+  screen->levelLabel = ScreenKit::Label("Label", plate->transform, Texts::Fill(Texts::LevelNumber, 1LL), kPlateLabel,
+                                        30, ScreenKit::Palette::Title);
   RippleButton* play = ScreenKit::TextButton("Play", area, "Button/Green", Texts::Play, kPlay, 52);
   play->onClick.AddListener(screen, &HomeUI::Play);
 

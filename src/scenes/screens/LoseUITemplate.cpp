@@ -10,6 +10,7 @@
 #include "scenes/screens/ScreenKit.h"
 #include "screens/LoseUI.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -35,12 +36,12 @@ const Place kVideoBadge{{0, 0.5f}, {52, 4}, {56, 56}};
 const Place kReviveLabel{{0.5f, 0.5f}, {28, 5}, {200, 56}};
 const Place kReplay{{0.5f, 0}, {0, 66}, {240, 80}};  // clear of the panel's soft edge
 
-const char* kTitle = "OUT OF SPACE!";
-const char* kHeadlineText = "The tray is full";
-const char* kOfferText = "Watch a video for 2 extra slots and a free hint";
-const char* kReviveText = "REVIVE";
-const char* kReplayText = "REPLAY";
-const char* kPlusText = "+2 SLOTS";
+const Texts::Id kTitle = Texts::LoseTitle;
+const Texts::Id kHeadlineText = Texts::LoseHeadline;
+const Texts::Id kOfferText = Texts::LoseOffer;
+const Texts::Id kReviveText = Texts::Revive;
+const Texts::Id kReplayText = Texts::Replay;
+const Texts::Id kPlusText = Texts::PlusSlots;
 
 const Color kVeil = Color::Hex(0x0E0B26, 0.78f);
 const Color kRibbonShadow = Color::Hex(0x1A0F33, 0.6f);

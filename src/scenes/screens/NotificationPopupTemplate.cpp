@@ -6,6 +6,7 @@
 #include "scenes/screens/ScreenTemplates.h"
 #include "screens/NotificationPopup.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ const Place kRibbon{{0.5f, 1}, {0, 0}, {320, 78}};
 const Place kTitle{{0.5f, 0.5f}, {0, 4}, {280, 50}};
 const Place kStatus{{0.5f, 0.5f}, {0, 24}, {360, 110}};
 const Place kConfirm{{0.5f, 0}, {0, 70}, {220, 84}};
-const char* kConfirmLabel = "OK";
+const Texts::Id kConfirmLabel = Texts::Ok;
 
 }  // namespace
 
@@ -28,7 +29,8 @@ GameObject* ScreenTemplates::BuildNotificationPopup() {
   Transform* p = panel->transform;
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Blue", kRibbon);
   ribbon->raycastTarget = false;
-  popup->title = ScreenKit::Label("Title", ribbon->transform, "NOTICE", kTitle, 36, ScreenKit::Palette::ArtInk);
+  popup->title =
+      ScreenKit::Label("Title", ribbon->transform, Texts::NoticeTitle, kTitle, 36, ScreenKit::Palette::ArtInk);
   UI::Text* status = ScreenKit::Label("Status", p, "", kStatus, 30, ScreenKit::Palette::Ink, false);
   status->SetWrap(true);
   popup->status = status;

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/screens/EndScreenTemplates.h"
 #include "scenes/screens/ScreenKit.h"
+#include "screens/LinkUnderline.h"
 #include "screens/PauseUI.h"
 #include "screens/RippleButton.h"
 #include "screens/Texts.h"
@@ -45,38 +46,38 @@ constexpr float kSideIcon = 38;
 const Place kSideCaption{{0.5f, 0}, {0, -16}, {96, 24}};
 
 struct RoundButton {
-  const char* name;
-  const char* art;
-  const char* icon;
-  const char* caption;
-  void (PauseUI::*action)();
+  const char* name = nullptr;
+  const char* art = nullptr;
+  const char* icon = nullptr;
+  Texts::Id caption;
+  void (PauseUI::*action)() = nullptr;
 };
 const RoundButton kButtons[] = {
-    {"Replay", "Button/RoundOrange", "Icon/Replay", "REPLAY", &PauseUI::RePlay},
-    {"Home", "Button/RoundBlue", "Icon/Home", "HOME", &PauseUI::Home},
-    {"Rate", "Button/RoundPurple", "UI/Star", "RATE", &PauseUI::Rate},
+    {"Replay", "Button/RoundOrange", "Icon/Replay", Texts::Replay, &PauseUI::RePlay},
+    {"Home", "Button/RoundBlue", "Icon/Home", Texts::Home, &PauseUI::Home},
+    {"Rate", "Button/RoundPurple", "UI/Star", Texts::Rate, &PauseUI::Rate},
     {"HowToPlay", "Button/RoundGreen", nullptr, Texts::HelpCaption, &PauseUI::OpenHowToPlay},
 };
 const char* kHelpMark = "?";  // the how-to-play button's face
 constexpr int kHelpMarkSize = 52;
 
 struct SideButton {
-  const char* name;
-  float x;
-  const char* art;
-  const char* icon;
-  const char* caption;
-  void (PauseUI::*action)();
+  const char* name = nullptr;
+  float x = 0;
+  const char* art = nullptr;
+  const char* icon = nullptr;
+  Texts::Id caption;
+  void (PauseUI::*action)() = nullptr;
 };
 const SideButton kSideButtons[] = {
-    {"Daily", -176, "Button/RoundOrange", "Icon/Calendar", "DAILY", &PauseUI::OpenDailyRewards},
-    {"Quests", 176, "Button/RoundPurple", "Icon/Trophy", "QUESTS", &PauseUI::OpenQuests},
+    {"Daily", -176, "Button/RoundOrange", "Icon/Calendar", Texts::DailyCaption, &PauseUI::OpenDailyRewards},
+    {"Quests", 176, "Button/RoundPurple", "Icon/Trophy", Texts::QuestsCaption, &PauseUI::OpenQuests},
 };
 
-const char* kTitle = "PAUSED";
-const char* kListTitleText = "LEVELS";
-const char* kResumeText = "RESUME";
-const char* kPrivacyText = "Privacy Policy";
+const Texts::Id kTitle = Texts::PauseTitle;
+const Texts::Id kListTitleText = Texts::LevelsTitle;
+const Texts::Id kResumeText = Texts::Resume;
+const Texts::Id kPrivacyText = Texts::PrivacyPolicy;
 
 const Color kRibbonShadow = Color::Hex(0x1A0F33, 0.6f);
 const Color kWellTint = Color::Hex(0xEFE9FF);
@@ -151,5 +152,8 @@ GameObject* EndScreenTemplates::BuildPauseUI() {
   UI::Image* rule =
       ScreenKit::Picture("Underline", link->transform, "UI/White", {{0.5f, 0}, {0, 4}, {150, 2}}, kLinkColor);
   rule->raycastTarget = false;
+  auto* fit = link->gameObject->AddComponent<LinkUnderline>();
+  fit->label = link;
+  fit->rule = rule->rectTransform();
   return root;
 }

@@ -11,8 +11,10 @@
 #include "platform/ui/Text.h"
 #include "scenes/screens/LevelTemplates.h"
 #include "scenes/screens/ScreenKit.h"
+#include "screens/LinkUnderline.h"
 #include "screens/PrivacyStatement.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -30,11 +32,11 @@ constexpr int kTitleMaxSize = 36;
 constexpr int kContentMaxSize = 22;
 constexpr int kLinkMaxSize = 22;
 constexpr int kAcceptMaxSize = 36;
-constexpr float kUnderlineWidth = 262;  // about the link text's width
+constexpr float kUnderlineWidth = 262;  // until the link's words are measured
 
-const char* kTitleText = "Your Privacy";
-const char* kLinkText = "Read our Privacy Policy";
-const char* kAcceptText = "ACCEPT";
+const Texts::Id kTitleText = Texts::PrivacyTitle;
+const Texts::Id kLinkText = Texts::PrivacyRead;
+const Texts::Id kAcceptText = Texts::Accept;
 
 const Color kBadgeTint = Color::Hex(0x4C7BEA);
 const Color kCardTint = Color::Hex(0xF2EEFF);
@@ -74,11 +76,14 @@ GameObject* LevelTemplates::BuildPrivacyStatement() {
   notice->contentUI = content;
 
   UI::Image* link = ScreenKit::Picture("Link", p, nullptr, kLink, {1, 1, 1, 0});
-  ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size}, kLinkMaxSize, kLinkColor,
-                   true);
+  UI::Text* words = ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size},
+                                     kLinkMaxSize, kLinkColor, true);
   UI::Image* underline =
       ScreenKit::Picture("Underline", link->transform, nullptr, {{0.5f, 0}, {0, 6}, {kUnderlineWidth, 2}}, kLinkLine);
   underline->raycastTarget = false;
+  auto* fit = link->gameObject->AddComponent<LinkUnderline>();
+  fit->label = words;
+  fit->rule = underline->rectTransform();
   auto* linkButton = link->gameObject->AddComponent<RippleButton>();
   linkButton->activeScale = 1.05f;
   linkButton->onClick.AddListener(notice, &PrivacyStatement::OpenLink);

@@ -9,6 +9,7 @@
 #include "scenes/screens/ScreenKit.h"
 #include "screens/QuestUI.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ const Place kClaim{{1, 0.5f}, {-74, -18}, {124, 54}};
 const Place kDone{{1, 0.5f}, {-66, -18}, {48, 48}};
 const Place kDoneIcon{{0.5f, 0.5f}, {0, 1}, {32, 32}};
 
-const char* kTitleText = "QUESTS";
-const char* kClaimText = "CLAIM";
+const Texts::Id kTitleText = Texts::QuestsTitle;
+const Texts::Id kClaimText = Texts::Claim;
 
 const Color kRibbonShadow = Color::Hex(0x1A0F33, 0.6f);
 const Color kRowTint = Color::Hex(0xF3EEFF);

@@ -9,6 +9,7 @@
 #include "scenes/screens/ScreenKit.h"
 #include "screens/RateMePopup.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ constexpr int kMessageMaxSize = 27;
 constexpr int kTitleMaxSize = 38;
 constexpr int kLaterMaxSize = 28;
 
-const char* kTitleText = "ENJOYING IT?";
-const char* kMessageText = "If you like Tessera, please take a moment to rate it. Thank you!";
-const char* kRateText = "RATE NOW";
-const char* kLaterText = "LATER";
+const Texts::Id kTitleText = Texts::RateTitle;
+const Texts::Id kMessageText = Texts::RateMessage;
+const Texts::Id kRateText = Texts::RateNow;
+const Texts::Id kLaterText = Texts::Later;
 
 const Color kRibbonShadow = ScreenKit::Palette::Emboss;
 

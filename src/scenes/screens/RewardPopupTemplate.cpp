@@ -12,6 +12,7 @@
 #include "screens/RewardItem.h"
 #include "screens/RewardPopup.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ const Place kRowBadge{{0.5f, 1}, {0, -47}, {88, 94}};
 const Place kRowIcon{{0.5f, 0.5f}, {0, 4}, {48, 48}};
 const Place kRowAmount{{0.5f, 0}, {0, 17}, {110, 34}};
 
-const char* kTitleClosed = "REWARD CHEST";
-const char* kTitleOpen = "YOU GOT";
-const char* kClosedMessage = "You collected enough stars!";
+const Texts::Id kTitleClosed = Texts::ChestTitle;
+const Texts::Id kTitleOpen = Texts::ChestOpenTitle;
+const Texts::Id kClosedMessage = Texts::ChestMessage;
 
 const Color kVeil = Color::Hex(0x0E0B26, 0.8f);
 const Color kRibbonShadow = ScreenKit::Palette::Emboss;
@@ -125,7 +126,7 @@ GameObject* EndScreenTemplates::BuildRewardPopup() {
   UI::Image* chest = Stage(closed->transform, false);
   chest->gameObject->AddComponent<RippleButton>()->onClick.AddListener(popup, &RewardPopup::GetReward);
   ScreenKit::Label("Message", closed->transform, kClosedMessage, kClosedText, 28, ScreenKit::Palette::SoftInk);
-  RippleButton* open = ScreenKit::TextButton("Open", closed->transform, "Button/Green", "OPEN", kOpen, 44);
+  RippleButton* open = ScreenKit::TextButton("Open", closed->transform, "Button/Green", Texts::Open, kOpen, 44);
   open->onClick.AddListener(popup, &RewardPopup::GetReward);
 
   GameObject* opened = ScreenKit::Fill("Finish", p);
@@ -139,7 +140,8 @@ GameObject* EndScreenTemplates::BuildRewardPopup() {
   GameObject* rewards = ScreenKit::Node("Rewards", opened->transform, kRewards);
   popup->parent = rewards->transform;
   popup->rewardTemplate = BuildRow(rewards->transform);
-  RippleButton* collect = ScreenKit::TextButton("Collect", opened->transform, "Button/Green", "COLLECT", kCollect, 40);
+  RippleButton* collect =
+      ScreenKit::TextButton("Collect", opened->transform, "Button/Green", Texts::Collect, kCollect, 40);
   collect->onClick.AddListener(popup, &RewardPopup::GetReward);
   return root;
 }

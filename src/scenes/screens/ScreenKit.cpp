@@ -1,6 +1,8 @@
 // Template helpers: art looked up by name on the engine's back-end, rectangles, labels, buttons.
 #include "scenes/screens/ScreenKit.h"
 
+#include <algorithm>
+
 #include "device/SafeFit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -51,12 +53,17 @@ UI::Image* Picture(const char* name, Transform* parent, const char* sprite, cons
   return image;
 }
 
-UI::Text* Label(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
-                Color color, bool bold, TextAnchor alignment) {
+UI::Text* Label(const char* name, Transform* parent, const Words& text, const Place& place, int maxSize, Color color,
+                bool bold, TextAnchor alignment) {
   auto* label = Node(name, parent, place)->AddComponent<UI::Text>();
-  label->SetText(text);
+  if (text.id.key.empty()) {
+    label->SetText(text.text);
+  } else {
+    Texts::Set(label, text.id);
+  }
   label->SetResizeTextForBestFit(true);
-  label->SetResizeTextMinSize(10);
+  // The floor a long label shrinks to before it breaks into lines: half its size, never under 12.
+  label->SetResizeTextMinSize(std::min(maxSize, std::max(12, maxSize / 2)));
   label->SetResizeTextMaxSize(maxSize);
   label->SetFontStyle(bold ? FontStyle::Bold : FontStyle::Normal);
   label->SetAlignment(alignment);
@@ -65,14 +72,14 @@ UI::Text* Label(const char* name, Transform* parent, const std::string& text, co
   return label;
 }
 
-UI::Text* CountLabel(const char* name, Transform* bar, const std::string& text, const Place& place, int maxSize) {
+UI::Text* CountLabel(const char* name, Transform* bar, const Words& text, const Place& place, int maxSize) {
   UI::Image* plate = Picture("Plate", bar, "UI/RoundedRect", place, Palette::Plate);
   plate->raycastTarget = false;
   const Place inside{{0.5f, 0.5f}, {0, 1}, {place.size.x - 8, place.size.y - 2}};
   return Label(name, plate->transform, text, inside, maxSize, Palette::Light);
 }
 
-UI::Text* ShadowLabel(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
+UI::Text* ShadowLabel(const char* name, Transform* parent, const Words& text, const Place& place, int maxSize,
                       Color color, Color shadow) {
   Place below = place;
   below.position.y -= 2;
@@ -82,8 +89,8 @@ UI::Text* ShadowLabel(const char* name, Transform* parent, const std::string& te
   return label;
 }
 
-RippleButton* TextButton(const char* name, Transform* parent, const char* sprite, const std::string& text,
-                         const Place& place, int maxSize) {
+RippleButton* TextButton(const char* name, Transform* parent, const char* sprite, const Words& text, const Place& place,
+                         int maxSize) {
   UI::Image* face = Picture(name, parent, sprite, place);
   const Vector2 inner{place.size.x - 36, place.size.y * 0.62f};
   ShadowLabel("Label", face->transform, text, {{0.5f, 0.5f}, {0, 3}, inner}, maxSize, Palette::ArtInk, Palette::Emboss);

@@ -7,6 +7,7 @@
 #include "platform/Vector.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Renderer.h"
+#include "screens/Texts.h"
 
 class GameObject;
 class Transform;
@@ -61,21 +62,31 @@ GameObject* Fill(const char* name, Transform* parent, float inset = 0);
 // A picture; sliced when the art has a border. tint multiplies the picture.
 UI::Image* Picture(const char* name, Transform* parent, const char* sprite, const Place& place,
                    Color tint = Color::white);
+// What a label says: a table id, read in the player's language and kept in step with it, or
+// words that are not in the tables (counts, numbers, a text filled later).
+struct Words {
+  Words(const char* words) : text(words) {}             // NOLINT(google-explicit-constructor): literals read as words
+  Words(std::string words) : text(std::move(words)) {}  // NOLINT(google-explicit-constructor)
+  Words(Texts::Id id_) : id(id_) {}                     // NOLINT(google-explicit-constructor)
+  std::string text;                                     // the words when id is empty
+  Texts::Id id{};                                       // the table id, empty for plain words
+};
+
 // A best-fit label (largest size up to maxSize that fits the rectangle).
-UI::Text* Label(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
-                Color color, bool bold = true, TextAnchor alignment = TextAnchor::MiddleCenter);
+UI::Text* Label(const char* name, Transform* parent, const Words& text, const Place& place, int maxSize, Color color,
+                bool bold = true, TextAnchor alignment = TextAnchor::MiddleCenter);
 // A label with a soft darker copy two units below it, for fixed titles on coloured art (the copy
 // keeps the text it was made with, so labels whose text changes use Label), in the rounded
 // display face.
-UI::Text* ShadowLabel(const char* name, Transform* parent, const std::string& text, const Place& place, int maxSize,
+UI::Text* ShadowLabel(const char* name, Transform* parent, const Words& text, const Place& place, int maxSize,
                       Color color, Color shadow);
 // A count on a progress bar ("42", "3/15"): white on a dark pill of place's size, so it reads
 // the same over the bar's fill and over its empty part (a count straight on a light fill drops
 // under 2 : 1). Returns the label; its parent is the pill.
-UI::Text* CountLabel(const char* name, Transform* bar, const std::string& text, const Place& place, int maxSize);
+UI::Text* CountLabel(const char* name, Transform* bar, const Words& text, const Place& place, int maxSize);
 // A pressable picture (press-to-grow, click sound) carrying a centred white label.
-RippleButton* TextButton(const char* name, Transform* parent, const char* sprite, const std::string& text,
-                         const Place& place, int maxSize = 40);
+RippleButton* TextButton(const char* name, Transform* parent, const char* sprite, const Words& text, const Place& place,
+                         int maxSize = 40);
 // A pressable picture carrying a centred icon of iconSize units.
 RippleButton* IconButton(const char* name, Transform* parent, const char* sprite, const char* icon, const Place& place,
                          float iconSize, Color iconTint = Color::white);

@@ -1,4 +1,5 @@
-// The settings screen: a panel with two switch rows, music and sound effects, and a DONE button.
+// The settings screen: a panel with two switch rows, music and sound effects, a language row that
+// names the language and steps to the next, and a DONE button.
 #include "audio/Toggle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -9,12 +10,13 @@
 #include "screens/RippleButton.h"
 #include "screens/SettingUI.h"
 #include "screens/SlidingToggle.h"
+#include "screens/Texts.h"
 
 namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, 0}, {450, 440}};
+const Place kPanel{{0.5f, 0.5f}, {0, 0}, {450, 544}};
 const Place kRibbon{{0.5f, 1}, {0, -4}, {320, 82}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {270, 52}};
 const Place kClose{{1, 1}, {-16, -16}, {60, 60}};
@@ -23,6 +25,8 @@ constexpr float kRowSpacing = 104;
 const Place kRow{{0.5f, 1}, {0, 0}, {390, 88}};
 const Place kRowIcon{{0, 0.5f}, {50, 0}, {60, 60}};
 const Place kRowLabel{{0, 0.5f}, {180, 0}, {180, 44}};
+const Place kLanguageLabel{{0, 0.5f}, {150, 0}, {128, 44}};  // beside the language's name
+const Place kLanguageName{{1, 0.5f}, {-92, 0}, {156, 44}};
 const Place kSwitch{{1, 0.5f}, {-70, 0}, {108, 56}};
 constexpr float kKnobSize = 46;
 const Place kDone{{0.5f, 0}, {0, 68}, {230, 84}};
@@ -32,13 +36,13 @@ const Color kIconTint = Color::Hex(0x6C4BD8);
 const Color kRibbonShadow = Color::Hex(0x1A0F33, 0.6f);
 
 struct Row {
-  const char* name;
-  const char* icon;
-  const char* label;
+  const char* name = nullptr;
+  const char* icon = nullptr;
+  Texts::Id label;
 };
 const Row kRows[] = {
-    {"Music", "Icon/Music", "Music"},
-    {"Sound", "Icon/Sound", "Sound"},
+    {"Music", "Icon/Music", Texts::Music},
+    {"Sound", "Icon/Sound", Texts::Sound},
 };
 
 template <class T>
@@ -77,6 +81,26 @@ SettingUI::SwitchRow AddRow(Transform* panel, const Row& row, float y) {
   return {toggle, slider};
 }
 
+// The language row: the whole card is the button; it names the current language in its own
+// words, in the colour of a link, and steps to the next.
+UI::Text* AddLanguageRow(Transform* panel, SettingUI* screen, float y) {
+  Place place = kRow;
+  place.position.y = y;
+  UI::Image* card = ScreenKit::Picture("Language", panel, "UI/RoundedRect", place, kRowTint);
+  auto* press = card->gameObject->AddComponent<RippleButton>();
+  press->activeScale = 1.04f;
+  press->onClick.AddListener(screen, &SettingUI::Language);
+  UI::Image* icon = ScreenKit::Picture("Icon", card->transform, "UI/Circle", kRowIcon, kIconTint);
+  icon->raycastTarget = false;
+  UI::Text* mark =
+      ScreenKit::Label("Glyph", icon->transform, "A", {{0.5f, 0.5f}, {0, 1}, {40, 40}}, 30, ScreenKit::Palette::Light);
+  mark->SetFontStyle(FontStyle::Display);
+  ScreenKit::Label("Label", card->transform, Texts::LanguageRow, kLanguageLabel, 32, ScreenKit::Palette::Ink, true,
+                   TextAnchor::MiddleLeft);
+  return ScreenKit::Label("Name", card->transform, "English", kLanguageName, 30, ScreenKit::Palette::Link, true,
+                          TextAnchor::MiddleRight);
+}
+
 }  // namespace
 
 GameObject* ScreenTemplates::BuildSettingUI() {
@@ -87,7 +111,7 @@ GameObject* ScreenTemplates::BuildSettingUI() {
   Transform* p = panel->transform;
   UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Purple", kRibbon, ScreenKit::Palette::DeepArt);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, "SETTINGS", kRibbonLabel, 40, ScreenKit::Palette::Title,
+  ScreenKit::ShadowLabel("Title", ribbon->transform, Texts::SettingsTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
                          kRibbonShadow);
   RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
   close->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
@@ -97,7 +121,9 @@ GameObject* ScreenTemplates::BuildSettingUI() {
   screen->switches.push_back(AddRow<SoundButton>(p, kRows[0], kRowTop));
   screen->switches.push_back(AddRow<MusicButton>(p, kRows[1], kRowTop - kRowSpacing));
 
-  RippleButton* done = ScreenKit::TextButton("Done", p, "Button/Green", "DONE", kDone, 40);
+  screen->languageName = AddLanguageRow(p, screen, kRowTop - 2 * kRowSpacing);
+
+  RippleButton* done = ScreenKit::TextButton("Done", p, "Button/Green", Texts::Done, kDone, 40);
   done->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
   return root;
 }

@@ -1,4 +1,4 @@
-// The loading cover: the game's backdrop with its name, a row of three tiles and "Loading...",
+// The loading cover: the game's backdrop with its name, a row of three tiles and a loading line,
 // over everything while a level is being built.
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "scenes/screens/ScreenKit.h"
 #include "scenes/screens/ScreenTemplates.h"
+#include "screens/Texts.h"
 #include "screens/WaitUI.h"
 
 namespace {
@@ -43,7 +44,7 @@ GameObject* ScreenTemplates::BuildWaitUI() {
   wait->main = cover;
 
   ScreenKit::ShadowLabel("Name", cover->transform, "TESSERA", kName, 84, kNameColor, kNameShadow);
-  ScreenKit::Label("Tagline", cover->transform, "match three, clear the board", kTagline, 24, kTaglineColor, false);
+  ScreenKit::Label("Tagline", cover->transform, Texts::Tagline, kTagline, 24, kTaglineColor, false);
   for (int i = 0; i < 3; ++i) {
     const float x = (static_cast<float>(i) - 1) * kTileSpacing;
     UI::Image* body = ScreenKit::Picture("Tile", cover->transform, "Square/Body",
@@ -54,6 +55,6 @@ GameObject* ScreenTemplates::BuildWaitUI() {
     face->SetSprite(ScreenKit::Art(("Face/" + std::to_string(kFaces[i])).c_str()));
     face->preserveAspect = true;
   }
-  ScreenKit::Label("Loading", cover->transform, "Loading...", kLoading, 30, kLoadingColor);
+  ScreenKit::Label("Loading", cover->transform, Texts::Loading, kLoading, 30, kLoadingColor);
   return root;
 }

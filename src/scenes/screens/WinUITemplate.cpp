@@ -43,8 +43,7 @@ struct StarSlot {
   float tilt = 0;  // degrees
 };
 const StarSlot kStars[] = {{{-120, -166}, 100, 12}, {{0, -150}, 130, 0}, {{120, -166}, 100, -12}};
-const std::vector<std::string> kPraises = {"", Texts::PraiseOneStar, Texts::PraiseTwoStars,
-                                           Texts::PraiseThreeStars};  // by stars
+const Texts::Id kPraises[] = {{}, Texts::PraiseOneStar, Texts::PraiseTwoStars, Texts::PraiseThreeStars};  // by stars
 
 // The chest meter card along the panel's bottom.
 const Place kMeterCard{{0.5f, 0}, {0, 80}, {420, 120}};
@@ -53,7 +52,7 @@ const Place kMeterBack{{0, 0.5f}, {262, -12}, {238, 44}};
 constexpr float kMeterFillInset = 5;
 const Place kMeterText{{0.5f, 0.5f}, {0, 0}, {86, 32}};  // the count's pill, mid-bar
 const Place kMeterCaption{{0, 0.5f}, {262, 28}, {238, 30}};
-const char* kMeterCaptionText = "Stars to the next chest";
+const Texts::Id kMeterCaptionText = Texts::MeterCaption;
 
 // Coin balance in the top right corner.
 const Place kCoinPill{{1, 1}, {-104, -52}, {176, 58}};
@@ -82,12 +81,12 @@ constexpr float kSegmentIcon = 30;                            // the prize pictu
 const Place kSegmentValue{{0.5f, 0.5f}, {0, -21}, {32, 24}};  // the amount's pill, under the picture
 const Place kSegmentDone{{0.5f, 0.5f}, {0, 0}, {40, 40}};
 constexpr int kSegments = 8;  // the wheel art has eight 45-degree wedges
-const char* kSpinText = "SPIN";
-const char* kSpinsLeftText = "SPINS LEFT TODAY";
+const Texts::Id kSpinText = Texts::Spin;
+const Texts::Id kSpinsLeftText = Texts::SpinsLeft;
 
 constexpr int kLevelRate = 15;  // a rating request is considered every fifteenth level
-const char* kTitle = "LEVEL COMPLETE!";
-const char* kNextLabel = "NEXT";
+const Texts::Id kTitle = Texts::WinTitle;
+const Texts::Id kNextLabel = Texts::Next;
 
 const Color kVeil = Color::Hex(0x0E0B26, 0.86f);  // almost opaque: the win screen is a whole screen
 const Color kPraiseColor = Color::Hex(0xB35500);  // 5 : 1 on the panel
@@ -166,7 +165,8 @@ Transform* BuildWheel(Transform* slot) {
   UI::Image* left = ScreenKit::Picture("SpinsLeft", root->transform, "UI/RoundedRect", kSpinsLeft, kSpinsPill);
   left->raycastTarget = false;
   wheel->watchCount = ScreenKit::Label("Count", left->transform, "10", kSpinsLeftCount, 24, ScreenKit::Palette::Light);
-  ScreenKit::Label("Caption", left->transform, kSpinsLeftText, kSpinsLeftCaption, 16, ScreenKit::Palette::Light);
+  wheel->watchCaption = ScreenKit::Label("Caption", left->transform, Texts::Fill(kSpinsLeftText, 10LL),
+                                         kSpinsLeftCaption, 16, ScreenKit::Palette::Light);
   return face->transform;
 }
 
@@ -187,10 +187,10 @@ GameObject* EndScreenTemplates::BuildWinUI() {
   ribbon->raycastTarget = false;
   ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::ArtInk,
                          kRibbonShadow);
-  screen->levelText = ScreenKit::Label("Level", p, Texts::Fill(Texts::LevelNumber, 1), kLevel, 28, kLevelColor);
+  screen->levelText = ScreenKit::Label("Level", p, Texts::Fill(Texts::LevelNumber, 1LL), kLevel, 28, kLevelColor);
 
   screen->praiseText = ScreenKit::Label("Praise", p, "", kPraise, 44, kPraiseColor);
-  screen->praises = kPraises;
+  screen->praises.assign(std::begin(kPraises), std::end(kPraises));
   auto* review = p->gameObject->AddComponent<Review>();
   screen->review = review;
   for (const StarSlot& slot : kStars) {
@@ -243,10 +243,10 @@ GameObject* EndScreenTemplates::BuildWinUI() {
   RippleButton* restart =
       ScreenKit::IconButton("Restart", root->transform, "Button/RoundOrange", "Icon/Replay", kRestart, 50);
   restart->onClick.AddListener(screen, &WinUI::ReStart);
-  ScreenKit::ShadowLabel("Caption", restart->transform, "REPLAY", kCaptionBelow, 18, kCaption, kCaptionShadow);
+  ScreenKit::ShadowLabel("Caption", restart->transform, Texts::Replay, kCaptionBelow, 18, kCaption, kCaptionShadow);
   RippleButton* rate = ScreenKit::IconButton("Rate", root->transform, "Button/RoundBlue", "UI/Star", kRate, 54);
   rate->onClick.AddListener(screen, &WinUI::Rate);
-  ScreenKit::ShadowLabel("Caption", rate->transform, "RATE", kCaptionBelow, 18, kCaption, kCaptionShadow);
+  ScreenKit::ShadowLabel("Caption", rate->transform, Texts::Rate, kCaptionBelow, 18, kCaption, kCaptionShadow);
 
   // The lower slot holds the prize wheel or the advert panel, one drawn per win.
   auto* ads = root->AddComponent<WinAds>();

@@ -6,6 +6,7 @@
 #include "scenes/screens/ScreenKit.h"
 #include "scenes/screens/ScreenTemplates.h"
 #include "screens/RippleButton.h"
+#include "screens/Texts.h"
 #include "screens/YesNoPopup.h"
 
 namespace {
@@ -19,8 +20,8 @@ const Place kClose{{1, 1}, {-16, -16}, {60, 60}};
 const Place kTitle{{0.5f, 0.5f}, {0, 36}, {360, 110}};
 const Place kYes{{0.5f, 0}, {0, 74}, {220, 86}};    // alone in the row
 const Place kNo{{0.5f, 0}, {-112, 74}, {190, 80}};  // left of the row when shown
-const char* kYesLabel = "OK";
-const char* kNoLabel = "NO";
+const Texts::Id kYesLabel = Texts::Ok;
+const Texts::Id kNoLabel = Texts::No;
 
 const Color kEmblemTint = Color::Hex(0xFF8A3D);
 

@@ -329,6 +329,8 @@ TEST(DamagedAssets, EveryAssetFileIsInATable) {
     if (!entry.is_regular_file()) continue;
     const std::string name = fs::relative(entry.path(), AssetFolder()).generic_string();
     if (name.starts_with("sounds/") && name.ends_with(".wav")) continue;
+    // The text tables and their glyph list: tests/screens/LanguageTest.
+    if (name.starts_with("lang/")) continue;
     EXPECT_NE(std::find(known.begin(), known.end(), name), known.end()) << name << " has no row";
   }
 }
