@@ -159,7 +159,8 @@ void ResetForTests() {
 int Generation() { return S().generation; }
 
 bool Known(std::string_view code) {
-  return std::ranges::any_of(Languages(), [&](const Language& l) { return code == l.code; });
+  const auto& all = Languages();
+  return std::any_of(all.begin(), all.end(), [&](const Language& l) { return code == l.code; });
 }
 
 bool Use(std::string_view code) {
@@ -184,7 +185,7 @@ std::string Match(const std::vector<std::string>& preferred) {
   for (const std::string& raw : preferred) {
     // "pt_BR.UTF-8@euro" and "pt-br" both name pt-BR.
     std::string tag = Lower(raw.substr(0, raw.find_first_of(".@")));
-    std::ranges::replace(tag, '_', '-');
+    std::replace(tag.begin(), tag.end(), '_', '-');
     if (tag.empty() || tag == "c" || tag == "posix") continue;
     for (const Language& l : Languages())
       if (tag == Lower(l.code)) return l.code;
@@ -251,7 +252,7 @@ std::u32string Glyphs(std::string_view code) {
   if (const Table* table = TableOf(code)) {
     for (const auto& [key, value] : *table) Append(all, value);
   }
-  std::ranges::sort(all);
+  std::sort(all.begin(), all.end());
   all.erase(std::unique(all.begin(), all.end()), all.end());
   return all;
 }
