@@ -45,6 +45,7 @@
 #include "screens/PrivacyStatement.h"
 #include "screens/Tutorial.h"
 #include "screens/WinEffect.h"
+#include "screens/WinUI.h"
 #include "support/TempDir.h"
 #include "support/TestHarness.h"
 
@@ -197,6 +198,19 @@ class EndScreensScene {
     ASSERT_FALSE(views.empty()) << "no tile of face " << face;
     harness->TapWorld(views.front()->transform->Position());
     Seconds(1.0);
+  }
+
+  // Plays the first level's one face out by taps until its win screen opens, then lets the
+  // screen finish its stars and meter.
+  void WinTheFirstLevel() {
+    for (int taps = 0; taps < 9 && Top<WinUI>() == nullptr; ++taps) {
+      const SquareView* next = nullptr;
+      for (const Handle<SquareView>& view : Sub()->SquareViews)
+        if (next == nullptr && view.Get() != nullptr && view->gameObject->activeSelf()) next = view.Get();
+      if (next == nullptr) break;
+      TapTile(next->square->value);
+    }
+    Seconds(4.0);
   }
 
   // The object named name under root (depth first), or null.

@@ -168,14 +168,7 @@ TEST(PopupsTest, AFirstStartReachesTheBoardAfterOneTapAndTheCalendarWaitsForTheF
     }
 
   // The first win: after its screen, the calendar.
-  for (int taps = 0; taps < 9 && scene.Top<WinUI>() == nullptr; ++taps) {
-    const SquareView* next = nullptr;
-    for (const Handle<SquareView>& view : scene.Sub()->SquareViews)
-      if (next == nullptr && view.Get() != nullptr && view->gameObject->activeSelf()) next = view.Get();
-    if (next == nullptr) break;
-    scene.TapTile(next->square->value);
-  }
-  scene.Seconds(4.0);
+  scene.WinTheFirstLevel();
   ASSERT_NE(scene.Top<WinUI>(), nullptr);
   EXPECT_EQ(scene.Frame<DailyRewardUI>(), nullptr) << "the calendar never covers the win";
   scene.TapButton(scene.Top<WinUI>(), "Next");

@@ -358,14 +358,7 @@ TEST_P(ScreenLayoutTest, EveryScreenAtEveryDeviceShapeStaysInItsPanelsAndReadsCl
       MonoFrame* frame = nullptr;
       if (std::string_view(name) == "WinUI") {
         // The win screen as a win opens it: its stars lit, the word for them, the meter filled.
-        for (int taps = 0; taps < 9 && scene.Top<WinUI>() == nullptr; ++taps) {
-          const SquareView* next = nullptr;
-          for (const Handle<SquareView>& view : scene.Sub()->SquareViews)
-            if (next == nullptr && view.Get() != nullptr && view->gameObject->activeSelf()) next = view.Get();
-          if (next == nullptr) break;
-          scene.TapTile(next->square->value);
-        }
-        scene.Seconds(4.0);
+        scene.WinTheFirstLevel();
         frame = scene.Top<WinUI>();
       } else {
         frame = scene.Stack()->Show(std::string_view(name));
