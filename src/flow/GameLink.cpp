@@ -2,6 +2,8 @@
 // no level in play) nothing acts and the neutral answer comes back.
 #include "flow/GameLink.h"
 
+#include <cmath>
+
 #include "board_view/SkinResource.h"
 #include "board_view/SquareView.h"
 #include "flow/Game.h"
@@ -122,10 +124,22 @@ std::vector<SquareView*> GameLink::SquareViews() {
 }
 
 SquareView* GameLink::FirstTile() {
+  // The tip's bubble sits above the tile it points at, so it points at a tile of the top row:
+  // aimed lower, the bubble would hide the tiles above its target. Of those, the leftmost.
+  SquareView* best = nullptr;
+  Vector3 bestAt;
   for (SquareView* view : SquareViews()) {
-    if (view != nullptr && view->gameObject->activeInHierarchy() && view->Actived()) return view;
+    if (view == nullptr || !view->gameObject->activeInHierarchy() || !view->Actived()) continue;
+    const Vector3 at = view->transform->Position();
+    constexpr float SameRow = 0.05f;  // world units: tiles of one row differ only by rounding
+    const bool higher = best == nullptr || at.y > bestAt.y + SameRow;
+    const bool sameRowFurtherLeft = best != nullptr && std::abs(at.y - bestAt.y) <= SameRow && at.x < bestAt.x;
+    if (higher || sameRowFurtherLeft) {
+      best = view;
+      bestAt = at;
+    }
   }
-  return nullptr;
+  return best;
 }
 
 std::optional<Vector3> GameLink::FirstTilePosition() { return PositionOf(FirstTile()); }

@@ -48,8 +48,8 @@ class PlayLink {
   virtual bool InPlay() { return false; }
   // The tile views of the level in play, in build order (shown or not); empty without one.
   virtual std::vector<SquareView*> SquareViews() { return {}; }
-  // The first uncovered tile on the board whose view is shown (what a new player is pointed at),
-  // and where it stands in the world; null / none without one.
+  // The tile a new player is pointed at (the leftmost of the highest row of shown tiles that may
+  // be taken) and where it stands in the world; null / none without one.
   virtual SquareView* FirstTile() { return nullptr; }
   virtual std::optional<Vector3> FirstTilePosition() { return std::nullopt; }
   // Where a tile view stands in the world; none for null.

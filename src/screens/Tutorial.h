@@ -51,7 +51,7 @@ class Tutorial final : public Component {
 
   // The tile views of the level in play, in build order (through the screens' link).
   static std::vector<SquareView*> SquareViews();
-  // The tile the first step points at: the first uncovered tile on the board whose view is shown.
+  // The tile the first step points at: the leftmost of the top row of tiles that may be taken.
   static SquareView* FirstTile();
 
   void OnHandle(const Payload& data);    // CLEAR_BOARD: the tip of the next unfinished step

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EndScreensScene.h"
+#include "board_view/SquareView.h"
 #include "persistence/IPlayerPrefs.h"
 #include "platform/engine/Camera.h"
 #include "platform/ui/Text.h"
@@ -104,6 +105,30 @@ TEST(TutorialTest, ANewPlayerIsTaughtBothStepsByTheTipsAndFinishesThemByRealTaps
   LoadAsThePlayerCounts(Tutorial::HintTipLevel + 1);
   scene.Seconds(1.0);
   EXPECT_FALSE(tip->Visible());
+}
+
+// The first tip's bubble sits above the tile it points at; aimed at a lower row it hid the tiles
+// between (on the first board, the middle row). Level 7 is generated, with layers: there the
+// bubble may lie over covered tiles, never over one the player could take.
+TEST(TutorialTest, TheFirstTipsBubbleHidesNoTileThatMayBeTaken) {
+  for (int level : {1, 7}) {
+    SceneStart start = NewPlayer();
+    start.level = level;
+    EndScreensScene scene(start);
+    scene.Seconds(0.3);
+    Tooltip* tip = Tooltip::Instance();
+    ASSERT_TRUE(tip != nullptr && tip->Visible()) << "level " << level;
+    const UI::Canvas* canvas = tip->GetComponentInParent<UI::Canvas>()->rootCanvas();
+    const auto corners = tip->tooltip->GetWorldCorners();
+    const Vector2 low = canvas->WorldToScreen(corners[0]);
+    const Vector2 high = canvas->WorldToScreen(corners[2]);
+    for (SquareView* view : Tutorial::SquareViews()) {
+      if (!view->gameObject->activeInHierarchy() || !view->Actived()) continue;
+      const Vector3 centre = Camera::main()->WorldToScreenPoint(view->transform->Position());
+      const bool inside = centre.x > low.x && centre.x < high.x && centre.y > low.y && centre.y < high.y;
+      EXPECT_FALSE(inside) << "level " << level << ": the bubble covers the tile at " << centre.x << "," << centre.y;
+    }
+  }
 }
 
 // A tip never shows under a screen: at a day's first start on the Hint step's level the calendar
