@@ -1,5 +1,5 @@
 // Background fit: the picture's world size at scale 1 against the view's 2 x size by 2 x size x
-// aspect; the z scale stays 1 so the picture keeps its depth.
+// aspect, centred on the camera; the z scale stays 1 so the picture keeps its depth.
 #include "board_view/FillToScreen.h"
 
 #include "core/Debug.h"
@@ -17,7 +17,9 @@ void FillToScreen::Start() {
 void FillToScreen::LateUpdate() {
   const Camera* view = camera.Get();
   if (view == nullptr || sr.Get() == nullptr) return;
-  if (view->orthographicSize == fittedSize && view->aspect() == fittedAspect) return;
+  const Vector3 at = view->transform->Position();
+  if (view->orthographicSize == fittedSize && view->aspect() == fittedAspect && at.x == fittedX && at.y == fittedY)
+    return;
   ResizeSpriteToScreen();
 }
 
@@ -37,5 +39,11 @@ void FillToScreen::ResizeSpriteToScreen() {
   }
   const float height = 2 * view->orthographicSize;
   t->SetLocalScale({height * fittedAspect / size.x, height / size.y, 1});
+  // The board camera moves to frame each level: the picture covers the view only when it is
+  // centred on it (at the origin it left a band of bare clear colour along two edges).
+  const Vector3 at = view->transform->Position();
+  fittedX = at.x;
+  fittedY = at.y;
+  t->SetPosition({at.x, at.y, t->Position().z});
   Engine::visualDirty = true;
 }

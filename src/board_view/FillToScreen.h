@@ -1,5 +1,5 @@
-// A background picture stretched over the camera's whole view, fitted again whenever the view's
-// size or the screen's shape changes (a level load refits the camera).
+// A background picture stretched over and centred on the camera's whole view, fitted again whenever
+// the view's size, place or the screen's shape changes (a level load refits and moves the camera).
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -25,6 +25,8 @@ class FillToScreen final : public Component {
   void LateUpdate() override;
 
  private:
-  float fittedSize = 0;  // camera size and screen shape of the last fit
+  float fittedSize = 0;  // camera size, screen shape and camera position of the last fit
   float fittedAspect = 0;
+  float fittedX = 0;
+  float fittedY = 0;
 };

@@ -95,6 +95,12 @@ TEST(EffectsTest, TheBackgroundCoversTheViewAndWithoutAPictureNothingHappens) {
   harness.Step();
   size = picture->bounds().size;
   EXPECT_NEAR(size.y, 18, 0.01f);
+  // The board camera moves to frame a level: the picture follows it, or bare edges show.
+  camera->transform->SetPosition({1.5f, -2, camera->transform->Position().z});
+  harness.Step();
+  const Vector3 centre = picture->bounds().center;
+  EXPECT_NEAR(centre.x, 1.5f, 0.01f);
+  EXPECT_NEAR(centre.y, -2, 0.01f);
 
   Sprite empty;
   picture->SetSprite(&empty);
