@@ -28,7 +28,7 @@ struct BenchStore {
 // The day's calendar opens over the first level of the day; the player closes it. True when
 // something was open.
 inline bool CloseOpeningScreens() {
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   if (stack == nullptr || stack->FrameCount() == 0) return false;
   stack->DismissAllFrames();
   return true;

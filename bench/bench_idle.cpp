@@ -124,7 +124,7 @@ void RunFor(Engine& engine, double seconds) {
 }
 
 float ClockLeft() {
-  const Game* game = Game::Instance();
+  const Game* game = Game::TryInstance();
   const SubGame* sub = game != nullptr ? game->SubGame() : nullptr;
   return sub != nullptr && sub->GameData() != nullptr ? sub->GameData()->Time() : -1.0f;
 }
@@ -173,7 +173,7 @@ void RunAtRest(benchmark::State& state, Rest rest) {
   const double loaded = WallSeconds();
   RunFor(engine, SettleSeconds);
   if (CloseOpeningScreens()) RunFor(engine, SettleSeconds);
-  const Game* game = Game::Instance();
+  const Game* game = Game::TryInstance();
   if (game == nullptr || game->SubGame() == nullptr || game->SubGame()->SquareViews.empty()) {
     state.SkipWithError("no level in play");
     return;

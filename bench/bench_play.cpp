@@ -89,7 +89,7 @@ void BM_LevelInPlayFrame(benchmark::State& state) {
   int taps = 0, landed = 0, wins = 0, rounds = 0;
   int32_t tilesAtPress = 0;  // tiles on the board when the pending tap went down
   for (auto _ : state) {
-    Game* game = Game::Instance();
+    Game* game = Game::TryInstance();
     Vector2 pending;
     bool down = false;
     for (int f = 0; f < Frames; ++f) {
@@ -167,7 +167,7 @@ void BM_BoardBuild(benchmark::State& state) {
   Scenes::RegisterAll(h.engine());
   h.engine().LoadSceneNow(0);
   h.Step(40);
-  Game* game = Game::Instance();
+  Game* game = Game::TryInstance();
   const GameData board = FullStack();
   std::vector<double> builds;
   for (auto _ : state) {

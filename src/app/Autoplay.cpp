@@ -229,7 +229,7 @@ SquareView* Autoplay::PlannedTile(bool& waiting) {
 }
 
 std::string Autoplay::TapScreenButton() {
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   MonoFrame* top = stack != nullptr ? stack->Current() : nullptr;
   if (top == nullptr) return {};
   // Screens use plain buttons and ripple buttons; either is tapped where it is drawn.
@@ -269,12 +269,12 @@ bool Autoplay::TapNotice() {
 }
 
 bool Autoplay::TapHome() {
-  HomeUI* home = HomeUI::Instance();
+  HomeUI* home = HomeUI::TryInstance();
   if (home == nullptr) {
     framesAtHome = 0;
     return false;
   }
-  const StackUI* stack = StackUI::Instance();
+  const StackUI* stack = StackUI::TryInstance();
   if (home->Leaving() || (stack != nullptr && stack->FrameCount() > 0)) return true;
   if (++framesAtHome < ScreenButtonDelay) return true;
   RippleButton* play = PressableUnder(home, "Play");
@@ -287,7 +287,7 @@ bool Autoplay::TapHome() {
 }
 
 bool Autoplay::TapOnTop(std::string_view name) {
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   MonoFrame* top = stack != nullptr ? stack->Current() : nullptr;
   if (top == nullptr) return false;
   for (RippleButton* button : top->gameObject->GetComponentsInChildren<RippleButton>()) {
@@ -301,7 +301,7 @@ bool Autoplay::TapOnTop(std::string_view name) {
 
 bool Autoplay::TourSettings(bool screenOpen) {
   if (screenshotDir.empty() || tour == Tour::Done) return false;
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   MonoFrame* top = stack != nullptr ? stack->Current() : nullptr;
   const std::string topName = top != nullptr ? top->gameObject->name : std::string();
   ++tourFrames;
@@ -357,7 +357,7 @@ bool Autoplay::FollowTutorial() {
   }
   const bool stepOne = !Tutorial::RemoveBlock();
   const bool stepTwo = !stepOne && stepTwoThisLevel && !Tutorial::RotationBlock();
-  Tooltip* tip = Tooltip::Instance();
+  Tooltip* tip = Tooltip::TryInstance();
   if ((!stepOne && !stepTwo) || tip == nullptr) return false;
   if (!tip->Visible()) {
     framesWithTip = 0;
@@ -393,7 +393,7 @@ void Autoplay::Shot(const std::string& name) {
 }
 
 bool Autoplay::HandleRewards() {
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   MonoFrame* top = stack != nullptr ? stack->Current() : nullptr;
   const bool settled = ++framesOnRewards >= ScreenButtonDelay;
   const auto tap = [this](RippleButton* button) {
@@ -480,7 +480,7 @@ void Autoplay::LevelEnded(bool won) {
   if (won) {
     ++wins;
     levelSeconds.push_back(framesInLevel / 60.0);
-    if (Game* game = Game::Instance())
+    if (Game* game = Game::TryInstance())
       if (SubGame* play = game->SubGame())
         if (const GameData* board = play->GameData()) stars += board->GetReview();
   }
@@ -521,7 +521,7 @@ bool Autoplay::AfterFrame(Engine&) {
   // The opening scene (Home from the pause screen): no level in play until PLAY.
   if (TapHome()) return false;
   if (HandleRewards()) return false;
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   const bool screenOpen = stack != nullptr && stack->FrameCount() > 0;
   if (levelOver) {
     if (state == GameState::Playing && !screenOpen) {

@@ -15,7 +15,7 @@ bool DeviceShots::AfterFrame(Engine&) {
   if (finished) return true;
   ++frames;
   if (frames == SettleFrames) {
-    if (StackUI* stack = StackUI::Instance()) stack->DismissAllFrames();
+    if (StackUI* stack = StackUI::TryInstance()) stack->DismissAllFrames();
     for (PrivacyStatement* notice : Object::FindObjectsOfType<PrivacyStatement>()) notice->Postpone();
   }
   if (frames < SettleFrames + 30 || started) return false;

@@ -120,7 +120,7 @@ int RunTessera(int argc, const char* const* argv) {
   // Should an end screen fail to open (its template missing), the built-in player moves on
   // through the level flow instead of waiting for a button that never comes.
   player.onLevelOver = [](bool won) {
-    if (Game* game = Game::Instance()) won ? game->NextLevel() : game->ReloadGame();
+    if (Game* game = Game::TryInstance()) won ? game->NextLevel() : game->ReloadGame();
   };
 #ifdef __EMSCRIPTEN__
   RunWebFrames(engine, *backend, player, options);  // a page's frames come from the browser
@@ -135,8 +135,8 @@ int RunTessera(int argc, const char* const* argv) {
     const double dt = options.headless ? 1.0 / 60.0 : now - last;
     last = now;
     engine.Step(dt);
-    if (options.measure && !firstLevelFrameMs && engine.DrawCount() > 0 && Game::Instance() != nullptr &&
-        Game::Instance()->SubGame() != nullptr && !Game::Instance()->SubGame()->SquareViews.empty())
+    if (options.measure && !firstLevelFrameMs && engine.DrawCount() > 0 && Game::TryInstance() != nullptr &&
+        Game::TryInstance()->SubGame() != nullptr && !Game::TryInstance()->SubGame()->SquareViews.empty())
       firstLevelFrameMs = Measure::MillisecondsSinceProcessStart();
     if (player.Active() && player.AfterFrame(engine)) break;
     if (shots.Active() && shots.AfterFrame(engine)) break;

@@ -51,7 +51,7 @@ struct PageLoop {
 PageLoop page;
 
 bool LevelOnScreen() {
-  const Game* game = Game::Instance();
+  const Game* game = Game::TryInstance();
   return page.engine->DrawCount() > 0 && game != nullptr && game->SubGame() != nullptr &&
          !game->SubGame()->SquareViews.empty();
 }
@@ -87,7 +87,7 @@ void End(int code) {
 // take, a match, a shuffle, a revert): one small write, copied to the browser's storage with
 // the frame.
 void StoreBoardAfterAMove() {
-  Game* game = Game::Instance();
+  Game* game = Game::TryInstance();
   SubGame* play = game != nullptr ? game->SubGame() : nullptr;
   const GameData* board = play != nullptr ? play->GameData() : nullptr;
   if (board == nullptr || !GameManager::IsState(GameState::Playing)) return;
@@ -149,7 +149,7 @@ void Frame() {
 
 // A level in play comes back paused: the person left in the middle of it.
 void PauseTheLevel() {
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   if (page.player->Active() || !GameManager::IsState(GameState::Playing) || stack == nullptr || stack->FrameCount() > 0)
     return;
   stack->Show(PauseUI::ClassName, {}, false, true);
@@ -193,12 +193,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessera_page_asleep() { return page.asleep ?
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tessera_page_board() {
   static std::string json;
   json = "{\"ready\":false}";
-  const Game* game = Game::Instance();
+  const Game* game = Game::TryInstance();
   const SubGame* play = game != nullptr ? game->SubGame() : nullptr;
   const GameData* board = play != nullptr ? play->GameData() : nullptr;
   Camera* camera = Camera::main();
   if (page.backend == nullptr || board == nullptr || camera == nullptr) return json.c_str();
-  const StackUI* stack = StackUI::Instance();
+  const StackUI* stack = StackUI::TryInstance();
   const bool ready = GameManager::gameState == GameState::Playing && (stack == nullptr || stack->FrameCount() == 0);
   std::string faces;
   for (const BoardData& layer : board->boardDatas) {

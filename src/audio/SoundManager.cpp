@@ -33,11 +33,6 @@ void SoundManager::RegisterAsset() {
   });
 }
 
-SoundManager* SoundManager::Instance() {
-  if (!Resources::Exists("SoundManager")) RegisterAsset();
-  return Resources::Load<SoundManager>("SoundManager");
-}
-
 void SoundManager::PlaySfx(ClipId clip) {
   if (SoundController* controller = SoundController::Instance()) controller->PlaySFXClip(clip, 1.0f);
 }

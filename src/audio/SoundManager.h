@@ -2,10 +2,16 @@
 // one play operation per sound. Effects go to the effects channel, the music to the music channel.
 #pragma once
 
+#include "platform/engine/SingletonMono.h"
 #include "platform/gfx/Audio.h"
 
-class SoundManager {
+// An asset singleton that registers itself: Instance() is the asset "SoundManager", loaded on
+// first use and kept for the run. With no audio device every clip is 0 and every play does nothing.
+class SoundManager final : public SingletonAsset<SoundManager> {
  public:
+  static constexpr const char* AssetName = "SoundManager";
+  static constexpr bool RegistersItself = true;  // the first look registers it when the set-up has not
+
   // Clips in asset order; each is named after its field in the sound folder ("touchDown.wav").
   ClipId buttonClick = 0;
   ClipId touchDown = 0;
@@ -24,9 +30,6 @@ class SoundManager {
   ClipId prizeWheel = 0;
   ClipId backgroundMusic = 0;
 
-  // The asset "SoundManager", loaded on first use and kept for the run. With no audio device
-  // every clip is 0 and every play does nothing.
-  static SoundManager* Instance();
   // Registers the asset with the engine's resources (the scene set-up calls it once).
   static void RegisterAsset();
 

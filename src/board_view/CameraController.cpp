@@ -115,7 +115,7 @@ void CameraController::LoadLevel() {
 }
 
 void CameraController::FrameBoard() {
-  SmoothViews* tray = SmoothViews::Instance();
+  SmoothViews* tray = SmoothViews::TryInstance();
   const TrayOwner* play = tray != nullptr ? tray->Owner() : nullptr;
   const GameData* board = play != nullptr ? play->Board() : nullptr;
   if (board == nullptr || board->boardDatas.empty()) return;

@@ -4,8 +4,6 @@
 #include "platform/engine/Resources.h"
 #include "platform/gfx/FaceAtlas.h"
 
-SkinResource* SkinResource::Instance() { return Resources::Load<SkinResource>("SkinResource"); }
-
 const Sprite* SkinResource::GetSprite(int32_t index) const {
   for (const Card& card : cards)
     if (card.index == index) return card.sprite;

@@ -6,20 +6,21 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/SingletonMono.h"
 #include "platform/gfx/Sprite.h"
 
-class SkinResource {
+// An asset singleton: Instance() is the asset "SkinResource" of the engine in use, loaded on
+// first use and kept; null (the resources' warning line) when the scene set-up registered none.
+class SkinResource final : public SingletonAsset<SkinResource> {
  public:
+  static constexpr const char* AssetName = "SkinResource";
+
   struct Card {
     int32_t index = 0;               // the face id a Square.value carries, from 1 up
     const Sprite* sprite = nullptr;  // the face picture; null draws no face
   };
 
   std::vector<Card> cards;  // the catalogue, one card per face id
-
-  // The asset "SkinResource" of the engine in use, loaded on first use and kept; null (one
-  // warning line) when the scene set-up registered none.
-  static SkinResource* Instance();
 
   // The picture of the first card with that face id; null when no card has it.
   const Sprite* GetSprite(int32_t index) const;

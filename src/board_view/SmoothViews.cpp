@@ -22,15 +22,6 @@ int SlotOf(const std::vector<SquareRef>& tray, const SquareRef& tile) {
 }
 }  // namespace
 
-SmoothViews* SmoothViews::Instance() {
-  if (instance.Get() == nullptr) instance = Object::FindObjectOfType<SmoothViews>();
-  return instance.Get();
-}
-
-void SmoothViews::OnDestroy() {
-  if (instance.Get() == this) instance = nullptr;
-}
-
 void SmoothViews::SetOwner(Component* owner_) { owner = owner_; }
 
 TrayOwner* SmoothViews::Owner() const { return dynamic_cast<TrayOwner*>(owner.Get()); }

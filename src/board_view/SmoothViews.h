@@ -11,6 +11,7 @@
 #include "model/Square.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SingletonMono.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/gfx/Color.h"
 
@@ -25,7 +26,8 @@ struct TraySnapshot {
   std::vector<std::pair<int32_t, Vector3>> faces;  // face id and world position, in slot order
 };
 
-class SmoothViews : public Component {
+// The scene's tray view is a scene-bound singleton; its callers ask TryInstance().
+class SmoothViews : public SingletonBind<SmoothViews> {
  public:
   SmoothViews() { wantsFrameCalls = false; }
   SmoothViews(const SmoothViews&) = default;
@@ -45,8 +47,6 @@ class SmoothViews : public Component {
   Color warnColor{1, 0.78f, 0.3f, 1};         // rim tint with WarnAt tiles (set in the scene)
   Color dangerColor{1, 0.42f, 0.38f, 1};      // rim tint with one slot left (set in the scene)
 
-  // The scene's tray view, looked up on first use and kept while it lives.
-  static SmoothViews* Instance();
   const std::vector<Handle<SmoothItem>>& Items() const { return items; }
 
   // Installs the level in play (a component that is a TrayOwner); null, or a component that is
@@ -81,15 +81,11 @@ class SmoothViews : public Component {
   // Slides the tray to rest and tells nobody (the gaps of a settle close).
   void Slide();
 
- protected:
-  void OnDestroy() override;
-
  private:
   SmoothItem* NewItem(const SquareRef& data, int slot);
   void StartRePosition(bool report);
   // The cell of previous at the place of cell (a cell of the board now shown), or null.
   const Square* CellBefore(const ::GameData& previous, const Square& cell) const;
 
-  Handle<Component> owner;                     // the level in play; reads null once it is gone
-  static inline Handle<SmoothViews> instance;  // the kept lookup
+  Handle<Component> owner;  // the level in play; reads null once it is gone
 };

@@ -11,7 +11,7 @@
 #include "platform/engine/Transform.h"
 
 const ::GameData* SquareView::GameData() const {
-  SmoothViews* tray = SmoothViews::Instance();
+  SmoothViews* tray = SmoothViews::TryInstance();
   return tray != nullptr ? tray->GameData() : nullptr;
 }
 
@@ -67,7 +67,7 @@ void SquareView::OnClick() {
 }
 
 void SquareView::AddStack() {
-  if (SmoothViews* tray = SmoothViews::Instance()) tray->Add(this);
+  if (SmoothViews* tray = SmoothViews::TryInstance()) tray->Add(this);
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayTouchDown();
 }
 

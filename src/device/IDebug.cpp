@@ -24,22 +24,10 @@ std::deque<std::string>& Pending() {
 
 }  // namespace
 
-IDebug* IDebug::Instance() {
-  if (IDebug* kept = instance.Get()) return kept;
-  if (IDebug* found = Object::FindObjectOfType<IDebug>(true)) {
-    instance = found;
-    return found;
-  }
-  IDebug* made = GameObject::Create("IDebug")->AddComponent<IDebug>();
-  instance = made;
-  return made;
-}
+void IDebug::OnAwake() { Prepare(); }
+void IDebug::OnEnable() { Prepare(); }
 
-void IDebug::Awake() { Become(); }
-void IDebug::OnEnable() { Become(); }
-
-void IDebug::Become() {
-  instance = this;
+void IDebug::Prepare() {
   if (log.Get() == nullptr) log = GetComponent<UI::Text>();
   ShowOrHide();
 }

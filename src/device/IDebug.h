@@ -8,21 +8,25 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SingletonMono.h"
 #include "platform/ui/Text.h"
 
-class IDebug final : public Component {
+// A free singleton: Instance() answers the scene's IDebug (its object may be hidden), or makes one
+// on its own object when the scene has none, which is no news worth a line.
+class IDebug final : public SingletonFree<IDebug> {
  public:
-  static constexpr size_t MaxLines = 300;  // lines kept in the log text
+  static constexpr size_t MaxLines = 300;        // lines kept in the log text
+  static constexpr bool FindInactive = true;     // the log's object is hidden until it is shown
+  static constexpr bool CreatedOnDemand = true;  // a scene without one gets one quietly
 
   IDebug() = default;
-  IDebug(const IDebug& other) : Component(other), log(other.log), panel(other.panel), showLog(other.showLog) {}
+  IDebug(const IDebug& other)
+      : SingletonFree<IDebug>(other), log(other.log), panel(other.panel), showLog(other.showLog) {}
 
   Handle<UI::Text> log;      // the log text; when unset, the text element on this object
   Handle<GameObject> panel;  // optional: the log's backdrop, shown and hidden with the text
   bool showLog = false;      // the log text is shown
 
-  // The scene's IDebug, or a new one on its own object when the scene has none.
-  static IDebug* Instance();
   // Appends text and a line break to the log text, when there is one.
   void Log(std::string_view text);
   // Shows or hides the log text.
@@ -38,17 +42,15 @@ class IDebug final : public Component {
   static void Queue(std::string_view text);
 
  protected:
-  void Awake() override;
+  void OnAwake() override;
   void OnEnable() override;
   void Update() override;
 
  private:
-  void Become();
+  void Prepare();
   void Refresh();
   void ShowOrHide();
 
   std::deque<std::string> lines;  // the kept lines, oldest first
   bool dirty = false;             // lines changed since the text was last written
-
-  static inline Handle<IDebug> instance;
 };

@@ -28,7 +28,7 @@ constexpr int32_t kRateTimerSeconds = 86400;
 constexpr int32_t kDefaultFaceCount = 48;  // when the skin is missing, so a level can still be dealt
 
 float PlayTime() {
-  const Game* game = Game::Instance();
+  const Game* game = Game::TryInstance();
   const SubGame* sub = game != nullptr ? game->SubGame() : nullptr;
   return sub != nullptr ? sub->timeCount : 0.0f;
 }
@@ -74,15 +74,13 @@ void DealLevel(GameData& board, int level) {
 
 }  // namespace
 
-Game* Game::Instance() { return CachedManager(instance); }
-
 void Game::Init() { Application::targetFrameRate = TargetFrameRate; }
 
 void Game::Awake() { PlayLink::InstallDefault(&GameLink::Instance()); }
 
 void Game::Start() {
   timeCountRate = std::make_unique<TimeCountDown>(kRateTimerKey, kRateTimerSeconds, true);
-  if (GameManager* gm = GameManager::Instance()) gm->StartGame();
+  if (GameManager* gm = GameManager::TryInstance()) gm->StartGame();
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayBackground();
 }
 
@@ -219,7 +217,7 @@ Routine Game::LoadRoutine(int level) {
     co_return;
   }
   sub->Reset();
-  if (SmoothViews* tray = SmoothViews::Instance()) tray->Reset();
+  if (SmoothViews* tray = SmoothViews::TryInstance()) tray->Reset();
 
   std::optional<GameData> board = Settings::CurrentBoard();
   if (board) {

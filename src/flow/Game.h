@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "flow/GameManager.h"
 #include "flow/Manager.h"
 #include "persistence/TimeCountDown.h"
 #include "platform/engine/Handle.h"
@@ -14,7 +15,8 @@ class GameLoader;
 class GameObject;
 class SubGame;
 
-class Game final : public Manager {
+// A manager singleton: TryInstance() is the game manager's level flow, null when its list holds none.
+class Game final : public Manager, public SingletonManager<Game> {
  public:
   static constexpr int TargetFrameRate = 60;
 
@@ -23,8 +25,6 @@ class Game final : public Manager {
   Handle<::SubGame> subGame;                     // the play component of the current level
   std::unique_ptr<TimeCountDown> timeCountRate;  // the rate-prompt timer, made at start
 
-  // The scene's level flow, through the game manager's list; null when it holds none.
-  static Game* Instance();
   ::SubGame* SubGame() const { return subGame.Get(); }
 
   void Init() override;       // target frame rate 60
@@ -56,6 +56,4 @@ class Game final : public Manager {
   void TransitionAnalytics(const std::string& placement);
 
   Coroutine loading;  // the load routine in progress, if any
-
-  static inline Handle<Game> instance;  // cached lookup through the game manager
 };

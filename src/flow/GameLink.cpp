@@ -16,7 +16,7 @@
 namespace {
 
 SubGame* CurrentPlay() {
-  Game* game = Game::Instance();
+  Game* game = Game::TryInstance();
   return game != nullptr ? game->SubGame() : nullptr;
 }
 
@@ -62,23 +62,23 @@ bool GameLink::CanRevert() {
 }
 
 void GameLink::Skip() {
-  if (Game* game = Game::Instance()) game->Skip();
+  if (Game* game = Game::TryInstance()) game->Skip();
 }
 
 void GameLink::Next() {
-  if (Game* game = Game::Instance()) game->NextLevel();
+  if (Game* game = Game::TryInstance()) game->NextLevel();
 }
 
 void GameLink::Replay() {
-  if (Game* game = Game::Instance()) game->ReplayGame();
+  if (Game* game = Game::TryInstance()) game->ReplayGame();
 }
 
 void GameLink::Reload() {
-  if (Game* game = Game::Instance()) game->ReloadGame();
+  if (Game* game = Game::TryInstance()) game->ReloadGame();
 }
 
 bool GameLink::PlayLevel(int level) {
-  Game* game = Game::Instance();
+  Game* game = Game::TryInstance();
   if (game == nullptr) return false;
   game->PlayLevel(level);
   return true;
@@ -105,7 +105,7 @@ float GameLink::PlayTime() {
 }
 
 TimeCountDown* GameLink::RateTimer() {
-  Game* game = Game::Instance();
+  Game* game = Game::TryInstance();
   return game != nullptr ? game->timeCountRate.get() : nullptr;
 }
 

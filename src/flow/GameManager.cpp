@@ -8,27 +8,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 
-GameManager* GameManager::Instance() {
-  if (instance.Get() == nullptr) {
-    GameManager* found = Object::FindObjectOfType<GameManager>();
-    instance = found;
-    if (found != nullptr) found->Init();
-  }
-  return instance.Get();
-}
-
-void GameManager::Awake() {
-  // A request for Instance made before this woke has already registered and initialised it.
-  if (instance.Get() == nullptr) {
-    instance = this;
-    Init();
-  }
-}
-
-void GameManager::OnDestroy() {
-  if (instance.Get() == this) instance = nullptr;
-}
-
 void GameManager::RunAllAction(const ActionManager& action) {
   // The list may grow while a phase runs (AddThread from a handler): walk it by index.
   for (size_t i = 0; i < managers.size(); ++i) {
@@ -94,5 +73,3 @@ void GameManager::AddThread(Manager* manager) {
 void GameManager::RemoveThread(Manager* manager) {
   std::erase_if(managers, [manager](const Handle<Manager>& m) { return m.Get() == manager; });
 }
-
-PlayerManager* PlayerManager::Instance() { return CachedManager(instance); }

@@ -10,8 +10,11 @@
 #include "flow/GameState.h"
 #include "flow/Manager.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SingletonMono.h"
 
-class GameManager final : public Manager {
+// A scene-bound singleton: TryInstance() answers the scene's game manager, whose list is
+// initialised the moment it is registered (its wake-up, or a lookup that finds it first).
+class GameManager final : public SingletonBind<GameManager, Manager> {
  public:
   using ActionManager = std::function<void(Manager*)>;
 
@@ -20,8 +23,6 @@ class GameManager final : public Manager {
   // Filled by the scene builder, in broadcast order; this component itself is never in it.
   std::vector<Handle<Manager>> managers;
 
-  // The registered manager of managers: found in the scene and initialised on first request.
-  static GameManager* Instance();
   const std::vector<Handle<Manager>>& Managers() const { return managers; }
 
   // The first manager of the list that is a T; null when there is none.
@@ -50,11 +51,7 @@ class GameManager final : public Manager {
   virtual void RemoveThread(Manager* manager);
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
-  static inline Handle<GameManager> instance;  // the registration; reads null once it is destroyed
+  void OnRegistered() override { Init(); }
 };
 
 // The cached lookup of a manager class through the game manager's list: a failed lookup leaves
@@ -62,7 +59,30 @@ class GameManager final : public Manager {
 template <class T>
 T* CachedManager(Handle<T>& cache) {
   if (cache.Get() == nullptr) {
-    if (GameManager* gm = GameManager::Instance()) cache = gm->GetManager<T>();
+    if (GameManager* gm = GameManager::TryInstance()) cache = gm->GetManager<T>();
   }
   return cache.Get();
 }
+
+// The registry form of the singletons, for a manager of the game manager's list: its one instance
+// is the one that list holds (the phases reach the managers through the list, and a manager
+// outside it takes no part in the game), found through it and kept while it lives. A manager
+// derives from it beside Manager, with itself as T. TryInstance() answers null without a line
+// while there is no game manager or its list holds none (a failed lookup is tried again next
+// time); Instance() logs the scene-bound singleton's error line then.
+template <class T>
+class SingletonManager {
+ public:
+  static T* TryInstance() { return CachedManager(instance); }
+  static T* Instance() {
+    T* found = TryInstance();
+    if (found == nullptr) singleton_detail::LogNotInScene<T>();
+    return found;
+  }
+
+ private:
+  static inline Handle<T> instance;  // the cached lookup; reads null once the manager is gone
+};
+
+// A manager with no behaviour of its own; reachable for game code that wants one.
+class PlayerManager final : public Manager, public SingletonManager<PlayerManager> {};

@@ -26,12 +26,3 @@ class Manager : public Component, public IManager {
   void Win() override {}
   void Next() override {}
 };
-
-// A manager with no behaviour of its own; reachable for game code that wants one.
-class PlayerManager final : public Manager {
- public:
-  static PlayerManager* Instance();
-
- private:
-  static inline Handle<PlayerManager> instance;  // cached lookup; empty until found
-};

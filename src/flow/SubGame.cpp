@@ -54,7 +54,7 @@ void SubGame::Set(Game* game_, ::GameData board, bool effect) {
   // A stored tray may still hold a complete group (stored between a take and its settle): it
   // leaves before the tray is shown.
   gameData->Reload();
-  SmoothViews* tray = SmoothViews::Instance();
+  SmoothViews* tray = SmoothViews::TryInstance();
   if (tray != nullptr) {
     tray->SetOwner(this);
     tray->Gen();
@@ -101,7 +101,7 @@ TakeResult SubGame::TakeTile(SquareView& view) {
 void SubGame::TrayRested() {
   // Other settles that were waiting for the same rest have nothing left to decide.
   if (!gameData || lastSetShowing) return;
-  SmoothViews* tray = SmoothViews::Instance();
+  SmoothViews* tray = SmoothViews::TryInstance();
   bool cleared = SettleLeavingSets();
   // A tray set up holding a complete group (stored so by an older game) settles it here.
   const SettleResult settled = gameData->Settle();
@@ -129,7 +129,7 @@ void SubGame::TrayRested() {
 
 bool SubGame::SettleLeavingSets() {
   if (leavingSets.empty() || !gameData) return false;
-  SmoothViews* tray = SmoothViews::Instance();
+  SmoothViews* tray = SmoothViews::TryInstance();
   std::vector<std::vector<SquareRef>> sets = std::move(leavingSets);
   leavingSets.clear();
   for (std::vector<SquareRef>& set : sets) {
@@ -149,17 +149,17 @@ Routine SubGame::DecideAfter(float seconds) {
   co_await WaitForSeconds{seconds};
   lastSetShowing = false;
   if (Decide()) co_return;
-  if (SmoothViews* tray = SmoothViews::Instance()) tray->Slide();
+  if (SmoothViews* tray = SmoothViews::TryInstance()) tray->Slide();
 }
 
 bool SubGame::Decide() {
   if (!gameData || !GameManager::IsState(GameState::Playing)) return false;
   switch (gameData->Outcome()) {
     case LevelOutcome::Won:
-      if (GameManager* gm = GameManager::Instance()) gm->Win();
+      if (GameManager* gm = GameManager::TryInstance()) gm->Win();
       return true;
     case LevelOutcome::Lost:
-      if (GameManager* gm = GameManager::Instance()) gm->Lose();
+      if (GameManager* gm = GameManager::TryInstance()) gm->Lose();
       return true;
     case LevelOutcome::Playing:
       break;
@@ -168,7 +168,7 @@ bool SubGame::Decide() {
 }
 
 Routine SubGame::ReviveRoutine() {
-  Game* owner = Game::Instance();
+  Game* owner = Game::TryInstance();
   SubGame* sub = owner != nullptr ? owner->SubGame() : nullptr;
   ::GameData* board = sub != nullptr ? sub->GameData() : nullptr;
   if (board == nullptr) co_return;
@@ -198,7 +198,7 @@ Routine SubGame::AnnounceBoard(int layers) {
   // The tip waits for any screen over the board (the calendar, the pause screen) to close, and
   // for the calendar about to open by itself: a tip shown now would flash and then be covered.
   co_await SleepUntil{[] {
-    const StackUI* stack = StackUI::Instance();
+    const StackUI* stack = StackUI::TryInstance();
     return !DailyRewardOpener::AboutToOpen() && (stack == nullptr || stack->FrameCount() == 0);
   }};
   EventDispatcher::Instance().Dispatch(EventKey::CLEAR_BOARD);
@@ -298,7 +298,7 @@ bool SubGame::Revert() {
   if (gameDatas.size() < 2) return false;
   gameDatas.pop_back();
   storedHistory = std::min(storedHistory, gameDatas.size());
-  SmoothViews* tray = SmoothViews::Instance();
+  SmoothViews* tray = SmoothViews::TryInstance();
   const TraySnapshot before = tray != nullptr ? tray->Snapshot() : TraySnapshot{};
   const std::unique_ptr<::GameData> previous = std::move(gameData);
   Set(game.Get(), gameDatas.back().Clone(), false);
@@ -352,11 +352,11 @@ bool SubGame::UseRevert() {
 }
 
 void SubGame::Recheck() {
-  if (SmoothViews* tray = SmoothViews::Instance()) tray->Rest();
+  if (SmoothViews* tray = SmoothViews::TryInstance()) tray->Rest();
 }
 
 void SubGame::Update() {
-  const StackUI* stack = StackUI::Instance();
+  const StackUI* stack = StackUI::TryInstance();
   if (stack != nullptr && stack->FrameCount() > 0) return;
   // The privacy notice is not on the stack, but it covers the board and blocks its taps too.
   if (PrivacyStatement::Showing()) return;

@@ -13,12 +13,12 @@
 
 void UIManager::Win() {
   Manager::Win();
-  if (StackUI* stack = StackUI::Instance()) stack->Show("WinUI", {}, false, true);
+  if (StackUI* stack = StackUI::TryInstance()) stack->Show("WinUI", {}, false, true);
 }
 
 void UIManager::Lose() {
   Manager::Lose();
-  if (StackUI* stack = StackUI::Instance()) stack->Show("LoseUI", {}, false, true);
+  if (StackUI* stack = StackUI::TryInstance()) stack->Show("LoseUI", {}, false, true);
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayLose();
 }
 

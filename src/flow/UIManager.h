@@ -6,11 +6,9 @@
 #include "flow/Manager.h"
 #include "platform/engine/Handle.h"
 
-class UIManager final : public Manager {
+// A manager singleton: TryInstance() is the game manager's registered UIManager.
+class UIManager final : public Manager, public SingletonManager<UIManager> {
  public:
-  // The game manager's registered UIManager, cached; a failed lookup is tried again next time.
-  static UIManager* Instance() { return CachedManager(instance); }
-
   void Win() override;   // opens WinUI
   void Lose() override;  // opens LoseUI, then the lose sound
 
@@ -21,6 +19,4 @@ class UIManager final : public Manager {
 
  private:
   Routine StartRoutine();
-
-  static inline Handle<UIManager> instance;
 };

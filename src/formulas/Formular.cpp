@@ -34,16 +34,7 @@ std::shared_ptr<AbstractEvaluator> MakeEvaluator(const BaseEvaluatorAttribute& d
   return nullptr;
 }
 
-std::unique_ptr<Formular> instance;  // the process-wide registry, built on first use
-
 }  // namespace
-
-Formular& Formular::Instance() {
-  if (instance == nullptr) instance = std::make_unique<Formular>();
-  return *instance;
-}
-
-void Formular::ReleaseInstance() { instance.reset(); }
 
 const Formular::Declarations& Formular::ClassDeclarations() {
   static const Declarations declarations = {

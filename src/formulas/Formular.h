@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Singleton.h"
 #include "formulas/AbstractEvaluator.h"
 #include "formulas/Attributes.h"
 
@@ -20,7 +21,9 @@
 // weakly, so theirs simply lapses and they go idle. An old formula that dies unsubscribes from
 // its inputs, so a skill's parameter never calls into it. A reference taken from one of the
 // property accessors is only good until the release.
-class Formular final {
+// A releasable plain singleton: Instance() is the registry, built from ClassDeclarations() on first
+// use; ReleaseInstance() drops it and the next Instance() builds a new one.
+class Formular final : public SingletonReleasable<Formular> {
  public:
   using Declarations = std::vector<std::shared_ptr<const Attribute>>;
 
@@ -32,11 +35,6 @@ class Formular final {
     bool assignableToParameter;
     std::shared_ptr<AbstractEvaluator> Formular::*member;
   };
-
-  // The registry, built from ClassDeclarations() on first use.
-  static Formular& Instance();
-  // Drops the registry; the next Instance() builds a new one.
-  static void ReleaseInstance();
 
   // The registry's own declarations: the sums "TotalHealing", "ShieldTime",
   // "ArrowAttackDamage" and "FreezeTime", each without inputs.

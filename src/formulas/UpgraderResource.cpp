@@ -11,8 +11,6 @@
 
 namespace {
 
-std::unique_ptr<UpgraderResource> instance;  // the loaded list, kept until ReleaseInstance
-
 std::unique_ptr<PlayerUpgrader> MakeSkill(const std::string& type) {
   if (type == "HealingUpgrader") return std::make_unique<HealingUpgrader>();
   if (type == "ShieldUpgrader") return std::make_unique<ShieldUpgrader>();
@@ -76,14 +74,7 @@ std::unique_ptr<PlayerUpgrader> ReadSkill(const nlohmann::json& entry, std::stri
 
 }  // namespace
 
-UpgraderResource& UpgraderResource::Instance() {
-  if (instance == nullptr) {
-    instance = std::make_unique<UpgraderResource>(Load(AssetPath(std::string(ResourcePath) + ".json")));
-  }
-  return *instance;
-}
-
-void UpgraderResource::ReleaseInstance() { instance.reset(); }
+UpgraderResource UpgraderResource::Build() { return Load(AssetPath(std::string(ResourcePath) + ".json")); }
 
 void UpgraderResource::Wakeup() {
   std::unordered_set<std::string> keys;

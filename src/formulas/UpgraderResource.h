@@ -7,18 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Singleton.h"
 #include "formulas/PlayerUpgrader.h"
 
-class UpgraderResource {
+// A releasable plain singleton: Instance() is the list from the asset folder, loaded on first
+// use; after ReleaseInstance() the next Instance() reads the asset again.
+class UpgraderResource final : public SingletonReleasable<UpgraderResource> {
  public:
   static constexpr std::string_view ResourcePath = "Upgrader/UpgraderResource";
 
   std::vector<std::unique_ptr<PlayerUpgrader>> PlayerUpgraders;  // the skills, in authored order
 
-  // The list from the asset folder, loaded on first use.
-  static UpgraderResource& Instance();
-  // Drops the loaded list; the next Instance reads the asset again.
-  static void ReleaseInstance();
+  // The list from the asset folder's ResourcePath.json (Instance() builds it from this).
+  static UpgraderResource Build();
 
   // Every skill's Wakeup. A key that is empty or repeats an earlier skill's key is one line.
   void Wakeup();

@@ -11,14 +11,9 @@
 
 namespace {
 
-struct LoadedList {
-  std::function<GameResource()> source;
-  std::unique_ptr<GameResource> list;  // null until the first Instance after SetSource
-};
-
-LoadedList& Loaded() {
-  static LoadedList loaded;
-  return loaded;
+std::function<GameResource()>& Source() {
+  static std::function<GameResource()> source;
+  return source;
 }
 
 std::function<GameData()>& Generator() {
@@ -28,16 +23,11 @@ std::function<GameData()>& Generator() {
 
 }  // namespace
 
-const GameResource& GameResource::Instance() {
-  LoadedList& loaded = Loaded();
-  if (loaded.list == nullptr)
-    loaded.list = std::make_unique<GameResource>(loaded.source ? loaded.source() : GameResource{});
-  return *loaded.list;
-}
+GameResource GameResource::Build() { return Source() ? Source()() : GameResource{}; }
 
 void GameResource::SetSource(std::function<GameResource()> source) {
-  Loaded().source = std::move(source);
-  Loaded().list.reset();
+  Source() = std::move(source);
+  ReleaseInstance();
 }
 
 GameData GameResource::Get(int32_t index) const {

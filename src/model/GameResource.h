@@ -5,17 +5,20 @@
 #include <functional>
 #include <vector>
 
+#include "core/Singleton.h"
 #include "model/GameData.h"
 
-class GameResource {
+// A releasable plain singleton: Instance() is the authored list, loaded on first use through the
+// source the game installs at start-up (the model reads no files); with no source the list is
+// empty and every level is generated.
+class GameResource final : public SingletonReleasable<GameResource> {
  public:
   std::vector<GameData> gameDatas;  // authored boards; level n plays entry n; faces are placeholders (1)
 
   int32_t GameDataCount() const { return static_cast<int32_t>(gameDatas.size()); }
 
-  // The authored list, loaded on first use through the source the game installs at start-up (the
-  // model reads no files); with no source the list is empty and every level is generated.
-  static const GameResource& Instance();
+  // The list as the installed source gives it (Instance() builds it from this).
+  static GameResource Build();
   // Installs the loader of the list and drops a list loaded before, so the next Instance reads anew.
   static void SetSource(std::function<GameResource()> source);
 

@@ -47,7 +47,7 @@ Routine DailyRewardOpener::OpenWhenDue() {
   // Whatever happens next, the opener has had its turn: a board held back for it waits no
   // more for it, only for the calendar while it is open.
   finished = true;
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   if (stack == nullptr || !Due()) co_return;
   const DailyRewards* calendar = DailyRewards::Instance();
   IPlayerPrefs::SetString(DAILY_REWARD_OPENED, calendar->PeriodStart().ToRoundTripString());

@@ -22,26 +22,14 @@ constexpr int64_t TicksPerDay = 86400 * TimeSpan::TicksPerSecond;
 
 }  // namespace
 
-DailyRewards* DailyRewards::Instance() {
-  if (Engine::CurrentOrNull() == nullptr) return nullptr;
-  if (!Resources::Exists(AssetName)) {
-    static const Engine* reportedFor = nullptr;
-    if (reportedFor != Engine::CurrentOrNull()) {
-      reportedFor = Engine::CurrentOrNull();
-      Debug::LogError("DailyRewards: the asset \"DailyRewards\" is missing; there is no daily reward");
-    }
-    return nullptr;
-  }
-  DailyRewards* calendar = Resources::Load<DailyRewards>(AssetName);
-  if (calendar == nullptr) return nullptr;
-  if (!calendar->initialized) {
-    calendar->Initialize();
-  } else if (calendar->RewardCount() > 0 && calendar->DayOffset() >= calendar->RewardCount()) {
+void DailyRewards::OnLookup() {
+  if (!initialized) {
+    Initialize();
+  } else if (RewardCount() > 0 && DayOffset() >= RewardCount()) {
     // A game left running (or sent to the background) past the last reward's period starts the
     // next cycle when it next looks, as a new start would.
-    calendar->StartOver();
+    StartOver();
   }
-  return calendar;
 }
 
 DateTime DailyRewards::FirstDay() const {

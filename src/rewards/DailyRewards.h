@@ -10,20 +10,21 @@
 #include <vector>
 
 #include "core/Clock.h"
+#include "platform/engine/SingletonMono.h"
 #include "rewards/DailyReward.h"
 
-class DailyRewards {
+// An asset singleton: Instance() is the calendar of the running engine, loaded and initialised
+// on first use, and started over when a later look finds its last period passed; null (one error
+// line per engine) when the asset is missing.
+class DailyRewards final : public SingletonAsset<DailyRewards> {
  public:
   static constexpr const char* FIRST_DAY = "FIRST_DAY";  // preference key of the cycle's start
   static constexpr const char* FMT = "O";                // its form: DateTime::ToRoundTripString
   static constexpr const char* AssetName = "DailyRewards";
+  static constexpr std::string_view MissingLine =
+      "DailyRewards: the asset \"DailyRewards\" is missing; there is no daily reward";
 
   std::vector<std::shared_ptr<DailyReward>> dailyRewards;  // the rewards in calendar order, authored
-
-  // The calendar of the running engine, loaded and initialised on first use, and started over
-  // when a later look finds its last period passed; null (one error line per engine) when the
-  // asset is missing.
-  static DailyRewards* Instance();
 
   int RewardCount() const { return static_cast<int>(dailyRewards.size()); }
   DateTime Now() const { return Clock::LocalNow(); }
@@ -61,6 +62,11 @@ class DailyRewards {
   static void RegisterAsset();
 
  private:
+  friend class SingletonAsset<DailyRewards>;
+  // Every look: the first initialises the calendar, a later one past the last reward's period
+  // starts the next cycle.
+  void OnLookup();
+
   bool initialized = false;  // Initialize has run for this loaded calendar
 };
 

@@ -204,19 +204,6 @@ bool QuestData::Claim(int32_t multi) {
   return true;
 }
 
-QuestResource* QuestResource::Instance() {
-  if (Engine::CurrentOrNull() == nullptr) return nullptr;
-  if (!Resources::Exists(AssetName)) {
-    static const Engine* reportedFor = nullptr;
-    if (reportedFor != Engine::CurrentOrNull()) {
-      reportedFor = Engine::CurrentOrNull();
-      Debug::LogError("QuestResource: the asset \"QuestResource\" is missing; there are no quests");
-    }
-    return nullptr;
-  }
-  return Resources::Load<QuestResource>(AssetName);
-}
-
 QuestData* QuestResource::Find(QuestName name) const {
   for (const auto& quest : quests)
     if (quest->Name == name) return quest.get();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "persistence/StoredObjects.h"
+#include "platform/engine/SingletonMono.h"
 
 struct Sprite;
 
@@ -157,14 +158,16 @@ class QuestData {
 };
 
 // The authored quests.
-class QuestResource {
+// An asset singleton: Instance() is the quests of the running engine; null (one error line per
+// engine) when the asset is missing.
+class QuestResource final : public SingletonAsset<QuestResource> {
  public:
   static constexpr const char* AssetName = "QuestResource";
+  static constexpr std::string_view MissingLine =
+      "QuestResource: the asset \"QuestResource\" is missing; there are no quests";
 
   std::vector<std::shared_ptr<QuestData>> quests;  // in the order the quest screen lists them
 
-  // The quests of the running engine; null (one error line per engine) when the asset is missing.
-  static QuestResource* Instance();
   // The quest of that name, or null.
   QuestData* Find(QuestName name) const;
   // Some quest has a step that can be claimed.

@@ -37,19 +37,6 @@ int SpinerBonusGroup::IndexOf(int angle) const {
   return -1;
 }
 
-SpinerResource* SpinerResource::Instance() {
-  if (Engine::CurrentOrNull() == nullptr) return nullptr;
-  if (!Resources::Exists(AssetName)) {
-    static const Engine* reportedFor = nullptr;
-    if (reportedFor != Engine::CurrentOrNull()) {
-      reportedFor = Engine::CurrentOrNull();
-      Debug::LogError("SpinerResource: the asset \"SpinerResource\" is missing; the prize wheel stays hidden");
-    }
-    return nullptr;
-  }
-  return Resources::Load<SpinerResource>(AssetName);
-}
-
 const SpinerBonusGroup* SpinerResource::GetSpinerBonusGroup() const {
   if (spinerBonusGroups.empty()) return nullptr;
   return &spinerBonusGroups[static_cast<size_t>(Random::Range(0, static_cast<int>(spinerBonusGroups.size())))];

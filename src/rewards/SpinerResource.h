@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/SingletonMono.h"
 #include "platform/gfx/Color.h"
 
 struct Sprite;
@@ -67,15 +68,15 @@ class SpinerBonusGroup {
   int IndexOf(int angle) const;
 };
 
-class SpinerResource {
+// An asset singleton: Instance() is the prize sets of the running engine, loaded on first use;
+// null (one error line per engine) when the asset is missing.
+class SpinerResource final : public SingletonAsset<SpinerResource> {
  public:
   static constexpr const char* AssetName = "SpinerResource";
+  static constexpr std::string_view MissingLine =
+      "SpinerResource: the asset \"SpinerResource\" is missing; the prize wheel stays hidden";
 
   std::vector<SpinerBonusGroup> spinerBonusGroups;  // the prize sets
-
-  // The prize sets of the running engine, loaded on first use; null (one error line per
-  // engine) when the asset is missing.
-  static SpinerResource* Instance();
 
   // A uniformly drawn set, or null when there is none.
   const SpinerBonusGroup* GetSpinerBonusGroup() const;

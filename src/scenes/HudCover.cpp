@@ -9,7 +9,7 @@
 #include "screens/PrivacyStatement.h"
 
 bool HudCover::PopupShown(const PrivacyStatement* privacy) {
-  if (StackUI* stack = StackUI::Instance(); stack != nullptr && stack->FrameCount() > 0) return true;
+  if (StackUI* stack = StackUI::TryInstance(); stack != nullptr && stack->FrameCount() > 0) return true;
   const GameObject* panel = privacy != nullptr ? privacy->popup.Get() : nullptr;
   return panel != nullptr && panel->activeInHierarchy();
 }

@@ -27,14 +27,9 @@ class TapSink final : public Component, public UI::IPointerDownHandler, public U
 
 Routine StackUI::UntilNoScreen() {
   co_await SleepUntil{[] {
-    const StackUI* stack = Instance();
+    const StackUI* stack = TryInstance();
     return stack == nullptr || stack->FrameCount() == 0;
   }};
-}
-
-StackUI* StackUI::Instance() {
-  if (instance.Get() == nullptr) instance = Object::FindObjectOfType<StackUI>();
-  return instance.Get();
 }
 
 std::string StackUI::TemplatePath(std::string_view className) {
@@ -199,4 +194,5 @@ void StackUI::OnDestroy() {
   leaving.clear();
   pending.clear();
   pendingPushes = 0;
+  SingletonBind<StackUI>::OnDestroy();
 }

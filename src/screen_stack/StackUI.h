@@ -16,17 +16,17 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SingletonMono.h"
 #include "screen_stack/MonoFrame.h"
 
 class GameObject;
 
-class StackUI final : public Component, public IFrameListener {
+// The scene's stack is a scene-bound singleton: TryInstance() for callers that do without one.
+class StackUI final : public SingletonBind<StackUI>, public IFrameListener {
  public:
   StackUI() = default;
-  StackUI(const StackUI& other) : Component(other), IFrameListener(other) {}
+  StackUI(const StackUI& other) : SingletonBind<StackUI>(other), IFrameListener(other) {}
 
-  // The scene's stack, looked up on first use and kept while it lives.
-  static StackUI* Instance();
   // A routine to await: it ends once no screen is on the stack (at once when none is). A screen
   // closes in a frame that draws, so the stack is looked at in the frames that run anyway and
   // the loop sleeps meanwhile.
@@ -119,7 +119,6 @@ class StackUI final : public Component, public IFrameListener {
   int closings = 0;            // screens closed since the stack was made
   double lastClosingTime = 0;  // game seconds of the last closing
   void CountClosing();
-  static inline Handle<StackUI> instance;  // the kept lookup; reads null once the stack is gone
 };
 
 // The screen component of a clone's root, as a T.

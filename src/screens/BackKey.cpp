@@ -16,7 +16,7 @@ void BackKey::Update() {
 
 void BackKey::Press() {
   if (PrivacyStatement::Showing()) return;
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   if (stack == nullptr) return;
   if (MonoFrame* top = stack->Current()) {
     // A decided level's screen has no bare close: Back goes on, as its main button does.

@@ -15,28 +15,6 @@
 #include "platform/ui/Canvas.h"
 #include "screens/ItemCollect.h"
 
-Collector* Collector::Instance() {
-  if (Collector* kept = instance.Get()) return kept;
-  if (Collector* found = Object::FindObjectOfType<Collector>()) {
-    instance = found;
-    return found;
-  }
-  GameObject* source = Resources::Exists(TemplatePath) ? Resources::LoadTemplate(TemplatePath) : nullptr;
-  GameObject* made = source != nullptr ? Object::Instantiate(source) : nullptr;
-  Collector* component = made != nullptr ? made->GetComponentInChildren<Collector>(true) : nullptr;
-  if (component == nullptr) {
-    Debug::LogError("Collector: none in the scene and no template at \"Collector/Collector\"; nothing flies");
-    return nullptr;
-  }
-  made->SetActive(true);
-  instance = component;
-  return component;
-}
-
-void Collector::OnDestroy() {
-  if (instance.Get() == this) instance = nullptr;
-}
-
 Vector3 Collector::WorldPoint(const Transform* point) const {
   if (point == nullptr) return {};
   const Vector3 at = point->Position();

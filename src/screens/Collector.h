@@ -5,21 +5,25 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/Vector.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SingletonMono.h"
 
 class GameObject;
 class ItemCollect;
 class Transform;
 struct Sprite;
 
-class Collector final : public Component {
+// A resources singleton: the scene's collector, else a clone of its template (Instance(); null
+// with one error line when neither exists).
+class Collector final : public SingletonResources<Collector> {
  public:
-  static constexpr const char* TemplatePath = "Collector/Collector";  // cloned when the scene has none
-  static constexpr float BurstInterval = 0.04f;                       // seconds between two items of a burst
+  static constexpr std::string_view TemplatePath = "Collector/Collector";  // cloned when the scene has none
+  static constexpr float BurstInterval = 0.04f;                            // seconds between two items of a burst
   static constexpr float BurstSpread = 1;  // half width of the burst's square around its start, world units
   static constexpr float PopTime = 0.2f;   // seconds a burst item takes to grow to full size
 
@@ -37,12 +41,8 @@ class Collector final : public Component {
   std::vector<Handle<ItemCollect>> itemCollects;  // items in flight or waiting to start, oldest first
 
   Collector() { wantsFrameCalls = false; }
-  Collector(const Collector& other) : Component(other), itemTemplate(other.itemTemplate) {}
+  Collector(const Collector& other) : SingletonResources<Collector>(other), itemTemplate(other.itemTemplate) {}
   Collector& operator=(const Collector&) = delete;
-
-  // The scene's collector: the one in the scene, else a clone of TemplatePath; null (one error
-  // line) when neither exists.
-  static Collector* Instance();
 
   // A burst of count items that pop up around begin, then fly to target together (a routine on
   // the collector). World positions; icon null takes the item's default picture.
@@ -64,13 +64,8 @@ class Collector final : public Component {
   // seen on screen; a transform outside every canvas is already in world units.
   Vector3 WorldPoint(const Transform* transform) const;
 
- protected:
-  void OnDestroy() override;
-
  private:
   Routine Burst(Vector3 begin, Vector3 target, const Sprite* icon, int count, int order);
   ItemCollect* Spawn(Vector3 at);
   static void Call(std::vector<Handler>& handlers, int order);
-
-  static inline Handle<Collector> instance;  // the kept lookup
 };

@@ -144,7 +144,7 @@ void GamePlayUI::SetCleared(const Payload& data) {
 }
 
 void GamePlayUI::Pause() {
-  if (StackUI* stack = StackUI::Instance()) stack->Show("PauseUI", {}, false, true);
+  if (StackUI* stack = StackUI::TryInstance()) stack->Show("PauseUI", {}, false, true);
 }
 
 void GamePlayUI::Skip() {

@@ -11,14 +11,12 @@
 #include "screens/SettingUI.h"
 #include "screens/Texts.h"
 
-HomeUI* HomeUI::Instance() { return Object::FindObjectOfType<HomeUI>(); }
-
 void HomeUI::OnEnable() {
   if (UI::Text* label = levelLabel.Get()) Texts::Set(label, Texts::LevelNumber, Zelto::Settings::CurrentLevel() + 1);
 }
 
 bool HomeUI::MayOpen() const {
-  const StackUI* stack = StackUI::Instance();
+  const StackUI* stack = StackUI::TryInstance();
   return !leaving && stack != nullptr && stack->FrameCount() == 0;
 }
 
@@ -29,13 +27,13 @@ void HomeUI::Play() {
 }
 
 void HomeUI::OpenDailyRewards() {
-  if (MayOpen()) StackUI::Instance()->Show("DailyRewardUI", {}, false, true);
+  if (MayOpen()) StackUI::TryInstance()->Show("DailyRewardUI", {}, false, true);
 }
 
 void HomeUI::OpenQuests() {
-  if (MayOpen()) StackUI::Instance()->Show("QuestUI", {}, false, true);
+  if (MayOpen()) StackUI::TryInstance()->Show("QuestUI", {}, false, true);
 }
 
 void HomeUI::OpenSettings() {
-  if (MayOpen()) StackUI::Instance()->Show<SettingUI>();
+  if (MayOpen()) StackUI::TryInstance()->Show<SettingUI>();
 }

@@ -5,12 +5,15 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SingletonMono.h"
 
 namespace UI {
 class Text;
 }
 
-class HomeUI final : public Component {
+// The opening scene's home screen is a scene-bound singleton; on any other scene TryInstance()
+// answers null.
+class HomeUI final : public SingletonBind<HomeUI> {
  public:
   static constexpr int SceneIndex = 1;      // the opening scene's number among the scenes
   static constexpr int PlaySceneIndex = 0;  // the main scene, with the board
@@ -19,9 +22,6 @@ class HomeUI final : public Component {
 
   HomeUI() { wantsFrameCalls = false; }
   HomeUI(const HomeUI& other) = default;
-
-  // The scene's home screen, or null on any other scene.
-  static HomeUI* Instance();
 
   void Play();  // the main scene, which resumes the stored level; a second press is ignored
   void OpenDailyRewards();

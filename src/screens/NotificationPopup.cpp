@@ -11,7 +11,7 @@ void NotificationPopup::UpdateUI(const std::string& titleText, const std::string
 }
 
 NotificationPopup* NotificationPopup::Tell(const std::string& titleText, const std::string& statusText) {
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   NotificationPopup* popup = stack != nullptr ? stack->Show<NotificationPopup>() : nullptr;
   if (popup != nullptr) popup->UpdateUI(titleText, statusText);
   return popup;

@@ -63,7 +63,7 @@ void PauseUI::RePlay() {
 void PauseUI::Rate() { RateMePopup::RateOrSaySo(); }
 
 void PauseUI::OpenSettings() {
-  if (StackUI* stack = StackUI::Instance()) stack->Show<SettingUI>();
+  if (StackUI* stack = StackUI::TryInstance()) stack->Show<SettingUI>();
 }
 
 void PauseUI::Home() {
@@ -76,15 +76,15 @@ void PauseUI::Home() {
 void PauseUI::Leaderboard() {}
 
 void PauseUI::OpenDailyRewards() {
-  if (StackUI* stack = StackUI::Instance()) stack->Show("DailyRewardUI", {}, false, true);
+  if (StackUI* stack = StackUI::TryInstance()) stack->Show("DailyRewardUI", {}, false, true);
 }
 
 void PauseUI::OpenQuests() {
-  if (StackUI* stack = StackUI::Instance()) stack->Show("QuestUI", {}, false, true);
+  if (StackUI* stack = StackUI::TryInstance()) stack->Show("QuestUI", {}, false, true);
 }
 
 void PauseUI::OpenHowToPlay() {
-  if (StackUI* stack = StackUI::Instance()) stack->Show("DemoUI", {}, false, true);
+  if (StackUI* stack = StackUI::TryInstance()) stack->Show("DemoUI", {}, false, true);
 }
 
 void PauseUI::OpenLink() {

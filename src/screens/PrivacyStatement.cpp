@@ -32,7 +32,7 @@ void PrivacyStatement::LateUpdate() {
   GameObject* panel = popup.Get();
   if (panel == nullptr) return;
   // One popup at a time: a stacked screen (how to play on the first level) keeps the notice back.
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   const bool show = stack == nullptr || stack->FrameCount() == 0;
   if (panel->activeSelf() != show) panel->SetActive(show);
   shown = panel;

@@ -32,7 +32,7 @@ void LogStarted(const std::string& placement) { LogAd("video_ads_started", place
 void LogWatch(const std::string& placement, const char* result) { LogAd("video_ads_watch", placement, result); }
 
 void ShowAdsNotLoad() {
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   if (stack == nullptr) return;
   YesNoPopup* popup = nullptr;
   stack->Show<YesNoPopup>(popup, {}, false, true);

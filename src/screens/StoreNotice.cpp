@@ -24,7 +24,7 @@ void StoreNotice::OnDisable() {
 
 void StoreNotice::Update() {
   if (!pending) return;
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   if (stack == nullptr) return;  // the stack is not built yet: next frame
   pending = false;
   if (NotificationPopup* popup = stack->Show<NotificationPopup>({}, false, true))

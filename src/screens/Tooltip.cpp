@@ -11,11 +11,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 
-Tooltip* Tooltip::Instance() {
-  if (instance.Get() == nullptr) instance = Object::FindObjectOfType<Tooltip>(true);
-  return instance.Get();
-}
-
 void Tooltip::OnEnable() {
   EventDispatcher::Instance().AddListener(EventKey::MANAGER_WIN, EventCallback::Of<&Tooltip::Reset>(this));
 }
@@ -25,10 +20,6 @@ void Tooltip::OnDisable() {
   // A routine stops with its component: the bubble must not stay up without it.
   showing = false;
   SetShown(false);
-}
-
-void Tooltip::OnDestroy() {
-  if (instance.Get() == this) instance = nullptr;
 }
 
 bool Tooltip::Visible() const { return showing; }

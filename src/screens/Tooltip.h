@@ -11,17 +11,21 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SingletonMono.h"
 
 namespace UI {
 class Canvas;
 class Text;
 }  // namespace UI
 
-class Tooltip final : public Component {
+// The scene's tooltip is a scene-bound singleton, found on its inactive object too; its callers
+// ask TryInstance().
+class Tooltip final : public SingletonBind<Tooltip> {
  public:
-  using Complete = std::function<void()>;  // called once the bubble hides after a Show
-  static constexpr float NoFloor = -1e9f;  // a clearAbove that asks for nothing
-  static constexpr float FloorGap = 8;     // canvas units between a raised bubble and its line
+  using Complete = std::function<void()>;     // called once the bubble hides after a Show
+  static constexpr float NoFloor = -1e9f;     // a clearAbove that asks for nothing
+  static constexpr float FloorGap = 8;        // canvas units between a raised bubble and its line
+  static constexpr bool FindInactive = true;  // the bubble's object may be hidden when it is first asked for
 
   Handle<RectTransform> tooltip;  // the bubble; its object is shown and hidden (set in the template)
   Handle<UI::Text> content;       // the bubble's text (set in the template)
@@ -29,9 +33,6 @@ class Tooltip final : public Component {
 
   Tooltip() { wantsFrameCalls = false; }
   Tooltip(const Tooltip& other) = default;
-
-  // The scene's tooltip, looked up on first use and kept while it lives; null without one.
-  static Tooltip* Instance();
 
   // Shows text pointed at the board's world position target for time seconds, then hides and
   // calls complete (when given). Ignored while the bubble is shown: a tip is never replaced.
@@ -51,7 +52,6 @@ class Tooltip final : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   Routine Showing(std::string text, Vector3 target, float time, Complete complete, float clearAbove);
@@ -62,7 +62,6 @@ class Tooltip final : public Component {
   Vector2 CanvasPoint(Vector3 world) const;
   const UI::Canvas* RootCanvas() const;
 
-  bool showing = false;                    // a Show is in progress (the bubble is up)
-  std::optional<Vector2> bubbleHome;       // the bubble's authored place over the pointer, read on first show
-  static inline Handle<Tooltip> instance;  // the kept lookup
+  bool showing = false;               // a Show is in progress (the bubble is up)
+  std::optional<Vector2> bubbleHome;  // the bubble's authored place over the pointer, read on first show
 };

@@ -71,7 +71,7 @@ void Tutorial::OnDisable() {
 }
 
 bool Tutorial::BoardCovered() {
-  const StackUI* stack = StackUI::Instance();
+  const StackUI* stack = StackUI::TryInstance();
   return PrivacyStatement::Showing() || (stack != nullptr && stack->FrameCount() > 0);
 }
 
@@ -83,11 +83,11 @@ Routine Tutorial::ShowWhenUncovered() {
 
 Routine Tutorial::HideWhileCovered() {
   co_await SleepUntil{[] {
-    const Tooltip* tip = Tooltip::Instance();
+    const Tooltip* tip = Tooltip::TryInstance();
     return tip == nullptr || !tip->Visible() || BoardCovered();
   }};
   watchingCover = {};
-  const Tooltip* tip = Tooltip::Instance();
+  const Tooltip* tip = Tooltip::TryInstance();
   if (tip == nullptr || !tip->Visible()) co_return;
   ClearTip();
   // The same step is asked for again once the board is back in view.
@@ -103,7 +103,7 @@ void Tutorial::OnHandle(const Payload&) {
     waitingToShow = true;
     return;
   }
-  Tooltip* tip = Tooltip::Instance();
+  Tooltip* tip = Tooltip::TryInstance();
   if (tip == nullptr) {
     if (!reportedMissingTooltip) Debug::LogError("Tutorial: no Tooltip in the scene; the tutorial shows nothing");
     reportedMissingTooltip = true;
@@ -137,7 +137,7 @@ void Tutorial::OnRotation(const Payload&) {
 }
 
 void Tutorial::ClearTip() {
-  if (Tooltip* tip = Tooltip::Instance()) tip->Reset();
+  if (Tooltip* tip = Tooltip::TryInstance()) tip->Reset();
 }
 
 // ---- ButtonTutotial ---------------------------------------------------------------------
@@ -164,14 +164,14 @@ void ButtonTutotial::OnAddStack() {
 }
 
 bool ButtonTutotial::MayShake() {
-  const StackUI* stack = StackUI::Instance();
+  const StackUI* stack = StackUI::TryInstance();
   // The state stays Playing under the pause screen: a shake there would play behind it.
   if (stack != nullptr && stack->FrameCount() > 0) return false;
   return PlayLink::Current().InPlay();
 }
 
 int ButtonTutotial::Closings() {
-  const StackUI* stack = StackUI::Instance();
+  const StackUI* stack = StackUI::TryInstance();
   return stack != nullptr ? stack->Closings() : 0;
 }
 
@@ -194,7 +194,7 @@ Routine ButtonTutotial::Reminder() {
       }
       co_await WaitForSeconds{std::max(MaxTime - countTime, 0.0f) + 1.0f / 60.0f};
       double since = resets == seen ? countTime + (Time::time - start) : Time::time - resetAt;
-      if (const StackUI* stack = StackUI::Instance(); stack != nullptr && stack->Closings() != closings)
+      if (const StackUI* stack = StackUI::TryInstance(); stack != nullptr && stack->Closings() != closings)
         since = std::min(since, Time::time - stack->LastClosingTime());
       countTime = static_cast<float>(since);
       continue;

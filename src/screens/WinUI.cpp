@@ -98,7 +98,7 @@ void WinUI::OnCloseButtonClicked() {
   if (closed) return;
   closed = true;
   MonoFrame::OnCloseButtonClicked();
-  StackUI* stack = StackUI::Instance();
+  StackUI* stack = StackUI::TryInstance();
   // The rating request goes under a chest that opens now: the chest first, then the question.
   if (rateOnClose && stack != nullptr) stack->Show("RateMePopup", {}, false, true);
   if (Settings::WinReward() >= RewardMax() && stack != nullptr) stack->Show<RewardPopup>({}, false, true);

@@ -67,7 +67,7 @@ struct RestartCheck {
   int result = 1;            // 0: the level loaded the stored board with its history; else what differed
 
   void OnLoad(const Payload&) {
-    const Game* game = Game::Instance();
+    const Game* game = Game::TryInstance();
     const SubGame* play = game != nullptr ? game->SubGame() : nullptr;
     if (play == nullptr || play->GameData() == nullptr) {
       result = 2;

@@ -60,9 +60,9 @@ TEST_F(GameManagerTest, WinReachesEveryManagerInOrderThenTheBusThenTheState) {
 
 TEST_F(GameManagerTest, InitRunsOnceAndAddedManagersJoinTheBroadcast) {
   GameManager* gm = Build();
-  EXPECT_EQ(GameManager::Instance(), nullptr);  // an inactive manager is not found
+  EXPECT_EQ(GameManager::TryInstance(), nullptr);  // an inactive manager is not found
   gm->gameObject->SetActive(true);
-  EXPECT_EQ(GameManager::Instance(), gm);
+  EXPECT_EQ(GameManager::TryInstance(), gm);
   EXPECT_EQ(heard, (std::vector<std::string>{"A.init", "B.init"}));  // at wake-up, and not again
 
   auto* c = GameObject::Create("C")->AddComponent<Probe>();

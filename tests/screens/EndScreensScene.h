@@ -164,10 +164,10 @@ class EndScreensScene {
   }
   void Seconds(double seconds) { Settle(static_cast<int>(seconds * 60 + 0.5)); }
 
-  Game* game() const { return Game::Instance(); }
+  Game* game() const { return Game::TryInstance(); }
   SubGame* Sub() const { return game()->SubGame(); }
   GameData& Board() const { return *Sub()->GameData(); }
-  StackUI* Stack() const { return StackUI::Instance(); }
+  StackUI* Stack() const { return StackUI::TryInstance(); }
   template <class T>
   T* Top() const {
     return Stack() != nullptr ? dynamic_cast<T*>(Stack()->Current()) : nullptr;

@@ -106,7 +106,7 @@ TEST(PauseUITest, ResumeSlidesOutAndHomeOpensTheOpeningScene) {
   scene.Settle(3);
   EXPECT_FALSE(before) << "the board's scene is gone";
   EXPECT_EQ(scene.game(), nullptr) << "no level loads behind the opening scene";
-  HomeUI* home = HomeUI::Instance();
+  HomeUI* home = HomeUI::TryInstance();
   ASSERT_NE(home, nullptr);
   EXPECT_EQ(Engine::Current().ActiveSceneIndex(), HomeUI::SceneIndex);
   ASSERT_NE(home->levelLabel.Get(), nullptr);
@@ -116,7 +116,7 @@ TEST(PauseUITest, ResumeSlidesOutAndHomeOpensTheOpeningScene) {
     scene.Seconds(1.0);
   };
   back();
-  EXPECT_EQ(HomeUI::Instance(), home) << "Back on the opening scene leaves it as it is";
+  EXPECT_EQ(HomeUI::TryInstance(), home) << "Back on the opening scene leaves it as it is";
   EXPECT_EQ(scene.Stack()->FrameCount(), 0) << "and asks nothing";
 
   //  button      screen it opens
@@ -133,12 +133,12 @@ TEST(PauseUITest, ResumeSlidesOutAndHomeOpensTheOpeningScene) {
     EXPECT_EQ(scene.Stack()->FrameCount(), 1) << button;
     back();
     EXPECT_EQ(scene.Stack()->FrameCount(), 0) << "Back closes the " << opened;
-    EXPECT_EQ(HomeUI::Instance(), home);
+    EXPECT_EQ(HomeUI::TryInstance(), home);
   }
 
   scene.TapButton(home, "Play");
   scene.Seconds(1.0);
-  EXPECT_EQ(HomeUI::Instance(), nullptr);
+  EXPECT_EQ(HomeUI::TryInstance(), nullptr);
   ASSERT_NE(scene.game(), nullptr) << "PLAY opens the board";
   EXPECT_EQ(Settings::CurrentLevel(), 1);
   EXPECT_EQ(scene.Stack()->FrameCount(), 0);
@@ -162,8 +162,8 @@ TEST(PauseUITest, HomeComesBackToTheSameBoardWithItsHistory) {
   scene.TapButton(screen, "Home");
   scene.Seconds(1.0);
   ASSERT_FALSE(before) << "the opening scene replaced the board's";
-  ASSERT_NE(HomeUI::Instance(), nullptr);
-  scene.TapButton(HomeUI::Instance(), "Play");
+  ASSERT_NE(HomeUI::TryInstance(), nullptr);
+  scene.TapButton(HomeUI::TryInstance(), "Play");
   scene.Seconds(0.5);
   ASSERT_NE(scene.Sub(), nullptr);
   EXPECT_EQ(ToJson(scene.Board().boardDatas.front()), tiles);
@@ -193,7 +193,7 @@ TEST(PauseUITest, ADailyRewardClaimedOnTheOpeningScenePaysAndCloses) {
   ASSERT_NE(screen, nullptr);
   scene.TapButton(screen, "Home");
   scene.Settle(3);
-  HomeUI* home = HomeUI::Instance();
+  HomeUI* home = HomeUI::TryInstance();
   ASSERT_NE(home, nullptr);
 
   ScopedLogCapture log;
@@ -208,7 +208,7 @@ TEST(PauseUITest, ADailyRewardClaimedOnTheOpeningScenePaysAndCloses) {
   EXPECT_EQ(scene.Stack()->FrameCount(), 0) << "and the calendar closes by itself";
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
   EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
-  EXPECT_EQ(HomeUI::Instance(), home);
+  EXPECT_EQ(HomeUI::TryInstance(), home);
 }
 
 }  // namespace

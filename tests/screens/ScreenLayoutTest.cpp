@@ -382,7 +382,7 @@ TEST_P(ScreenLayoutTest, EveryScreenAtEveryDeviceShapeStaysInItsPanelsAndReadsCl
     // The opening scene, as Home on the pause screen opens it.
     Engine::Current().LoadScene(HomeUI::SceneIndex);
     scene.Settle(3);
-    HomeUI* home = HomeUI::Instance();
+    HomeUI* home = HomeUI::TryInstance();
     ASSERT_NE(home, nullptr);
     inspect.Check(home->gameObject, "HomeUI");
     scene.SavePng("layout-HomeUI-" + shape.name + suffix + ".png");

@@ -419,7 +419,7 @@ TEST_F(ScreensTest, TheScreenManagerOpensTheEndScreensByNameAndAsksForTheBanner)
   auto* gm = managers->AddComponent<GameManager>();
   auto* ui = managers->AddComponent<UIManager>();
   gm->managers.emplace_back(ui);
-  EXPECT_EQ(UIManager::Instance(), ui);
+  EXPECT_EQ(UIManager::TryInstance(), ui);
 
   scene.harness.log().Clear();
   gm->Win();

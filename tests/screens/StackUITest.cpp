@@ -64,7 +64,7 @@ class StackUITest : public ::testing::Test {
 };
 
 TEST_F(StackUITest, ScreensPileUpAndEachClosedOneUncoversTheOneBelow) {
-  EXPECT_EQ(StackUI::Instance(), stack);
+  EXPECT_EQ(StackUI::TryInstance(), stack);
   ProbeFrame* first = Open(1);
   ProbeFrame* second = nullptr;
   stack->Show<ProbeFrame>(second, 2, false, true);

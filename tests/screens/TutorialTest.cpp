@@ -32,7 +32,7 @@ SceneStart NewPlayer(std::vector<std::string> levels = {}) {
 }
 
 std::string TipText() {
-  Tooltip* tip = Tooltip::Instance();
+  Tooltip* tip = Tooltip::TryInstance();
   return tip != nullptr && tip->content.Get() != nullptr ? tip->content->text() : std::string();
 }
 
@@ -56,7 +56,7 @@ TEST(TutorialTest, ANewPlayerIsTaughtBothStepsByTheTipsAndFinishesThemByRealTaps
   SceneStart start = NewPlayer();
   start.level = 7;
   EndScreensScene scene(start);
-  Tooltip* tip = Tooltip::Instance();
+  Tooltip* tip = Tooltip::TryInstance();
   ASSERT_NE(tip, nullptr);
   scene.Seconds(0.3);
   ASSERT_TRUE(tip->Visible()) << "the tip comes once the board has flown in";
@@ -142,7 +142,7 @@ TEST(TutorialTest, TheHintTipWaitsForTheCalendarAndGoesUnderAnyScreen) {
     IPlayerPrefs::DeleteKey(std::string(DailyReward::DAILY_REWARD) + "0");
   };
   EndScreensScene scene(start);
-  Tooltip* tip = Tooltip::Instance();
+  Tooltip* tip = Tooltip::TryInstance();
   ASSERT_NE(tip, nullptr);
   // Frame by frame from the start until the calendar has come and been closed.
   int shows = 0;
@@ -182,7 +182,7 @@ TEST(TutorialTest, TheHintTipWaitsForTheCalendarAndGoesUnderAnyScreen) {
 
 TEST(TutorialTest, NoTileToPointAtClearsTheTipAndAWinHidesIt) {
   EndScreensScene scene(NewPlayer());
-  Tooltip* tip = Tooltip::Instance();
+  Tooltip* tip = Tooltip::TryInstance();
   scene.Seconds(0.3);
   ASSERT_TRUE(tip->Visible());
 
@@ -202,7 +202,7 @@ TEST(TutorialTest, WithoutATooltipInTheSceneTheTutorialLogsOnceAndDoesNothing) {
   EndScreensScene scene(NewPlayer());
   scene.Seconds(0.3);
   Object::DestroyImmediate(Tooltip::Instance()->gameObject);
-  ASSERT_EQ(Tooltip::Instance(), nullptr);
+  ASSERT_EQ(Tooltip::TryInstance(), nullptr);
   ScopedLogCapture log;
   EventDispatcher::Instance().Dispatch(EventKey::CLEAR_BOARD);
   EventDispatcher::Instance().Dispatch(EventKey::CLEAR_BOARD);
@@ -226,7 +226,7 @@ TEST(TutorialTest, TheBubbleStaysOnTheCanvasWhileThePointerKeepsItsAim) {
   for (const Row& r : rows) EXPECT_EQ(Tooltip::ClampShift(r.left, r.right, r.width), r.shift) << r.left;
 
   EndScreensScene scene;
-  Tooltip* tip = Tooltip::Instance();
+  Tooltip* tip = Tooltip::TryInstance();
   const UI::Canvas* canvas = tip->GetComponentInParent<UI::Canvas>()->rootCanvas();
   const float width = canvas->rectTransform()->Size().x;
   const float half = tip->tooltip->Size().x / 2;

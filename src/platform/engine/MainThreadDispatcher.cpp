@@ -4,8 +4,6 @@
 #include "platform/engine/Engine.h"
 
 namespace {
-Handle<MainThreadDispatcher> current;
-
 Routine DelayedAction(float delay, std::function<void()> action) {
   co_await WaitForSeconds{delay};
   action();
@@ -20,14 +18,6 @@ std::mutex& MainThreadDispatcher::QueueMutex() {
 std::vector<MainThreadDispatcher::Item>& MainThreadDispatcher::Queue() {
   static std::vector<Item> q;
   return q;
-}
-
-MainThreadDispatcher* MainThreadDispatcher::Instance() {
-  if (MainThreadDispatcher* existing = current.Get()) return existing;
-  GameObject* go = GameObject::Create("MainThreadDispatcher");
-  Object::DontDestroyOnLoad(go);
-  current = go->AddComponent<MainThreadDispatcher>();
-  return current.Get();
 }
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action) { Enqueue(std::move(action), 0); }

@@ -8,16 +8,16 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/SingletonMono.h"
 
-class MainThreadDispatcher final : public Component {
+// A free singleton kept across scene loads: Instance() (main thread only) makes it on first use,
+// on a scene object "MainThreadDispatcher", without a line since that is how it always starts.
+class MainThreadDispatcher final : public SingletonFreeAlive<MainThreadDispatcher> {
  public:
+  static constexpr bool CreatedOnDemand = true;  // no scene places one
+
   MainThreadDispatcher() = default;
   MainThreadDispatcher(const MainThreadDispatcher&) = default;
-
-  // Main thread only: the dispatcher component, created on first use on a scene object
-  // "MainThreadDispatcher" that is kept across scene loads.
-  static MainThreadDispatcher* Instance();
 
   // Any thread: runs action on the main thread in the next frame's dispatcher phase.
   static void Enqueue(std::function<void()> action);
