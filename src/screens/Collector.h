@@ -23,9 +23,11 @@ struct Sprite;
 class Collector final : public SingletonResources<Collector> {
  public:
   static constexpr std::string_view TemplatePath = "Collector/Collector";  // cloned when the scene has none
-  static constexpr float BurstInterval = 0.04f;                            // seconds between two items of a burst
-  static constexpr float BurstSpread = 1;  // half width of the burst's square around its start, world units
-  static constexpr float PopTime = 0.2f;   // seconds a burst item takes to grow to full size
+  static constexpr std::string_view MissingLine =
+      "Collector: none in the scene and no template at \"Collector/Collector\"; nothing flies";
+  static constexpr float BurstInterval = 0.04f;  // seconds between two items of a burst
+  static constexpr float BurstSpread = 1;        // half width of the burst's square around its start, world units
+  static constexpr float PopTime = 0.2f;         // seconds a burst item takes to grow to full size
 
   // A handler of one kind of item. One added with an owner is dropped once the owner is
   // destroyed, so a closed screen's handler never runs on its freed objects.

@@ -16,7 +16,7 @@
 //                  is then registered; the loaded asset), or null without a line; it never
 //                  creates. For callers that only ask whether there is one.
 // A class tunes its form by redeclaring one of the base's public constants (FindInactive,
-// CreatedOnDemand, TemplatePath; MissingLine, RegistersItself for an asset).
+// CreatedOnDemand, TemplatePath, MissingLine; RegistersItself for an asset).
 #pragma once
 
 #include <cxxabi.h>
@@ -155,6 +155,7 @@ template <class T, class Base = Component>
 class SingletonResources : public SingletonMono<T, Base> {
  public:
   static constexpr std::string_view TemplatePath = {};  // empty: the path above
+  static constexpr std::string_view MissingLine = {};   // T's own error line; empty: the wrong-path line
 
   static T* Instance() {
     if (T* found = SingletonMono<T, Base>::TryInstance()) return found;
@@ -164,7 +165,9 @@ class SingletonResources : public SingletonMono<T, Base> {
     // The component may sit below the template's root, and the root may be stored inactive.
     T* component = made != nullptr && !made->IsDestroyed() ? made->GetComponentInChildren<T>(true) : nullptr;
     if (component == nullptr) {
-      Debug::LogError(Debug::Format("[{0}] Wrong resources path: {1}!", {singleton_detail::ClassName<T>(), path}));
+      Debug::LogError(T::MissingLine.empty()
+                          ? Debug::Format("[{0}] Wrong resources path: {1}!", {singleton_detail::ClassName<T>(), path})
+                          : std::string(T::MissingLine));
       return nullptr;
     }
     if (!made->activeSelf()) made->SetActive(true);

@@ -208,6 +208,10 @@ class NamedPanel final : public SingletonResources<NamedPanel> {
  public:
   static constexpr std::string_view TemplatePath = "Panels/Named";
 };
+class LinedPanel final : public SingletonResources<LinedPanel> {
+ public:
+  static constexpr std::string_view MissingLine = "LinedPanel: no panel, so none shows";
+};
 struct TableAsset final : SingletonAsset<TableAsset> {
   static constexpr const char* AssetName = "TableAsset";
   static constexpr std::string_view MissingLine = "TableAsset: the asset is missing";
@@ -306,6 +310,12 @@ TEST(SingletonLookupTest, EveryFormAnswersAndLogsAsTheTableSays) {
        NamedPanel::Instance,
        false,
        {"E [NamedPanel] Wrong resources path: Panels/Named!", "E [NamedPanel] Wrong resources path: Panels/Named!"}},
+      {"resources, missing, its own line",
+       Arrange<LinedPanel>,
+       Given::Absent,
+       LinedPanel::Instance,
+       false,
+       {"E LinedPanel: no panel, so none shows", "E LinedPanel: no panel, so none shows"}},
       {"asset, registered", Arrange<TableAsset>, Given::Stored, TableAsset::Instance, true, {}},
       {"asset, missing: its line once an engine",
        Arrange<TableAsset>,
