@@ -73,11 +73,8 @@ bool ReadBoard(const nlohmann::json& entry, GameData& out, std::string& why) {
   return true;
 }
 
-}  // namespace
-
-GameResource Parse(std::string_view text) {
+GameResource FromDocument(const nlohmann::json& doc) {
   GameResource list;
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   const auto boards = doc.is_object() ? doc.find("gameDatas") : doc.end();
   if (doc.is_discarded() || !doc.is_object() || boards == doc.end() || !boards->is_array()) {
     Debug::LogError("[GameResource] Not a level list: every level will be generated");
@@ -96,6 +93,10 @@ GameResource Parse(std::string_view text) {
   return list;
 }
 
+}  // namespace
+
+GameResource Parse(std::string_view text) { return FromDocument(nlohmann::json::parse(text, nullptr, false)); }
+
 GameResource Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -105,12 +106,14 @@ GameResource Load(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   const std::string body = text.str();
-  // A damaged file (empty, cut short, overwritten) is not JSON at all: say which file, once.
-  if (!nlohmann::json::accept(body)) {
+  // A damaged file (empty, cut short, overwritten) is not JSON at all: say which file, once. The
+  // text is read once, not checked first and parsed again: it is read before the first frame.
+  const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
+  if (doc.is_discarded()) {
     Debug::LogError("[GameResource] " + path + " is damaged (not JSON): every level will be generated");
     return {};
   }
-  return Parse(body);
+  return FromDocument(doc);
 }
 
 }  // namespace GameResourceLoader
