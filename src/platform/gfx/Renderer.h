@@ -12,6 +12,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Rect.h"
 #include "platform/gfx/Sprite.h"
+#include "platform/gfx/TextFitCache.h"
 
 // Every coordinate given to an IRenderer is in screen pixels: origin at the bottom-left of
 // the output, y upwards, the same space as pointer positions. ScreenSize() is its extent.
@@ -128,6 +129,12 @@ class IRenderer {
   // automatic size of a label with a maximum font size.
   int BestFitSize(std::string_view text, Vector2 box, int minSize, int maxSize, FontStyle style = FontStyle::Normal,
                   bool wrap = false);
+  // The labels' fitted sizes as this renderer measures them, shared by every label it draws.
+  TextFitCache& FittedText() { return fittedText; }
+  // Names what MeasureText's answers depend on (the fonts and the text library's version), so
+  // fitted sizes kept in a file are used again only where they still hold; empty when that
+  // cannot be told, and then they are not kept.
+  virtual std::string TextMetrics() { return {}; }
 
   // Textures: an RGBA image becomes a texture (mipmapped, so small on-screen sizes stay smooth).
   // Answers 0 on failure (one error line).
@@ -148,4 +155,7 @@ class IRenderer {
 
   // The last finished frame as an image (headless and window), for tests and screenshots.
   virtual Image ReadPixels() = 0;
+
+ private:
+  TextFitCache fittedText;
 };

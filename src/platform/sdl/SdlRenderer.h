@@ -36,6 +36,7 @@ class SdlRenderer final : public SdlOutput {
   void PopClip() override;
   void DrawText(const TextDraw& text) override;
   Vector2 MeasureText(std::string_view text, float fontSize, FontStyle style, float wrapWidth) override;
+  std::string TextMetrics() override { return text.Metrics(); }
 
   TextureId CreateTexture(const Image& image) override;
   void DestroyTexture(TextureId id) override;

@@ -3,7 +3,9 @@
 // texture serves every colour and fade.
 #include "platform/sdl/SdlText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "core/Debug.h"
@@ -69,6 +71,42 @@ TTF_Font* SdlText::Open(Face& face, int slot, int pixelSize) {
   return font;
 }
 
+std::string SdlText::Metrics() const {
+  // Raised when the way labels are measured or fitted changes, so older answers are not used.
+  constexpr int kFitRules = 1;
+  int major = 0;
+  int minor = 0;
+  int patch = 0;
+  const SDL_version* ttf = TTF_Linked_Version();
+  std::string out = "fit" + std::to_string(kFitRules) + " ttf" + std::to_string(ttf->major) + "." +
+                    std::to_string(ttf->minor) + "." + std::to_string(ttf->patch);
+  TTF_GetFreeTypeVersion(&major, &minor, &patch);
+  out += " ft" + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+  TTF_GetHarfBuzzVersion(&major, &minor, &patch);
+  out += " hb" + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+  for (const Face& face : faces) {
+    const size_t size = face.file->Data() != nullptr ? face.file->Size() : 0;
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < std::min<size_t>(size, 4096); ++i) {
+      hash ^= face.file->Data()[i];
+      hash *= 1099511628211ull;
+    }
+    out += " " + std::to_string(size) + ":" + std::to_string(hash);
+  }
+  return out;
+}
+
+bool SdlText::Measurable(Face& face, int slot, int pixelSize) {
+  TTF_Font* probe = Open(face, slot, pixelSize);
+  if (probe == nullptr) return false;
+  TTF_SetFontHinting(probe, TTF_HINTING_NONE);
+  int w = 0;
+  int h = 0;
+  const bool measured = TTF_SizeUTF8(probe, "0123456789 LEVEL", &w, &h) == 0 && w > 0;
+  TTF_CloseFont(probe);
+  return measured;
+}
+
 int SdlText::Slot(FontStyle style) { return style == FontStyle::Display ? 2 : style == FontStyle::Bold ? 1 : 0; }
 
 TTF_Font* SdlText::Font(FontStyle style, int pixelSize, std::string_view text) {
@@ -120,11 +158,13 @@ TTF_Font* SdlText::FaceFont(int slot, int pixelSize) {
   }
   if (face.open.size() < kSizesPerStyle) {
     TTF_Font* font = Open(face, slot, pixelSize);
-    // A file that opens may still be damaged past its header: the first size opened must measure
-    // the digits and letters every screen shows.
-    int w = 0;
-    int h = 0;
-    if (font != nullptr && face.open.empty() && (TTF_SizeUTF8(font, "0123456789 LEVEL", &w, &h) != 0 || w <= 0)) {
+    // A file that opens may still be damaged past its header: before the first size is kept, the
+    // digits and letters every screen shows must measure. They are measured in a font of their
+    // own with hinting off, which reads the same outlines (and finds the same damage) without
+    // running the face's hinting program for glyphs that may never be drawn at that size: that
+    // was a tenth of the work before the first frame. The kept font is not touched by it, so
+    // its labels are hinted as ever.
+    if (font != nullptr && face.open.empty() && !Measurable(face, slot, pixelSize)) {
       TTF_CloseFont(font);
       font = nullptr;
     }

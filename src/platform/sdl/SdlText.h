@@ -34,6 +34,10 @@ class SdlText {
   // The pixel size a draw renders at, 0 when it draws nothing.
   static int PixelSize(const TextDraw& draw);
 
+  // What measured sizes depend on: the text libraries' versions and each face's file (its size
+  // and table directory, which holds a checksum of every table in it).
+  std::string Metrics() const;
+
   // Of glyphs, those the style's own face does not draw (every one when the face is missing).
   std::u32string Missing(FontStyle style, std::u32string_view glyphs);
   // Of glyphs, those neither the style's face nor any it falls back to draws.
@@ -64,6 +68,8 @@ class SdlText {
     bool failed = false;               // opening failed once: not tried again every frame
   };
   TTF_Font* Open(Face& face, int slot, int pixelSize);
+  // Whether the face's common glyphs can be read at all (a damaged file opens but fails them).
+  bool Measurable(Face& face, int slot, int pixelSize);
   // The face's font at that size, or null when the face is missing or damaged.
   TTF_Font* FaceFont(int slot, int pixelSize);
   unsigned long uses = 0;

@@ -45,6 +45,7 @@ class SoftwareRenderer final : public SdlOutput {
   void PopClip() override;
   void DrawText(const TextDraw& text) override;
   Vector2 MeasureText(std::string_view text, float fontSize, FontStyle style, float wrapWidth) override;
+  std::string TextMetrics() override { return text.Metrics(); }
 
   bool BeginPicture(int width, int height) override;
   TextureId EndPicture() override;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -67,18 +68,21 @@ int Text::DrawnFontSize(IRenderer& renderer) {
   const Vector2 box = rt->rect().size();
   if (fit.text != content || fit.box != box || fit.minSize != minSize || fit.maxSize != maxSize || fit.style != style ||
       fit.wrap != wrapLines) {
-    fit = {content,
-           box,
-           minSize,
-           maxSize,
-           style,
-           wrapLines,
-           renderer.BestFitSize(content, box, minSize, maxSize, style, wrapLines),
-           false};
-    if (!wrapLines && fit.result <= minSize &&
-        renderer.MeasureText(content, static_cast<float>(minSize), style).x > box.x) {
-      fit.result = renderer.BestFitSize(content, box, minSize, maxSize, style, true);
-      fit.wrapped = true;
+    fit = {content, box, minSize, maxSize, style, wrapLines, 0, false};
+    // Fitting measures the text at several sizes; the same label in the same box fits the same
+    // way every time, so the renderer keeps the answers (and they outlive the run).
+    const TextFitCache::Key key{content, box, minSize, maxSize, style, wrapLines};
+    if (const std::optional<TextFitCache::Fit> known = renderer.FittedText().Find(key)) {
+      fit.result = known->size;
+      fit.wrapped = known->wrapped;
+    } else {
+      fit.result = renderer.BestFitSize(content, box, minSize, maxSize, style, wrapLines);
+      if (!wrapLines && fit.result <= minSize &&
+          renderer.MeasureText(content, static_cast<float>(minSize), style).x > box.x) {
+        fit.result = renderer.BestFitSize(content, box, minSize, maxSize, style, true);
+        fit.wrapped = true;
+      }
+      renderer.FittedText().Store(key, {fit.result, fit.wrapped});
     }
   }
   return fit.result;

@@ -249,6 +249,42 @@ TEST(HeadlessBackend, LabelsAtAlternatingSizesMatchFreshFonts) {
   }
 }
 
+// The first size a face opens at is checked for damage with unhinted outlines (cheaper than
+// running the hinting program for glyphs it may never draw); the labels drawn after it are hinted
+// as a font opened plainly at that size draws them, pixel for pixel.
+TEST(HeadlessBackend, TheDamageCheckLeavesLabelsHinted) {
+  struct Case {
+    const char* file;
+    FontStyle style;
+    int size;
+  };
+  const Case cases[] = {{"DejaVuSans.ttf", FontStyle::Normal, 25}, {"DejaVuSans-Bold.ttf", FontStyle::Bold, 18}};
+  const std::string label = "0123 LEVEL Shuffle";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    SdlText checked(AssetPath("fonts"));
+    SDL_Surface* a = checked.Render(label, c.size, c.style, 0, 1);
+    TTF_Font* plain = TTF_OpenFont((AssetPath("fonts") + "/" + c.file).c_str(), c.size);
+    ASSERT_NE(plain, nullptr);
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(plain, label.c_str(), SDL_Color{255, 255, 255, 255});
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* b = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    ASSERT_EQ(a->w, b->w);
+    ASSERT_EQ(a->h, b->h);
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y)
+      differing += std::memcmp(static_cast<const char*>(a->pixels) + static_cast<ptrdiff_t>(y) * a->pitch,
+                               static_cast<const char*>(b->pixels) + static_cast<ptrdiff_t>(y) * b->pitch,
+                               static_cast<size_t>(a->w) * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows that differ";
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    SDL_FreeSurface(raw);
+    TTF_CloseFont(plain);
+  }
+}
+
 TEST(SoftwareRenderer, StaticLabelsAreRenderedOnce) {
   SoftwareRenderer r(200, 100, AssetPath("fonts"));
   ASSERT_TRUE(r.Ok());
