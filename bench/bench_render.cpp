@@ -7,9 +7,12 @@
 // with --idle-probe for the idle loop) on $DISPLAY, or on an Xvfb this benchmark starts when
 // there is no display.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -314,9 +317,54 @@ Display& TheDisplay() {
   return display;
 }
 
+// The boot clock in milliseconds: the game reports its first frame on it.
+double BootClockMs() {
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Starts the game (no shell between) with its output on a pipe and answers the milliseconds from
+// just before the start to its first frame of the first level, as the game read the same clock
+// then; negative when it did not show one. The kernel's own start count is in whole 10 ms ticks
+// and begins at the launcher's fork, which would add up to 10 ms of noise to a figure of 15.
+double ExecToFirstFrameMs(const std::filesystem::path& game, const std::filesystem::path& data) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const std::string program = game.string();
+  const std::string folder = data.string();
+  std::vector<char*> argv;
+  for (const char* arg : {program.c_str(), "--measure", "--frames", "30", "--data-dir", folder.c_str()})
+    argv.push_back(const_cast<char*>(arg));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const double started = BootClockMs();
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  double shownAt = -1;
+  if (FILE* lines = fdopen(out[0], "r")) {
+    char line[512];
+    constexpr const char* kShown = "first frame of the first level at ";
+    while (std::fgets(line, sizeof line, lines) != nullptr)
+      if (const char* at = std::strstr(line, kShown)) shownAt = std::atof(at + std::strlen(kShown));
+    std::fclose(lines);
+  } else {
+    close(out[0]);
+  }
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return shownAt < 0 ? -1 : shownAt - started;
+}
+
 // The real game started in a window on a real store, exec to the first frame of the first level
-// on screen, as the game itself measures it (--measure): a new player's first start on a fresh
-// data directory, then a returning player's start on the store that start left.
+// on screen: a new player's first start on a fresh data directory, then a returning player's
+// start on the store (and the caches) that start left.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
   if (!TheDisplay().ok) {
     state.SkipWithError("no display and no Xvfb");
@@ -338,15 +386,8 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
   std::vector<double> fresh, returning;
   int run = 0;
   for (auto _ : state) {
-    const std::filesystem::path data = root / std::to_string(run++ / 2);
-    const std::string command = game.string() + " --measure --frames 30 --data-dir " + data.string() + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    double ms = -1;
-    char line[512];
-    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr)
-      if (const char* at = std::strstr(line, "first frame of the first level "))
-        ms = std::atof(at + std::strlen("first frame of the first level "));
-    if (pipe == nullptr || pclose(pipe) != 0 || ms < 0) {
+    const double ms = ExecToFirstFrameMs(game, root / std::to_string(run++ / 2));
+    if (ms < 0) {
       state.SkipWithError("the game did not show its first level");
       break;
     }
@@ -354,7 +395,7 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
   }
   std::error_code error;
   std::filesystem::remove_all(root, error);
-  // Today about 44 ms p50 and 75 ms p99 (a first start writes the new store): a doubling fails.
+  // TARGETS
   Report(state, fresh, 120.0);
   state.counters["target_p50_ms"] = 80;
   state.counters["p50_returning_ms"] = Percentile(returning, 0.5);

@@ -98,6 +98,11 @@ int RunTessera(int argc, const char* const* argv) {
     return 1;
   }
 
+  // Labels fitted in an earlier run are not measured again; the file is only a cache.
+  const std::filesystem::path fittedTextFile = dataDir / "text-fits.cache";
+  const std::string textMetrics = backend->Renderer().TextMetrics();
+  if (!textMetrics.empty()) backend->Renderer().FittedText().Read(fittedTextFile, textMetrics);
+
   // The on-screen log shows every line from the start, whether or not it is on screen yet.
   IDebug::MirrorTheLog();
   Device::SimulateNotch(options.safeTop, options.safeBottom);
@@ -128,6 +133,7 @@ int RunTessera(int argc, const char* const* argv) {
   double last = backend->Now();
   int frames = 0;
   std::optional<double> firstLevelFrameMs;
+  std::optional<double> firstLevelFrameBootMs;
   while (!engine.QuitRequested()) {
     // Headless runs on a fixed frame time, so what the built-in player sees does not depend on
     // how fast the machine is; the window runs on the clock.
@@ -136,8 +142,10 @@ int RunTessera(int argc, const char* const* argv) {
     last = now;
     engine.Step(dt);
     if (options.measure && !firstLevelFrameMs && engine.DrawCount() > 0 && Game::TryInstance() != nullptr &&
-        Game::TryInstance()->SubGame() != nullptr && !Game::TryInstance()->SubGame()->SquareViews.empty())
+        Game::TryInstance()->SubGame() != nullptr && !Game::TryInstance()->SubGame()->SquareViews.empty()) {
       firstLevelFrameMs = Measure::MillisecondsSinceProcessStart();
+      firstLevelFrameBootMs = Measure::BootClockMilliseconds();
+    }
     if (player.Active() && player.AfterFrame(engine)) break;
     if (shots.Active() && shots.AfterFrame(engine)) break;
     if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
@@ -145,12 +153,16 @@ int RunTessera(int argc, const char* const* argv) {
     // player taps on its own schedule, so it keeps the frames coming.
     backend->WaitForNextFrame(Application::targetFrameRate, player.Active() ? 0 : engine.IdleSeconds());
   }
+  if (!textMetrics.empty() && backend->Renderer().FittedText().Changed())
+    backend->Renderer().FittedText().Write(fittedTextFile, textMetrics);
   int code = player.Active() ? player.Finish() : 0;
   if (shots.Active()) code = std::max(code, shots.Finish());
   if (options.measure) {
     const std::optional<double> peak = Measure::PeakMebibytes();
     std::printf("measure: first frame of the first level %.0f ms after process start; peak memory %.1f MiB\n",
                 firstLevelFrameMs.value_or(-1), peak.value_or(-1));
+    if (firstLevelFrameBootMs)
+      std::printf("measure: first frame of the first level at %.3f ms on the boot clock\n", *firstLevelFrameBootMs);
     const std::string resident = Measure::ResidentBreakdown();
     if (!resident.empty()) std::printf("measure: resident at the end %s\n", resident.c_str());
   }
