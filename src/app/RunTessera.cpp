@@ -98,10 +98,13 @@ int RunTessera(int argc, const char* const* argv) {
     return 1;
   }
 
-  // Labels fitted in an earlier run are not measured again; the file is only a cache.
+  // Labels fitted and drawn in an earlier run are not measured or drawn again; the files are
+  // only caches.
   const std::filesystem::path fittedTextFile = dataDir / "text-fits.cache";
   const std::string textMetrics = backend->Renderer().TextMetrics();
   if (!textMetrics.empty()) backend->Renderer().FittedText().Read(fittedTextFile, textMetrics);
+  const std::filesystem::path keptLabelsFile = dataDir / "labels.cache";
+  backend->Renderer().ReadKeptLabels(keptLabelsFile);
 
   // The on-screen log shows every line from the start, whether or not it is on screen yet.
   IDebug::MirrorTheLog();
@@ -155,6 +158,7 @@ int RunTessera(int argc, const char* const* argv) {
   }
   if (!textMetrics.empty() && backend->Renderer().FittedText().Changed())
     backend->Renderer().FittedText().Write(fittedTextFile, textMetrics);
+  backend->Renderer().WriteKeptLabels(keptLabelsFile);
   int code = player.Active() ? player.Finish() : 0;
   if (shots.Active()) code = std::max(code, shots.Finish());
   if (options.measure) {

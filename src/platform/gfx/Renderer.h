@@ -135,6 +135,10 @@ class IRenderer {
   // fitted sizes kept in a file are used again only where they still hold; empty when that
   // cannot be told, and then they are not kept.
   virtual std::string TextMetrics() { return {}; }
+  // Label pictures drawn in an earlier run, kept in a file: a renderer that keeps them draws the
+  // labels it finds there without opening a font. One that does not ignores both.
+  virtual void ReadKeptLabels(const std::filesystem::path& path) { (void)path; }
+  virtual void WriteKeptLabels(const std::filesystem::path& path) { (void)path; }
 
   // Textures: an RGBA image becomes a texture (mipmapped, so small on-screen sizes stay smooth).
   // Answers 0 on failure (one error line).

@@ -402,8 +402,19 @@ void SoftwareRenderer::DrawRect(const Quad& quad, Color color) {
   Record(c, min, max);
 }
 
+void SoftwareRenderer::ReadKeptLabels(const std::filesystem::path& path) { kept.Read(path, text.Metrics()); }
+
+void SoftwareRenderer::WriteKeptLabels(const std::filesystem::path& path) {
+  if (kept.Changed()) kept.Write(path, text.Metrics());
+}
+
 const SoftMask* SoftwareRenderer::Label(const LabelKey& key) {
   if (SoftMask* found = labels.Find(key)) return found;
+  if (const SoftMask* known = kept.Find(key)) {
+    ++keptDrawn;
+    kept.Used(key, *known);
+    return &labels.Insert(key, *known);
+  }
   SDL_Surface* surface = text.Render(key.text, key.size, static_cast<FontStyle>(key.style), key.wrap, key.column);
   if (!surface) return nullptr;
   // White glyphs: the alpha is all a label holds.
@@ -413,6 +424,7 @@ const SoftMask* SoftwareRenderer::Label(const LabelKey& key) {
     for (int x = 0; x < surface->w; ++x) made.coverage[static_cast<size_t>(y) * surface->w + x] = row[x] >> 24;
   }
   SDL_FreeSurface(surface);
+  kept.Used(key, made);
   return &labels.Insert(key, std::move(made));
 }
 

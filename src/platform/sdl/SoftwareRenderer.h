@@ -16,6 +16,7 @@
 
 #include "platform/gfx/SoftMipFile.h"
 #include "platform/gfx/SoftwareCanvas.h"
+#include "platform/sdl/KeptLabels.h"
 #include "platform/sdl/LabelCache.h"
 #include "platform/sdl/SdlOutput.h"
 #include "platform/sdl/SdlText.h"
@@ -46,6 +47,10 @@ class SoftwareRenderer final : public SdlOutput {
   void DrawText(const TextDraw& text) override;
   Vector2 MeasureText(std::string_view text, float fontSize, FontStyle style, float wrapWidth) override;
   std::string TextMetrics() override { return text.Metrics(); }
+  void ReadKeptLabels(const std::filesystem::path& path) override;
+  void WriteKeptLabels(const std::filesystem::path& path) override;
+  // Labels drawn from the kept file rather than rendered.
+  size_t KeptLabelsDrawn() const { return keptDrawn; }
 
   bool BeginPicture(int width, int height) override;
   TextureId EndPicture() override;
@@ -151,6 +156,8 @@ class SoftwareRenderer final : public SdlOutput {
   TextureId nextTexture = 1;
   SdlText text;
   LabelCache<SoftMask> labels{[](SoftMask&) {}};  // coverage only: a quarter of white ARGB
+  KeptLabels kept;                                // from the last run, and for the next
+  size_t keptDrawn = 0;
 
   std::vector<Command> commands, lastCommands;  // this frame's draws and the last finished frame's
   std::vector<LabelKey> labelKeys, lastLabelKeys;
