@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 
 #include "app/AppOptions.h"
@@ -81,7 +83,18 @@ int RunTessera(int argc, const char* const* argv) {
   const char* adsOverride = std::getenv("TESSERA_ADS");
   ResetAdsSdk(AdsSdkSettings::From(ReadText(AssetPath("config.json")), adsOverride != nullptr ? adsOverride : ""));
   TheAdsSdk().SetPresenter(&AdOverlay::Present);
-  GameResource::SetSource([] { return GameResourceLoader::Load(AssetPath("GameResource.json")); });
+  // The level list is read on a worker while the window opens (the window mostly waits for the
+  // display server); the first level's load waits for it. A page has no threads: read on demand.
+#ifdef __EMSCRIPTEN__
+  constexpr auto kListPolicy = std::launch::deferred;
+#else
+  constexpr auto kListPolicy = std::launch::async;
+#endif
+  const std::string levelFile = AssetPath("GameResource.json");
+  auto levelList =
+      std::make_shared<std::future<GameResource>>(std::async(kListPolicy, GameResourceLoader::Load, levelFile));
+  GameResource::SetSource(
+      [levelList, levelFile] { return levelList->valid() ? levelList->get() : GameResourceLoader::Load(levelFile); });
   if (!BuildConfig::Current().applicationIdentifier.empty())
     Application::identifier = BuildConfig::Current().applicationIdentifier;
   Zelto::Settings::SetUrlOpener([](const std::string& url) { return Application::OpenURL(url); });
