@@ -290,7 +290,11 @@ class Display {
     if (system("command -v Xvfb >/dev/null 2>&1") != 0) return;
     xvfb = fork();
     if (xvfb == 0) {
-      execlp("Xvfb", "Xvfb", ":97", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+      // -noreset: a desktop's server runs on when a game quits. By default Xvfb resets once its last
+      // client leaves (its keyboard maps compiled again, some 10 ms of its time), and the next
+      // start waited for that: a figure of the server, not of the game.
+      execlp("Xvfb", "Xvfb", ":97", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+             static_cast<char*>(nullptr));
       _exit(127);
     }
     setenv("DISPLAY", ":97", 1);
@@ -395,9 +399,10 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
   }
   std::error_code error;
   std::filesystem::remove_all(root, error);
-  // TARGETS
-  Report(state, fresh, 120.0);
-  state.counters["target_p50_ms"] = 80;
+  // Today, under an Xvfb that does not reset, p50 about 19 ms new and 17 ms returning, p99 up to
+  // about 30: the targets (for both) sit under twice the p50 and the p99, so a doubling fails.
+  Report(state, fresh, 60.0);
+  state.counters["target_p50_ms"] = 35;
   state.counters["p50_returning_ms"] = Percentile(returning, 0.5);
   state.counters["p99_returning_ms"] = Percentile(returning, 0.99);
 }

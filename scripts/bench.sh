@@ -19,7 +19,9 @@ if command -v taskset >/dev/null 2>&1; then
 fi
 display=()
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null 2>&1; then
-  display=(xvfb-run -a)
+  # -noreset: as a desktop's server, it runs on when a game quits; by default Xvfb resets when its
+  # last client leaves, and the next game started waited for that reset.
+  display=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 fi
 for b in "$bin"/bench_*; do
   [[ -x "$b" ]] || continue
