@@ -49,7 +49,7 @@ for run in 1 2 3 4 5; do
     2>/dev/null | grep '^measure:' >>"$out" || true
 done
 if grep -q 'first frame' "$out"; then
-  grep 'first frame' "$out"
+  grep 'after process start' "$out"
   ms=$(sed -nE 's/.* ([0-9-]+) ms after process start.*/\1/p' "$out" | sort -n | tr '\n' ' ')
   mib=$(sed -nE 's/.*peak memory ([0-9.-]+) MiB.*/\1/p' "$out" | sort -n | tr '\n' ' ')
   read -r -a msList <<<"$ms"
