@@ -2,7 +2,8 @@
 // and the window's fallback when no accelerated renderer starts (then shown on the window).
 // A frame's draws are recorded and compared with the last frame's: only the regions where they
 // differ are cleared, drawn again and shown (dirty rectangles), so a clock bar that grows by a
-// pixel costs that bar, not the screen.
+// pixel costs that bar, not the screen. Under a draw that keeps changing in one place (a turning
+// button) the pixels the draws before it leave are kept, so its next frames draw it alone.
 #pragma once
 
 #include <SDL2/SDL.h>
