@@ -11,11 +11,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "BenchStore.h"
 #include "core/Random.h"
@@ -96,31 +99,47 @@ int XServerPid() {
   return -1;
 }
 
-// CPU seconds of a process (all its threads) from /proc/PID/stat; -1 when unreadable.
+// CPU seconds of a process, all its threads, from the scheduler's nanosecond counts
+// (/proc/PID/task/*/schedstat; the 10 ms ticks of /proc/PID/stat are too coarse for a server
+// that runs a millisecond a second); -1 when unreadable.
 double ProcessCpuSeconds(int pid) {
   if (pid <= 0) return -1;
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  std::getline(in, stat);
-  const size_t close = stat.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::stringstream fields(stat.substr(close + 2));
-  std::string field;
-  long long utime = 0, stime = 0;
-  for (int i = 3; fields >> field; ++i) {  // field 3 is the state
-    if (i == 14) utime = std::atoll(field.c_str());
-    if (i == 15) {
-      stime = std::atoll(field.c_str());
-      break;
+  std::error_code error;
+  long long ns = 0;
+  bool read = false;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream in(task.path() / "schedstat");
+    long long onCpu = 0;
+    if (in >> onCpu) {
+      ns += onCpu;
+      read = true;
     }
   }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return read ? static_cast<double>(ns) / 1e9 : -1;
 }
 
-void RunFor(Engine& engine, double seconds) {
+// Runs the real loop until the wall clock passes `seconds` from now. A loop at rest sleeps until
+// input, which never comes here: a thread of ours wakes it at the end, as a tap would.
+void RunFor(Engine& engine, double seconds, int* loops = nullptr) {
   const double until = WallSeconds() + seconds;
-  while (WallSeconds() < until && engine.Tick()) {
+  const IBackend::WakeFunction wake = engine.GetBackend()->Waker();
+  std::mutex lock;
+  std::condition_variable stopped;
+  bool done = false;
+  std::thread alarm([&] {
+    std::unique_lock<std::mutex> held(lock);
+    while (!done && WallSeconds() < until)
+      stopped.wait_for(held, std::chrono::duration<double>(std::max(0.0, until - WallSeconds())));
+    if (!done && wake != nullptr) wake();
+  });
+  while (WallSeconds() < until && engine.Tick())
+    if (loops != nullptr) ++*loops;
+  {
+    const std::lock_guard<std::mutex> held(lock);
+    done = true;
   }
+  stopped.notify_all();
+  alarm.join();
 }
 
 float ClockLeft() {
@@ -137,16 +156,17 @@ struct Targets {
   double xCpuPct;
 };
 
-// Under twice today's figures (0.34 %, 27/s; 0.75 %, 58/s, X 0.10 %; 0.054 %, 5.6/s on one
-// core of the studio's build machine), so that a change that doubles the cost fails.
+// Under twice today's figures (clock only 0.11 %, 5.6/s, X 0.03 %; left alone 0.42 %, 26/s,
+// X 0.10 %; paused 0.019 %, 1.8/s, X 0.001 % on one core of the studio's build machine), so that
+// a change that doubles the cost fails.
 Targets TargetsFor(Rest rest) {
   switch (rest) {
     case Rest::ClockOnly:
-      return {0.6, 50, 0.1};
+      return {0.2, 10, 0.05};
     case Rest::LeftAlone:
-      return {1.3, 100, 0.2};
+      return {0.8, 50, 0.19};
     case Rest::Paused:
-      return {0.1, 10, 0.05};
+      return {0.03, 3, 0.01};
   }
   return {};
 }
@@ -199,7 +219,7 @@ void RunAtRest(benchmark::State& state, Rest rest) {
     const double wall0 = WallSeconds();
     const int draws0 = engine.DrawCount();
     const float clock0 = ClockLeft();
-    while (WallSeconds() - wall0 < seconds && engine.Tick()) ++loops;
+    RunFor(engine, seconds, &loops);
     cpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
     loopCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - loop0;
     switches += ContextSwitches() - switches0;

@@ -75,8 +75,14 @@ void GamePlayUI::TimeChanged(const Payload& data) {
   // In thousandths: the share is a float, and 0.6 x 100 must read 60, not 61.
   const float left = std::round(*share * GameData::TimeMax * 1000) / 1000;
   const bool hurry = left <= HurrySeconds;
+  // The bar shows the time left rounded up to its step, as the digits round up to the second,
+  // so both change in the same frame at each whole second. In the last seconds the clock pulses
+  // every frame anyway, and the bar follows the clock exactly.
+  const float steps = BarStepsPerSecond;
+  const float barLeft = std::ceil(std::max(0.0f, left) * steps) / steps;
   if (UI::Image* bar = time.Get()) {
-    bar->SetFillAmount(*share);
+    bar->SetWakesAtPixelEdges(false);
+    bar->SetFillAmount(hurry ? *share : std::min(barLeft / GameData::TimeMax, 1.0f));
     const Sprite* fill = hurry && hurryFill != nullptr ? hurryFill : calmFill;
     if (fill != nullptr && bar->sprite() != fill) bar->SetSprite(fill);
   }
@@ -86,7 +92,7 @@ void GamePlayUI::TimeChanged(const Payload& data) {
     label->SetColor(hurry ? HurryInk : CalmInk);
     shownSeconds = whole;
   }
-  WakeForNextSecond(*share * GameData::TimeMax, whole);
+  WakeForNextStep(*share * GameData::TimeMax, barLeft);
   // One beat a second, driven by the clock itself: a clock that stops (a screen is up) stands still.
   if (RectTransform* face = clock.Get()) {
     const float beat = hurry && left > 0 ? std::abs(std::sin(left * std::numbers::pi_v<float>)) : 0;
@@ -95,15 +101,16 @@ void GamePlayUI::TimeChanged(const Payload& data) {
   }
 }
 
-// The loop sleeps between the clock's visible steps: the digits ask for the frame just past the
-// moment they next change. The clock runs on game time; one that stops meanwhile (a screen
-// opened) costs that one frame.
-void GamePlayUI::WakeForNextSecond(float left, int shown) {
+// The loop sleeps between the clock's visible steps: the clock asks for the frame just past the
+// moment its bar (and, at each whole second, its digits) next changes. The clock runs on game
+// time; one that stops meanwhile (a screen opened) costs that one frame.
+void GamePlayUI::WakeForNextStep(float left, float shown) {
   if (shown <= 0) return;
-  // The label reads the time left in thousandths, rounded: it shows shown - 1 once fewer than
-  // shown - 1 + 0.0005 seconds are left. A millisecond past that, so the frame sees it changed.
+  // The clock reads the time left in thousandths, rounded: it shows one step less once fewer
+  // than that step + 0.0005 seconds are left. A millisecond past that, so the frame sees it.
   constexpr double Late = 0.001;
-  const double gameSeconds = static_cast<double>(left) - (shown - 1 + 0.0005) + Late;
+  const double next = static_cast<double>(shown) - 1.0 / BarStepsPerSecond;
+  const double gameSeconds = static_cast<double>(left) - (next + 0.0005) + Late;
   const double realSeconds = Time::RealSecondsUntil(Time::time + std::max(gameSeconds, 0.0));
   if (Engine* engine = Engine::CurrentOrNull(); engine != nullptr && std::isfinite(realSeconds))
     engine->WakeAt(Time::unscaledTime + realSeconds);

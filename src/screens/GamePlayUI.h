@@ -16,8 +16,13 @@ class Text;
 
 class GamePlayUI final : public Component {
  public:
-  static constexpr float HurrySeconds = 15;             // from here on the clock is red and pulses
-  static constexpr float PulseScale = 0.08f;            // how much the clock swells at each beat
+  static constexpr float HurrySeconds = 15;   // from here on the clock is red and pulses
+  static constexpr float PulseScale = 0.08f;  // how much the clock swells at each beat
+  // The bar steps this many times a clock second, one of them with the digits: a few pixels a
+  // second at phone sizes, so each step is a pixel or two and the bar still glides, while the
+  // loop wakes twice a second for the whole clock instead of at every pixel (every device pixel
+  // of a page at three pixels a point).
+  static constexpr int BarStepsPerSecond = 2;
   static constexpr float GainSeconds = 0.6f;            // the "+5s" flight from the set to the clock
   static constexpr float PraiseSeconds = 1.0f;          // a praise word's time on screen, as its ribbon's
   static constexpr const char* PraiseName = "Praised";  // the shown copy of the praise word
@@ -54,6 +59,8 @@ class GamePlayUI final : public Component {
   void OnDisable() override;
 
  private:
-  void WakeForNextSecond(float left, int shown);  // left: seconds on the clock; shown: the digits
-  int shownSeconds = -1;                          // the number on the bar, to redraw only when it changes
+  // Asks for the frame just past the clock's next step. left: seconds on the clock; shown: the
+  // seconds the bar shows, a whole number of its steps.
+  void WakeForNextStep(float left, float shown);
+  int shownSeconds = -1;  // the number on the bar, to redraw only when it changes
 };

@@ -83,9 +83,10 @@ class ButtonTutotial final : public Component {
   static constexpr float ShakeDegrees = 90;
   static constexpr int ShakeVibrato = 10;
   static constexpr float ShakeRandomness = 90;
-  // The shake swings every tenth of a second in straight lines: thirty moves a second show each
-  // swing in three and every turning point, the same path as sixty with half the drawing.
-  static constexpr float ShakeFrameRate = 30;
+  // The shake swings every tenth of a second in straight lines: twenty moves a second show every
+  // turning point and the middle of each swing between them, which is all a straight swing has
+  // to show (the middle tells which way it went); the loop sleeps between the moves.
+  static constexpr float ShakeFrameRate = 20;
   static constexpr float ButtonGap = 1;  // seconds from one button's shake to the next
   // The reminder waits by time, or while due but held back (a screen open, no level in play)
   // sleeps until that changes, never frame by frame: a still level lets the game loop sleep.

@@ -2,16 +2,19 @@
 // engine said the loop may wake (a frame's time when it answered less). A level with only its
 // clock moving wakes for the clock's visible steps, the digits step on time and the clock loses
 // no time to the sleeps; the pause screen sleeps until input; the calendar's countdown steps
-// each second.
+// each second; a level left alone past the booster reminder wakes for the shake's moves alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "EndScreensScene.h"
 #include "core/Clock.h"
+#include "model/GameData.h"
 #include "persistence/IPlayerPrefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/DailyReward.h"
 #include "rewards/DailyRewardView.h"
@@ -64,8 +67,21 @@ TEST(RestingLoopTest, ALevelWithOnlyItsClockMovingWakesForTheClocksStepsAndLoses
   constexpr double Seconds = 8.0;
   const float clockBefore = scene.Board().Time();
   std::string shown = screen->seconds->text();
+  float barShown = screen->time->fillAmount();
   int steps = 0;
+  int barSteps = 0;
   const LoopRun run = RunAsTheLoop(scene, Seconds, [&] {
+    // The bar steps at each half second of the clock, just as it passes (a whole one with the
+    // digits), and shows the time left rounded up to its step.
+    if (const float bar = screen->time->fillAmount(); bar != barShown) {
+      const double stepAt = bar * GameData::TimeMax + 0.0005;
+      EXPECT_NEAR(bar * GameData::TimeMax * GamePlayUI::BarStepsPerSecond,
+                  std::round(bar * GameData::TimeMax * GamePlayUI::BarStepsPerSecond), 1e-3);
+      EXPECT_LT(stepAt - scene.Board().Time(), 0.004) << barShown << " -> " << bar;
+      EXPECT_GE(stepAt - scene.Board().Time(), 0.0) << barShown << " -> " << bar;
+      barShown = bar;
+      ++barSteps;
+    }
     const std::string now = screen->seconds->text();
     if (now == shown) return;
     // It changed from v to v - 1: the frame came within a few milliseconds of the clock
@@ -77,12 +93,44 @@ TEST(RestingLoopTest, ALevelWithOnlyItsClockMovingWakesForTheClocksStepsAndLoses
     ++steps;
   });
   EXPECT_EQ(steps, 8) << "one step of the digits a second";
+  EXPECT_EQ(barSteps, 8 * GamePlayUI::BarStepsPerSecond);
   EXPECT_NEAR(clockBefore - scene.Board().Time(), Seconds, 1e-3) << "the sleeps cost the clock no time";
-  // Each wake-up is for a step of the digits or of the bar's fill (a pixel about every third of
-  // a second at this size): no frame is woken for nothing, and nothing else keeps the loop up.
-  EXPECT_LE(run.frames - run.draws, 1) << run.frames << " frames, " << run.draws << " drawn";
-  EXPECT_LE(run.frames, Seconds * 5) << run.frames << " frames";
+  // Each wake-up is for a step of the clock, the digits' among the bar's: no frame is woken for
+  // nothing (but one: a wait of the level's start that ends just before a step shows it, and the
+  // clock's own wake-up for it still comes), and nothing else keeps the loop up.
+  EXPECT_LE(run.frames - run.draws, 2) << run.frames << " frames, " << run.draws << " drawn";
+  EXPECT_LE(run.frames, Seconds * GamePlayUI::BarStepsPerSecond + 2) << run.frames << " frames";
   EXPECT_EQ(scene.harness->engine().AwakeReason(), "");
+}
+
+TEST(RestingLoopTest, ALevelLeftAlonePastTheReminderWakesOnlyForTheShakesMovesAndTheClock) {
+  SceneStart start;
+  start.pictures = true;
+  EndScreensScene scene(start);
+  ButtonTutotial* reminder = Object::FindObjectOfType<ButtonTutotial>();
+  ASSERT_NE(reminder, nullptr);
+  ASSERT_FALSE(reminder->buttons.empty());
+  scene.Seconds(1.0);
+  reminder->OnAddStack();
+  RunAsTheLoop(scene, reminder->MaxTime + 0.5);  // the first pass has begun
+
+  // Three seconds: a shake of half a second each, its moves twenty a second, and the clock.
+  constexpr double Seconds = 3.0;
+  std::vector<float> angles;
+  for (const Handle<Transform>& button : reminder->buttons) angles.push_back(button.Get()->LocalEulerAngles().z);
+  int moves = 0;
+  const LoopRun run = RunAsTheLoop(scene, Seconds, [&] {
+    for (size_t i = 0; i < angles.size(); ++i) {
+      const float now = reminder->buttons[i].Get()->LocalEulerAngles().z;
+      if (now != angles[i]) ++moves;
+      angles[i] = now;
+    }
+  });
+  const double shakeMoves = ButtonTutotial::ShakeSeconds * ButtonTutotial::ShakeFrameRate;
+  EXPECT_GE(moves, Seconds * shakeMoves - 1) << "every move of every shake is shown";
+  const double clockSteps = Seconds * GamePlayUI::BarStepsPerSecond;
+  EXPECT_LE(run.frames, Seconds * shakeMoves + clockSteps + 3) << run.frames << " frames, " << moves << " moves";
+  EXPECT_LE(run.frames - run.draws, 3) << run.frames << " frames, " << run.draws << " drawn";
 }
 
 TEST(RestingLoopTest, ThePauseScreenSleepsUntilInput) {

@@ -128,7 +128,7 @@ const char* Engine::PendingWork() const {
   if (scenes.Pending()) return "a scene is loading";
   if (presenter.DrawersOn()) return "an immediate-mode interface is on";
   if (!Input::Idle()) return "input is pending";
-  if (tweens->ActiveCount() > 0) return "a tween runs";
+  if (tweens->NeedsEveryFrame()) return "a tween runs";
   if (MainThreadDispatcher::PendingCount() > 0) return "work is queued for the main thread";
   return nullptr;
 }
@@ -138,6 +138,7 @@ double Engine::IdleSeconds() const {
   double idle = presenter.SecondsToNextWake(UntilInput);
   idle = routines.SecondsToNextWake(idle);
   idle = graph.SecondsToNextDestroy(idle);
+  idle = tweens->SecondsToNextStep(idle);
   return std::max(0.0, idle);
 }
 

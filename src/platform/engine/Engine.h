@@ -24,13 +24,13 @@
 //  12. quit       in the frame a quit was first asked for, every enabled component gets
 //                 OnApplicationQuit (the game stores what it must keep); the app's loop ends.
 // After a frame, IdleSeconds() tells the loop how long it may wait for an OS event before the
-// next frame is needed: 0 while anything moves (a picture changed after the draw, a tween, a
-// routine waiting for a frame or a condition, a finger down, queued work, a RequestFrame), else
-// the time to the next timed wake-up (a routine's or a delayed destroy's seconds, a WakeAt
-// request), or UntilInput when nothing waits for time. A frame that drew is not followed by
-// more: whatever it started says so above. The frame after a sleep gets the whole time slept.
-// Awake and OnEnable are not frame phases: they run at once when an object becomes active
-// (creation, AddComponent, SetActive(true), Instantiate under an active parent).
+// next frame is needed: 0 while anything moves (a picture changed after the draw, a tween that
+// moves every frame, a routine waiting for a frame or a condition, a finger down, queued work, a
+// RequestFrame), else the time to the next timed wake-up (a routine's or a delayed destroy's
+// seconds, a WakeAt request, the next step of a tween that moves in steps), or UntilInput when nothing waits for time.
+// A frame that drew is not followed by more: whatever it started says so above. The frame after a sleep gets the whole
+// time slept. Awake and OnEnable are not frame phases: they run at once when an object becomes active (creation,
+// AddComponent, SetActive(true), Instantiate under an active parent).
 #pragma once
 
 #include <cstdint>

@@ -207,6 +207,31 @@ void TweenRunner::Clear() {
   live.clear();
 }
 
+bool TweenRunner::NeedsEveryFrame() const {
+  for (uint32_t slot : live) {
+    const Record& r = *records[slot];
+    if (r.active && (r.step <= 0 || !r.begun || r.appliedStep < 0)) return true;
+  }
+  return false;
+}
+
+double TweenRunner::SecondsToNextStep(double limit) const {
+  // Just past the step's edge, so that the frame woken for it finds the step begun.
+  constexpr double Late = 0.001;
+  double soonest = limit;
+  for (uint32_t slot : live) {
+    const Record& r = *records[slot];
+    if (!r.active || r.step <= 0 || !r.begun || r.appliedStep < 0) continue;
+    // The value of step s shows while the cycle's time is at most s steps; the next one (or the
+    // end) is due once it passes that.
+    const double due = std::min(static_cast<double>(r.appliedStep) * r.step, static_cast<double>(r.duration));
+    const double ahead = std::max(0.0, due - r.elapsed) + Late;
+    const double real = r.unscaled ? ahead : Time::RealSecondsUntil(Time::time + ahead);
+    soonest = std::min(soonest, real);
+  }
+  return soonest;
+}
+
 int TweenRunner::ActiveCount() const {
   int n = 0;
   for (uint32_t slot : live) n += records[slot]->active ? 1 : 0;

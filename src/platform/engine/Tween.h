@@ -54,7 +54,8 @@ class Tween {
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // cycles; -1 repeats for ever; default 1
   Tween& SetUpdate(bool unscaledTime);  // true: runs on real time (ignores time scale); default false
   // Moves the value only `framesPerSecond` times a second of the tween's clock (the frames in
-  // between leave it, so nothing is drawn again); 0 (the default) moves it every frame.
+  // between leave it, so nothing is drawn again, and the loop may sleep until its next step); 0
+  // (the default) moves it every frame.
   Tween& SetFrameRate(float framesPerSecond);
   Tween& OnComplete(std::function<void()> action);  // after the last cycle (never for endless loops)
   Tween& SetTarget(const Object* target);           // dies with this object (the DO calls set it)
@@ -89,6 +90,12 @@ class TweenRunner {
   int KillTarget(const Object* target, bool complete);
   void Clear();
   int ActiveCount() const;
+  // A tween that moves its value every frame (or has not begun) needs every frame; one that
+  // moves in steps (SetFrameRate) needs only the frame of its next step.
+  bool NeedsEveryFrame() const;
+  // Real seconds until the earliest next step of a stepped tween, at most limit; a tween on
+  // stopped game time waits for no time.
+  double SecondsToNextStep(double limit) const;
 
   struct Record;
   Record* Find(const Tween& tween) const;

@@ -247,16 +247,13 @@ void SoftwareRenderer::EndFrame() {
   presented = true;
   clips.clear();
   lastDrawnPixels = 0;
+  lastKeptPixels = 0;
   if (!frame) return;
-  const std::vector<ClipRect> damage = Damage();
-  for (const ClipRect& d : damage) {
-    canvas.SetClip(d.x0, d.y0, d.x1, d.y1);
-    canvas.FillParallelogram({static_cast<float>(d.x0), static_cast<float>(d.y0)}, {static_cast<float>(d.x1 - d.x0), 0},
-                             {0, static_cast<float>(d.y1 - d.y0)}, clearColor.WithAlpha(1));
-    for (const Command& c : commands)
-      if (Overlap(c.bounds, d)) Raster(canvas, c, d);
-    lastDrawnPixels += d.Area();
-  }
+  // Pixels kept from earlier frames hold only while every pixel is as those frames left it.
+  if (redrawAll || !SameColor(clearColor, lastClearColor)) underlays.clear();
+  ++frameNumber;
+  std::vector<ClipRect> damage = Damage();
+  for (ClipRect& d : damage) d = DrawDamage(d);
   canvas.ClearClip();
   commands.swap(lastCommands);
   labelKeys.swap(lastLabelKeys);
@@ -277,6 +274,118 @@ void SoftwareRenderer::EndFrame() {
     }
   }
   SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+}
+
+void SoftwareRenderer::ClearRegion(const ClipRect& r) {
+  canvas.SetClip(r.x0, r.y0, r.x1, r.y1);
+  canvas.FillParallelogram({static_cast<float>(r.x0), static_cast<float>(r.y0)}, {static_cast<float>(r.x1 - r.x0), 0},
+                           {0, static_cast<float>(r.y1 - r.y0)}, clearColor.WithAlpha(1));
+}
+
+namespace {
+
+uint32_t* FrameRow(SDL_Surface* frame, int y) {
+  return reinterpret_cast<uint32_t*>(static_cast<char*>(frame->pixels) + static_cast<ptrdiff_t>(y) * frame->pitch);
+}
+
+constexpr size_t NotFound = static_cast<size_t>(-1);
+
+}  // namespace
+
+size_t SoftwareRenderer::UnderlayEnd(const Underlay& u) const {
+  size_t matched = 0;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    if (!Overlap(commands[i].bounds, u.rect)) continue;
+    if (matched == u.drawn.size()) return i;
+    if (!Same(commands[i], labelKeys, u.drawn[matched], u.keys)) return NotFound;
+    ++matched;
+  }
+  return matched == u.drawn.size() ? commands.size() : NotFound;
+}
+
+SoftwareRenderer::ClipRect SoftwareRenderer::UnderlayRegion(const ClipRect& d, size_t& changing) const {
+  // The first draw touching d that is not the last frame's there, after some that are.
+  size_t i = 0, j = 0, same = 0;
+  const auto next = [&d](const std::vector<Command>& list, size_t at) {
+    while (at < list.size() && !Overlap(list[at].bounds, d)) ++at;
+    return at;
+  };
+  for (i = next(commands, 0), j = next(lastCommands, 0); i < commands.size(); ++same) {
+    if (j >= lastCommands.size() || !Same(commands[i], labelKeys, lastCommands[j], lastLabelKeys)) break;
+    i = next(commands, i + 1);
+    j = next(lastCommands, j + 1);
+  }
+  if (i >= commands.size() || same == 0 || commands[i].kind == Command::Kind::Label) return {};
+  // Every turn of that draw about its centre stays inside the circle through its corners.
+  const Command& c = commands[i];
+  const Vector2 centre = c.origin + (c.ex + c.ey) * 0.5f;
+  const Vector2 diagonal = c.ex + c.ey;
+  const Vector2 other = c.ex - c.ey;
+  const float radius =
+      std::max(std::hypot(diagonal.x, diagonal.y), std::hypot(other.x, other.y)) * 0.5f + 2;  // and rounding
+  const ClipRect whole{0, 0, frame->w, frame->h};
+  const ClipRect reach{static_cast<int>(std::floor(centre.x - radius)), static_cast<int>(std::floor(centre.y - radius)),
+                       static_cast<int>(std::ceil(centre.x + radius)), static_cast<int>(std::ceil(centre.y + radius))};
+  const ClipRect region = Intersect(Union(reach, d), whole);
+  // Worth keeping only for a change that sweeps about as much as it damages (not a bar's pixel
+  // of a wide region), and never for much of the frame.
+  if (region.Area() > 4 * d.Area() || region.Area() * 4 > whole.Area()) return {};
+  changing = i;
+  return region;
+}
+
+SoftwareRenderer::ClipRect SoftwareRenderer::DrawDamage(const ClipRect& d) {
+  for (Underlay& u : underlays) {
+    if (!(Intersect(u.rect, d) == d)) continue;
+    const size_t from = UnderlayEnd(u);
+    if (from == NotFound) continue;
+    const int width = u.rect.x1 - u.rect.x0;
+    for (int y = d.y0; y < d.y1; ++y)
+      std::copy_n(u.pixels.begin() + static_cast<ptrdiff_t>(y - u.rect.y0) * width + (d.x0 - u.rect.x0), d.x1 - d.x0,
+                  FrameRow(frame, y) + d.x0);
+    for (size_t i = from; i < commands.size(); ++i)
+      if (Overlap(commands[i].bounds, d)) Raster(canvas, commands[i], d);
+    u.lastUsed = frameNumber;
+    lastDrawnPixels += d.Area();
+    lastKeptPixels += d.Area();
+    return d;
+  }
+  size_t changing = 0;
+  const ClipRect region = UnderlayRegion(d, changing);
+  const ClipRect drawn = region.Empty() ? d : region;
+  ClearRegion(drawn);
+  size_t i = 0;
+  if (!region.Empty()) {
+    // The whole region is drawn this once (all of it by this frame's draws, so the part outside
+    // d is as it was), keeping its pixels as the draws before the changing one leave them.
+    Underlay u;
+    u.rect = region;
+    for (; i < changing; ++i) {
+      if (!Overlap(commands[i].bounds, region)) continue;
+      Raster(canvas, commands[i], region);
+      Command kept = commands[i];
+      if (kept.kind == Command::Kind::Label) {
+        kept.label = u.keys.size();
+        u.keys.push_back(labelKeys[commands[i].label]);
+      }
+      u.drawn.push_back(kept);
+    }
+    const int width = region.x1 - region.x0;
+    u.pixels.resize(static_cast<size_t>(region.Area()));
+    for (int y = region.y0; y < region.y1; ++y)
+      std::copy_n(FrameRow(frame, y) + region.x0, width,
+                  u.pixels.begin() + static_cast<ptrdiff_t>(y - region.y0) * width);
+    u.lastUsed = frameNumber;
+    std::erase_if(underlays, [&](const Underlay& old) { return old.rect == region; });
+    if (underlays.size() >= MaxUnderlays)
+      underlays.erase(std::min_element(underlays.begin(), underlays.end(),
+                                       [](const Underlay& a, const Underlay& b) { return a.lastUsed < b.lastUsed; }));
+    underlays.push_back(std::move(u));
+  }
+  for (; i < commands.size(); ++i)
+    if (Overlap(commands[i].bounds, drawn)) Raster(canvas, commands[i], drawn);
+  lastDrawnPixels += drawn.Area();
+  return drawn;
 }
 
 void SoftwareRenderer::PresentAgain() {

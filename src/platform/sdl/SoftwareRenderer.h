@@ -2,7 +2,8 @@
 // and the window's fallback when no accelerated renderer starts (then shown on the window).
 // A frame's draws are recorded and compared with the last frame's: only the regions where they
 // differ are cleared, drawn again and shown (dirty rectangles), so a clock bar that grows by a
-// pixel costs that bar, not the screen.
+// pixel costs that bar, not the screen. Under a draw that keeps changing in one place (a turning
+// button) the pixels the draws before it leave are kept, so its next frames draw it alone.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -77,6 +78,8 @@ class SoftwareRenderer final : public SdlOutput {
   size_t CachedTextCount() const { return labels.Size(); }
   // Pixels rasterised by the last EndFrame (0 when the frame was the same as the one before).
   long long LastDrawnPixels() const { return lastDrawnPixels; }
+  // Of those, the pixels that started from an underlay kept from an earlier frame.
+  long long LastKeptPixels() const { return lastKeptPixels; }
 
   struct ClipRect {
     int x0, y0, x1, y1;  // top-down pixels, x1 and y1 exclusive
@@ -164,6 +167,7 @@ class SoftwareRenderer final : public SdlOutput {
   Color clearColor, lastClearColor;
   bool redrawAll = true;  // the frame's pixels are not the last frame's (new surface, first frame)
   long long lastDrawnPixels = 0;
+  long long lastKeptPixels = 0;
   // The picture being drawn: while open, the frame's draws so far wait here, and the picture's
   // own draws are recorded in their place.
   struct Picture {
@@ -176,4 +180,26 @@ class SoftwareRenderer final : public SdlOutput {
   };
   Picture picture;
   static constexpr int MaxPictureSide = 4096;
+
+  // The pixels under something that keeps changing in one place (a turning button): the region
+  // its turns can reach, as the draws before it left it. While those draws stay the same, a
+  // damaged part of the region starts from these pixels and only the draws from the changing
+  // one on are rasterised again, not the background under it.
+  struct Underlay {
+    ClipRect rect{};
+    std::vector<Command> drawn;  // the frame's draws that touch rect, in order, up to the changing one
+    std::vector<LabelKey> keys;  // their labels' keys (Command::label indexes these)
+    std::vector<uint32_t> pixels;
+    long long lastUsed = 0;  // frame number, to let the oldest go
+  };
+  static constexpr size_t MaxUnderlays = 4;
+  // Draws a damaged region; answers the region drawn (larger when an underlay was taken).
+  ClipRect DrawDamage(const ClipRect& d);
+  // Where in this frame's draws the underlay's draws end, when they open the draws that touch its
+  // region; npos when they do not.
+  size_t UnderlayEnd(const Underlay& u) const;
+  ClipRect UnderlayRegion(const ClipRect& d, size_t& changing) const;
+  void ClearRegion(const ClipRect& r);
+  std::vector<Underlay> underlays;
+  long long frameNumber = 0;
 };

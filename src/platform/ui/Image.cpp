@@ -58,7 +58,7 @@ void Image::SetFillAmount(float value) {
   fill = value;
   fillSetAt = now;
   if (fillWidth <= 0 || FillColumns(value) != fillColumns || (value >= 1) != (previous >= 1)) MarkDirty();
-  if (fillWidth <= 0 || value >= 1) return;
+  if (fillWidth <= 0 || value >= 1 || !wakesAtEdges) return;
   // A steady change tells when the next pixel is due, whether or not this one moved a pixel
   // (frames that come only when asked for move one each); a change after a long gap (the clock
   // resumed) says nothing of its rate, and the frames that follow measure it again. A running

@@ -27,6 +27,9 @@ class Image : public Graphic {
   // the rate it has been changing, it next crosses a pixel.
   float fillAmount() const { return fill; }
   void SetFillAmount(float value);
+  // Off for a bar whose owner steps it on a timetable of its own and asks for those frames
+  // itself (the level's clock): the bar then asks for no wake-ups at its pixels. Default on.
+  void SetWakesAtPixelEdges(bool value) { wakesAtEdges = value; }
   // Canvas units per border pixel of a sliced sprite are 100 / pixelsPerUnit / this.
   float pixelsPerUnitMultiplier() const { return borderDensity; }
   void SetPixelsPerUnitMultiplier(float value);
@@ -45,6 +48,7 @@ class Image : public Graphic {
   float fillWidth = 0;              // screen pixels of the whole width at the last draw; 0 before it
   int fillColumns = -1;             // whole pixels of the fill at the last draw
   double fillSetAt = -1;            // real time of the last fill change, seconds
+  bool wakesAtEdges = true;         // asks the engine for the frame of its next pixel
   int FillColumns(float share) const;
   float DrawnFill() const;
 };

@@ -411,6 +411,60 @@ TEST(SoftwareRenderer, RedrawsOnlyWhatChangedAndMatchesAWholeRedraw) {
   }
 }
 
+// A tile turning frame after frame in one place (as a shaking button does) starts each frame from
+// the pixels the draws under it left, kept from its first turn, and still makes the frame a whole
+// redraw makes: also when what lies under it changes, when a draw is added under it, and with a
+// label drawn over it and a bar changing elsewhere in the same frames.
+TEST(SoftwareRenderer, ATurningTileStartsFromTheKeptPixelsUnderItAndMatchesAWholeRedraw) {
+  SoftwareRenderer r(200, 100, AssetPath("fonts"));
+  SoftwareRenderer whole(200, 100, AssetPath("fonts"));
+  ASSERT_TRUE(r.Ok() && whole.Ok());
+  Image picture{8, 8, std::vector<uint32_t>(64)};
+  for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = i % 3 ? 0xC02080F0u : 0xFFFFFFFFu;
+  Sprite sprites[2];
+  for (SoftwareRenderer* each : {&r, &whole}) {
+    Sprite& sprite = sprites[each == &r ? 0 : 1];
+    sprite.texture = each->CreateTexture(picture);
+    sprite.rect = {0, 0, 8, 8};
+    sprite.pixelsPerUnit = 8;
+  }
+  struct Scene {
+    float angle = 0;
+    uint32_t under = 0x406080;  // the box under the tile
+    float fill = 0.5f;          // a bar far from the tile
+    bool extra = false;         // one more box under the tile
+  };
+  const auto draw = [&](SoftwareRenderer& to, const Sprite& sprite, const Scene& s) {
+    to.BeginFrame(Color::Hex(0x202040));
+    to.DrawSprite(sprite, Quad::FromRect({0, 0, 200, 100}), Color{1, 1, 1, 0.5f});
+    to.DrawSprite(sprite, Quad::FromRect({150, 85, 45, 10}), Color::white, s.fill);
+    to.DrawRect(Rect{20, 20, 60, 50}, Color::Hex(s.under));
+    if (s.extra) to.DrawRect(Rect{40, 30, 10, 10}, Color::red);
+    to.DrawSprite(sprite, Affine2D::TRS({50, 45}, s.angle, {30, 30}), Color::white);
+    to.DrawText({.text = "3", .fontSize = 18, .rect = {35, 30, 30, 30}});
+    to.EndFrame();
+  };
+  const Scene frames[] = {
+      {},
+      {.angle = 20},
+      {.angle = -35, .fill = 0.45f},
+      {.angle = 50},
+      {.angle = 10, .under = 0x608040},  // what lies under it changes
+      {.angle = -20, .under = 0x608040},
+      {.angle = 30, .under = 0x608040, .extra = true},  // a draw is added under it
+      {.angle = 0, .under = 0x608040, .extra = true},
+  };
+  long long kept = 0;
+  for (size_t i = 0; i < std::size(frames); ++i) {
+    draw(r, sprites[0], frames[i]);
+    kept += r.LastKeptPixels();
+    whole.RedrawAll();
+    draw(whole, sprites[1], frames[i]);
+    EXPECT_TRUE(r.ReadPixels().pixels == whole.ReadPixels().pixels) << "frame " << i << " differs from a whole redraw";
+  }
+  EXPECT_GT(kept, 0) << "the turns started from the kept pixels";
+}
+
 // A picture of some layers (a half-transparent sprite, a box and a label), drawn back where they
 // were, is the frame the layers make themselves, to a step of rounding; the frame's own draws
 // made around the picture are kept, and a picture needs one begun.
