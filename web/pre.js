@@ -7,10 +7,10 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.TESSERA_ASSETS = '/assets';
   if (Module.tesseraRenderer) ENV.TESSERA_RENDERER = Module.tesseraRenderer;
-  // The clips arrive compressed; the page decoded them into the WAV files the game reads.
+  // The clips come after the first frame (see tesseraClipArrived): until then each is an empty
+  // WAV file, so the game knows it and plays silence.
   FS.createPath('/', 'assets/sounds', true, true);
-  (Module.tesseraClips || []).forEach(function (clip) { FS.writeFile('/assets/sounds/' + clip.name + '.wav', clip.wav); });
-  Module.tesseraClips = null;
+  (Module.tesseraLateClips || []).forEach(function (name) { FS.writeFile('/assets/sounds/' + name + '.wav', Module.tesseraEmptyClip); });
   // The game's data folder is $XDG_DATA_HOME/tessera, kept in the browser's IndexedDB.
   ENV.XDG_DATA_HOME = '/data';
   FS.mkdir('/data');
@@ -172,6 +172,21 @@ Module.tesseraDataStored = function () {
   Module.tesseraFlushData();
   if (!tesseraData.dirty && !tesseraData.syncing) return Promise.resolve();
   return new Promise(function (resolve) { tesseraData.waiters.push(resolve); });
+};
+
+// A clip decoded by the page after the game started: it replaces the empty file, and the game
+// reads it again at its next frame (WebFrames.cpp), woken for it if it slept.
+Module.tesseraArrivedClips = [];
+Module.tesseraClipArrived = function (name, wav) {
+  FS.writeFile('/assets/sounds/' + name + '.wav', wav);
+  Module.tesseraArrivedClips.push(name);
+  if (Module._tessera_page_wake) Module._tessera_page_wake();
+};
+
+// Called once the game drew its first frame: the page then fetches what that frame did not need.
+Module.tesseraFirstFrame = function () {
+  Module.tesseraFigures.firstFrameMs = performance.now();
+  if (Module.tesseraAfterFirstFrame) setTimeout(Module.tesseraAfterFirstFrame, 0);
 };
 
 Module.tesseraFigures = { levelShownMs: null, ended: false, exitCode: null, workP50: null, workP99: null };

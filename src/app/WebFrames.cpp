@@ -8,6 +8,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -15,6 +16,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
+#include "audio/AudioSource.h"
 #include "board_view/SquareView.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
@@ -38,11 +40,12 @@ struct PageLoop {
   int frames = 0;
   bool levelShown = false;
   bool over = false;
-  std::vector<double> workMs;  // time spent in each frame, from its start to the end of its drawing
-  bool asleep = false;         // the browser's frames are off until an event or the timer wakes the loop
-  bool hidden = false;         // the tab is out of sight: no frames until it is back
-  int wakeTimer = 0;           // the pending timed wake-up's id, 0 for none
-  int sleeps = 0;              // times the loop went to sleep (for the page's tests)
+  std::vector<double> workMs;   // time spent in each frame, from its start to the end of its drawing
+  bool asleep = false;          // the browser's frames are off until an event or the timer wakes the loop
+  bool hidden = false;          // the tab is out of sight: no frames until it is back
+  int wakeTimer = 0;            // the pending timed wake-up's id, 0 for none
+  int sleeps = 0;               // times the loop went to sleep (for the page's tests)
+  bool drewFirstFrame = false;  // the page has been told, and downloads what the first frame did not need
   // What the board in play looked like when it was last stored: which board, tiles on it, in
   // the tray, snapshots in its undo history.
   std::tuple<const void*, int, size_t, size_t> storedBoard;
@@ -62,6 +65,15 @@ bool LevelOnScreen() {
 // changed since the last copy.
 EM_JS(void, FlushData, (), { Module.tesseraFlushData(); });
 EM_JS(void, ReportLevelShown, (), { Module.tesseraLevelShown(performance.now()); });
+EM_JS(void, ReportFirstFrame, (), { Module.tesseraFirstFrame(); });
+// The next sound clip the page has put in the asset folder since the last look, its name into
+// `name`; 0 when none is waiting.
+EM_JS(int, NextArrivedClip, (char* name, int size), {
+  var next = Module.tesseraArrivedClips.shift();
+  if (!next) return 0;
+  stringToUTF8(next, name, size);
+  return 1;
+});
 EM_JS(void, ReportEnded, (int code, double workP50, double workP99), { Module.tesseraEnded(code, workP50, workP99); });
 
 namespace {
@@ -99,6 +111,17 @@ void StoreBoardAfterAMove() {
   if (!firstLook) play->SaveToDisk();
 }
 
+// The page starts the game before its sounds are here (they are not needed for the first frame,
+// and on a slow link they would hold it back by seconds): each clip is an empty file until its
+// download arrives, and is then read again under the id the game holds. Music asked for in the
+// meantime starts then.
+void ReloadArrivedClips() {
+  std::array<char, 64> name{};
+  while (NextArrivedClip(name.data(), static_cast<int>(name.size())) != 0) {
+    if (IAudio* audio = AudioSource::Device()) audio->ReloadClip(name.data());
+  }
+}
+
 void Wake();
 
 void OnWakeTimer(void*) {
@@ -129,7 +152,12 @@ void Frame() {
   const double now = page.backend->Now();
   const double dt = now - page.last;
   page.last = now;
+  ReloadArrivedClips();
   page.engine->Step(dt);
+  if (!page.drewFirstFrame) {
+    page.drewFirstFrame = true;
+    ReportFirstFrame();
+  }
   if (!page.levelShown && LevelOnScreen()) {
     page.levelShown = true;
     ReportLevelShown();

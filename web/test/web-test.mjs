@@ -203,8 +203,10 @@ await check('the manifest names the app and its icons are the sizes it says', as
   }
   for (const needed of ['192x192 any', '512x512 any', '512x512 maskable', '180x180 any'])
     expect(sizes.has(needed), `no icon ${needed}: ${[...sizes].join(', ')}`);
+  // The manifest is linked once the game shows (it is not needed before); the touch icon is
+  // read only when the page is put on a home screen.
   const html = readFileSync(join(build, 'index.html'), 'utf8');
-  expect(html.includes('rel="manifest"') && html.includes('rel="apple-touch-icon"'), 'the page links the manifest and the touch icon');
+  expect(/\['manifest', 'manifest.webmanifest'\]/.test(html) && html.includes('rel="apple-touch-icon"'), 'the page links the manifest and the touch icon');
   figures.push(['manifest icon sizes', manifest.icons.length, 'icons', null]);
 });
 
@@ -288,6 +290,11 @@ await check('a first visit downloads little and a second one starts from the cac
   try {
     await until(page, 'the service worker in control', () => navigator.serviceWorker.ready.then(() => true), null, 30);
     await until(page, 'the offline copy made', async () => (await caches.keys()).length === 1 && (await (await caches.open((await caches.keys())[0])).keys()).length > 10, null, 30);
+    // What came after the first frame is on the page by now: the manifest's link, every sound.
+    expect(await page.evaluate(() => document.querySelector('link[rel=manifest]') !== null), 'no manifest link once the game showed');
+    const clips = await page.evaluate(() => tesseraBuild.sounds.map((name) => [name, Module.FS.stat(`/assets/sounds/${name}.wav`).size]));
+    const empty = clips.filter(([, size]) => size <= 44).map(([name]) => name);
+    expect(empty.length === 0, `sounds still empty after the first frame: ${empty.join(', ')}`);
     const first = sentBytes();
     figures.push(['first visit: bytes sent', first / 1e6, 'MB', 2.5]);
     figures.push(['first visit: first frame, no throttling', shown, 'ms', null]);

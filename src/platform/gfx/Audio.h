@@ -16,6 +16,11 @@ class IAudio {
   // Loads "<name>.wav" from the asset folder (a name with an extension is taken as is) once;
   // later calls answer the same id. A missing or unreadable file logs one error line and answers 0.
   virtual ClipId LoadClip(std::string_view name) = 0;
+  // Reads the clip's file again under the id it has (a name that failed or was never loaded gets
+  // one), for a clip whose file arrives after the game started: the page downloads the sounds
+  // after its first frame. Music that was asked to play that clip starts with it. A file still
+  // unreadable logs one error line and answers what LoadClip had.
+  virtual ClipId ReloadClip(std::string_view name) = 0;
   // Length of a clip in seconds, 0 for none.
   virtual float ClipLength(ClipId clip) const = 0;
 

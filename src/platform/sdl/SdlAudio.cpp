@@ -372,9 +372,7 @@ const SdlAudio::Clip* SdlAudio::Find(ClipId clip) const {
   return &clips[static_cast<size_t>(clip) - 1];
 }
 
-ClipId SdlAudio::LoadClip(std::string_view name) {
-  const std::string key(name);
-  if (auto it = byName.find(key); it != byName.end()) return it->second;
+std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadClipFile(const std::string& key) {
   const bool hasExtension = key.find('.') != std::string::npos;
   const std::string path = AssetPath("sounds/" + key + (hasExtension ? "" : ".wav"));
   std::string error;
@@ -382,17 +380,52 @@ ClipId SdlAudio::LoadClip(std::string_view name) {
   std::shared_ptr<const Samples> samples = ReadWave(path, error, cutShort);
   if (!samples) {
     Debug::LogError(Debug::Format("Sound not loaded: {0} ({1})", {path, error}));
-    byName.emplace(key, 0);  // one line per name, not one per play
-    return 0;
+    return nullptr;
   }
   if (cutShort) {
     Debug::LogWarning(
         Debug::Format("Sound damaged: {0} is cut short; playing the {1} s it holds",
                       {path, Debug::Str(static_cast<float>(samples->count) / static_cast<float>(kRate))}));
   }
+  return samples;
+}
+
+ClipId SdlAudio::LoadClip(std::string_view name) {
+  const std::string key(name);
+  if (auto it = byName.find(key); it != byName.end()) return it->second;
+  std::shared_ptr<const Samples> samples = ReadClipFile(key);
+  if (!samples) {
+    byName.emplace(key, 0);  // one line per name, not one per play
+    return 0;
+  }
   clips.push_back({key, std::move(samples)});
   const ClipId id = static_cast<ClipId>(clips.size());
   byName.emplace(key, id);
+  return id;
+}
+
+ClipId SdlAudio::ReloadClip(std::string_view name) {
+  const std::string key(name);
+  const auto it = byName.find(key);
+  const ClipId had = it != byName.end() ? it->second : 0;
+  std::shared_ptr<const Samples> samples = ReadClipFile(key);
+  if (!samples) {
+    byName.emplace(key, 0);
+    return had;
+  }
+  ClipId id = had;
+  {
+    // Voices still playing the old samples keep them (they are shared) until they end.
+    const DeviceLock lock(*this);
+    if (id == 0) {
+      clips.push_back({key, samples});
+      id = static_cast<ClipId>(clips.size());
+    } else {
+      clips[static_cast<size_t>(id) - 1].samples = samples;
+    }
+    if (id == musicClip && Opened()) voices[kMusicVoice] = {samples, 0, musicLoop, MusicGain(), ++startCount};
+  }
+  byName[key] = id;
   return id;
 }
 
@@ -406,6 +439,7 @@ int SdlAudio::MusicGain() const { return music.muted ? 0 : Gain(music.volume); }
 void SdlAudio::PlayMusic(ClipId clip, bool loop) {
   const Clip* found = Find(clip);
   musicClip = found ? clip : 0;
+  musicLoop = loop;
   if (!Opened()) return;
   const DeviceLock lock(*this);
   voices[kMusicVoice] = {};

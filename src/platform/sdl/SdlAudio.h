@@ -25,6 +25,7 @@ class SdlAudio final : public IAudio {
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   ClipId LoadClip(std::string_view name) override;
+  ClipId ReloadClip(std::string_view name) override;
   float ClipLength(ClipId clip) const override;
 
   void PlayMusic(ClipId clip, bool loop) override;
@@ -96,6 +97,8 @@ class SdlAudio final : public IAudio {
   // its header claims (those it holds are kept).
   std::shared_ptr<const Samples> ReadWave(const std::string& path, std::string& error, bool& cutShort) const;
   const Clip* Find(ClipId clip) const;
+  // The clip's samples from its file, with the error and cut-short lines logged; null when unread.
+  std::shared_ptr<const Samples> ReadClipFile(const std::string& key);
   int MusicGain() const;
   ChannelState& State(AudioChannel channel) { return channel == AudioChannel::Music ? music : effects; }
   const ChannelState& State(AudioChannel channel) const { return channel == AudioChannel::Music ? music : effects; }
@@ -123,4 +126,5 @@ class SdlAudio final : public IAudio {
   ChannelState music;
   ChannelState effects;
   ClipId musicClip = 0;
+  bool musicLoop = false;  // how the music channel was last asked to play musicClip
 };

@@ -467,3 +467,35 @@ TEST(DamagedAssets, AClipTruncatedAfterLoadingPlaysOnWithoutABusError) {
   ASSERT_TRUE(WIFEXITED(status)) << "the player died with signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// The page starts the game before its sounds have downloaded: each clip is an empty file until
+// it arrives, then read again under the id the game already holds, and music asked for while
+// the clip was empty starts once it is there.
+TEST(DamagedAssets, AClipThatArrivesAfterStartIsReadAgainUnderItsId) {
+  AssetCopy assets;
+  fs::create_directories(fs::path(AssetFolder()) / "sounds");
+  assets.Write("sounds/late.wav", Wave(0));
+  SdlAudio audio(true);
+  ScopedLogCapture log;
+  const ClipId id = audio.LoadClip("late");
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(audio.ClipLength(id), 0.0f);
+  audio.PlayMusic(id, true);
+  assets.Write("sounds/late.wav", Wave(SdlAudio::kRate / 2));
+  EXPECT_EQ(audio.ReloadClip("late"), id);
+  EXPECT_FLOAT_EQ(audio.ClipLength(id), 0.5f);
+  EXPECT_EQ(audio.MusicClip(), id);
+  EXPECT_TRUE(audio.IsMusicPlaying()) << "the looped music starts with the clip that arrived";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+
+  // A name that failed at start gets an id once its file is there; one still missing keeps its
+  // answer and says so once.
+  EXPECT_EQ(audio.LoadClip("later"), 0);
+  EXPECT_EQ(audio.ReloadClip("later"), 0);
+  assets.Write("sounds/later.wav", Wave(100));
+  const ClipId later = audio.ReloadClip("later");
+  EXPECT_NE(later, 0);
+  EXPECT_NE(later, id);
+  EXPECT_EQ(audio.LoadClip("later"), later);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+}
