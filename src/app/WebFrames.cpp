@@ -3,6 +3,7 @@
 // reports to it.
 #include "app/WebFrames.h"
 
+#include <SDL2/SDL.h>
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
@@ -17,7 +18,9 @@
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "audio/AudioSource.h"
+#include "audio/SoundController.h"
 #include "board_view/SquareView.h"
+#include "device/Device.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "flow/SubGame.h"
@@ -65,6 +68,10 @@ bool LevelOnScreen() {
 // changed since the last copy.
 EM_JS(void, FlushData, (), { Module.tesseraFlushData(); });
 EM_JS(void, ReportLevelShown, (), { Module.tesseraLevelShown(performance.now()); });
+// A short vibration where the browser has a vibrator (Android's do; Safari has none).
+EM_JS(void, BrowserVibrate, (int milliseconds), {
+  if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
 EM_JS(void, ReportFirstFrame, (), { Module.tesseraFirstFrame(); });
 // The next sound clip the page has put in the asset folder since the last look, its name into
 // `name`; 0 when none is waiting.
@@ -211,6 +218,26 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
 // Any event of the page (web/pre.js): the loop runs again if it slept.
 extern "C" EMSCRIPTEN_KEEPALIVE void tessera_page_wake() { Wake(); }
 
+// The page's box for the game changed (a rotation, a resized window), in points, with the
+// browser's safe-area insets in pixels (-1 when the address fixed them): the window takes that
+// size, and the back-end's resize event re-lays every screen at the next frame, as a resized
+// native window does; the safe-area panels follow the new insets (a page opened sideways and
+// then turned upright learns of the notch only now).
+extern "C" EMSCRIPTEN_KEEPALIVE void tessera_page_resize(int width, int height, int insetTop, int insetBottom) {
+  if (page.over || width <= 0 || height <= 0) return;
+  if (insetTop >= 0 && insetBottom >= 0)
+    Device::SimulateNotch(static_cast<float>(std::min(insetTop, 1000)),
+                          static_cast<float>(std::min(insetBottom, 1000)));
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id <= 8 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  if (window == nullptr) {
+    std::printf("web: no window to resize to %dx%d\n", width, height);
+    return;
+  }
+  SDL_SetWindowSize(window, width, height);
+  Wake();
+}
+
 // How often the loop went to sleep, and whether it sleeps now (for the page's tests).
 extern "C" EMSCRIPTEN_KEEPALIVE int tessera_page_sleeps() { return page.sleeps; }
 extern "C" EMSCRIPTEN_KEEPALIVE int tessera_page_asleep() { return page.asleep ? 1 : 0; }
@@ -256,6 +283,7 @@ void RunWebFrames(Engine& engine, IBackend& backend, Autoplay& player, const App
   page.player = &player;
   page.options = &options;
   page.last = backend.Now();
+  SoundController::SetVibrator([](int milliseconds) { BrowserVibrate(milliseconds); });
   // Registered after the window's own listeners, so the step sees the event they queued.
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
   // Frame rate 0: on the browser's animation frames. Simulating an endless loop keeps main's

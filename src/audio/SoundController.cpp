@@ -21,6 +21,23 @@ void SoundController::SetSfxEnable(bool value) {
   EventDispatcher::Instance().Dispatch(EventKey::SFX_CHANGE, value);
 }
 
+bool SoundController::VibrateEnable() { return IPlayerPrefs::GetBool(VIBRATE_KEY, true); }
+
+void SoundController::SetVibrateEnable(bool value) { IPlayerPrefs::SetBool(VIBRATE_KEY, value); }
+
+namespace {
+std::function<void(int)>& Vibrator() {
+  static std::function<void(int)> vibrator;
+  return vibrator;
+}
+}  // namespace
+
+void SoundController::SetVibrator(std::function<void(int)> vibrator) { Vibrator() = std::move(vibrator); }
+
+void SoundController::Vibrate(int milliseconds) {
+  if (Vibrator() && milliseconds > 0 && VibrateEnable()) Vibrator()(milliseconds);
+}
+
 void SoundController::OnAwake() { ApplySwitches(); }
 
 void SoundController::OnEnable() {

@@ -2,6 +2,8 @@
 // (music and effects) to them; the switches are read from the store on every access.
 #pragma once
 
+#include <functional>
+
 #include "core/EventDispatcher.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/SingletonMono.h"
@@ -15,6 +17,9 @@ class SoundController final : public SingletonBind<SoundController> {
  public:
   static constexpr const char* SFX_KEY = "sfxmode";
   static constexpr const char* SOUND_KEY = "soundmode";
+  static constexpr const char* VIBRATE_KEY = "vibratemode";
+  static constexpr int SetVibrateMs = 30;    // the buzz of a set leaving the tray
+  static constexpr int LoseVibrateMs = 180;  // the longer one of a lost level
 
   Handle<AudioSource> music;  // the music channel, set by the scene
   Handle<AudioSource> sfx;    // the effects channel, set by the scene
@@ -25,6 +30,14 @@ class SoundController final : public SingletonBind<SoundController> {
   // The effects switch ("sfxmode", true when absent); a write publishes SFX_CHANGE.
   static bool SfxEnable();
   static void SetSfxEnable(bool value);
+  // The vibration switch ("vibratemode", true when absent), kept beside the sound ones; a
+  // device without a vibrator stores it all the same.
+  static bool VibrateEnable();
+  static void SetVibrateEnable(bool value);
+  // A short vibration of `milliseconds`, when the switch is on and the platform installed a
+  // vibrator (the page does, where the browser has one; the native build has none).
+  static void Vibrate(int milliseconds);
+  static void SetVibrator(std::function<void(int)> vibrator);
 
   void PlayMusicClip(ClipId audio, float vol);
   void PlaySFXClip(ClipId audio, float vol);

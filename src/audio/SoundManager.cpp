@@ -44,8 +44,15 @@ void SoundManager::PlayBackground() {
 void SoundManager::PlaySoundButtonClick() { PlaySfx(buttonClick); }
 void SoundManager::PlayTouchDown() { PlaySfx(touchDown); }
 void SoundManager::PlayTouchUp() { PlaySfx(touchUp); }
-void SoundManager::PlayCollectSound() { PlaySfx(collect); }
-void SoundManager::PlayLose() { PlaySfx(die); }
+// A set and a loss are also felt, where the device can vibrate and the player lets it.
+void SoundManager::PlayCollectSound() {
+  PlaySfx(collect);
+  SoundController::Vibrate(SoundController::SetVibrateMs);
+}
+void SoundManager::PlayLose() {
+  PlaySfx(die);
+  SoundController::Vibrate(SoundController::LoseVibrateMs);
+}
 void SoundManager::PlayWin() { PlaySfx(win); }
 void SoundManager::PlayCollectStar() { PlaySfx(collectStar); }
 void SoundManager::PlayBoomExplosion() { PlaySfx(boomExplosion); }

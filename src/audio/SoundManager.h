@@ -37,8 +37,8 @@ class SoundManager final : public SingletonAsset<SoundManager> {
   void PlaySoundButtonClick();
   void PlayTouchDown();
   void PlayTouchUp();
-  void PlayCollectSound();
-  void PlayLose();
+  void PlayCollectSound();  // with a short vibration (SoundController::Vibrate)
+  void PlayLose();          // with a longer one
   void PlayWin();
   void PlayCollectStar();
   void PlayBoomExplosion();

@@ -18,3 +18,6 @@ void MusicButton::SetIsOn(bool value) { SoundController::SetSfxEnable(value); }
 
 bool SoundButton::IsOn() const { return SoundController::SoundEnable(); }
 void SoundButton::SetIsOn(bool value) { SoundController::SetSoundEnable(value); }
+
+bool VibrateButton::IsOn() const { return SoundController::VibrateEnable(); }
+void VibrateButton::SetIsOn(bool value) { SoundController::SetVibrateEnable(value); }

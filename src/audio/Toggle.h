@@ -1,6 +1,6 @@
-// The two sound switch buttons: a picture that shows the switch, flipped on each click.
-// MusicButton drives the effects switch and SoundButton the music switch, as the settings
-// screens are wired.
+// The switch buttons: a picture that shows the switch, flipped on each click. MusicButton
+// drives the effects switch and SoundButton the music switch, as the settings screens are
+// wired; VibrateButton the vibration switch.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -34,6 +34,13 @@ class MusicButton final : public Toggle {
 };
 
 class SoundButton final : public Toggle {
+ public:
+  bool IsOn() const override;
+  void SetIsOn(bool value) override;
+};
+
+// The vibration switch ("vibratemode").
+class VibrateButton final : public Toggle {
  public:
   bool IsOn() const override;
   void SetIsOn(bool value) override;

@@ -1,4 +1,4 @@
-// The settings screen: the music and sound switches, and buttons for more games, the
+// The settings screen: the music, sound and vibration switches, and buttons for more games, the
 // leaderboard, rating and two community pages, which are not connected yet, and the language
 // row, which steps through the languages the game is written in and stores the choice.
 #pragma once
@@ -18,7 +18,7 @@ class SettingUI final : public MonoFrame {
 
   // A switch row: the sound toggle that stores the switch and the slider that shows it.
   struct SwitchRow {
-    Handle<Toggle> toggle;         // MusicButton or SoundButton: reads and writes the stored switch
+    Handle<Toggle> toggle;         // MusicButton, SoundButton or VibrateButton: reads and writes the stored switch
     Handle<SlidingToggle> slider;  // the knob picture of the same switch
   };
   std::vector<SwitchRow> switches;  // rows of the layout, top first

@@ -133,6 +133,7 @@ inline constexpr Id HomeTagline{"home.tagline"};
 inline constexpr Id SettingsTitle{"settings.title"};
 inline constexpr Id Music{"settings.music"};
 inline constexpr Id Sound{"settings.sound"};
+inline constexpr Id Vibration{"settings.vibration"};
 inline constexpr Id LanguageRow{"settings.language"};
 inline constexpr Id Done{"button.done"};
 

@@ -2,6 +2,8 @@
 // a fresh install plays, what each button mutes, and how a stored switch is read back.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "audio/AudioSource.h"
 #include "audio/SoundController.h"
 #include "audio/SoundManager.h"
@@ -97,3 +99,34 @@ TEST_F(SoundTest, ASceneWithoutTheControllerLogsOnceAndPlaysNothing) {
 }
 
 }  // namespace
+
+// A set and a loss vibrate where the platform gave a vibrator, unless the player switched it
+// off; the switch is stored like the sound ones whether or not there is a vibrator.
+TEST_F(SoundTest, ASetAndALossVibrateUntilTheSwitchIsOff) {
+  BuildController();
+  SoundManager* sounds = SoundManager::Instance();
+  ASSERT_NE(sounds, nullptr);
+  sounds->PlayCollectSound();  // no vibrator: nothing to do, nothing stored
+  EXPECT_EQ(PlayerPrefs::GetInt(SoundController::VIBRATE_KEY, -1), -1);
+
+  std::vector<int> felt;
+  SoundController::SetVibrator([&](int milliseconds) { felt.push_back(milliseconds); });
+  sounds->PlayCollectSound();
+  sounds->PlayLose();
+  sounds->PlayWin();  // not felt
+  EXPECT_EQ(felt, (std::vector<int>{SoundController::SetVibrateMs, SoundController::LoseVibrateMs}));
+
+  GameObject* go = GameObject::Create("Vibrate");
+  auto* button = go->AddComponent<VibrateButton>();
+  button->OnClick();
+  EXPECT_EQ(PlayerPrefs::GetInt(SoundController::VIBRATE_KEY, -1), 0);
+  EXPECT_FALSE(button->IsOn());
+  sounds->PlayCollectSound();
+  sounds->PlayLose();
+  EXPECT_EQ(felt.size(), 2u) << "switched off, nothing more is felt";
+  EXPECT_FALSE(Device().IsMuted(AudioChannel::Effects)) << "the sound switches are untouched";
+  button->OnClick();
+  sounds->PlayLose();
+  EXPECT_EQ(felt.back(), SoundController::LoseVibrateMs);
+  SoundController::SetVibrator(nullptr);
+}

@@ -261,14 +261,15 @@ TEST_F(ScreensTest, TheClockStandsStillWhileAnyScreenIsOpen) {
   EXPECT_NEAR(clock->seconds - resumed, 1.0f, 0.02f);
 }
 
-TEST_F(ScreensTest, TheSettingsSwitchesWriteTheSoundSwitches) {
+TEST_F(ScreensTest, TheSettingsSwitchesWriteTheSoundAndVibrationSwitches) {
   SettingUI* settings = scene.stack->Show<SettingUI>();
   ASSERT_NE(settings, nullptr);
   scene.harness.Step();
-  ASSERT_EQ(settings->switches.size(), 2u);
+  ASSERT_EQ(settings->switches.size(), 3u);
   SlidingToggle* music = settings->switches[0].slider.Get();
   SlidingToggle* sound = settings->switches[1].slider.Get();
-  EXPECT_TRUE(music->Value() && sound->Value()) << "a fresh install plays both";
+  SlidingToggle* vibration = settings->switches[2].slider.Get();
+  EXPECT_TRUE(music->Value() && sound->Value() && vibration->Value()) << "a fresh install plays both and vibrates";
 
   auto centre = [](SlidingToggle* slider) {
     const auto corners = slider->rectTransform()->GetWorldCorners();
@@ -283,6 +284,10 @@ TEST_F(ScreensTest, TheSettingsSwitchesWriteTheSoundSwitches) {
   scene.harness.Tap(centre(sound));
   EXPECT_EQ(PlayerPrefs::GetInt("sfxmode", -1), 0);
   EXPECT_FALSE(SoundController::SfxEnable());
+  scene.harness.Tap(centre(vibration));
+  EXPECT_EQ(PlayerPrefs::GetInt("vibratemode", -1), 0);
+  EXPECT_FALSE(vibration->Value());
+  EXPECT_EQ(PlayerPrefs::GetInt("soundmode", -1), 0) << "the sound switches keep their values";
   scene.harness.Tap(centre(music));
   EXPECT_EQ(PlayerPrefs::GetInt("soundmode", -1), 1);
   EXPECT_TRUE(music->Value());
@@ -294,6 +299,7 @@ TEST_F(ScreensTest, TheSettingsSwitchesWriteTheSoundSwitches) {
   SettingUI* again = scene.stack->Show<SettingUI>();
   EXPECT_TRUE(again->switches[0].slider.Get()->Value());
   EXPECT_FALSE(again->switches[1].slider.Get()->Value());
+  EXPECT_FALSE(again->switches[2].slider.Get()->Value());
 }
 
 TEST_F(ScreensTest, MessagePopupRunsItsActionOnceAndItsCloseDropsThem) {

@@ -538,6 +538,45 @@ await check('a level left alone sleeps, a hidden page stops and is silent, and c
   browser = await launch(profile);
 });
 
+// --- a rotation re-lays the screen ----------------------------------------------------------
+
+// The open tiles once they sit still inside a box of w x h points (the game has laid out again).
+async function laidOutWithin(page, w, h) {
+  return until(page, `the board laid out in ${w}x${h}`, async ([bw, bh]) => {
+    const s = JSON.parse(Module.UTF8ToString(Module._tessera_page_board()));
+    const open = s.open || [];
+    const key = JSON.stringify(open);
+    const fits = open.length > 0 && open.every(([x, y]) => x >= 0 && x <= bw && y >= 0 && y <= bh);
+    const still = key === window.tesseraLastOpen;
+    window.tesseraLastOpen = key;
+    return fits && still && Module.canvas.width === bw * 3 && s;
+  }, [w, h], 20);
+}
+
+await check('a rotation re-lays the screen without a reload and keeps the board', async () => {
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+  const page = await openPage(browser, `${origin}/`, [], true, 3, (p) => p.setViewport(phone));
+  try {
+    await readyBoard(page);
+    const upright = await laidOutWithin(page, 390, 844);
+    const navigations = await page.evaluate(() => performance.getEntriesByType('navigation').length);
+    // Sideways the page asks to turn the phone and keeps a 9:16 column (219 x 390 points).
+    await page.setViewport({ ...phone, width: 844, height: 390 });
+    const sideways = await laidOutWithin(page, 219, 390);
+    writeFileSync(join(shots, 'rotated.png'), await page.screenshot({ type: 'png' }));
+    expect(sideways.tiles === upright.tiles && sideways.faces === upright.faces, 'the board changed with the rotation');
+    expect(JSON.stringify(sideways.open) !== JSON.stringify(upright.open), 'the tiles did not move: the screen was not laid out again');
+    await page.setViewport(phone);
+    const back = await laidOutWithin(page, 390, 844);
+    expect(back.tiles === upright.tiles && back.faces === upright.faces, 'the board changed turning back');
+    const moved = back.open.map((tile, i) => Math.hypot(tile[0] - upright.open[i][0], tile[1] - upright.open[i][1]));
+    expect(Math.max(...moved) < 1, `turned back, the tiles are up to ${Math.max(...moved).toFixed(1)} points from where they were`);
+    expect((await page.evaluate(() => performance.getEntriesByType('navigation').length)) === navigations && page.tesseraErrors.length === 0, 'the page reloaded or failed');
+  } finally {
+    await page.close();
+  }
+});
+
 // --- nothing lost: a reload or a killed browser right after a tap ---------------------------
 
 // Taps the first open tile and answers the board once the tap's frame has taken it, without

@@ -1,5 +1,5 @@
-// The settings screen: a panel with two switch rows, music and sound effects, a language row that
-// names the language and steps to the next, and a DONE button.
+// The settings screen: a panel with three switch rows, music, sound effects and vibration, a
+// language row that names the language and steps to the next, and a DONE button.
 #include "audio/Toggle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -16,7 +16,7 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, 0}, {450, 544}};
+const Place kPanel{{0.5f, 0.5f}, {0, 0}, {450, 648}};
 const Place kRibbon{{0.5f, 1}, {0, -4}, {320, 82}};
 const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {270, 52}};
 const Place kClose{{1, 1}, {-16, -16}, {60, 60}};
@@ -24,7 +24,7 @@ constexpr float kRowTop = -128;  // centre of the first row, from the panel's to
 constexpr float kRowSpacing = 104;
 const Place kRow{{0.5f, 1}, {0, 0}, {390, 88}};
 const Place kRowIcon{{0, 0.5f}, {50, 0}, {60, 60}};
-const Place kRowLabel{{0, 0.5f}, {180, 0}, {180, 44}};
+const Place kRowLabel{{0, 0.5f}, {176, 0}, {172, 44}};       // clear of the switch, which starts at 266
 const Place kLanguageLabel{{0, 0.5f}, {150, 0}, {128, 44}};  // beside the language's name
 const Place kLanguageName{{1, 0.5f}, {-92, 0}, {156, 44}};
 const Place kSwitch{{1, 0.5f}, {-70, 0}, {108, 56}};
@@ -37,12 +37,14 @@ const Color kRibbonShadow = Color::Hex(0x1A0F33, 0.6f);
 
 struct Row {
   const char* name = nullptr;
-  const char* icon = nullptr;
+  const char* icon = nullptr;  // the art's icon, or none for a drawn mark
   Texts::Id label;
+  const char* mark = nullptr;  // the mark drawn instead of an icon, in the display face
 };
 const Row kRows[] = {
     {"Music", "Icon/Music", Texts::Music},
     {"Sound", "Icon/Sound", Texts::Sound},
+    {"Vibration", nullptr, Texts::Vibration, "~"},
 };
 
 template <class T>
@@ -53,9 +55,15 @@ SettingUI::SwitchRow AddRow(Transform* panel, const Row& row, float y) {
   card->raycastTarget = false;
   UI::Image* icon = ScreenKit::Picture("Icon", card->transform, "UI/Circle", kRowIcon, kIconTint);
   icon->raycastTarget = false;
-  UI::Image* glyph = ScreenKit::Picture("Glyph", icon->transform, row.icon, {{0.5f, 0.5f}, {0, 1}, {36, 36}});
-  glyph->preserveAspect = true;
-  glyph->raycastTarget = false;
+  if (row.icon != nullptr) {
+    UI::Image* glyph = ScreenKit::Picture("Glyph", icon->transform, row.icon, {{0.5f, 0.5f}, {0, 1}, {36, 36}});
+    glyph->preserveAspect = true;
+    glyph->raycastTarget = false;
+  } else {
+    UI::Text* mark = ScreenKit::Label("Glyph", icon->transform, row.mark, {{0.5f, 0.5f}, {0, 1}, {40, 40}}, 40,
+                                      ScreenKit::Palette::Light);
+    mark->SetFontStyle(FontStyle::Display);
+  }
   ScreenKit::Label("Label", card->transform, row.label, kRowLabel, 32, ScreenKit::Palette::Ink, true,
                    TextAnchor::MiddleLeft);
 
@@ -120,8 +128,9 @@ GameObject* ScreenTemplates::BuildSettingUI() {
   // effects switch ("sfxmode", MusicButton), as the sound buttons are wired.
   screen->switches.push_back(AddRow<SoundButton>(p, kRows[0], kRowTop));
   screen->switches.push_back(AddRow<MusicButton>(p, kRows[1], kRowTop - kRowSpacing));
+  screen->switches.push_back(AddRow<VibrateButton>(p, kRows[2], kRowTop - 2 * kRowSpacing));
 
-  screen->languageName = AddLanguageRow(p, screen, kRowTop - 2 * kRowSpacing);
+  screen->languageName = AddLanguageRow(p, screen, kRowTop - 3 * kRowSpacing);
 
   RippleButton* done = ScreenKit::TextButton("Done", p, "Button/Green", Texts::Done, kDone, 40);
   done->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
