@@ -513,11 +513,21 @@ await check('a level left alone sleeps, a hidden page stops and is silent, and c
   await sleep(1000);
   const sleepsBefore = await page.evaluate(() => Module._tessera_page_sleeps());
   const drawsBefore = (await board(page)).draws;
+  // Each frame is drawn straight to the canvas: a frame drawn into a texture and copied over
+  // checks its framebuffer, a call that waits for the GPU and took most of the idle share.
+  await page.evaluate(() => {
+    const gl = Module.ctx;
+    const check = gl.checkFramebufferStatus;
+    gl.tesseraChecks = 0;
+    gl.checkFramebufferStatus = function (...args) { gl.tesseraChecks++; return check.apply(gl, args); };
+  });
   const alone = await busyShare(page, 15);
   const sleeps = (await page.evaluate(() => Module._tessera_page_sleeps())) - sleepsBefore;
+  const checks = await page.evaluate(() => Module.ctx.tesseraChecks);
   figures.push(['a level left alone 15 s at 390x844 DPR 3: main thread busy', alone * 100, '%', 3]);
   figures.push(['  of which: frames drawn a second (the clock\'s visible steps)', ((await board(page)).draws - drawsBefore) / 15, '/s', null]);
   expect(sleeps > 0, 'the loop never slept');
+  expect(checks === 0, `${checks} framebuffer checks while the level was left alone`);
   await setHidden(page, true);
   const hidden = await page.evaluate(() => ({ asleep: Module._tessera_page_asleep(), audio: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none' }));
   expect(hidden.asleep === 1, 'the loop runs while the page is hidden');

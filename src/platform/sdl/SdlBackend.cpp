@@ -207,7 +207,16 @@ bool SdlBackend::Start() {
         Debug::LogWarning(Debug::Format("No accelerated renderer ({0}); drawing in software", {SDL_GetError()}));
     }
     if (sdlRenderer) {
-      renderer = std::make_unique<SdlRenderer>(sdlRenderer, FontFolder(), true);
+#ifdef __EMSCRIPTEN__
+      // A page draws straight to its canvas: the browser shows the last frame for as long as no
+      // new one is drawn, so it needs no copy to show again, and the copy cost a whole-screen
+      // blit and a framebuffer check that waits for the GPU on every frame (most of the main
+      // thread's time at three pixels per point).
+      constexpr bool kKeepFrame = false;
+#else
+      constexpr bool kKeepFrame = true;
+#endif
+      renderer = std::make_unique<SdlRenderer>(sdlRenderer, FontFolder(), kKeepFrame);
     } else {
       // The window's own pixel buffer: SDL would otherwise put an OpenGL texture behind it.
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
