@@ -244,7 +244,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessera_page_asleep() { return page.asleep ?
 
 // What the page's tests see of the level in play, as JSON: whether a person could take a tile
 // now, the faces of every layer's cells and of the tray (the board, with nothing of the clock),
-// and where the open tiles are in page pixels (origin top left), each with its face.
+// where the open tiles are in page pixels (origin top left), each with its face, and the
+// safe-area insets the game keeps clear of, in its pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tessera_page_board() {
   static std::string json;
   json = "{\"ready\":false}";
@@ -273,7 +274,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessera_page_board() {
   json = std::string("{\"ready\":") + (ready ? "true" : "false") +
          ",\"draws\":" + std::to_string(page.engine->DrawCount()) +
          ",\"tiles\":" + std::to_string(board->SquareCount()) + ",\"tray\":" + std::to_string(board->squares.size()) +
-         ",\"faces\":\"" + faces + "\",\"open\":[" + open + "]}";
+         ",\"faces\":\"" + faces + "\",\"open\":[" + open + "]" + ",\"safe\":[" +
+         std::to_string(Device::SafeInsets().top) + "," + std::to_string(Device::SafeInsets().bottom) + "]}";
   return json.c_str();
 }
 

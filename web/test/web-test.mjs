@@ -581,6 +581,18 @@ await check('a rotation re-lays the screen without a reload and keeps the board'
     expect(back.tiles === upright.tiles && back.faces === upright.faces, 'the board changed turning back');
     const moved = back.open.map((tile, i) => Math.hypot(tile[0] - upright.open[i][0], tile[1] - upright.open[i][1]));
     expect(Math.max(...moved) < 1, `turned back, the tiles are up to ${Math.max(...moved).toFixed(1)} points from where they were`);
+    // A phone with a notch held sideways has none at the top; turned upright the game learns of
+    // it (the browser's insets, here as a notched phone's: 47 and 34 points).
+    const cdp = await page.createCDPSession();
+    await page.setViewport({ ...phone, width: 844, height: 390 });
+    await laidOutWithin(page, 219, 390);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34 } });
+    await page.setViewport(phone);
+    const notched = await until(page, 'the notch\'s insets in the game', () => {
+      const s = JSON.parse(Module.UTF8ToString(Module._tessera_page_board()));
+      return s.safe[0] > 0 && s;
+    }, null, 10);
+    expect(notched.safe[0] === 141 && notched.safe[1] === 102, `the game keeps clear of ${notched.safe.join(', ')} pixels, not 141, 102`);
     expect((await page.evaluate(() => performance.getEntriesByType('navigation').length)) === navigations && page.tesseraErrors.length === 0, 'the page reloaded or failed');
   } finally {
     await page.close();
