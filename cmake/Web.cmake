@@ -10,6 +10,12 @@ endif()
 # The native build's asset folder, with its baked pictures and sounds: the bundle is made from it.
 set(TESSERA_WEB_ASSETS "${PROJECT_SOURCE_DIR}/build/release/assets" CACHE PATH "Assets for the page's bundle")
 
+# The smallest code: -Oz for our sources and for the optimiser's last pass at the link. The
+# page's wasm is held to 3 MB, and -Os had it at the bound (3.01 MB); -Oz makes it about
+# 0.13 MB smaller, with frame work within the browser tests' run-to-run spread.
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL "-Oz")
+
 # Libraries are looked up in the prefix only, never on the host.
 list(APPEND CMAKE_FIND_ROOT_PATH ${TESSERA_WEB_PREFIX})
 set(ENV{PKG_CONFIG_LIBDIR} ${TESSERA_WEB_PREFIX}/lib/pkgconfig)
