@@ -363,12 +363,12 @@ SoftwareRenderer::ClipRect SoftwareRenderer::DrawDamage(const ClipRect& d) {
     for (; i < changing; ++i) {
       if (!Overlap(commands[i].bounds, region)) continue;
       Raster(canvas, commands[i], region);
-      Command kept = commands[i];
-      if (kept.kind == Command::Kind::Label) {
-        kept.label = u.keys.size();
+      Command drawnCopy = commands[i];
+      if (drawnCopy.kind == Command::Kind::Label) {
+        drawnCopy.label = u.keys.size();
         u.keys.push_back(labelKeys[commands[i].label]);
       }
-      u.drawn.push_back(kept);
+      u.drawn.push_back(drawnCopy);
     }
     const int width = region.x1 - region.x0;
     u.pixels.resize(static_cast<size_t>(region.Area()));
