@@ -23,7 +23,9 @@
 #include "persistence/IPlayerPrefs.h"
 #include "persistence/Settings.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdl/SdlImage.h"
 #include "screens/Tutorial.h"
+#include "support/Pixels.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -299,7 +301,11 @@ TEST(GameProcess, TheBuiltInPlayerFollowsTheHintTipWhereAHintFirstPays) {
   EXPECT_EQ(dailies, 1) << "the calendar came first and was answered";
   char name[64];
   std::snprintf(name, sizeof name, "level-%03d-tutorial-rotation-block.png", Tutorial::HintTipLevel);
-  EXPECT_TRUE(std::filesystem::exists(shots / name)) << name;
+  // The step's picture is the game's window as the player saw it, not a blank frame.
+  const Image shot = LoadPng((shots / name).string());
+  EXPECT_EQ(shot.width, 540) << name;
+  EXPECT_EQ(shot.height, 960) << name;
+  EXPECT_GT(pixels::Colours(shot), 100u) << name;
   PlayerPrefs::Use(data);
   EXPECT_TRUE(Tutorial::RotationBlock()) << "the step is stored as done";
   PlayerPrefs::Close();

@@ -1,11 +1,13 @@
 // A level in play drawn by the real headless renderer: the board after its fly-in with covered
-// tiles shaded, and the tray holding the tiles just taken; written as PNGs to look at.
+// tiles shaded, and the tray holding the tiles just taken (each slot that holds one shows it);
+// written as PNGs to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "core/AssetPath.h"
 #include "persistence/Settings.h"
+#include "support/Pixels.h"
 #include "support/PlayScene.h"
 #include "support/TempDir.h"
 
@@ -32,6 +34,13 @@ float Brightness(const Image& frame, Vector2 at, int radius = 6) {
     }
   }
   return count > 0 ? sum / static_cast<float>(count) : 0;
+}
+
+// Ink (pixels standing out from the slot's own colour) in the middle of the tray's slot i: a tile
+// resting there shows its face, an empty slot is flat.
+int SlotInk(PlayScene& scene, const Image& frame, size_t i) {
+  const Vector2 at = scene.harness->WorldToScreen(scene.field.smoothViews->slots[i]->transform->Position());
+  return pixels::Ink(frame, {at.x - 16, at.y - 16, 32, 32});
 }
 
 TEST(BoardPicture, AGeneratedLevelWithTilesInTheTray) {
@@ -89,6 +98,13 @@ TEST(BoardPicture, TheFirstLevelAndAFullTray) {
     Engine::visualDirty = true;
     scene.harness->Step();
     EXPECT_TRUE(scene.harness->backend()->SavePng(OutputPath("first_level")));
+    // Once it has landed, the first slot shows it and the last is still empty.
+    scene.Settle();
+    Engine::visualDirty = true;
+    scene.harness->Step();
+    const Image landed = scene.harness->backend()->Renderer().ReadPixels();
+    EXPECT_GT(SlotInk(scene, landed, 0), 60);
+    EXPECT_LT(SlotInk(scene, landed, 6), 10);
   }
   {
     // Seven different faces taken from a generated board: the tray is full and the level lost.
@@ -111,6 +127,8 @@ TEST(BoardPicture, TheFirstLevelAndAFullTray) {
     Engine::visualDirty = true;
     scene.harness->Step();
     EXPECT_TRUE(scene.harness->backend()->SavePng(OutputPath("full_tray")));
+    const Image full = scene.harness->backend()->Renderer().ReadPixels();
+    for (size_t i = 0; i < 7; ++i) EXPECT_GT(SlotInk(scene, full, i), 60) << "slot " << i << " shows its tile";
   }
 }
 

@@ -1,5 +1,6 @@
 // The screenshot run on the headless back-end: one PNG per device at that device's pixel size,
-// names made safe or refused, and the game left as it was found when a run ends or is cut short.
+// showing the frame drawn at that size; names made safe or refused, and the game left as it was
+// found when a run ends or is cut short.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "device/Screenshoter.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Time.h"
 #include "platform/gfx/Backend.h"
 #include "platform/sdl/SdlImage.h"
@@ -80,6 +82,17 @@ TEST(ScreenshoterTest, ElevenDevicesElevenPicturesEachAtItsSize) {
   TestClock clock(kChristmasMorning);
   ScopedClock useClock(clock);
   auto h = Headless();
+  // A red square at the middle of the view, so each picture has something to show.
+  Image red;
+  red.width = red.height = 8;
+  red.pixels.assign(64, 0xFF0000FFu);
+  Sprite square;
+  square.name = "Marker";
+  square.texture = h->backend()->Renderer().CreateTexture(red);
+  square.rect = {0, 0, 8, 8};
+  auto* marker = GameObject::Create("Marker")->AddComponent<SpriteRenderer>();
+  marker->transform->SetLocalScale({20, 20, 1});
+  marker->SetSprite(&square);
   const fs::path folder = Folder("eleven");
   Screenshoter* shooter = MakeShooter(folder);
   bool finished = false;
@@ -113,8 +126,14 @@ TEST(ScreenshoterTest, ElevenDevicesElevenPicturesEachAtItsSize) {
     SCOPED_TRACE(file);
     ASSERT_TRUE(names.count(file));
     const Image picture = LoadPng((folder / file).string());
-    EXPECT_EQ(picture.width, device.width);
-    EXPECT_EQ(picture.height, device.height);
+    ASSERT_EQ(picture.width, device.width);
+    ASSERT_EQ(picture.height, device.height);
+    // The frame at that size: the marker in the middle, the camera's background at a corner.
+    const auto at = [&](int x, int y) {
+      return picture.pixels[static_cast<size_t>(y * picture.width + x)] | 0xFF000000u;
+    };
+    EXPECT_EQ(at(device.width / 2, device.height / 2), 0xFF0000FFu);
+    EXPECT_EQ(at(1, 1), 0xFF804D33u);
   }
   EXPECT_EQ(h->log().Texts(LogLevel::Info).front(), "Capture 1/11 iPhone 4");
 }

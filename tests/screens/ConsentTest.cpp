@@ -23,6 +23,7 @@
 #include "screens/GDPRPopup.h"
 #include "screens/PrivacyStatement.h"
 #include "screens/RateMePopup.h"
+#include "support/Pixels.h"
 
 namespace {
 
@@ -227,25 +228,19 @@ class ConsentPictures : public ConsentTest {
     auto* picture = ScreenKit::Fill("Picture", back->transform)->AddComponent<UI::Image>();
     picture->SetSprite(ScreenKit::Art("UI/Background"));
   }
-  void Capture(const std::string& name) {
+  // The picture once the screen has come in, saved to look at; every label of root drawn in it.
+  void Capture(const std::string& name, const GameObject* root) {
     scene.harness.StepSeconds(0.6);
     EXPECT_TRUE(scene.harness.backend()->SavePng(OutputPath(name)));
+    EXPECT_TRUE(pixels::ShowsItsLabels(scene.harness, root)) << name;
   }
+  static const GameObject* Root(const Component* screen) { return screen != nullptr ? screen->gameObject : nullptr; }
 };
 
-TEST_F(ConsentPictures, PrivacyNotice) {
-  scene.Place("PrivacyStatement/PrivacyStatement");
-  Capture("privacy_notice");
-}
+TEST_F(ConsentPictures, PrivacyNotice) { Capture("privacy_notice", scene.Place("PrivacyStatement/PrivacyStatement")); }
 
-TEST_F(ConsentPictures, RatingPrompt) {
-  scene.stack->Show<RateMePopup>();
-  Capture("rate_popup");
-}
+TEST_F(ConsentPictures, RatingPrompt) { Capture("rate_popup", Root(scene.stack->Show<RateMePopup>())); }
 
-TEST_F(ConsentPictures, ConsentScreen) {
-  scene.stack->Show<GDPRPopup>();
-  Capture("gdpr_popup");
-}
+TEST_F(ConsentPictures, ConsentScreen) { Capture("gdpr_popup", Root(scene.stack->Show<GDPRPopup>())); }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Headless pictures of the end screens for people to look at, each checked by a region or two:
+// Headless pictures of the end screens for people to look at, each checked by its labels or a region:
 // the win screen after its stars, the lose screen, the pause screen with the level list, and the
 // reward chest closed and opened. Written to <build>/test-output/end_screens.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "screens/RewardPopup.h"
 #include "screens/WinAds.h"
 #include "screens/WinUI.h"
+#include "support/Pixels.h"
 
 namespace {
 
@@ -18,19 +19,11 @@ using namespace end_screens;
 using Zelto::Settings;
 
 // The mean colour of a screen rectangle (pixels, origin bottom-left) of the last frame.
-Color Mean(EndScreensScene& scene, int x, int y, int w, int h) {
-  const Image frame = scene.harness->backend()->Renderer().ReadPixels();
-  double sum[3] = {0, 0, 0};
-  for (int py = y; py < y + h; ++py)
-    for (int px = x; px < x + w; ++px) {
-      const uint32_t pixel = frame.pixels[static_cast<size_t>((frame.height - 1 - py) * frame.width + px)];
-      sum[0] += pixel & 0xFF;
-      sum[1] += (pixel >> 8) & 0xFF;
-      sum[2] += (pixel >> 16) & 0xFF;
-    }
-  const double n = 255.0 * w * h;
-  return {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n), static_cast<float>(sum[2] / n), 1};
+Color Mean(EndScreensScene& scene, float x, float y, float w, float h) {
+  return pixels::Mean(scene.harness->backend()->Renderer().ReadPixels(), {x, y, w, h});
 }
+
+const GameObject* Root(const Component* screen) { return screen != nullptr ? screen->gameObject : nullptr; }
 
 bool Golden(Color c) { return c.r > 0.8f && c.g > 0.55f && c.b < 0.45f; }
 
@@ -66,6 +59,7 @@ TEST(EndScreenPictures, LoseWithTheReviveOffer) {
   ASSERT_NE(scene.Top<LoseUI>(), nullptr);
   scene.Seconds(0.5);
   scene.SavePng("end_lose.png");
+  EXPECT_TRUE(pixels::ShowsItsLabels(*scene.harness, Root(scene.Top<LoseUI>())));
 }
 
 TEST(EndScreenPictures, PauseWithTheLevelList) {
@@ -83,6 +77,7 @@ TEST(EndScreenPictures, PauseWithTheLevelList) {
   PauseUI* screen = scene.Top<PauseUI>();
   ASSERT_NE(screen, nullptr);
   scene.SavePng("end_pause.png");
+  EXPECT_TRUE(pixels::ShowsItsLabels(*scene.harness, screen->gameObject));
   EXPECT_NE(EndScreensScene::Find(screen->gameObject, "LevelView(Clone)"), nullptr) << "the list is in its well";
 
   // The privacy link opens the configured page in the browser.
@@ -100,12 +95,26 @@ TEST(EndScreenPictures, RewardChestClosedAndOpen) {
   EndScreensScene scene(start);
   RewardPopup* popup = scene.Stack()->Show<RewardPopup>();
   ASSERT_NE(popup, nullptr);
+  // The open chest shines from its mouth: its own picture brings light (near-white pixels) to
+  // its rectangle, where the closed one is wood and brass over the glow behind it. Asked of the
+  // state on screen (its chest is made transparent for a frame to compare).
+  const auto ownLight = [&](const Image& frame, const char* state) {
+    GameObject* chest = EndScreensScene::Find(EndScreensScene::Find(popup->gameObject, state), "Chest");
+    if (chest == nullptr) return -1;
+    const Image behind = pixels::DrawnWithout(*scene.harness, {chest->GetComponent<UI::Graphic>()});
+    return pixels::Light(frame, TestHarness::ScreenRect(chest), &behind);
+  };
   scene.Seconds(0.5);
-  scene.SavePng("end_chest.png");
+  const Image closed = scene.SavePng("end_chest.png");
+  EXPECT_TRUE(pixels::ShowsItsLabels(*scene.harness, popup->gameObject));
+  EXPECT_LT(ownLight(closed, "Main"), 20) << "the closed chest";
+
   scene.TapButton(popup, "Open");
   scene.Seconds(0.5);
   ASSERT_TRUE(popup->Opened());
-  scene.SavePng("end_chest_open.png");
+  const Image open = scene.SavePng("end_chest_open.png");
+  EXPECT_TRUE(pixels::ShowsItsLabels(*scene.harness, popup->gameObject));
+  EXPECT_GT(ownLight(open, "Finish"), 300) << "the open chest's light";
 }
 
 }  // namespace

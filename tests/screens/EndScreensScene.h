@@ -239,11 +239,13 @@ class EndScreensScene {
     return n;
   }
 
-  void SavePng(const std::string& file) {
+  // Draws a frame, saves it to look at, and answers it for checks.
+  Image SavePng(const std::string& file) {
     harness->Step();
     const std::filesystem::path folder = TESSERA_TEST_OUTPUT;
     std::filesystem::create_directories(folder);
-    harness->backend()->SavePng((folder / file).string());
+    EXPECT_TRUE(harness->backend()->SavePng((folder / file).string())) << file;
+    return harness->backend()->Renderer().ReadPixels();
   }
 
   TempDir data;

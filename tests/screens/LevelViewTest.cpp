@@ -35,6 +35,7 @@
 #include "screens/LevelItem.h"
 #include "screens/LevelView.h"
 #include "screens/LevelViewCell.h"
+#include "support/Pixels.h"
 
 namespace {
 
@@ -288,6 +289,7 @@ TEST_F(LevelListPicture, PauseScreenWithTheList) {
   Open();
   scene.harness.StepSeconds(0.3);
   EXPECT_TRUE(scene.harness.backend()->SavePng(OutputPath("pause_level_list")));
+  EXPECT_TRUE(pixels::ShowsItsLabels(scene.harness, host != nullptr ? host->gameObject : nullptr));
 }
 
 TEST_F(LevelListPicture, PauseScreenOfANewPlayer) {
@@ -298,6 +300,7 @@ TEST_F(LevelListPicture, PauseScreenOfANewPlayer) {
   Open();
   scene.harness.StepSeconds(0.3);
   EXPECT_TRUE(scene.harness.backend()->SavePng(OutputPath("pause_level_list_new_player")));
+  EXPECT_TRUE(pixels::ShowsItsLabels(scene.harness, host != nullptr ? host->gameObject : nullptr));
 }
 
 }  // namespace

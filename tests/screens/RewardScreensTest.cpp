@@ -23,6 +23,7 @@
 #include "screens/QuestUI.h"
 #include "screens/WinAds.h"
 #include "screens/WinUI.h"
+#include "support/Pixels.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TEST_F(RewardScreensTest, TheCalendarPaysDayOneAtTheFirstStartAndDayTwoTheNextDa
   clock.AdvanceSeconds(1.5);
   scene.Seconds(0.5);
   scene.SavePng("rewards_calendar.png");
+  EXPECT_TRUE(pixels::ShowsItsLabels(*scene.harness, calendar->gameObject));
   DailyRewardView* days = calendar->gameObject->GetComponentInChildren<DailyRewardView>();
   ASSERT_NE(days, nullptr);
   ASSERT_EQ(days->Items().size(), 7u);
@@ -158,6 +160,7 @@ TEST_F(RewardScreensTest, ASpinAfterAWatchedVideoCreditsWhatItsSegmentShows) {
   ASSERT_EQ(wheel->SpinerBonus().size(), wheel->spinerItems.size());
   EXPECT_EQ(wheel->watchCount->text(), "10");
   scene.SavePng("rewards_wheel.png");
+  EXPECT_TRUE(pixels::ShowsItsLabels(*scene.harness, wheel->gameObject));
 
   struct Stocks {
     int coins, hints, reverts, removes;
@@ -232,6 +235,7 @@ TEST_F(RewardScreensTest, AReachedQuestStepIsFlaggedAndClaimedFromThePauseScreen
   QuestUI* quests = scene.Top<QuestUI>();
   ASSERT_NE(quests, nullptr);
   scene.SavePng("rewards_quests.png");
+  EXPECT_TRUE(pixels::ShowsItsLabels(*scene.harness, quests->gameObject));
   ASSERT_EQ(Shown(quests, "Claim").size(), 1u);
   const int coins = Settings::Shuffle();
   scene.harness->Tap(EndScreensScene::ScreenCentre(Shown(quests, "Claim").front()));

@@ -1,5 +1,6 @@
 // Every screen drawn by the real headless renderer at 540 x 960 and saved as a PNG to look at,
-// with a few pixel checks on what a player must be able to see.
+// each checked for what a player must be able to see: every label of the screen drawn, and a
+// region or two (the clock bar, the veil over the board).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "screens/SettingUI.h"
 #include "screens/Texts.h"
 #include "screens/YesNoPopup.h"
+#include "support/Pixels.h"
 
 namespace {
 
@@ -29,19 +31,9 @@ std::string OutputPath(const std::string& name) {
   return folder + "/" + name + ".png";
 }
 
-// Mean colour of a screen rectangle (pixels, origin bottom-left).
-Color Mean(const Image& frame, int x0, int y0, int w, int h) {
-  double sum[3] = {0, 0, 0};
-  for (int y = y0; y < y0 + h; ++y)
-    for (int x = x0; x < x0 + w; ++x) {
-      const uint32_t px = frame.pixels[static_cast<size_t>((frame.height - 1 - y) * frame.width + x)];
-      sum[0] += px & 0xFF;
-      sum[1] += (px >> 8) & 0xFF;
-      sum[2] += (px >> 16) & 0xFF;
-    }
-  const double n = 255.0 * w * h;
-  return {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n), static_cast<float>(sum[2] / n)};
-}
+Color Mean(const Image& frame, float x, float y, float w, float h) { return pixels::Mean(frame, {x, y, w, h}); }
+
+const GameObject* Root(const Component* screen) { return screen != nullptr ? screen->gameObject : nullptr; }
 
 class ScreenPictures : public ::testing::Test {
  protected:
@@ -60,10 +52,14 @@ class ScreenPictures : public ::testing::Test {
     go->transform->AsRect()->SetAnchors({0, 0}, {1, 1});
     return go->AddComponent<UI::Image>();
   }
-  Image Capture(const std::string& name) {
-    scene.harness.StepSeconds(0.6);  // pop-ins and fades are over
+  // The picture once pop-ins and fades are over, saved to look at; every label of the screen
+  // shown (root) must be drawn in it.
+  Image Capture(const std::string& name, const GameObject* root) {
+    scene.harness.StepSeconds(0.6);
     EXPECT_TRUE(scene.harness.backend()->SavePng(OutputPath(name)));
-    return scene.harness.backend()->Renderer().ReadPixels();
+    Image frame = scene.harness.backend()->Renderer().ReadPixels();
+    EXPECT_TRUE(pixels::ShowsItsLabels(scene.harness, root)) << name;
+    return frame;
   }
 
   ScreenScene scene;
@@ -73,20 +69,17 @@ TEST_F(ScreenPictures, GameplayOverlay) {
   Zelto::Settings::SetCurrentLevel(11);
   Zelto::Settings::SetShuffle(0);
   Zelto::Settings::SetRevert(12);
-  scene.Place("GamePlayUI/GamePlayUI");
+  GameObject* overlay = scene.Place("GamePlayUI/GamePlayUI");
   scene.harness.Step();
   EventDispatcher::Instance().Dispatch(EventKey::TIME_CHANGED, Payload(0.62f));
-  const Image frame = Capture("screens_gameplay");
+  const Image frame = Capture("screens_gameplay", overlay);
   // The clock bar's filled part differs from its empty part.
   const Color filled = Mean(frame, 200, 840, 30, 8);
   const Color empty = Mean(frame, 390, 840, 20, 8);
   EXPECT_GT(std::abs(filled.r - empty.r) + std::abs(filled.g - empty.g) + std::abs(filled.b - empty.b), 0.25f);
 }
 
-TEST_F(ScreenPictures, HowToPlay) {
-  scene.stack->Show<DemoUI>();
-  Capture("screens_demo");
-}
+TEST_F(ScreenPictures, HowToPlay) { Capture("screens_demo", Root(scene.stack->Show<DemoUI>())); }
 
 TEST_F(ScreenPictures, AdsNotLoadPopupOverTheGameplay) {
   scene.Place("GamePlayUI/GamePlayUI");
@@ -95,26 +88,20 @@ TEST_F(ScreenPictures, AdsNotLoadPopupOverTheGameplay) {
   scene.stack->Show<YesNoPopup>(popup);
   ASSERT_NE(popup, nullptr);
   popup->SetContent(Texts::Get(Texts::Ok), std::nullopt, Texts::Get(Texts::NoVideo), nullptr, nullptr);
-  const Image frame = Capture("screens_ads_not_load");
+  const Image frame = Capture("screens_ads_not_load", popup->gameObject);
   const Color veil = Mean(frame, 20, 300, 40, 40);
   EXPECT_LT(veil.r + veil.g + veil.b, 1.2f) << "the board behind is dimmed";
 }
 
-TEST_F(ScreenPictures, Settings) {
-  scene.stack->Show<SettingUI>();
-  Capture("screens_settings");
-}
+TEST_F(ScreenPictures, Settings) { Capture("screens_settings", Root(scene.stack->Show<SettingUI>())); }
 
 TEST_F(ScreenPictures, Notification) {
   NotificationPopup* popup = scene.stack->Show<NotificationPopup>();
   ASSERT_NE(popup, nullptr);
   popup->UpdateUI("REWARD", "You got 3 hints for coming back today!");
-  Capture("screens_notification");
+  Capture("screens_notification", popup->gameObject);
 }
 
-TEST_F(ScreenPictures, LoadingCover) {
-  scene.Place("WaitUI/WaitUI");
-  Capture("screens_loading");
-}
+TEST_F(ScreenPictures, LoadingCover) { Capture("screens_loading", scene.Place("WaitUI/WaitUI")); }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The headless test driver and the recording renderer.
 #include "support/TestHarness.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Camera.h"
@@ -124,6 +125,20 @@ Vector2 TestHarness::ScreenCentre(const GameObject* go) {
   const Rect r = rt->rect();
   const Vector3 centre = rt->TransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0});
   return canvas->WorldToScreen(centre);
+}
+
+Rect TestHarness::ScreenRect(const GameObject* go) {
+  RectTransform* rt = go != nullptr ? go->transform->AsRect() : nullptr;
+  const UI::Canvas* canvas = go != nullptr ? go->GetComponentInParent<UI::Canvas>() : nullptr;
+  if (rt == nullptr || canvas == nullptr) return {};
+  Vector2 lo{1e9f, 1e9f};
+  Vector2 hi{-1e9f, -1e9f};
+  for (const Vector3& corner : rt->GetWorldCorners()) {
+    const Vector2 at = canvas->WorldToScreen(corner);
+    lo = {std::min(lo.x, at.x), std::min(lo.y, at.y)};
+    hi = {std::max(hi.x, at.x), std::max(hi.y, at.y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 bool TestHarness::TapButton(const GameObject* root, std::string_view name, int fingerId) {

@@ -90,6 +90,9 @@ class TestHarness {
   static GameObject* FindNamed(const GameObject* root, std::string_view name);
   // The screen point at the centre of a UI object's rectangle; (0, 0) without a canvas above it.
   static Vector2 ScreenCentre(const GameObject* go);
+  // The screen rectangle (pixels, origin bottom-left) a UI object's rectangle covers; empty
+  // without a canvas above it. A picture test reads the frame there.
+  static Rect ScreenRect(const GameObject* go);
 
   double frameSeconds;  // fixed frame time used by Step
 

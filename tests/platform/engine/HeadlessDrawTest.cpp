@@ -1,5 +1,6 @@
 // The engine on the real headless back-end: sprite renderers land on the right pixels in
-// sorting order (also written as a PNG to look at), and injected pointers come through the pump.
+// sorting order (also written as a PNG and read back), a screenshot holds the frame on screen,
+// and injected pointers come through the pump.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "platform/sdl/SdlImage.h"
+#include "support/Pixels.h"
 #include "support/TestHarness.h"
 
 namespace {
@@ -86,20 +89,37 @@ TEST_F(HeadlessDrawTest, SpritesCoverEachOtherBySortingOrder) {
   for (const Row& r : rows) {
     EXPECT_EQ(PixelAt(frame, r.x, r.y) | 0xFF000000u, r.abgr) << r.x << "," << r.y;
   }
+  // The file written holds that same frame.
   const auto png = std::filesystem::path(::testing::TempDir()) / "engine_sorting_order.png";
-  EXPECT_TRUE(h->backend()->SavePng(png.string()));
-  EXPECT_TRUE(std::filesystem::exists(png));
+  ASSERT_TRUE(h->backend()->SavePng(png.string()));
+  const Image saved = LoadPng(png.string());
+  EXPECT_EQ(pixels::Differing(saved, frame), 0);
 }
 
 TEST_F(HeadlessDrawTest, ScreenshotsAreTakenEvenWhenNothingChanged) {
   const Sprite red = MakeSprite(0xFF0000FFu, "red");
+  const Sprite green = MakeSprite(0xFF00FF00u, "green");
   Place(red, {0, 0, 0}, 0);
+  Place(green, {-2, -2, 0}, 0);
   h->Step(2);
   const auto png = std::filesystem::path(::testing::TempDir()) / "engine_capture.png";
   std::filesystem::remove(png);
   ScreenCapture::CaptureScreenshot(png.string());
   h->Step();
-  EXPECT_TRUE(std::filesystem::exists(png));
+  // The picture taken is the frame on screen, the right way up, not a blank one.
+  const Image shot = LoadPng(png.string());
+  ASSERT_EQ(shot.width, 540);
+  ASSERT_EQ(shot.height, 960);
+  //   x    y (up)   colour
+  const struct {
+    int x, y;
+    uint32_t abgr;
+  } rows[] = {
+      {270, 480, 0xFF0000FFu},  // red in the middle
+      {150, 360, 0xFF00FF00u},  // green low on the left
+      {150, 600, 0xFF000000u},  // where green would be upside down: background
+  };
+  for (const auto& r : rows) EXPECT_EQ(PixelAt(shot, r.x, r.y) | 0xFF000000u, r.abgr) << r.x << "," << r.y;
   EXPECT_EQ(Screen::width(), 540);
 }
 
