@@ -25,8 +25,8 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr int kLevelMax = 9999;  // 2000 rows of five
-constexpr float kStep = 37;      // content units per scroll step (about a third of a row)
+constexpr int LevelsReached = 9999;  // 2000 rows of five
+constexpr float ScrollStep = 37;     // content units per scroll step (about a third of a row)
 
 double Percentile(std::vector<double> values, double q) {
   if (values.empty()) return 0;
@@ -40,7 +40,7 @@ struct ListScene {
   ListScene() : data(fs::temp_directory_path() / ("tessera-bench-levels-" + std::to_string(::getpid()))) {
     fs::create_directories(data);
     PlayerPrefs::Use(data);
-    Zelto::Settings::SetLevelMax(kLevelMax);
+    Zelto::Settings::SetLevelMax(LevelsReached);
     Zelto::Settings::SetCurrentLevel(0);
     Resources::UnregisterAll();
     LevelTemplates::RegisterAll();
@@ -62,10 +62,10 @@ struct ListScene {
   }
   // The next position, back and forth over the whole list.
   Vector2 Next() {
-    y += direction * kStep;
+    y += direction * ScrollStep;
     if (y > limit || y < 0) {
       direction = -direction;
-      y += 2 * direction * kStep;
+      y += 2 * direction * ScrollStep;
     }
     return {content->AnchoredPosition().x, y};
   }

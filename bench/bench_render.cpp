@@ -354,9 +354,9 @@ double ExecToFirstFrameMs(const std::filesystem::path& game, const std::filesyst
   double shownAt = -1;
   if (FILE* lines = fdopen(out[0], "r")) {
     char line[512];
-    constexpr const char* kShown = "first frame of the first level at ";
+    constexpr const char* Shown = "first frame of the first level at ";
     while (std::fgets(line, sizeof line, lines) != nullptr)
-      if (const char* at = std::strstr(line, kShown)) shownAt = std::atof(at + std::strlen(kShown));
+      if (const char* at = std::strstr(line, Shown)) shownAt = std::atof(at + std::strlen(Shown));
     std::fclose(lines);
   } else {
     close(out[0]);

@@ -63,8 +63,8 @@ std::string ResidentBreakdown() {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
   // The kinds, in the order they are printed.
   enum Kind { Libraries, Binary, Frame, Anonymous, Stack, Files, Kinds };
-  constexpr std::array<const char*, Kinds> kNames = {"libraries",          "game binary", "window frame (shared)",
-                                                     "heap and anonymous", "main stack",  "fonts and other files"};
+  constexpr std::array<const char*, Kinds> KindNames = {"libraries",          "game binary", "window frame (shared)",
+                                                        "heap and anonymous", "main stack",  "fonts and other files"};
   std::array<double, Kinds> kilobytes{};
   std::set<std::string> libraries;
   Kind current = Anonymous;
@@ -105,7 +105,7 @@ std::string ResidentBreakdown() {
   std::snprintf(buffer, sizeof buffer, "%.1f MiB:", total / 1024);
   std::string out = buffer;
   for (int kind = 0; kind < Kinds; ++kind) {
-    std::snprintf(buffer, sizeof buffer, "%s %s %.1f", kind == 0 ? "" : ",", kNames[static_cast<size_t>(kind)],
+    std::snprintf(buffer, sizeof buffer, "%s %s %.1f", kind == 0 ? "" : ",", KindNames[static_cast<size_t>(kind)],
                   kilobytes[static_cast<size_t>(kind)] / 1024);
     out += buffer;
     if (kind == Libraries) out += " (" + std::to_string(libraries.size()) + " files)";

@@ -86,13 +86,13 @@ int RunTessera(int argc, const char* const* argv) {
   // The level list is read on a worker while the window opens (the window mostly waits for the
   // display server); the first level's load waits for it. A page has no threads: read on demand.
 #ifdef __EMSCRIPTEN__
-  constexpr auto kListPolicy = std::launch::deferred;
+  constexpr auto ListPolicy = std::launch::deferred;
 #else
-  constexpr auto kListPolicy = std::launch::async;
+  constexpr auto ListPolicy = std::launch::async;
 #endif
   const std::string levelFile = AssetPath("GameResource.json");
   auto levelList =
-      std::make_shared<std::future<GameResource>>(std::async(kListPolicy, GameResourceLoader::Load, levelFile));
+      std::make_shared<std::future<GameResource>>(std::async(ListPolicy, GameResourceLoader::Load, levelFile));
   GameResource::SetSource(
       [levelList, levelFile] { return levelList->valid() ? levelList->get() : GameResourceLoader::Load(levelFile); });
   if (!BuildConfig::Current().applicationIdentifier.empty())

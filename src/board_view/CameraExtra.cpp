@@ -12,14 +12,14 @@
 #include "platform/engine/Transform.h"
 
 namespace {
-constexpr float kDegrees = 180 / std::numbers::pi_v<float>;
+constexpr float Degrees = 180 / std::numbers::pi_v<float>;
 }  // namespace
 
-float CameraExtra::VFov2HFov(float v, float a) { return 2 * std::atan(std::tan(v / kDegrees / 2) * a) * kDegrees; }
+float CameraExtra::VFov2HFov(float v, float a) { return 2 * std::atan(std::tan(v / Degrees / 2) * a) * Degrees; }
 
 float CameraExtra::HFov2VFov(float h, float a) {
   if (a == 0) return h;
-  return 2 * std::atan(std::tan(h / kDegrees / 2) / a) * kDegrees;
+  return 2 * std::atan(std::tan(h / Degrees / 2) / a) * Degrees;
 }
 
 void CameraExtra::Awake() {
@@ -60,7 +60,7 @@ void CameraExtra::PreserveHorizontalFov() {
     view->orthographicSize = originalOrthorgraphicSize * k / a;
     orthographicSizeScaler = originalOrthorgraphicSize != 0 ? view->orthographicSize / originalOrthorgraphicSize : 1;
   } else {
-    fieldOfView = 2 * std::atan(std::tan(originalFov / kDegrees / 2) * k / a) * kDegrees;
+    fieldOfView = 2 * std::atan(std::tan(originalFov / Degrees / 2) * k / a) * Degrees;
   }
   Engine::visualDirty = true;
 }
@@ -97,7 +97,7 @@ void CameraExtra::RestoreOriginal() {
 float CameraExtra::FrustumHeight(float z) const {
   const Camera* view = camera.Get();
   if (view == nullptr) return 0;
-  return (z - view->transform->Position().z) * 2 * std::tan(fieldOfView / kDegrees / 2);
+  return (z - view->transform->Position().z) * 2 * std::tan(fieldOfView / Degrees / 2);
 }
 
 float CameraExtra::FrustumWidth(float z) const {

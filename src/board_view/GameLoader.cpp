@@ -12,7 +12,7 @@
 #include "platform/engine/Transform.h"
 
 namespace {
-const Vector3 kStartOffsets[4] = {{0, 15, 0}, {12, 0, 0}, {0, -15, 0}, {-12, 0, 0}};
+const Vector3 StartOffsets[4] = {{0, 15, 0}, {12, 0, 0}, {0, -15, 0}, {-12, 0, 0}};
 }  // namespace
 
 Vector2 GameLoader::CellCentre(int x, int y, int lengthX, int lengthY) {
@@ -20,7 +20,7 @@ Vector2 GameLoader::CellCentre(int x, int y, int lengthX, int lengthY) {
           static_cast<float>(y) - static_cast<float>(lengthY) / 2 + 0.5f};
 }
 
-Vector3 GameLoader::GetPosition(int i) { return kStartOffsets[((i % 4) + 4) % 4]; }
+Vector3 GameLoader::GetPosition(int i) { return StartOffsets[((i % 4) + 4) % 4]; }
 
 std::vector<SquareView*> GameLoader::CreateBoard(GameData& gameData, Transform* parent, bool effect) {
   std::vector<SquareView*> views;

@@ -24,7 +24,7 @@ class EventCallback {
   static EventCallback Of(T* receiver) {
     EventCallback callback;
     callback.receiver = receiver;
-    callback.method = &MethodTag<Method>::id;
+    callback.method = &MethodTag<Method>::Id;
     callback.invoke = [](void* target, const Payload& payload) {
       T* self = static_cast<T*>(target);
       if constexpr (std::is_invocable_v<decltype(Method), T*, const Payload&>) {
@@ -45,7 +45,7 @@ class EventCallback {
  private:
   template <auto Method>
   struct MethodTag {
-    static constexpr char id = 0;  // its address names the method
+    static constexpr char Id = 0;  // its address names the method
   };
 
   void* receiver = nullptr;

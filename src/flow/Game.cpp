@@ -23,9 +23,9 @@ using Zelto::Settings;
 
 namespace {
 
-constexpr const char* kRateTimerKey = "TIME_COUNT_RATE";
-constexpr int32_t kRateTimerSeconds = 86400;
-constexpr int32_t kDefaultFaceCount = 48;  // when the skin is missing, so a level can still be dealt
+constexpr const char* RateTimerKey = "TIME_COUNT_RATE";
+constexpr int32_t RateTimerSeconds = 86400;
+constexpr int32_t DefaultFaceCount = 48;  // when the skin is missing, so a level can still be dealt
 
 float PlayTime() {
   const Game* game = Game::TryInstance();
@@ -42,13 +42,13 @@ int32_t FaceCount() {
   const SkinResource* skin = SkinResource::Instance();
   if (skin != nullptr && skin->FaceCount() > 1) return skin->FaceCount();
   Debug::LogError("Game: the skin has no faces; dealing from the default count");
-  return kDefaultFaceCount;
+  return DefaultFaceCount;
 }
 
 // New shapes a generated level may draw when every deal of its shape tried was dead; each costs
 // at most the deal search's bounds, and a shape as bad as that is rare (about 1 load in 20,000
 // at high levels), so a second one almost never follows.
-constexpr int kMaxShapes = 8;
+constexpr int MaxShapes = 8;
 
 // Deals faces onto board, the level's shape as cached. A generated level whose shape has no deal
 // the search could win within its tries gets a new shape, cached in its place, so a later loss
@@ -59,7 +59,7 @@ void DealLevel(GameData& board, int level) {
   for (int shape = 1;; ++shape) {
     const DealSolver::DealReport report = DealSolver::DealValues(board, level, FaceCount(), onlyWinnable);
     if (report.verdict != DealVerdict::Unwinnable) return;
-    if (!generated || shape >= kMaxShapes) {
+    if (!generated || shape >= MaxShapes) {
       Debug::LogWarning(Debug::Format("Game: level {0}: none of {1} deals of {2} shape(s) can be won; the last is kept",
                                       {Debug::Str(level + 1), Debug::Str(report.deals), Debug::Str(shape)}));
       return;
@@ -79,7 +79,7 @@ void Game::Init() { Application::targetFrameRate = TargetFrameRate; }
 void Game::Awake() { PlayLink::InstallDefault(&GameLink::Instance()); }
 
 void Game::Start() {
-  timeCountRate = std::make_unique<TimeCountDown>(kRateTimerKey, kRateTimerSeconds, true);
+  timeCountRate = std::make_unique<TimeCountDown>(RateTimerKey, RateTimerSeconds, true);
   if (GameManager* gm = GameManager::TryInstance()) gm->StartGame();
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayBackground();
 }

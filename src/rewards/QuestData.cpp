@@ -20,7 +20,7 @@ using Zelto::Settings;
 
 namespace {
 
-constexpr std::pair<QuestName, const char*> kNames[] = {
+constexpr std::pair<QuestName, const char*> QuestNames[] = {
     {QuestName::New_Adventure_Begins, "New_Adventure_Begins"},
     {QuestName::Never_Play_Alone, "Never_Play_Alone"},
     {QuestName::Strength_In_Numbers, "Strength_In_Numbers"},
@@ -72,13 +72,13 @@ int32_t Saturated(int64_t value) {
 }  // namespace
 
 std::string QuestNameText(QuestName name) {
-  for (const auto& [value, text] : kNames)
+  for (const auto& [value, text] : QuestNames)
     if (value == name) return text;
   return std::to_string(static_cast<int32_t>(name));
 }
 
 std::optional<QuestName> QuestNameFrom(std::string_view text) {
-  for (const auto& [value, name] : kNames)
+  for (const auto& [value, name] : QuestNames)
     if (text == name) return value;
   return std::nullopt;
 }

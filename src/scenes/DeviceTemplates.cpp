@@ -20,15 +20,15 @@
 
 namespace {
 
-constexpr Color kNotch{0, 0, 0, 1};
-constexpr Color kIndicator{1, 1, 1, 0.85f};
-constexpr float kIndicatorHeight = 10;         // pixels
-constexpr float kIndicatorWidthShare = 0.36f;  // of the screen's width
-constexpr Color kLogBack{0.02f, 0.02f, 0.06f, 0.78f};
-constexpr Color kLogInk{0.85f, 1, 0.85f, 1};
-constexpr float kLogShare = 0.42f;  // of the screen's height, from the bottom
-constexpr int kLogFontSize = 15;    // canvas units
-constexpr float kLogInset = 8;
+constexpr Color Notch{0, 0, 0, 1};
+constexpr Color Indicator{1, 1, 1, 0.85f};
+constexpr float IndicatorHeight = 10;         // pixels
+constexpr float IndicatorWidthShare = 0.36f;  // of the screen's width
+constexpr Color LogBack{0.02f, 0.02f, 0.06f, 0.78f};
+constexpr Color LogInk{0.85f, 1, 0.85f, 1};
+constexpr float LogShare = 0.42f;  // of the screen's height, from the bottom
+constexpr int LogFontSize = 15;    // canvas units
+constexpr float LogInset = 8;
 
 GameObject* Stretch(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax) {
   GameObject* go = GameObject::CreateUI(name, parent);
@@ -51,16 +51,16 @@ void BuildDecorations(Transform* parent) {
   band->SetPivot({0.5f, 1});
   band->SetSizeDelta({0, 0});
   auto* black = notch->AddComponent<UI::Image>();
-  black->SetColor(kNotch);
+  black->SetColor(Notch);
   black->raycastTarget = false;
   decorations->top = band;
 
-  const float half = kIndicatorWidthShare / 2;
+  const float half = IndicatorWidthShare / 2;
   GameObject* indicator = Stretch("HomeIndicator", frame->transform, {0.5f - half, 0}, {0.5f + half, 0});
   RectTransform* bar = indicator->transform->AsRect();
-  bar->SetSizeDelta({0, kIndicatorHeight});
+  bar->SetSizeDelta({0, IndicatorHeight});
   auto* pill = indicator->AddComponent<UI::Image>();
-  pill->SetColor(kIndicator);
+  pill->SetColor(Indicator);
   pill->raycastTarget = false;
   decorations->bottom = bar;
 }
@@ -71,19 +71,19 @@ IDebug* BuildLog(Transform* parent) {
   ScreenKit::Scaler(canvas);
   auto* debug = canvas->AddComponent<IDebug>();
 
-  GameObject* panel = Stretch("Panel", canvas->transform, {0, 0}, {1, kLogShare});
+  GameObject* panel = Stretch("Panel", canvas->transform, {0, 0}, {1, LogShare});
   auto* back = panel->AddComponent<UI::Image>();
-  back->SetColor(kLogBack);
+  back->SetColor(LogBack);
   back->raycastTarget = false;
   panel->AddComponent<UI::RectMask2D>();
   GameObject* textObject = Stretch("Log", panel->transform, {0, 0}, {1, 1});
-  textObject->transform->AsRect()->SetOffsetMin({kLogInset, kLogInset});
-  textObject->transform->AsRect()->SetOffsetMax({-kLogInset, -kLogInset});
+  textObject->transform->AsRect()->SetOffsetMin({LogInset, LogInset});
+  textObject->transform->AsRect()->SetOffsetMax({-LogInset, -LogInset});
   auto* text = textObject->AddComponent<UI::Text>();
-  text->SetFontSize(kLogFontSize);
+  text->SetFontSize(LogFontSize);
   text->SetAlignment(TextAnchor::LowerLeft);
   text->SetWrap(true);
-  text->SetColor(kLogInk);
+  text->SetColor(LogInk);
   text->raycastTarget = false;
   debug->log = text;
   debug->panel = panel;

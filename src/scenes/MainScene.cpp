@@ -63,7 +63,7 @@ GameObject* Place(std::string_view path) {
   return Object::Instantiate(source, nullptr);
 }
 
-constexpr float kBoardGap = 10;  // canvas units kept free between the board and the top bar or the tray
+constexpr float BoardGap = 10;  // canvas units kept free between the board and the top bar or the tray
 
 // Keeps the tray above the booster row and the board between the top bar and the tray, on every
 // screen shape and inside a phone's safe area.
@@ -94,7 +94,7 @@ void FitPlayfield(CameraController* fitting, const TileTemplates::Playfield& fie
     UI::Canvas* layer = canvas.Get();
     if (top == nullptr || below == nullptr || layer == nullptr) return {};
     layer->UpdateRootLayout();
-    const float gap = kBoardGap * layer->scaleFactor();
+    const float gap = BoardGap * layer->scaleFactor();
     const auto corners = top->GetWorldCorners();  // screen pixels on an overlay canvas
     const float ceiling = std::min(corners[0].y, corners[3].y) - gap;
     const float floor = below->ScreenTop() + gap;

@@ -25,33 +25,33 @@ namespace TileTemplates {
 namespace {
 
 // ---- layout and colours -------------------------------------------------------------------
-constexpr const char* kBodySprite = "Square/Body";     // raised tile, pivot at the centre of its top face
-constexpr const char* kSlotSprite = "UI/TraySlot";     // one recessed slot of the tray
-constexpr Vector2 kTileCollider{0.92f, 0.92f};         // what a finger hits: the top face and its edge
-constexpr Color kCoveredTint{0.56f, 0.55f, 0.66f, 1};  // covered tiles: darker, a little cooler
-constexpr float kTraySpace = 1.3f;                     // between slot centres, tray units
-constexpr int kTraySlots = 7;                          // slot pictures drawn (the tray's normal limit)
-constexpr Vector2 kTrayViewport{0.5f, 0.205f};         // the tray's middle on screen: just above the booster row
-constexpr Vector3 kTrayOffset{-kTraySpace * (kTraySlots - 1) / 2, 0, 0};  // slot 0 left of the middle
-constexpr float kTrayReferenceSize = 8.65f;   // camera size at which a tray tile is one world unit (8 x 8 board)
-constexpr float kTrayReferenceWidth = 9.73f;  // view width at that size on a 9 : 16 screen
-constexpr float kLargestTile = 1.5f;          // a board tile at most this many tray tiles wide: small boards stay calm
-constexpr Vector3 kSlotOffset{0, -0.04f, 0};  // the slot sits a little below the tile resting in it
-constexpr Vector3 kSlotScale{1.12f, 1.12f, 1};          // the slot picture a little wider than a tile
-constexpr int kSlotOrder = -100;                        // under every tile, flying ones included
-constexpr int kFallbackFaceCount = 48;                  // faces of a skin without art (engines without a back-end)
-constexpr const char* kShadowSprite = "Square/Shadow";  // the soft shadow an upper tile casts
-constexpr Vector3 kShadowOffset{0.07f, -0.12f, 0};      // light from the upper left
-constexpr const char* kBackdropSprite = "UI/Backdrop";  // stretched over the whole view
-constexpr int kBackdropOrder = -1000;                   // under the tray slots and every tile
-constexpr const char* kSlotRimSprite = "UI/SlotRim";    // lights up as the tray fills
-constexpr int kSlotRimOrder = -99;                      // over the slot, under every tile
-constexpr Color kSlotCalm{1, 1, 1, 0};                  // room to spare: no rim
-constexpr Color kSlotWarn{1, 0.76f, 0.25f, 0.9f};       // five tiles: amber
-constexpr Color kSlotDanger{1, 0.30f, 0.28f, 1};        // one slot left: red
-constexpr Color kBurstTint{1, 0.93f, 0.55f, 1};
-constexpr float kPraiseSeconds = 1.0f;
-const char* const kPraiseSprites[] = {"FX/Good", "FX/Great", "FX/Excellent"};
+constexpr const char* BodySprite = "Square/Body";     // raised tile, pivot at the centre of its top face
+constexpr const char* SlotSprite = "UI/TraySlot";     // one recessed slot of the tray
+constexpr Vector2 TileCollider{0.92f, 0.92f};         // what a finger hits: the top face and its edge
+constexpr Color CoveredTint{0.56f, 0.55f, 0.66f, 1};  // covered tiles: darker, a little cooler
+constexpr float TraySpace = 1.3f;                     // between slot centres, tray units
+constexpr int TraySlots = 7;                          // slot pictures drawn (the tray's normal limit)
+constexpr Vector2 TrayViewport{0.5f, 0.205f};         // the tray's middle on screen: just above the booster row
+constexpr Vector3 TrayOffset{-TraySpace * (TraySlots - 1) / 2, 0, 0};  // slot 0 left of the middle
+constexpr float TrayReferenceSize = 8.65f;     // camera size at which a tray tile is one world unit (8 x 8 board)
+constexpr float TrayReferenceWidth = 9.73f;    // view width at that size on a 9 : 16 screen
+constexpr float LargestTile = 1.5f;            // a board tile at most this many tray tiles wide: small boards stay calm
+constexpr Vector3 SlotOffset{0, -0.04f, 0};    // the slot sits a little below the tile resting in it
+constexpr Vector3 SlotScale{1.12f, 1.12f, 1};  // the slot picture a little wider than a tile
+constexpr int SlotOrder = -100;                // under every tile, flying ones included
+constexpr int FallbackFaceCount = 48;          // faces of a skin without art (engines without a back-end)
+constexpr const char* ShadowSprite = "Square/Shadow";  // the soft shadow an upper tile casts
+constexpr Vector3 ShadowOffset{0.07f, -0.12f, 0};      // light from the upper left
+constexpr const char* BackdropSprite = "UI/Backdrop";  // stretched over the whole view
+constexpr int BackdropOrder = -1000;                   // under the tray slots and every tile
+constexpr const char* SlotRimSprite = "UI/SlotRim";    // lights up as the tray fills
+constexpr int SlotRimOrder = -99;                      // over the slot, under every tile
+constexpr Color SlotCalm{1, 1, 1, 0};                  // room to spare: no rim
+constexpr Color SlotWarn{1, 0.76f, 0.25f, 0.9f};       // five tiles: amber
+constexpr Color SlotDanger{1, 0.30f, 0.28f, 1};        // one slot left: red
+constexpr Color BurstTint{1, 0.93f, 0.55f, 1};
+constexpr float PraiseEffectSeconds = 1.0f;
+const char* const PraiseSprites[] = {"FX/Good", "FX/Great", "FX/Excellent"};
 
 const Sprite* Art(const char* name) {
   IBackend* backend = Engine::Current().GetBackend();
@@ -68,12 +68,12 @@ SpriteRenderer* Picture(const char* name, Transform* parent, const char* sprite)
 GameObject* BuildSquare() {
   GameObject* root = GameObject::Create("Square");
   auto* view = root->AddComponent<SquareView>();
-  view->emptySquare = Picture("Body", root->transform, kBodySprite);
+  view->emptySquare = Picture("Body", root->transform, BodySprite);
   view->avatar = Picture("Face", root->transform, nullptr);
-  view->shadow = Picture("Shadow", root->transform, kShadowSprite);
-  view->shadow->transform->SetLocalPosition(kShadowOffset);
-  view->disableColor = kCoveredTint;
-  root->AddComponent<BoxCollider2D>()->size = kTileCollider;
+  view->shadow = Picture("Shadow", root->transform, ShadowSprite);
+  view->shadow->transform->SetLocalPosition(ShadowOffset);
+  view->disableColor = CoveredTint;
+  root->AddComponent<BoxCollider2D>()->size = TileCollider;
   return root;
 }
 
@@ -82,16 +82,16 @@ GameObject* BuildPraise() {
   auto* effect = root->AddComponent<GoodEffect>();
   effect->main = root->AddComponent<SpriteRenderer>();
   effect->main->SetSortingOrder(TripleBurst::Order + 10);
-  for (const char* name : kPraiseSprites)
+  for (const char* name : PraiseSprites)
     if (const Sprite* art = Art(name)) effect->sp.push_back(art);
-  effect->lifeTime = kPraiseSeconds;
+  effect->lifeTime = PraiseEffectSeconds;
   return root;
 }
 
 GameObject* BuildTrayItem() {
   GameObject* root = GameObject::Create("TrayItem");
   auto* item = root->AddComponent<SmoothItem>();
-  item->bg = Picture("Body", root->transform, kBodySprite);
+  item->bg = Picture("Body", root->transform, BodySprite);
   item->image = Picture("Face", root->transform, nullptr);
   return root;
 }
@@ -104,7 +104,7 @@ void Register() {
   Resources::RegisterTemplate(PraisePath, BuildPraise);
   Resources::RegisterAsset<SkinResource>("SkinResource", [] {
     IBackend* backend = Engine::Current().GetBackend();
-    return SkinResource::FromAtlas(backend != nullptr ? &backend->Sprites() : nullptr, kFallbackFaceCount);
+    return SkinResource::FromAtlas(backend != nullptr ? &backend->Sprites() : nullptr, FallbackFaceCount);
   });
 }
 
@@ -112,8 +112,8 @@ Playfield BuildPlayfield(Transform* parent) {
   Playfield field;
   GameObject* backdrop = GameObject::Create("Background", parent);
   SpriteRenderer* sky = backdrop->AddComponent<SpriteRenderer>();
-  sky->SetSprite(Art(kBackdropSprite));
-  sky->SetSortingOrder(kBackdropOrder);
+  sky->SetSprite(Art(BackdropSprite));
+  sky->SetSortingOrder(BackdropOrder);
   backdrop->AddComponent<FillToScreen>();
   GameObject* loader = GameObject::Create("GameLoader", parent);
   field.gameLoader = loader->AddComponent<GameLoader>();
@@ -122,34 +122,34 @@ Playfield BuildPlayfield(Transform* parent) {
   GameObject* tray = GameObject::Create("SmoothViews", parent);
   GameObject* anchor = GameObject::Create("Tray", tray->transform);
   auto* place = anchor->AddComponent<ScreenAnchor>();
-  place->viewport = kTrayViewport;
-  place->offset = kTrayOffset;
-  place->referenceSize = kTrayReferenceSize;
-  place->referenceWidth = kTrayReferenceWidth;
+  place->viewport = TrayViewport;
+  place->offset = TrayOffset;
+  place->referenceSize = TrayReferenceSize;
+  place->referenceWidth = TrayReferenceWidth;
   std::vector<Handle<SpriteRenderer>> slots;
-  for (int k = 0; k < kTraySlots; ++k) {
-    SpriteRenderer* slot = Picture("Slot", anchor->transform, kSlotSprite);
-    SpriteRenderer* rim = Picture("Rim", slot->transform, kSlotRimSprite);
-    rim->SetSortingOrder(kSlotRimOrder);
-    rim->SetColor(kSlotCalm);
+  for (int k = 0; k < TraySlots; ++k) {
+    SpriteRenderer* slot = Picture("Slot", anchor->transform, SlotSprite);
+    SpriteRenderer* rim = Picture("Rim", slot->transform, SlotRimSprite);
+    rim->SetSortingOrder(SlotRimOrder);
+    rim->SetColor(SlotCalm);
     slots.emplace_back(rim);
-    slot->transform->SetLocalPosition(Vector3{kTraySpace * static_cast<float>(k), 0, 0} + kSlotOffset);
-    slot->transform->SetLocalScale(kSlotScale);
-    slot->SetSortingOrder(kSlotOrder);
+    slot->transform->SetLocalPosition(Vector3{TraySpace * static_cast<float>(k), 0, 0} + SlotOffset);
+    slot->transform->SetLocalScale(SlotScale);
+    slot->SetSortingOrder(SlotOrder);
   }
   field.smoothViews = tray->AddComponent<SmoothViews>();
   field.smoothViews->itemTemplate = Resources::Load<GameObject>(TrayItemPath);
   field.smoothViews->parent = anchor->transform;
-  field.smoothViews->space = kTraySpace;
+  field.smoothViews->space = TraySpace;
   field.smoothViews->slots = std::move(slots);
-  field.smoothViews->slotColor = kSlotCalm;
-  field.smoothViews->warnColor = kSlotWarn;
-  field.smoothViews->dangerColor = kSlotDanger;
+  field.smoothViews->slotColor = SlotCalm;
+  field.smoothViews->warnColor = SlotWarn;
+  field.smoothViews->dangerColor = SlotDanger;
 
   auto* burst = GameObject::Create("TripleBurst", parent)->AddComponent<TripleBurst>();
   burst->glow = Art("FX/Glow");
   burst->sparkle = Art("FX/Sparkle");
-  burst->tint = kBurstTint;
+  burst->tint = BurstTint;
   burst->praiseTemplate = Resources::Load<GameObject>(PraisePath);
   return field;
 }
@@ -157,12 +157,12 @@ Playfield BuildPlayfield(Transform* parent) {
 void FrameTiles(CameraController& fitting, const Playfield& field) {
   const Rect shadow = TileShadowReach();
   fitting.tileReach.body = TileBodyReach();
-  fitting.tileReach.castShadow = {shadow.x + kShadowOffset.x, shadow.y + kShadowOffset.y, shadow.width, shadow.height};
+  fitting.tileReach.castShadow = {shadow.x + ShadowOffset.x, shadow.y + ShadowOffset.y, shadow.width, shadow.height};
   Handle<ScreenAnchor> tray =
       field.smoothViews != nullptr ? field.smoothViews->GetComponentInChildren<ScreenAnchor>() : nullptr;
   fitting.largestTile = [tray] {
     const ScreenAnchor* anchor = tray.Get();
-    return anchor != nullptr ? kLargestTile * anchor->PixelsPerUnit() : 0.0f;
+    return anchor != nullptr ? LargestTile * anchor->PixelsPerUnit() : 0.0f;
   };
 }
 

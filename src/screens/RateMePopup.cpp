@@ -14,8 +14,8 @@ using Zelto::Settings;
 
 namespace {
 
-constexpr const char* kRateTimer = "TIME_COUNT_RATE";  // the level flow's rating timer
-constexpr int32_t kRatePeriod = 86400;                 // one day, seconds
+constexpr const char* RateTimerKey = "TIME_COUNT_RATE";  // the level flow's rating timer
+constexpr int32_t RatePeriod = 86400;                    // one day, seconds
 
 }  // namespace
 
@@ -56,6 +56,6 @@ void RateMePopup::OnClose() {
     timer->Reset();
   } else {
     // The timer keeps nothing in memory: one of the same name restarts the same stored period.
-    TimeCountDown(kRateTimer, kRatePeriod, true).Reset();
+    TimeCountDown(RateTimerKey, RatePeriod, true).Reset();
   }
 }

@@ -26,11 +26,11 @@ void ParticleBurst::Ensure() {
 
 void ParticleBurst::Play() {
   Ensure();
-  constexpr float kDegrees = std::numbers::pi_v<float> / 180;
+  constexpr float Degrees = std::numbers::pi_v<float> / 180;
   for (Particle& p : particles) {
     UI::Image* image = p.image.Get();
     if (image == nullptr) continue;
-    const float angle = (90 + Random::Range(-spreadDegrees, spreadDegrees)) * kDegrees;
+    const float angle = (90 + Random::Range(-spreadDegrees, spreadDegrees)) * Degrees;
     const float speed = Random::Range(speedMin, speedMax);
     p.position = {0, 0};
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};

@@ -28,7 +28,7 @@ void Picture(PlayScene& scene, const std::string& name) {
 }
 
 // One row: faces left to right, each a tile on the board.
-constexpr const char* kRow = R"({"layers":[["######"]]})";
+constexpr const char* OneRowBoard = R"({"layers":[["######"]]})";
 
 // Listens to SQUARE_RUBY_REMOVED.
 struct ClearLog {
@@ -53,7 +53,7 @@ std::map<int, std::vector<SquareView*>> ByFace(PlayScene& scene) {
 
 TEST(JuiceTest, ASetBurstsWhereItLeavesAndTheLastOneIsSeenBeforeTheWin) {
   TempDir dir;
-  PlayScene scene(dir.Path(), {.headless = true, .levels = {kRow}});
+  PlayScene scene(dir.Path(), {.headless = true, .levels = {OneRowBoard}});
   ClearLog log;
   scene.Board().RestoreTime(60);
   // Two faces, three tiles each, left and right.
@@ -90,7 +90,7 @@ TEST(JuiceTest, ASetBurstsWhereItLeavesAndTheLastOneIsSeenBeforeTheWin) {
 
 TEST(JuiceTest, SetsInQuickSuccessionBringPraiseThatGoesAgain) {
   TempDir dir;
-  PlayScene scene(dir.Path(), {.headless = true, .levels = {kRow}});
+  PlayScene scene(dir.Path(), {.headless = true, .levels = {OneRowBoard}});
   TripleBurst* burst = Object::FindObjectOfType<TripleBurst>();
   ASSERT_NE(burst, nullptr);
   auto praise = [&] {

@@ -14,11 +14,11 @@
 
 namespace {
 
-const std::string kTwelve = R"({"layers": [["####", "####", "####"]]})";
+const std::string Twelve = R"({"layers": [["####", "####", "####"]]})";
 
 struct Touches : ::testing::Test {
   TempDir dir;
-  PlayScene scene{dir.Path(), {.levels = {kTwelve}}};
+  PlayScene scene{dir.Path(), {.levels = {Twelve}}};
   TestHarness& h = *scene.harness;
 
   Vector2 At(const SquareView* view) const { return h.WorldToScreen(view->transform->Position()); }

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const DateTime kChristmasMorning = DateTime::FromParts(2026, 12, 25, 6, 5, 4, 0, 60);
+const DateTime ChristmasMorning = DateTime::FromParts(2026, 12, 25, 6, 5, 4, 0, 60);
 
 std::unique_ptr<TestHarness> Headless() {
   BackendOptions options;
@@ -66,7 +66,7 @@ TEST(ScreenshoterTest, FileNamesAreSafeOrRefused) {
   };
   size_t refused = 0;
   for (const auto& [name, file] : cases) {
-    const std::optional<std::string> made = Screenshoter::FileName(name, kChristmasMorning);
+    const std::optional<std::string> made = Screenshoter::FileName(name, ChristmasMorning);
     EXPECT_EQ(made.value_or(""), file) << name;
     if (!made) ++refused;
   }
@@ -79,7 +79,7 @@ TEST(ScreenshoterTest, FileNamesAreSafeOrRefused) {
 }
 
 TEST(ScreenshoterTest, ElevenDevicesElevenPicturesEachAtItsSize) {
-  TestClock clock(kChristmasMorning);
+  TestClock clock(ChristmasMorning);
   ScopedClock useClock(clock);
   auto h = Headless();
   // A red square at the middle of the view, so each picture has something to show.
@@ -122,7 +122,7 @@ TEST(ScreenshoterTest, ElevenDevicesElevenPicturesEachAtItsSize) {
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
   EXPECT_EQ(names.size(), 11u);
   for (const Screenshoter::Resolution& device : Screenshoter::DefaultResolutions) {
-    const std::string file = Screenshoter::FileName(device.name, kChristmasMorning).value();
+    const std::string file = Screenshoter::FileName(device.name, ChristmasMorning).value();
     SCOPED_TRACE(file);
     ASSERT_TRUE(names.count(file));
     const Image picture = LoadPng((folder / file).string());
@@ -139,7 +139,7 @@ TEST(ScreenshoterTest, ElevenDevicesElevenPicturesEachAtItsSize) {
 }
 
 TEST(ScreenshoterTest, LandscapeSwapsEachSizeAndUnsafeNamesAreSkipped) {
-  TestClock clock(kChristmasMorning);
+  TestClock clock(ChristmasMorning);
   ScopedClock useClock(clock);
   auto h = Headless();
   const fs::path folder = Folder("landscape");

@@ -19,8 +19,8 @@ using Zelto::Settings;
 
 namespace {
 
-const std::string kNine = R"({"layers": [["###", "###", "###"]]})";
-const std::string kTwelve = R"({"layers": [["####", "####", "####"]]})";
+const std::string Nine = R"({"layers": [["###", "###", "###"]]})";
+const std::string Twelve = R"({"layers": [["####", "####", "####"]]})";
 
 std::vector<int> Faces(const GameData& board) {
   std::vector<int> out;
@@ -43,7 +43,7 @@ struct LevelFlow : ::testing::Test {
 
 TEST_F(LevelFlow, AStoredBoardResumesAsItWasWithoutDealingOrCaching) {
   {
-    PlayScene first(dir.Path(), {.levels = {kNine}});
+    PlayScene first(dir.Path(), {.levels = {Nine}});
     first.Tap(first.Views().front());
     first.Settle();
     first.harness->engine().SetFocus(false);  // the app goes to the background
@@ -53,7 +53,7 @@ TEST_F(LevelFlow, AStoredBoardResumesAsItWasWithoutDealingOrCaching) {
   ASSERT_TRUE(stored.has_value());
   Settings::SetCacheLevel(12);  // a marker the resumed level must not touch
 
-  PlayScene second(dir.Path(), {.levels = {kNine}});
+  PlayScene second(dir.Path(), {.levels = {Nine}});
   EXPECT_EQ(Faces(second.Board()), Faces(*stored));
   ASSERT_EQ(second.Board().squares.size(), size_t{1});
   EXPECT_EQ(second.Board().squares[0]->value, stored->squares[0]->value);
@@ -64,7 +64,7 @@ TEST_F(LevelFlow, AStoredBoardResumesAsItWasWithoutDealingOrCaching) {
 }
 
 TEST_F(LevelFlow, AnAuthoredLevelIsCachedBeforeItsDealAndReportsItsStart) {
-  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine}});
   const std::optional<GameData> cached = Settings::CacheBoard();
   ASSERT_TRUE(cached.has_value());
   EXPECT_EQ(Faces(*cached), std::vector<int>(9, 1));  // stored before the faces were dealt
@@ -82,7 +82,7 @@ TEST_F(LevelFlow, TheFirstLevelOpensNoScreenOverItsBoard) {
     root->AddComponent<MonoFrame>();
     return root;
   });
-  PlayScene scene(dir.Path(), {.startGame = false, .levels = {kNine}});
+  PlayScene scene(dir.Path(), {.startGame = false, .levels = {Nine}});
   StackUI* stack = GameObject::Create("StackUI")->AddComponent<StackUI>();
   scene.game->SetEnabled(true);
   scene.harness->Step(2);
@@ -94,7 +94,7 @@ TEST_F(LevelFlow, TheFirstLevelOpensNoScreenOverItsBoard) {
 TEST_F(LevelFlow, WinningAdvancesTheLevelAndReportsTheNextOne) {
   Settings::SetCurrentLevel(4);
   Settings::SetLevelMax(2);
-  PlayScene scene(dir.Path(), {.levels = {kNine}});  // level 4 is generated
+  PlayScene scene(dir.Path(), {.levels = {Nine}});  // level 4 is generated
   EXPECT_GE(scene.Board().boardDatas.size(), size_t{3});
   scene.manager->Win();
   EXPECT_EQ(Settings::CurrentLevel(), 5);
@@ -114,7 +114,7 @@ TEST_F(LevelFlow, AWinOverAHugeNegativeStoredBestAddsStarsWithoutOverflow) {
   ReviewData review;
   review.SetItem(0, INT32_MIN);
   Settings::SetReview(review);
-  PlayScene scene(dir.Path(), {.levels = {kNine, kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine, Nine}});
   scene.manager->Win();
   EXPECT_EQ(Settings::CurrentLevel(), 1);
   EXPECT_GT(Settings::WinReward(), 0);
@@ -123,7 +123,7 @@ TEST_F(LevelFlow, AWinOverAHugeNegativeStoredBestAddsStarsWithoutOverflow) {
 }
 
 TEST_F(LevelFlow, SkippingPaysBoostersOnlyWhenItFirstReachesEveryFifthLevel) {
-  PlayScene scene(dir.Path(), {.levels = {kNine, kNine, kNine, kNine, kNine, kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine, Nine, Nine, Nine, Nine, Nine}});
   Settings::SetCurrentLevel(3);
   Settings::SetLevelMax(3);
   //  skip from   stocks after (hint, revert, shuffle)
@@ -149,7 +149,7 @@ TEST_F(LevelFlow, LosingAGeneratedLevelKeepsItsShapeForANewDeal) {
   Settings::SetCurrentLevel(3);
   std::vector<int> shape;
   {
-    PlayScene scene(dir.Path(), {.levels = {kNine}});
+    PlayScene scene(dir.Path(), {.levels = {Nine}});
     shape = Shape(scene.Board());
     scene.Tap(scene.Views(-1, true).front());  // a move, so the lost deal has a history stored
     scene.Settle();
@@ -162,7 +162,7 @@ TEST_F(LevelFlow, LosingAGeneratedLevelKeepsItsShapeForANewDeal) {
   }
   PlayerPrefs::Use(dir.Path());
   // The next start of the app plays that shape, dealt anew.
-  PlayScene again(dir.Path(), {.levels = {kNine}});
+  PlayScene again(dir.Path(), {.levels = {Nine}});
   EXPECT_EQ(Shape(again.Board()), shape);
   EXPECT_FALSE(again.Sub()->CanRevert()) << "no way back into the lost deal";
   const std::vector<int> faces = Faces(again.Board());
@@ -183,7 +183,7 @@ TEST_F(LevelFlow, EachOutcomeReachesTheStoreInOneCommit) {
   for (const auto& row : rows) {
     Settings::SetCurrentLevel(row.level);
     Settings::SetLevelMax(row.level);
-    PlayScene scene(dir.Path(), {.levels = {kNine}});
+    PlayScene scene(dir.Path(), {.levels = {Nine}});
     scene.Tap(scene.Views(-1, true).front());
     scene.Settle();
     const std::string outcome = row.outcome;
@@ -199,7 +199,7 @@ TEST_F(LevelFlow, EachOutcomeReachesTheStoreInOneCommit) {
 }
 
 TEST_F(LevelFlow, LosingAnAuthoredLevelDeletesTheSavedBoards) {
-  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine}});
   scene.Sub()->SaveToDisk();
   scene.manager->Lose();
   EXPECT_FALSE(Settings::CurrentBoard().has_value());
@@ -209,7 +209,7 @@ TEST_F(LevelFlow, LosingAnAuthoredLevelDeletesTheSavedBoards) {
 
 TEST_F(LevelFlow, ReplayAfterAWinPlaysTheSameLevelWithAFreshDeal) {
   Settings::SetCurrentLevel(7);
-  PlayScene scene(dir.Path(), {.levels = {kNine, kNine, kNine, kNine, kNine, kNine, kNine, kTwelve, kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine, Nine, Nine, Nine, Nine, Nine, Nine, Twelve, Nine}});
   EXPECT_EQ(scene.Board().SquareCount(), 12);
   scene.manager->Win();
   EXPECT_EQ(Settings::CurrentLevel(), 8);
@@ -223,7 +223,7 @@ TEST_F(LevelFlow, ReplayAfterAWinPlaysTheSameLevelWithAFreshDeal) {
 }
 
 TEST_F(LevelFlow, MovingOnWithoutAConnectionSendsNoBannerEvents) {
-  PlayScene scene(dir.Path(), {.levels = {kNine, kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine, Nine}});
   Application::SetReachabilityOverride(NetworkReachability::NotReachable);
   scene.manager->Win();
   scene.game->NextLevel();
@@ -259,7 +259,7 @@ TEST_F(LevelFlow, ABoardStoredWithAFullTrayOrNoTilesLeftIsDecidedOnResume) {
     for (int face : c.tray) tray.push_back(std::make_shared<Square>(0, face, Square::Type::Ruby));
     Settings::SetCurrentBoard(GameData(std::move(layers), std::move(tray), 80));
 
-    PlayScene scene(caseDir.Path(), {.levels = {kNine}});
+    PlayScene scene(caseDir.Path(), {.levels = {Nine}});
     scene.Settle();
     EXPECT_EQ(GameManager::gameState, c.state) << c.tray.size() << " in the tray";
   }
@@ -271,7 +271,7 @@ namespace {
 
 TEST_F(LevelFlow, ALoadStartedWhileAnotherWaitsReplacesIt) {
   Settings::SetCurrentLevel(3);
-  PlayScene scene(dir.Path(), {.levels = {kNine}});  // level 3 is generated: its load waits a frame
+  PlayScene scene(dir.Path(), {.levels = {Nine}});  // level 3 is generated: its load waits a frame
   scene.game->ReloadGame();
   scene.game->ReloadGame();
   scene.harness->Step(2);
@@ -281,7 +281,7 @@ TEST_F(LevelFlow, ALoadStartedWhileAnotherWaitsReplacesIt) {
 }
 
 TEST_F(LevelFlow, ReplayOnTheFirstLevelStaysOnIt) {
-  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine}});
   scene.game->ReplayGame();
   scene.harness->Step();
   EXPECT_EQ(Settings::CurrentLevel(), 0);
@@ -297,7 +297,7 @@ TEST_F(LevelFlow, ABoardWhoseClockRanOutInPlayResumesAsItWas) {
   std::string stored;
   size_t history = 0;
   {
-    PlayScene scene(dir.Path(), {.levels = {kNine}});
+    PlayScene scene(dir.Path(), {.levels = {Nine}});
     scene.Tap(scene.Views(-1, true).front());
     scene.harness->StepSeconds(GameData::TimeMax + 1.0);
     ASSERT_LT(scene.Board().Time(), 0.0f) << "the frame that ran it out took it below zero";
@@ -308,7 +308,7 @@ TEST_F(LevelFlow, ABoardWhoseClockRanOutInPlayResumesAsItWas) {
     history = scene.Sub()->gameDatas.size();
   }
   ScopedLogCapture log;
-  PlayScene again(dir.Path(), {.levels = {kNine}});
+  PlayScene again(dir.Path(), {.levels = {Nine}});
   EXPECT_EQ(ToJson(again.Board()), stored) << "the same board, its clock as it ran out";
   EXPECT_EQ(again.Sub()->gameDatas.size(), history) << "with its undo history";
   EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
@@ -364,7 +364,7 @@ TEST_F(LevelFlow, AStoredBoardOutOfRangeIsNoneWithOneWarningAndTheLevelStartsAfr
   // A level whose stored board is out of range starts from its own first board.
   IPlayerPrefs::SetString(Settings::CURRENT_BOARD,
                           "{\"CountLimit\":0,\"boardDatas\":" + layer + ",\"squares\":[],\"time\":50}");
-  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine}});
   EXPECT_EQ(scene.Board().CountLimit, 7);
   EXPECT_EQ(scene.Board().SquareCount(), 9);
   EXPECT_EQ(GameManager::gameState, GameState::Playing) << "not lost at once";
@@ -512,7 +512,7 @@ TEST(LevelFlowOnAFullDisk, ATourGoesOnInMemoryFromTheLevelsWonWithOneLineAndOneN
   int notices = 0;
   PlayerPrefs::SetTroubleListener([&] { ++notices; });
   {
-    PlayScene scene(fs.Path(), {.levels = {kNine, kNine, kNine, kNine}});
+    PlayScene scene(fs.Path(), {.levels = {Nine, Nine, Nine, Nine}});
     ASSERT_FALSE(PlayerPrefs::Store().InMemory());
     ASSERT_GT(fs.Fill(), 0u);
     ScopedLogCapture log;

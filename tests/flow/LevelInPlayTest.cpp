@@ -19,9 +19,9 @@ using Zelto::Settings;
 namespace {
 
 // Authored boards used below: one layer each, rows of "#" tiles.
-const std::string kTwelve = R"({"layers": [["####", "####", "####"]]})";
-const std::string kNine = R"({"layers": [["###", "###", "###"]]})";
-const std::string kThree = R"({"layers": [["###"]]})";
+const std::string Twelve = R"({"layers": [["####", "####", "####"]]})";
+const std::string Nine = R"({"layers": [["###", "###", "###"]]})";
+const std::string Three = R"({"layers": [["###"]]})";
 
 // Counts the publications of one key.
 struct Counter {
@@ -68,7 +68,7 @@ struct LevelInPlay : ::testing::Test {
 };
 
 TEST_F(LevelInPlay, ATappedTileGoesToTheTrayAndRevertPutsItBack) {
-  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine}});
   GameData& start = scene.Sub()->gameDatas.front();
   const std::vector<int> startFaces = BoardFaces(start);
   const float startTime = start.Time();
@@ -102,7 +102,7 @@ TEST_F(LevelInPlay, ATappedTileGoesToTheTrayAndRevertPutsItBack) {
 }
 
 TEST_F(LevelInPlay, TwoTapsTwoRevertsThenNothingLeftToRevert) {
-  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine}});
   SetFaces(scene, {1, 1, 1, 2, 2, 2, 3, 3, 3});
   const std::vector<int> startFaces = BoardFaces(scene.Board());
   scene.Tap(Tile(scene, 1));
@@ -136,7 +136,7 @@ TEST_F(LevelInPlay, SetsLeaveOnlyAfterEverythingRestsAndTheTrayIsJudgedAfterThem
   };
   for (const auto& c : cases) {
     TempDir caseDir;
-    PlayScene scene(caseDir.Path(), {.levels = {kTwelve}});
+    PlayScene scene(caseDir.Path(), {.levels = {Twelve}});
     SetFaces(scene, c.faces);
     for (int face : c.taps) {
       SquareView* tile = Tile(scene, face);
@@ -153,7 +153,7 @@ TEST_F(LevelInPlay, SetsLeaveOnlyAfterEverythingRestsAndTheTrayIsJudgedAfterThem
 }
 
 TEST_F(LevelInPlay, TheLastSetWinsAndCreditsTheClock) {
-  PlayScene scene(dir.Path(), {.levels = {kThree}});
+  PlayScene scene(dir.Path(), {.levels = {Three}});
   scene.Board().SpendTime(10);
   for (int i = 0; i < 3; ++i) scene.Tap(scene.Views().front());
   const float before = scene.Board().Time();
@@ -168,7 +168,7 @@ TEST_F(LevelInPlay, TheLastSetWinsAndCreditsTheClock) {
 }
 
 TEST_F(LevelInPlay, ANewTileJoinsItsFaceAndTheTilesBehindSlideRight) {
-  PlayScene scene(dir.Path(), {.levels = {kTwelve}});
+  PlayScene scene(dir.Path(), {.levels = {Twelve}});
   SetFaces(scene, {1, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
   for (int face : {1, 2, 3, 4}) scene.Tap(Tile(scene, face));
   scene.Settle();
@@ -198,7 +198,7 @@ TEST_F(LevelInPlay, ANewTileJoinsItsFaceAndTheTilesBehindSlideRight) {
 }
 
 TEST_F(LevelInPlay, AfterARevivedLossTheTrayDecidesAgain) {
-  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine}});
   SetFaces(scene, {1, 2, 3, 4, 5, 6, 7, 7, 7});
   for (int face : {1, 2, 3, 4, 5, 6, 7}) scene.Tap(Tile(scene, face));
   scene.Settle();
@@ -219,7 +219,7 @@ TEST_F(LevelInPlay, AfterARevivedLossTheTrayDecidesAgain) {
 }
 
 TEST_F(LevelInPlay, ShuffleThenRevertRestoresTheFaces) {
-  PlayScene scene(dir.Path(), {.headless = true, .levels = {kTwelve}});
+  PlayScene scene(dir.Path(), {.headless = true, .levels = {Twelve}});
   const std::vector<int> before = BoardFaces(scene.Board());
   Counter shuffled(EventKey::ON_SHUFFLE);
   scene.Sub()->Shuffle();
@@ -240,7 +240,7 @@ TEST_F(LevelInPlay, ShuffleThenRevertRestoresTheFaces) {
 }
 
 TEST_F(LevelInPlay, TheHintTakesAWholeSetFromAnEmptyTray) {
-  PlayScene scene(dir.Path(), {.levels = {kTwelve}});
+  PlayScene scene(dir.Path(), {.levels = {Twelve}});
   Counter hinted(EventKey::ON_HINT);
   EXPECT_TRUE(scene.Sub()->CanHint());
   EXPECT_TRUE(scene.Sub()->Hint());
@@ -259,7 +259,7 @@ TEST_F(LevelInPlay, TheHintTakesAWholeSetFromAnEmptyTray) {
 }
 
 TEST_F(LevelInPlay, AWinIsRatedAndReportedAsTheClockStoodAtTheSettleThatClearedTheBoard) {
-  PlayScene scene(dir.Path(), {.levels = {kThree}});
+  PlayScene scene(dir.Path(), {.levels = {Three}});
   Counter cleared(EventKey::SQUARE_RUBY_REMOVED);
   for (int i = 0; i < 3; ++i) scene.Tap(scene.Views().front());
   for (int frame = 0; frame < 120 && cleared.count == 0; ++frame) scene.harness->Step();
@@ -287,7 +287,7 @@ TEST_F(LevelInPlay, RapidTapsAreAllTakenAndEndAsSlowTapsDo) {
   };
   const auto play = [&](bool rapid) {
     TempDir caseDir;
-    PlayScene scene(caseDir.Path(), {.headless = true, .levels = {kTwelve}});
+    PlayScene scene(caseDir.Path(), {.headless = true, .levels = {Twelve}});
     SetFaces(scene, faces);
     Counter added(EventKey::ADD_STACK);
     for (size_t i = 0; i < taps.size(); ++i) {
@@ -321,7 +321,7 @@ TEST_F(LevelInPlay, RapidTapsAreAllTakenAndEndAsSlowTapsDo) {
 }
 
 TEST_F(LevelInPlay, UndoAfterARevivePlaysOnWithTheSlotsTheSnapshotHad) {
-  PlayScene scene(dir.Path(), {.levels = {kTwelve}});
+  PlayScene scene(dir.Path(), {.levels = {Twelve}});
   SetFaces(scene, {1, 2, 3, 4, 5, 6, 7, 7, 7, 8, 8, 8});
   for (int face : {1, 2, 3, 4, 5, 6, 7}) scene.Tap(Tile(scene, face));
   scene.Settle();
@@ -370,7 +370,7 @@ TEST_F(LevelInPlay, ABoosterSpendsOneOnlyWhenItActsAndBothReachTheStoreInOneComm
   };
   for (const auto& row : rows) {
     TempDir fresh;
-    PlayScene scene(fresh.Path(), {.levels = {kTwelve}});
+    PlayScene scene(fresh.Path(), {.levels = {Twelve}});
     const std::string what = std::to_string(static_cast<int>(row.stock)) + " stock " + std::to_string(row.count);
     if (row.moveFirst) {
       scene.Tap(scene.Views(-1, true).front());
@@ -416,7 +416,7 @@ void RegisterPauseScreen() {
 
 TEST_F(LevelInPlay, AnOpenScreenStopsTheClock) {
   RegisterPauseScreen();
-  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine}});
   StackUI* stack = GameObject::Create("StackUI")->AddComponent<StackUI>();
   scene.harness->StepSeconds(1);
   const float time = scene.Board().Time();
@@ -433,7 +433,7 @@ TEST_F(LevelInPlay, AnOpenScreenStopsTheClock) {
 }
 
 TEST_F(LevelInPlay, StarOffsetCountsOnlyStarsBeyondTheBest) {
-  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine}});
   //  clock left   stars   StarOffset after
   const struct {
     float time;
@@ -450,7 +450,7 @@ TEST_F(LevelInPlay, StarOffsetCountsOnlyStarsBeyondTheBest) {
 }
 
 TEST_F(LevelInPlay, FocusChangesSaveTheBoardOnlyWhilePlaying) {
-  PlayScene scene(dir.Path(), {.levels = {kNine}});
+  PlayScene scene(dir.Path(), {.levels = {Nine}});
   ASSERT_TRUE(Settings::CurrentBoard().has_value()) << "the level's first board is kept at once";
   scene.Tap(scene.Views().front());  // taken, and kept with the take
   ASSERT_EQ(Settings::CurrentBoard()->squares.size(), size_t{1});
@@ -479,7 +479,7 @@ TEST_F(LevelInPlay, EverySettledMoveIsStoredAndAQuitKeepsTheBoardTheClockAndTheH
   std::string quitBoard;
   std::vector<std::string> quitHistory;
   {
-    PlayScene scene(dir.Path(), {.levels = {kTwelve}});
+    PlayScene scene(dir.Path(), {.levels = {Twelve}});
     SetFaces(scene, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4});
     scene.Sub()->SaveToDisk();
     //  move                                   stored tray after it
@@ -516,7 +516,7 @@ TEST_F(LevelInPlay, EverySettledMoveIsStoredAndAQuitKeepsTheBoardTheClockAndTheH
     EXPECT_EQ(ToJson(*Settings::CurrentBoard()), quitBoard);
   }
 
-  PlayScene again(dir.Path(), {.levels = {kTwelve}});
+  PlayScene again(dir.Path(), {.levels = {Twelve}});
   EXPECT_EQ(HistoryTexts(*again.Sub()), quitHistory) << "the undo history comes back whole";
   GameData stored;
   ASSERT_TRUE(FromJson(quitBoard, stored));

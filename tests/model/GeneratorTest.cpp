@@ -21,7 +21,7 @@ struct NamedShape {
   ShapeFn make;
 };
 
-const NamedShape kShapes[] = {
+const NamedShape Shapes[] = {
     {"Symmetry22", RandomLevel::Symmetry22},     {"Symmetry2020", RandomLevel::Symmetry2020},
     {"Symmetry2222", RandomLevel::Symmetry2222}, {"Symmetry1010", RandomLevel::Symmetry1010},
     {"Symmetry1212", RandomLevel::Symmetry1212},
@@ -58,7 +58,7 @@ std::map<int, int> FaceCounts(const GameData& g) {
 
 TEST(GeneratorTest, ShapesKeepTheirSymmetryAndTileFlags) {
   Random::InitState(11);
-  for (const auto& shape : kShapes) {
+  for (const auto& shape : Shapes) {
     for (int round = 0; round < 40; ++round) {
       for (auto [x, y] : {std::pair{8, 8}, {8, 9}, {7, 8}, {6, 7}, {5, 5}}) {
         const IArray g = shape.make(x, y, 0);

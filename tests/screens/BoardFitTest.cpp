@@ -20,7 +20,7 @@ using end_screens::SceneStart;
 struct Shape {
   int width, height;
 };
-const Shape kShapes[] = {{540, 960}, {1125, 2436}, {1536, 2048}, {1440, 1080}};
+const Shape Shapes[] = {{540, 960}, {1125, 2436}, {1536, 2048}, {1440, 1080}};
 
 std::string Name(const char* what, const Shape& s) {
   return std::string(what) + "_" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png";
@@ -58,7 +58,7 @@ Rect DrawnOnScreen(EndScreensScene& scene) {
 }
 
 TEST(BoardFitTest, ADeepBoardFillsTheBandAndItsOutermostTilesTakeTapsAtTheirEdges) {
-  for (const Shape& shape : kShapes) {
+  for (const Shape& shape : Shapes) {
     SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
     SceneStart start;
     start.level = 60;  // a generated board
@@ -111,7 +111,7 @@ TEST(BoardFitTest, ADeepBoardFillsTheBandAndItsOutermostTilesTakeTapsAtTheirEdge
 }
 
 TEST(BoardFitTest, TheFirstLevelsNineTilesKeepTheFormulasSize) {
-  for (const Shape& shape : kShapes) {
+  for (const Shape& shape : Shapes) {
     SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
     SceneStart start;  // the 3 x 3 first level
     start.pictures = true;

@@ -26,7 +26,7 @@ namespace {
 using end_screens::EndScreensScene;
 namespace fs = std::filesystem;
 
-const char* const kForms[] = {"one", "few", "many", "other"};
+const char* const Forms[] = {"one", "few", "many", "other"};
 
 nlohmann::json ReadTable(const std::string& code) {
   std::ifstream in(AssetPath("lang/" + code + ".json"), std::ios::binary);
@@ -39,7 +39,7 @@ nlohmann::json ReadTable(const std::string& code) {
 std::string BaseOf(const std::string& key) {
   const size_t cut = key.rfind('_');
   if (cut != std::string::npos)
-    for (const char* form : kForms)
+    for (const char* form : Forms)
       if (key.compare(cut + 1, std::string::npos, form) == 0) return key.substr(0, cut);
   return key;
 }

@@ -32,7 +32,7 @@ using end_screens::EndScreensScene;
 using end_screens::SceneStart;
 
 // The stacked screens, opened over the level in play one at a time.
-const char* const kStacked[] = {
+const char* const Stacked[] = {
     "PauseUI",           "SettingUI", "LoseUI",    "RewardPopup", "RateMePopup",   "YesNoPopup",
     "NotificationPopup", "DemoUI",    "GDPRPopup", "WinUI",       "DailyRewardUI", "QuestUI"};
 
@@ -44,7 +44,7 @@ struct PanelArt {
   float size;    // the sprite's width and height, pixels
   float border;  // its 9-slice border, pixels
 };
-const PanelArt kPanels[] = {
+const PanelArt Panels[] = {
     {"UI/Panel", 18, 128, 46},
     {"UI/RoundedRect", 8, 96, 34},
 };
@@ -73,7 +73,7 @@ Box DrawnBox(const UI::Image& image) {
   Box b = BoxOf(image.rectTransform());
   const Sprite* art = image.sprite();
   if (art == nullptr) return b;
-  for (const PanelArt& panel : kPanels) {
+  for (const PanelArt& panel : Panels) {
     if (art->name != panel.sprite) continue;
     const float local = std::max(image.rectTransform()->Size().y, 1.0f);
     const float pixels = (b.y1 - b.y0) / local;  // screen pixels per canvas unit
@@ -354,7 +354,7 @@ TEST_P(ScreenLayoutTest, EveryScreenAtEveryDeviceShapeStaysInItsPanelsAndReadsCl
     notice->Postpone();
     inspect.Check(GameObject::Find("GamePlayUI(Clone)"), "GamePlayUI");
 
-    for (const char* name : kStacked) {
+    for (const char* name : Stacked) {
       MonoFrame* frame = nullptr;
       if (std::string_view(name) == "WinUI") {
         // The win screen as a win opens it: its stars lit, the word for them, the meter filled.

@@ -27,13 +27,13 @@ namespace {
 using namespace end_screens;
 using Zelto::Settings;
 
-constexpr int kFace = 5;
+constexpr int WinningFace = 5;
 
 // Level 3 with two tiles of one face in the tray and the third on the board: one tap wins.
 SceneStart OneTapFromWin(float clock, std::function<void()> before = {}) {
   SceneStart start;
   start.level = 3;
-  start.board = [clock] { return Row({0, kFace, 0}, {kFace, kFace}, clock); };
+  start.board = [clock] { return Row({0, WinningFace, 0}, {WinningFace, WinningFace}, clock); };
   start.beforeLoad = std::move(before);
   return start;
 }
@@ -81,7 +81,7 @@ Timeline Watch(EndScreensScene& scene, WinUI* screen, double seconds) {
 
 // Taps the last tile and steps until the win screen has opened (its first frame).
 WinUI* WinByTap(EndScreensScene& scene) {
-  scene.harness->TapWorld(scene.Views(kFace).front()->transform->Position());
+  scene.harness->TapWorld(scene.Views(WinningFace).front()->transform->Position());
   for (int f = 0; f < 120; ++f) {
     scene.Settle(1);
     if (WinUI* screen = scene.Frame<WinUI>()) return screen;
@@ -305,7 +305,7 @@ TEST(WinUITest, AStarBonusPutsTheEffectBesideTheTile) {
   effect->SetActive(false);
   GameObject* host = GameObject::Create("StarBonus");
   host->AddComponent<StarBonusEffect>()->effect = effect;
-  SquareView* tile = scene.Views(kFace).front();
+  SquareView* tile = scene.Views(WinningFace).front();
   EventDispatcher::Instance().Dispatch(EventKey::STAR_BONUS, Payload(tile));
   GameObject* made = GameObject::Find("Sparkle(Clone)");
   ASSERT_NE(made, nullptr);

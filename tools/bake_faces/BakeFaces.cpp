@@ -169,14 +169,14 @@ std::vector<ArtPiece> BakeEmoji(const std::vector<FaceEntry>& list, const std::s
     const std::vector<Px> source = FromSurface(glyph);
     // Fit inside the cell with room for the shadow; the picture rides a little high so the
     // shadow below it stays inside the cell.
-    constexpr int kCell = kBakedFaceCell;
-    constexpr float kFit = kCell * (116.0f / 128);
-    const float scale = std::min(kFit / glyph->w, kFit / glyph->h);
-    std::vector<Px> cell(static_cast<size_t>(kCell) * kCell);
-    Resample(source, glyph->w, glyph->h, scale, cell, kCell, kCell / 2.0f, kCell / 2.0f - 1.5f);
+    constexpr int Cell = BakedFaceCell;
+    constexpr float FitPixels = Cell * (116.0f / 128);
+    const float scale = std::min(FitPixels / glyph->w, FitPixels / glyph->h);
+    std::vector<Px> cell(static_cast<size_t>(Cell) * Cell);
+    Resample(source, glyph->w, glyph->h, scale, cell, Cell, Cell / 2.0f, Cell / 2.0f - 1.5f);
     SDL_FreeSurface(glyph);
-    AddShadow(cell, kCell, 2, 2, 0.28f);
-    pieces.push_back({FaceSpriteName(entry.id), ToImage(cell, kCell), {0.5f, 0.5f}, kBakedFacePixelsPerUnit, {}});
+    AddShadow(cell, Cell, 2, 2, 0.28f);
+    pieces.push_back({FaceSpriteName(entry.id), ToImage(cell, Cell), {0.5f, 0.5f}, BakedFacePixelsPerUnit, {}});
   }
   TTF_CloseFont(font);
   TTF_Quit();
@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
 
   std::vector<ArtPiece> faces = BakeEmoji(entries, font);
   const bool emoji = !faces.empty();
-  const int painted = std::max<int>(kProceduralFaceCount, static_cast<int>(entries.size()));
+  const int painted = std::max<int>(ProceduralFaceCount, static_cast<int>(entries.size()));
   const PackedAtlas faceAtlas = emoji ? PackAtlas(std::move(faces)) : PaintProceduralFaces(painted);
   const std::string source = emoji ? "emoji" : "painted";
   if (!WriteAtlas(faceAtlas, out, "faces", std::string("faces baked by bake_faces (") + source + ")") ||

@@ -35,8 +35,8 @@
 
 namespace {
 
-constexpr int kRate = 44100;
-constexpr double kTau = 2 * std::numbers::pi;
+constexpr int SampleRate = 44100;
+constexpr double Tau = 2 * std::numbers::pi;
 
 struct Options {
   std::map<std::string, double> values;
@@ -66,7 +66,7 @@ std::optional<double> Pitch(const std::string& text) {
 
 // How much of a partial at frequency f (Hz) a band-limited wave keeps.
 double PartialWeight(double f) {
-  const double nyquist = kRate / 2.0;
+  const double nyquist = SampleRate / 2.0;
   if (f >= nyquist) return 0;
   if (f <= nyquist / 2) return 1;
   const double x = (f - nyquist / 2) / (nyquist / 2);  // 0 at half the Nyquist frequency, 1 at it
@@ -82,7 +82,7 @@ class Clip {
   std::vector<float> samples;
 
   void Add(size_t at, float v) {
-    if (at >= samples.size()) samples.resize(at + 1 + kRate / 10, 0.0f);
+    if (at >= samples.size()) samples.resize(at + 1 + SampleRate / 10, 0.0f);
     samples[at] += v;
   }
 
@@ -97,8 +97,8 @@ class Clip {
   }
 
   void Tone(const std::string& wave, double start, double dur, double f0, double f1, double vol, const Options& o) {
-    const size_t first = static_cast<size_t>(start * kRate);
-    const size_t count = static_cast<size_t>(dur * kRate);
+    const size_t first = static_cast<size_t>(start * SampleRate);
+    const size_t count = static_cast<size_t>(dur * SampleRate);
     const double vib = o.Get("vib", 0);
     double phase = 0;
     std::mt19937 noise(static_cast<unsigned>(first * 31 + count));
@@ -107,38 +107,38 @@ class Clip {
     std::vector<double> line;
     size_t linePos = 0;
     if (wave == "pluck") {
-      line.resize(std::max<size_t>(2, static_cast<size_t>(kRate / f0)));
+      line.resize(std::max<size_t>(2, static_cast<size_t>(SampleRate / f0)));
       // The burst is low-passed first: white noise would ring with partials above Nyquist.
       double smooth = 0;
       for (double& s : line) s = smooth += 0.5 * (uniform(noise) - smooth);
     }
     for (size_t i = 0; i < count; ++i) {
-      const double t = static_cast<double>(i) / kRate;
+      const double t = static_cast<double>(i) / SampleRate;
       const double k = count > 1 ? t / dur : 0;
       double f = f0 * std::pow(f1 / f0, k);  // exponential glide
-      if (vib > 0) f *= std::pow(2.0, vib * std::sin(kTau * 5.5 * t) / 12);
-      phase += f / kRate;
+      if (vib > 0) f *= std::pow(2.0, vib * std::sin(Tau * 5.5 * t) / 12);
+      phase += f / SampleRate;
       const double p = phase - std::floor(phase);
       // The share of a partial at ratio h kept: all of it below half the Nyquist frequency,
       // none at or above it, a smooth fade between.
       const auto keep = [f](double h) { return PartialWeight(f * h); };
       double v = 0;
       if (wave == "sine") {
-        v = std::sin(kTau * p) * keep(1);
+        v = std::sin(Tau * p) * keep(1);
       } else if (wave == "tri") {
         // Odd partials at 1/h^2 with alternating sign: a triangle without its alias.
-        for (int h = 1; h <= 15; h += 2) v += std::sin(kTau * p * h) / (h * h) * ((h / 2) % 2 ? -1 : 1) * keep(h);
+        for (int h = 1; h <= 15; h += 2) v += std::sin(Tau * p * h) / (h * h) * ((h / 2) % 2 ? -1 : 1) * keep(h);
         v *= 8 / (std::numbers::pi * std::numbers::pi);
       } else if (wave == "square") {
-        for (int h = 1; h <= 7; h += 2) v += std::sin(kTau * p * h) / h * keep(h);
+        for (int h = 1; h <= 7; h += 2) v += std::sin(Tau * p * h) / h * keep(h);
         v *= 0.9;
       } else if (wave == "saw") {
-        for (int h = 1; h <= 8; ++h) v += std::sin(kTau * p * h) / h * (h % 2 ? 1 : -1) * keep(h);
+        for (int h = 1; h <= 8; ++h) v += std::sin(Tau * p * h) / h * (h % 2 ? 1 : -1) * keep(h);
         v *= 0.6;
       } else if (wave == "bell") {
         // Partials of a struck bar: the upper ones die away first.
-        v = std::sin(kTau * phase) * keep(1) + 0.45 * std::sin(kTau * phase * 2.756) * std::exp(-t * 9) * keep(2.756) +
-            0.25 * std::sin(kTau * phase * 5.404) * std::exp(-t * 18) * keep(5.404);
+        v = std::sin(Tau * phase) * keep(1) + 0.45 * std::sin(Tau * phase * 2.756) * std::exp(-t * 9) * keep(2.756) +
+            0.25 * std::sin(Tau * phase * 5.404) * std::exp(-t * 18) * keep(5.404);
         v *= 0.7;
       } else if (wave == "pluck") {
         const size_t next = (linePos + 1) % line.size();
@@ -146,7 +146,7 @@ class Clip {
         line[linePos] = 0.5 * (line[linePos] + line[next]) * 0.996;
         linePos = next;
       } else if (wave == "kick") {
-        v = std::sin(kTau * phase) * (1 + 0.3 * std::exp(-t * 40));
+        v = std::sin(Tau * phase) * (1 + 0.3 * std::exp(-t * 40));
       } else {
         std::fprintf(stderr, "synth_sounds: %s: unknown wave %s\n", name.c_str(), wave.c_str());
         return;
@@ -156,8 +156,8 @@ class Clip {
   }
 
   void Noise(double start, double dur, double vol, const Options& o) {
-    const size_t first = static_cast<size_t>(start * kRate);
-    const size_t count = static_cast<size_t>(dur * kRate);
+    const size_t first = static_cast<size_t>(start * SampleRate);
+    const size_t count = static_cast<size_t>(dur * SampleRate);
     const double lp0 = o.Get("lp", 8000);
     const double lp1 = o.Get("lpEnd", lp0);
     std::mt19937 noise(static_cast<unsigned>(first * 17 + count));
@@ -165,9 +165,9 @@ class Clip {
     double y1 = 0;
     double y2 = 0;
     for (size_t i = 0; i < count; ++i) {
-      const double t = static_cast<double>(i) / kRate;
+      const double t = static_cast<double>(i) / SampleRate;
       const double cutoff = lp0 * std::pow(lp1 / lp0, t / dur);
-      const double alpha = 1 - std::exp(-kTau * cutoff / kRate);
+      const double alpha = 1 - std::exp(-Tau * cutoff / SampleRate);
       // Two one-pole stages: a gentle 12 dB slope.
       y1 += alpha * (uniform(noise) - y1);
       y2 += alpha * (y1 - y2);
@@ -176,7 +176,7 @@ class Clip {
   }
 
   void Echo(double delay, double feedback) {
-    const size_t d = static_cast<size_t>(delay * kRate);
+    const size_t d = static_cast<size_t>(delay * SampleRate);
     if (d == 0) return;
     samples.resize(samples.size() + static_cast<size_t>(d * 6), 0.0f);
     for (size_t i = d; i < samples.size(); ++i) samples[i] += static_cast<float>(samples[i - d] * feedback);
@@ -185,7 +185,7 @@ class Clip {
   std::vector<int16_t> Finish() const {
     std::vector<float> out = samples;
     if (fixedLength > 0) {
-      const size_t n = static_cast<size_t>(fixedLength * kRate);
+      const size_t n = static_cast<size_t>(fixedLength * SampleRate);
       if (wrap)
         for (size_t i = n; i < out.size(); ++i) out[i % n] += out[i];
       out.resize(n, 0.0f);
@@ -193,7 +193,7 @@ class Clip {
       // Trim the silent tail, keep a few milliseconds.
       size_t end = out.size();
       while (end > 0 && std::abs(out[end - 1]) < 1e-4f) --end;
-      out.resize(std::min(out.size(), end + kRate / 200));
+      out.resize(std::min(out.size(), end + SampleRate / 200));
     }
     float peak = 0;
     for (float v : out) peak = std::max(peak, std::abs(v));
@@ -202,7 +202,7 @@ class Clip {
     for (size_t i = 0; i < out.size(); ++i) {
       // Short fades at both ends keep the first and last sample from clicking.
       float fade = 1;
-      const size_t edge = kRate / 500;
+      const size_t edge = SampleRate / 500;
       if (!wrap && i < edge) fade = static_cast<float>(i) / edge;
       if (!wrap && out.size() - i < edge) fade = static_cast<float>(out.size() - i) / edge;
       pcm[i] = static_cast<int16_t>(std::lround(std::clamp(out[i] * scale * fade, -1.0f, 1.0f) * 32767));
@@ -228,8 +228,8 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& pcm) {
   Put32(out, 16);
   Put16(out, 1);  // PCM
   Put16(out, 1);  // mono
-  Put32(out, kRate);
-  Put32(out, kRate * 2);
+  Put32(out, SampleRate);
+  Put32(out, SampleRate * 2);
   Put16(out, 2);
   Put16(out, 16);
   out.write("data", 4);

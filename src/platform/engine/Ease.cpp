@@ -6,8 +6,8 @@
 #include <numbers>
 
 namespace {
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kBack = 1.70158f;
+constexpr float Pi = std::numbers::pi_v<float>;
+constexpr float Back = 1.70158f;
 
 float OutBounce(float t) {
   constexpr float n = 7.5625f;
@@ -42,11 +42,11 @@ float Evaluate(Ease ease, float t) {
     case Ease::Linear:
       return t;
     case Ease::InSine:
-      return 1 - std::cos(t * kPi / 2);
+      return 1 - std::cos(t * Pi / 2);
     case Ease::OutSine:
-      return std::sin(t * kPi / 2);
+      return std::sin(t * Pi / 2);
     case Ease::InOutSine:
-      return -(std::cos(kPi * t) - 1) / 2;
+      return -(std::cos(Pi * t) - 1) / 2;
     case Ease::InQuad:
       return InPow(t, 2);
     case Ease::Unset:
@@ -85,22 +85,22 @@ float Evaluate(Ease ease, float t) {
     case Ease::InOutCirc:
       return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
     case Ease::InBack:
-      return (kBack + 1) * t * t * t - kBack * t * t;
+      return (Back + 1) * t * t * t - Back * t * t;
     case Ease::OutBack: {
       const float u = t - 1;
-      return 1 + (kBack + 1) * u * u * u + kBack * u * u;
+      return 1 + (Back + 1) * u * u * u + Back * u * u;
     }
     case Ease::InOutBack: {
-      constexpr float c = kBack * 1.525f;
+      constexpr float c = Back * 1.525f;
       return t < 0.5f ? (4 * t * t * ((c + 1) * 2 * t - c)) / 2
                       : ((2 * t - 2) * (2 * t - 2) * ((c + 1) * (t * 2 - 2) + c) + 2) / 2;
     }
     case Ease::InElastic:
-      return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPi / 3));
+      return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * Pi / 3));
     case Ease::OutElastic:
-      return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
+      return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * Pi / 3)) + 1;
     case Ease::InOutElastic: {
-      constexpr float c = 2 * kPi / 4.5f;
+      constexpr float c = 2 * Pi / 4.5f;
       return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c)) / 2
                       : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c)) / 2 + 1;
     }

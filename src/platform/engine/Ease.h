@@ -37,7 +37,7 @@ enum class Ease {
   InOutBounce,
 };
 
-inline constexpr Ease kDefaultEase = Ease::OutQuad;  // what a tween uses unless SetEase says otherwise
+inline constexpr Ease DefaultEase = Ease::OutQuad;  // what a tween uses unless SetEase says otherwise
 
 // The eased progress at elapsed fraction t (0..1). The back curves use the usual overshoot 1.70158.
 float Evaluate(Ease ease, float t);

@@ -17,7 +17,7 @@
 
 void FramePresenter::Present() {
   Draw();
-  if (wakeAt >= 0 && wakeAt <= Time::unscaledTime + kTimeEpsilon) wakeAt = -1;
+  if (wakeAt >= 0 && wakeAt <= Time::unscaledTime + TimeEpsilon) wakeAt = -1;
 }
 
 void FramePresenter::RequestFrame() { frameWanted = Time::frameCount + 1; }
@@ -28,7 +28,7 @@ bool FramePresenter::FrameRequested() const { return frameWanted > Time::frameCo
 void FramePresenter::WakeAt(double unscaledTime) {
   // A request whose time has come is this frame's; one made now for later replaces it, or the
   // draw phase would forget both.
-  const bool due = wakeAt >= 0 && wakeAt <= Time::unscaledTime + kTimeEpsilon;
+  const bool due = wakeAt >= 0 && wakeAt <= Time::unscaledTime + TimeEpsilon;
   if (wakeAt < 0 || due || unscaledTime < wakeAt) wakeAt = unscaledTime;
 }
 

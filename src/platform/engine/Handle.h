@@ -14,7 +14,7 @@ class Object;
 // turns every Handle still naming the old generation into null; the slot is then reused.
 class ObjectRegistry {
  public:
-  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr uint32_t NoSlot = 0xFFFFFFFFu;
 
   static uint32_t Acquire(Object* object);
   static void Release(uint32_t index);  // the object is gone: bump the generation, free the slot
@@ -46,7 +46,7 @@ class CloneRemap {
     uint32_t generation;
   };
   static void Apply(uint32_t& index, uint32_t& generation) {
-    if (active == nullptr || index == ObjectRegistry::kNone) return;
+    if (active == nullptr || index == ObjectRegistry::NoSlot) return;
     const auto it = active->find(index);
     if (it != active->end() && ObjectRegistry::Generation(index) == generation) {
       index = it->second.index;
@@ -72,14 +72,14 @@ class HandleBase {
 
   Object* GetObject() const { return ObjectRegistry::Resolve(index, generation); }
   explicit operator bool() const { return GetObject() != nullptr; }
-  void Reset() { index = ObjectRegistry::kNone; }
+  void Reset() { index = ObjectRegistry::NoSlot; }
   bool SameAs(const HandleBase& other) const { return index == other.index && generation == other.generation; }
 
  protected:
   void Set(const Object* object);
 
-  uint32_t index = ObjectRegistry::kNone;  // registry slot
-  uint32_t generation = 0;                 // slot generation when the handle was taken
+  uint32_t index = ObjectRegistry::NoSlot;  // registry slot
+  uint32_t generation = 0;                  // slot generation when the handle was taken
 };
 
 template <class T>

@@ -26,7 +26,7 @@ void ObjectRegistry::Release(uint32_t index) {
 
 void HandleBase::Set(const Object* object) {
   if (object == nullptr || object->IsDestroyed()) {
-    index = ObjectRegistry::kNone;
+    index = ObjectRegistry::NoSlot;
     return;
   }
   index = object->slotIndex;

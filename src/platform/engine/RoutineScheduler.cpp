@@ -91,10 +91,10 @@ void RoutineScheduler::Run(bool endOfFrame) {
           ready = true;
           break;
         case RoutineWait::Kind::Seconds:
-          ready = Time::time + kTimeEpsilon >= w.until;
+          ready = Time::time + TimeEpsilon >= w.until;
           break;
         case RoutineWait::Kind::Realtime:
-          ready = Time::unscaledTime + kTimeEpsilon >= w.until;
+          ready = Time::unscaledTime + TimeEpsilon >= w.until;
           break;
         case RoutineWait::Kind::Until:
         case RoutineWait::Kind::Sleep:

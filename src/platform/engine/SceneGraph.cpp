@@ -251,7 +251,7 @@ void SceneGraph::RunDestroys() {
   for (int pass = 0; pass < 64; ++pass) {
     std::vector<PendingDestroy> due;
     for (auto it = destroyQueue.begin(); it != destroyQueue.end();) {
-      if (it->at <= Time::time + kTimeEpsilon) {
+      if (it->at <= Time::time + TimeEpsilon) {
         due.push_back(*it);
         it = destroyQueue.erase(it);
       } else {

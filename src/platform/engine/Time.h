@@ -31,4 +31,4 @@ struct Time {
 };
 
 // Tolerance when comparing accumulated times: 30 frames of 1/60 s count as 0.5 s.
-inline constexpr double kTimeEpsilon = 1e-6;
+inline constexpr double TimeEpsilon = 1e-6;

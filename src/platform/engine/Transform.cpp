@@ -11,7 +11,7 @@
 #include "platform/engine/RectTransform.h"
 
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float DegToRad = std::numbers::pi_v<float> / 180.0f;
 
 // Angles are kept in [0, 360) as the editor shows them.
 float WrapDegrees(float d) {
@@ -23,9 +23,9 @@ float WrapDegrees(float d) {
 
 // Rotation order: z first, then x, then y (so a 2D object only ever sees its z angle).
 Affine Affine::TRS(Vector3 t, Vector3 e, Vector3 s) {
-  const float cx = std::cos(e.x * kDegToRad), sx = std::sin(e.x * kDegToRad);
-  const float cy = std::cos(e.y * kDegToRad), sy = std::sin(e.y * kDegToRad);
-  const float cz = std::cos(e.z * kDegToRad), sz = std::sin(e.z * kDegToRad);
+  const float cx = std::cos(e.x * DegToRad), sx = std::sin(e.x * DegToRad);
+  const float cy = std::cos(e.y * DegToRad), sy = std::sin(e.y * DegToRad);
+  const float cz = std::cos(e.z * DegToRad), sz = std::sin(e.z * DegToRad);
   // R = Ry * Rx * Rz
   const float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz, r02 = sy * cx;
   const float r10 = cx * sz, r11 = cx * cz, r12 = -sx;

@@ -117,7 +117,7 @@ void TweenRunner::Update(double scaledDelta, double realDelta, int64_t frame) {
     double dt = r.unscaled ? realDelta : scaledDelta;
     if (!r.begun) {
       r.waited += dt;
-      if (r.waited + kTimeEpsilon < r.delay) continue;
+      if (r.waited + TimeEpsilon < r.delay) continue;
       dt = r.waited - r.delay;  // what the frame had left after the delay
       r.begun = true;
       r.track->Begin();
@@ -133,7 +133,7 @@ void TweenRunner::Update(double scaledDelta, double realDelta, int64_t frame) {
         finished = true;
       }
     } else {
-      while (r.elapsed + kTimeEpsilon >= r.duration) {
+      while (r.elapsed + TimeEpsilon >= r.duration) {
         if (r.loops >= 0 && r.cycle + 1 >= r.loops) {
           finished = true;
           break;
@@ -150,7 +150,7 @@ void TweenRunner::Update(double scaledDelta, double realDelta, int64_t frame) {
     if (r.step > 0) {
       // The step this frame reaches into: the first frame already moves (a tween that starts is
       // seen at once), and each step's value shows until the frame past it.
-      const auto stepIndex = static_cast<int64_t>(std::ceil((r.elapsed - kTimeEpsilon) / r.step));
+      const auto stepIndex = static_cast<int64_t>(std::ceil((r.elapsed - TimeEpsilon) / r.step));
       if (stepIndex == r.appliedStep && r.cycle == r.appliedCycle) continue;  // the value stays
       r.appliedStep = stepIndex;
       r.appliedCycle = r.cycle;

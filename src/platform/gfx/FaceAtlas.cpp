@@ -123,20 +123,20 @@ int RegisterAtlas(IRenderer& renderer, SpriteAtlas& atlas, const Image& image, s
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float Pi = std::numbers::pi_v<float>;
 
 using Shape = float (*)(Vector2 p);  // distance in a 128 px cell, centre (64, 64)
 
 std::vector<Vector2> RegularPolygon(int sides, float radius, float turn) {
   std::vector<Vector2> points;
   for (int i = 0; i < sides; ++i) {
-    const float a = turn + 2 * kPi * i / sides;
+    const float a = turn + 2 * Pi * i / sides;
     points.emplace_back(64 + std::sin(a) * radius, 64 - std::cos(a) * radius);
   }
   return points;
 }
 
-const Shape kShapes[] = {
+const Shape Shapes[] = {
     [](Vector2 p) {
       return Sdf::Circle(p, {64, 64}, 46);
     },
@@ -162,7 +162,7 @@ const Shape kShapes[] = {
                         Sdf::Polygon(p, tip) - 2);
     },
     [](Vector2 p) {
-      static const auto pts = RegularPolygon(6, 50, kPi / 6);
+      static const auto pts = RegularPolygon(6, 50, Pi / 6);
       return Sdf::Polygon(p, pts) - 3;
     },
     [](Vector2 p) {
@@ -189,8 +189,8 @@ const Shape kShapes[] = {
 };
 
 // One bright hue per shape, spread round the colour wheel.
-const uint32_t kHues[] = {0xFF4D4D, 0x3D8BFF, 0x2ECC71, 0xFFB020, 0xB45CFF, 0xFF5FA8,
-                          0x18C5C5, 0xFF7A1A, 0x6A5CFF, 0x8BD22B, 0xE8C100, 0x00A86B};
+const uint32_t Hues[] = {0xFF4D4D, 0x3D8BFF, 0x2ECC71, 0xFFB020, 0xB45CFF, 0xFF5FA8,
+                         0x18C5C5, 0xFF7A1A, 0x6A5CFF, 0x8BD22B, 0xE8C100, 0x00A86B};
 
 // The four inner marks that set apart faces of one shape.
 float Mark(int kind, Vector2 p) {
@@ -210,18 +210,18 @@ float Mark(int kind, Vector2 p) {
 
 PackedAtlas PaintProceduralFaces(int count) {
   std::vector<ArtPiece> pieces;
-  constexpr int kShapeCount = static_cast<int>(std::size(kShapes));
+  constexpr int ShapeCount = static_cast<int>(std::size(Shapes));
   for (int i = 0; i < count; ++i) {
-    const int shapeIndex = i % kShapeCount;
-    const int mark = (i / kShapeCount) % 4;
-    const Shape shape = kShapes[shapeIndex];
-    const Color hue = Color::Hex(kHues[shapeIndex]);
-    Painter p(kFaceCell, kFaceCell);
+    const int shapeIndex = i % ShapeCount;
+    const int mark = (i / ShapeCount) % 4;
+    const Shape shape = Shapes[shapeIndex];
+    const Color hue = Color::Hex(Hues[shapeIndex]);
+    Painter p(FaceCell, FaceCell);
     p.Shadow([shape](Vector2 q) { return shape(q - Vector2{0, 4}); }, Color::Hex(0x000000, 0.25f), 4);
     p.Fill(shape,
            VerticalGradient{Color::Lerp(hue, Color::white, 0.35f), Color::Lerp(hue, Color::black, 0.15f), 16, 112});
     p.Fill([mark](Vector2 q) { return Mark(mark, q); }, Color::Hex(0xFFFFFF, 0.92f));
-    pieces.push_back({FaceSpriteName(i + 1), p.ToImage(), {0.5f, 0.5f}, kFacePixelsPerUnit, {}});
+    pieces.push_back({FaceSpriteName(i + 1), p.ToImage(), {0.5f, 0.5f}, FacePixelsPerUnit, {}});
   }
   return PackAtlas(std::move(pieces));
 }

@@ -10,16 +10,16 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Sprite.h"
 
-inline constexpr int kFaceCell = 128;  // atlas pixels of one painted face picture, square
+inline constexpr int FaceCell = 128;  // atlas pixels of one painted face picture, square
 // A face covers 0.78 of a tile cell at scale 1: it sits inside the tile's top face with a margin.
-inline constexpr float kFacePixelsPerUnit = kFaceCell / 0.78f;
+inline constexpr float FacePixelsPerUnit = FaceCell / 0.78f;
 // Atlas pixels of one baked (emoji) face, square. On the 540x960 screen a face is drawn at most
 // about 90 px wide: 96 px pictures are drawn near their own size, where 128 px ones were drawn
 // from their 64 px halves for most tiles, and the atlas takes 3.3 MB instead of 5.4 MB.
-inline constexpr int kBakedFaceCell = 96;
-inline constexpr float kBakedFacePixelsPerUnit = kBakedFaceCell / 0.78f;
+inline constexpr int BakedFaceCell = 96;
+inline constexpr float BakedFacePixelsPerUnit = BakedFaceCell / 0.78f;
 // How many faces the painted fallback offers; the baked list holds more.
-inline constexpr int kProceduralFaceCount = 48;
+inline constexpr int ProceduralFaceCount = 48;
 
 // The registry name of face id `id` (ids run from 1): "Face/7".
 std::string FaceSpriteName(int id);
@@ -44,5 +44,5 @@ int RegisterSprites(SpriteAtlas& atlas, TextureId texture, int width, int height
 
 // Painted faces: 48 shape and colour pairs, each shape in its own colour, so that no two are
 // told apart by colour alone.
-PackedAtlas PaintProceduralFaces(int count = kProceduralFaceCount);
+PackedAtlas PaintProceduralFaces(int count = ProceduralFaceCount);
 int RegisterProceduralFaces(IRenderer& renderer, SpriteAtlas& atlas);

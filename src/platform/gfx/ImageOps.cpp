@@ -91,7 +91,7 @@ void ToArgb(std::vector<uint32_t>& pixels) {
 
 namespace {
 
-constexpr char kRawMagic[4] = {'T', 'S', 'R', 'A'};
+constexpr char RawMagic[4] = {'T', 'S', 'R', 'A'};
 
 }  // namespace
 
@@ -115,7 +115,7 @@ bool SaveRawImage(const Image& image, const std::string& path) {
   RawFile f(std::fopen(path.c_str(), "wb"));
   if (!f) return false;
   unsigned char header[12];
-  std::memcpy(header, kRawMagic, 4);
+  std::memcpy(header, RawMagic, 4);
   PutLittleU32(header + 4, static_cast<uint32_t>(image.width));
   PutLittleU32(header + 8, static_cast<uint32_t>(image.height));
   // Pixels are 0xAABBGGRR words: on a little-endian machine their bytes are R, G, B, A already.
@@ -130,11 +130,11 @@ std::unique_ptr<RawImageFile> RawImageFile::Open(const std::string& path, std::s
     return nullptr;
   };
   unsigned char header[12];
-  if (std::fread(header, 1, sizeof header, f.get()) != sizeof header || std::memcmp(header, kRawMagic, 4) != 0)
+  if (std::fread(header, 1, sizeof header, f.get()) != sizeof header || std::memcmp(header, RawMagic, 4) != 0)
     return damaged("no atlas header");
   const uint32_t w = GetLittleU32(header + 4);
   const uint32_t h = GetLittleU32(header + 8);
-  if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide)
+  if (w == 0 || h == 0 || w > RawMaxSide || h > RawMaxSide)
     return damaged("a size of " + std::to_string(w) + "x" + std::to_string(h) + " pixels");
   // The header is checked against the file before anything is allocated: a damaged size would
   // otherwise take up to a gigabyte for a read that then fails.

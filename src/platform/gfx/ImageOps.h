@@ -32,7 +32,7 @@ Image LoadRawImage(const std::string& path, std::string* problem = nullptr);
 
 // What the raw files (this one and the software renderer's levels) share: the largest side they
 // take, a file handle that closes itself, and 32-bit words stored least significant byte first.
-constexpr uint32_t kRawMaxSide = 16384;
+constexpr uint32_t RawMaxSide = 16384;
 struct RawFileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };

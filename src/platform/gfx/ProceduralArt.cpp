@@ -20,19 +20,19 @@ using Sdf::Segment;
 using Sdf::Subtract;
 using Sdf::Union;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float Pi = std::numbers::pi_v<float>;
 
 Color C(uint32_t hex, float alpha = 1) { return Color::Hex(hex, alpha); }
 
 // ---- palette ---------------------------------------------------------------------------
 // Tile: a cream top face standing on a thick caramel edge, like a lacquered game piece.
-const Color kTileTopLight = C(0xFFFFFA);
-const Color kTileTopDark = C(0xF6EAD0);
-const Color kTileRim = C(0xE2C99C);
-const Color kTileSideLight = C(0xF0B262);
-const Color kTileSideDark = C(0xB86A2A);
-const Color kTileSideRim = C(0x7A4118);
-const Color kShadow = C(0x1B1440, 0.40f);
+const Color TileTopLight = C(0xFFFFFA);
+const Color TileTopDark = C(0xF6EAD0);
+const Color TileRim = C(0xE2C99C);
+const Color TileSideLight = C(0xF0B262);
+const Color TileSideDark = C(0xB86A2A);
+const Color TileSideRim = C(0x7A4118);
+const Color ShadowColor = C(0x1B1440, 0.40f);
 
 struct ButtonColors {
   const char* name = nullptr;
@@ -40,15 +40,15 @@ struct ButtonColors {
   Color bottom;
   Color lip;
 };
-const ButtonColors kButtons[] = {
+const ButtonColors Buttons[] = {
     {"Green", C(0x8BE36B), C(0x3DB043), C(0x2A7F31)},  {"Blue", C(0x7CCBFF), C(0x2F86E6), C(0x1E5DAE)},
     {"Orange", C(0xFFD35C), C(0xFF9512), C(0xC56A00)}, {"Red", C(0xFF8A80), C(0xE8423B), C(0xA82A25)},
     {"Purple", C(0xC59BFF), C(0x8B55E8), C(0x5F33AE)}, {"Gray", C(0xE4E8F0), C(0xB4BCCB), C(0x7D8698)},
 };
 
-const Color kGoldLight = C(0xFFF07A);
-const Color kGoldDark = C(0xFFB000);
-const Color kGoldRim = C(0xC97A00);
+const Color GoldLight = C(0xFFF07A);
+const Color GoldDark = C(0xFFB000);
+const Color GoldRim = C(0xC97A00);
 
 // ---- helpers ---------------------------------------------------------------------------
 
@@ -86,20 +86,20 @@ std::vector<Vector2> ArrowHead(Vector2 tip, Vector2 dir, float length, float hal
 
 // ---- tiles -----------------------------------------------------------------------------
 
-constexpr int kTileCanvas = 176;
-const Vector2 kTileCenter{82, 78};  // centre of the top face, the sprite's pivot
-const Vector2 kTileHalf{70, 70};    // 140 px of a 160 px cell: a small gap between tiles
-constexpr float kTileRadius = 26;
-const Vector2 kTileDepth{3, 12};  // the edge shows below (and a little right of) the face
-const Vector2 kTilePivot{kTileCenter.x / kTileCanvas, 1 - kTileCenter.y / kTileCanvas};
-constexpr float kTileRimWidth = 1.5f;  // the dark line around the edge and the light one around the face
-const Vector2 kBodyShadowShift{2, 3};  // the body's own shadow, beyond the edge's depth
-constexpr float kBodyShadowBlur = 6;
-constexpr float kCastShadowGrow = 4;  // the cast shadow starts this far outside the slab
-constexpr float kCastShadowBlur = 12;
+constexpr int TileCanvas = 176;
+const Vector2 TileCenter{82, 78};  // centre of the top face, the sprite's pivot
+const Vector2 TileHalf{70, 70};    // 140 px of a 160 px cell: a small gap between tiles
+constexpr float TileRadius = 26;
+const Vector2 TileDepth{3, 12};  // the edge shows below (and a little right of) the face
+const Vector2 TilePivot{TileCenter.x / TileCanvas, 1 - TileCenter.y / TileCanvas};
+constexpr float TileRimWidth = 1.5f;  // the dark line around the edge and the light one around the face
+const Vector2 BodyShadowShift{2, 3};  // the body's own shadow, beyond the edge's depth
+constexpr float BodyShadowBlur = 6;
+constexpr float CastShadowGrow = 4;  // the cast shadow starts this far outside the slab
+constexpr float CastShadowBlur = 12;
 
 auto TileFace(float grow = 0) {
-  return [grow](Vector2 p) { return RoundBox(p, kTileCenter, kTileHalf + Vector2{grow, grow}, kTileRadius + grow); };
+  return [grow](Vector2 p) { return RoundBox(p, TileCenter, TileHalf + Vector2{grow, grow}, TileRadius + grow); };
 }
 
 void PaintTiles(std::vector<ArtPiece>& out) {
@@ -107,52 +107,51 @@ void PaintTiles(std::vector<ArtPiece>& out) {
   // The edge: every offset between the face and its full depth, so the side is a solid slab.
   const auto slab = [face](Vector2 p) {
     float d = face(p);
-    for (float t = 0.25f; t <= 1.0f; t += 0.25f) d = Union(d, face(p - kTileDepth * t));
+    for (float t = 0.25f; t <= 1.0f; t += 0.25f) d = Union(d, face(p - TileDepth * t));
     return d;
   };
   {
-    Painter p(kTileCanvas, kTileCanvas);
-    p.Shadow(Shifted(face, kTileDepth + kBodyShadowShift), kShadow, kBodyShadowBlur);
-    p.Fill([slab](Vector2 q) { return slab(q) - kTileRimWidth; }, kTileSideRim);
-    p.Fill(slab, VerticalGradient{kTileSideLight, kTileSideDark, kTileCenter.y + 30, kTileCenter.y + kTileHalf.y + 12});
+    Painter p(TileCanvas, TileCanvas);
+    p.Shadow(Shifted(face, TileDepth + BodyShadowShift), ShadowColor, BodyShadowBlur);
+    p.Fill([slab](Vector2 q) { return slab(q) - TileRimWidth; }, TileSideRim);
+    p.Fill(slab, VerticalGradient{TileSideLight, TileSideDark, TileCenter.y + 30, TileCenter.y + TileHalf.y + 12});
     // A light line where the face meets the edge, then the face with a soft top-to-bottom shade.
-    p.Fill(TileFace(kTileRimWidth), kTileRim);
-    p.Fill(face,
-           VerticalGradient{kTileTopLight, kTileTopDark, kTileCenter.y - kTileHalf.y, kTileCenter.y + kTileHalf.y});
+    p.Fill(TileFace(TileRimWidth), TileRim);
+    p.Fill(face, VerticalGradient{TileTopLight, TileTopDark, TileCenter.y - TileHalf.y, TileCenter.y + TileHalf.y});
     // Bevel: bright just inside the upper edge, a faint warm shade inside the lower one.
     p.Fill(TopCrescent(face, 2, 5), C(0xFFFFFF, 0.95f));
     p.Fill(TopCrescent(face, 2, -6), C(0xC89A5A, 0.22f));
-    out.push_back(Piece("Square/Body", p, kTilePivot, kTilePixelsPerUnit));
+    out.push_back(Piece("Square/Body", p, TilePivot, TilePixelsPerUnit));
   }
   {
-    Painter p(kTileCanvas, kTileCanvas);
+    Painter p(TileCanvas, TileCanvas);
     p.Fill([slab](Vector2 q) { return slab(q) - 1.5f; }, C(0x1E1A3C, 0.42f));
-    out.push_back(Piece("Square/Shade", p, kTilePivot, kTilePixelsPerUnit));
+    out.push_back(Piece("Square/Shade", p, TilePivot, TilePixelsPerUnit));
   }
   {
-    Painter p(kTileCanvas, kTileCanvas);
+    Painter p(TileCanvas, TileCanvas);
     const auto ring = [face](Vector2 q) { return std::abs(face(q) + 1) - 4; };
     p.Shadow(ring, C(0xFFE35A, 0.8f), 5);
     p.Fill(ring, C(0xFFF3A0));
-    out.push_back(Piece("Square/Highlight", p, kTilePivot, kTilePixelsPerUnit));
+    out.push_back(Piece("Square/Highlight", p, TilePivot, TilePixelsPerUnit));
   }
   {
     // The soft shadow an upper tile casts on the layer below: the slab's outline, blurred wide.
-    Painter p(kTileCanvas, kTileCanvas);
-    p.Shadow([slab](Vector2 q) { return slab(q) + kCastShadowGrow; }, C(0x120C30, 0.55f), kCastShadowBlur);
-    out.push_back(Piece("Square/Shadow", p, kTilePivot, kTilePixelsPerUnit));
+    Painter p(TileCanvas, TileCanvas);
+    p.Shadow([slab](Vector2 q) { return slab(q) + CastShadowGrow; }, C(0x120C30, 0.55f), CastShadowBlur);
+    out.push_back(Piece("Square/Shadow", p, TilePivot, TilePixelsPerUnit));
   }
 }
 
 // Canvas pixels reaching left, right, up and down from the pivot, as world units around it (y up),
 // no further than the canvas.
 Rect ReachAroundPivot(float left, float right, float up, float down) {
-  left = std::min(left, kTileCenter.x);
-  right = std::min(right, kTileCanvas - kTileCenter.x);
-  up = std::min(up, kTileCenter.y);
-  down = std::min(down, kTileCanvas - kTileCenter.y);
-  return {-left / kTilePixelsPerUnit, -down / kTilePixelsPerUnit, (left + right) / kTilePixelsPerUnit,
-          (up + down) / kTilePixelsPerUnit};
+  left = std::min(left, TileCenter.x);
+  right = std::min(right, TileCanvas - TileCenter.x);
+  up = std::min(up, TileCenter.y);
+  down = std::min(down, TileCanvas - TileCenter.y);
+  return {-left / TilePixelsPerUnit, -down / TilePixelsPerUnit, (left + right) / TilePixelsPerUnit,
+          (up + down) / TilePixelsPerUnit};
 }
 
 // ---- panels, buttons, tray, bars ---------------------------------------------------------
@@ -220,7 +219,7 @@ void PaintPanels(std::vector<ArtPiece>& out) {
     out.push_back(Piece("UI/Background", p));
   }
 
-  for (const ButtonColors& b : kButtons) {
+  for (const ButtonColors& b : Buttons) {
     Painter p(128, 112);
     const auto body = [](Vector2 q) { return RoundBox(q, {64, 46}, {56, 38}, 28); };
     p.Shadow(Shifted(body, {0, 12}), C(0x1B1440, 0.28f), 6);
@@ -314,8 +313,8 @@ void PaintRewards(std::vector<ArtPiece>& out) {
   {
     Painter p(128, 128);
     p.Shadow(Shifted(star, {0, 4}), C(0x5A3200, 0.35f), 4);
-    p.Fill(star, kGoldRim);
-    p.Fill(inner, VerticalGradient{kGoldLight, kGoldDark, 16, 112});
+    p.Fill(star, GoldRim);
+    p.Fill(inner, VerticalGradient{GoldLight, GoldDark, 16, 112});
     p.Fill(
         [starPoints](Vector2 q) {
           return Subtract(Polygon(q, starPoints) + 3, Polygon(q - Vector2{0, 5}, starPoints) + 3);
@@ -333,8 +332,8 @@ void PaintRewards(std::vector<ArtPiece>& out) {
     Painter p(96, 96);
     const auto coin = [](Vector2 q) { return Circle(q, {48, 46}, 42); };
     p.Shadow(Shifted(coin, {0, 5}), C(0x5A3200, 0.35f), 3);
-    p.Fill(Shifted(coin, {0, 3}), kGoldRim);
-    p.Fill(coin, VerticalGradient{kGoldLight, kGoldDark, 6, 88});
+    p.Fill(Shifted(coin, {0, 3}), GoldRim);
+    p.Fill(coin, VerticalGradient{GoldLight, GoldDark, 6, 88});
     p.Fill([](Vector2 q) { return std::abs(Circle(q, {48, 46}, 31)) - 2.5f; }, C(0xD88A00, 0.8f));
     const auto mark = Sdf::StarPoints({48, 47}, 20, 9, 5);
     p.Fill([mark](Vector2 q) { return Polygon(q, mark) - 1.5f; }, C(0xE89A00));
@@ -358,18 +357,10 @@ void PaintRewards(std::vector<ArtPiece>& out) {
           [x](Vector2 q) {
             return RoundBox(q, {x, 84}, {8, 48}, 3);
           },
-          VerticalGradient{kGoldLight, kGoldDark, 30, 132});
+          VerticalGradient{GoldLight, GoldDark, 30, 132});
     }
-    p.Fill(
-        [](Vector2 q) {
-          return RoundBox(q, {80, 72}, {66, 5}, 3);
-        },
-        VerticalGradient{kGoldLight, kGoldDark, 66, 78});
-    p.Fill(
-        [](Vector2 q) {
-          return RoundBox(q, {80, 82}, {13, 16}, 5);
-        },
-        VerticalGradient{kGoldLight, kGoldDark, 66, 98});
+    p.Fill([](Vector2 q) { return RoundBox(q, {80, 72}, {66, 5}, 3); }, VerticalGradient{GoldLight, GoldDark, 66, 78});
+    p.Fill([](Vector2 q) { return RoundBox(q, {80, 82}, {13, 16}, 5); }, VerticalGradient{GoldLight, GoldDark, 66, 98});
     p.Fill([](Vector2 q) { return Union(Circle(q, {80, 79}, 4), RoundBox(q, {80, 87}, {2, 6}, 1)); }, C(0x5A3200));
     p.Fill(TopCrescent(lid, 2, 4), C(0xFFFFFF, 0.35f));
     out.push_back(Piece("UI/Chest", p));
@@ -385,11 +376,7 @@ void PaintRewards(std::vector<ArtPiece>& out) {
     const auto mouth = [](Vector2 q) { return RoundBox(q, {80, 68}, {60, 8}, 6); };
     p.Shadow(Shifted(base, {0, 8}), C(0x2A1400, 0.35f), 6);
     p.Fill(lid, VerticalGradient{C(0x9A5220), C(0xC27B3E), 6, 44});
-    p.Fill(
-        [](Vector2 q) {
-          return RoundBox(q, {80, 40}, {62, 4}, 2);
-        },
-        VerticalGradient{kGoldLight, kGoldDark, 36, 44});
+    p.Fill([](Vector2 q) { return RoundBox(q, {80, 40}, {62, 4}, 2); }, VerticalGradient{GoldLight, GoldDark, 36, 44});
     p.Shadow([](Vector2 q) { return Circle(q, {80, 64}, 22); }, C(0xFFF3A0, 0.9f), 26);
     p.Fill(mouth, VerticalGradient{C(0xFFF7C0), C(0xFFC23A), 60, 76});
     p.Fill(base, VerticalGradient{C(0xB86E34), C(0x7A3F17), 70, 132});
@@ -398,18 +385,14 @@ void PaintRewards(std::vector<ArtPiece>& out) {
           [x](Vector2 q) {
             return RoundBox(q, {x, 100}, {8, 32}, 3);
           },
-          VerticalGradient{kGoldLight, kGoldDark, 68, 132});
+          VerticalGradient{GoldLight, GoldDark, 68, 132});
     }
-    p.Fill(
-        [](Vector2 q) {
-          return RoundBox(q, {80, 76}, {66, 5}, 3);
-        },
-        VerticalGradient{kGoldLight, kGoldDark, 70, 82});
+    p.Fill([](Vector2 q) { return RoundBox(q, {80, 76}, {66, 5}, 3); }, VerticalGradient{GoldLight, GoldDark, 70, 82});
     p.Fill(
         [](Vector2 q) {
           return RoundBox(q, {80, 92}, {12, 12}, 4);
         },
-        VerticalGradient{kGoldLight, kGoldDark, 80, 104});
+        VerticalGradient{GoldLight, GoldDark, 80, 104});
     out.push_back(Piece("UI/ChestOpen", p));
   }
 }
@@ -431,8 +414,8 @@ void PaintPraise(std::vector<ArtPiece>& out) {
       const float x = 160 + (static_cast<float>(i) - (stars - 1) / 2.0f) * 74;
       const auto points = Sdf::StarPoints({x, 66}, 32, 15, 5);
       p.Shadow([points](Vector2 q) { return Polygon(q - Vector2{0, 3}, points) - 3; }, C(0x5A3200, 0.35f), 3);
-      p.Fill([points](Vector2 q) { return Polygon(q, points) - 3; }, kGoldRim);
-      p.Fill([points](Vector2 q) { return Polygon(q, points); }, VerticalGradient{kGoldLight, kGoldDark, 36, 96});
+      p.Fill([points](Vector2 q) { return Polygon(q, points) - 3; }, GoldRim);
+      p.Fill([points](Vector2 q) { return Polygon(q, points); }, VerticalGradient{GoldLight, GoldDark, 36, 96});
     }
     out.push_back(Piece(names[level], p));
   }
@@ -462,7 +445,7 @@ void PaintIcons(std::vector<ArtPiece>& out) {
   }));
   out.push_back(Icon("Icon/Settings", [](Vector2 q) {
     const Vector2 d = q - Vector2{48, 48};
-    const float step = 2 * kPi / 8;
+    const float step = 2 * Pi / 8;
     const float angle = std::atan2(d.y, d.x);
     const float sector = std::round(angle / step) * step;
     const float cs = std::cos(-sector);
@@ -520,7 +503,7 @@ void PaintIcons(std::vector<ArtPiece>& out) {
   out.push_back(Icon("Icon/Revert", [](Vector2 q) {
     // An arc over the top from the right round to the left, ending in a head pointing down.
     const Vector2 c{52, 54};
-    const float arc = Arc(q, c, 24, 6, -0.7f, kPi);
+    const float arc = Arc(q, c, 24, 6, -0.7f, Pi);
     const auto head = ArrowHead({28, 76}, {0, 1}, 20, 15);
     return Union(arc, Polygon(q, head) - 2);
   }));
@@ -542,7 +525,7 @@ void PaintIcons(std::vector<ArtPiece>& out) {
     return Union(RoundBox(q, {38, 48}, {26, 20}, 7), Polygon(q, lens) - 3);
   }));
   out.push_back(Icon("Icon/Lock", [](Vector2 q) {
-    const float shackle = Arc(q, {48, 40}, 17, 5, 0, kPi);
+    const float shackle = Arc(q, {48, 40}, 17, 5, 0, Pi);
     const float legs = Union(RoundBox(q, {31, 46}, {5, 8}, 2), RoundBox(q, {65, 46}, {5, 8}, 2));
     const float body = RoundBox(q, {48, 64}, {25, 19}, 6);
     return Union(Union(shackle, legs),
@@ -553,8 +536,8 @@ void PaintIcons(std::vector<ArtPiece>& out) {
 // ---- daily reward, prize wheel, quests -------------------------------------------------------
 
 // The wheel's eight segment colours, counted anticlockwise from the pointer at the top.
-const Color kWheelSegments[] = {C(0xFF9512), C(0x2F86E6), C(0x3DB043), C(0x8B55E8),
-                                C(0xE8423B), C(0x1FA7A0), C(0xF2B705), C(0xD6459B)};
+const Color WheelSegments[] = {C(0xFF9512), C(0x2F86E6), C(0x3DB043), C(0x8B55E8),
+                               C(0xE8423B), C(0x1FA7A0), C(0xF2B705), C(0xD6459B)};
 
 void PaintRetention(std::vector<ArtPiece>& out) {
   {
@@ -564,22 +547,22 @@ void PaintRetention(std::vector<ArtPiece>& out) {
     constexpr float radius = 118;
     Painter p(static_cast<int>(size), static_cast<int>(size));
     p.Shadow([c](Vector2 q) { return Circle(q, c + Vector2{0, 5}, radius + 6); }, C(0x1B1440, 0.35f), 8);
-    p.Fill([c](Vector2 q) { return Circle(q, c, radius + 8); }, VerticalGradient{kGoldLight, kGoldRim, 4, 252});
-    const float step = kPi / 4;
+    p.Fill([c](Vector2 q) { return Circle(q, c, radius + 8); }, VerticalGradient{GoldLight, GoldRim, 4, 252});
+    const float step = Pi / 4;
     for (int i = 0; i < 8; ++i) {
       const float from = step * static_cast<float>(i);
       const auto wedge = [c, from, step](Vector2 q) {
         const Vector2 d = q - c;
         // Angle from the top, anticlockwise on screen (y grows downwards in the picture).
         float a = std::atan2(-d.x, -d.y);
-        if (a < 0) a += 2 * kPi;
+        if (a < 0) a += 2 * Pi;
         const float r = Sdf::Length(d);
         const float mid = from + step / 2;
         float off = std::abs(a - mid);
-        off = std::min(off, 2 * kPi - off);
+        off = std::min(off, 2 * Pi - off);
         return std::max(Circle(q, c, radius), (off - step / 2) * r);
       };
-      p.Fill(wedge, kWheelSegments[i]);
+      p.Fill(wedge, WheelSegments[i]);
     }
     // Thin light lines between the wedges, pegs on the rim and the hub.
     for (int i = 0; i < 8; ++i) {
@@ -588,7 +571,7 @@ void PaintRetention(std::vector<ArtPiece>& out) {
       p.Fill([c, dir](Vector2 q) { return Segment(q, c, c + dir * radius, 1.2f); }, C(0xFFFFFF, 0.7f));
       p.Fill([c, dir](Vector2 q) { return Circle(q, c + dir * (radius + 1), 4.5f); }, C(0xFFF8D0));
     }
-    p.Fill([c](Vector2 q) { return Circle(q, c, 22); }, VerticalGradient{kGoldLight, kGoldDark, c.y - 22, c.y + 22});
+    p.Fill([c](Vector2 q) { return Circle(q, c, 22); }, VerticalGradient{GoldLight, GoldDark, c.y - 22, c.y + 22});
     p.Fill([c](Vector2 q) { return Circle(q, c, 11); }, C(0xFFFFFF, 0.85f));
     out.push_back(Piece("UI/Wheel", p));
   }
@@ -633,7 +616,7 @@ std::vector<ArtPiece> PaintBuiltinArt() {
 }
 
 PackedAtlas PackAtlas(std::vector<ArtPiece> pieces, int padding) {
-  constexpr int kWidth = 1024;
+  constexpr int AtlasWidth = 1024;
   std::stable_sort(pieces.begin(), pieces.end(),
                    [](const ArtPiece& a, const ArtPiece& b) { return a.image.height > b.image.height; });
   const auto roundUp = [padding](int v) { return (v + padding - 1) / padding * padding; };
@@ -644,7 +627,7 @@ PackedAtlas PackAtlas(std::vector<ArtPiece> pieces, int padding) {
   struct Step {
     int x, width, top;  // the columns [x, x + width) are taken down to `top`
   };
-  std::vector<Step> skyline{{0, kWidth, padding}};
+  std::vector<Step> skyline{{0, AtlasWidth, padding}};
   int bottom = padding;
   for (const ArtPiece& piece : pieces) {
     const int span = roundUp(piece.image.width) + padding;
@@ -652,7 +635,7 @@ PackedAtlas PackAtlas(std::vector<ArtPiece> pieces, int padding) {
     int bestY = 0;
     for (const Step& step : skyline) {
       const int x = std::max(step.x, padding);
-      if (x + piece.image.width + padding > kWidth) break;
+      if (x + piece.image.width + padding > AtlasWidth) break;
       int y = 0;
       for (const Step& under : skyline)
         if (under.x < x + span && under.x + under.width > x) y = std::max(y, under.top);
@@ -682,7 +665,7 @@ PackedAtlas PackAtlas(std::vector<ArtPiece> pieces, int padding) {
     skyline = std::move(next);
     bottom = std::max(bottom, top);
   }
-  atlas.image.width = kWidth;
+  atlas.image.width = AtlasWidth;
   atlas.image.height = roundUp(bottom);
   atlas.image.pixels.assign(static_cast<size_t>(atlas.image.width) * atlas.image.height, 0);
   for (size_t i = 0; i < pieces.size(); ++i) {
@@ -691,12 +674,12 @@ PackedAtlas PackAtlas(std::vector<ArtPiece> pieces, int padding) {
     // The picture, with its edge pixels repeated a few pixels into the padding: a filtering
     // renderer sampling at the very edge of a stretched sprite (a full-screen background) then
     // blends the edge with itself instead of fading it out.
-    constexpr int kExtrude = 4;
+    constexpr int Extrude = 4;
     const int w = piece.image.width;
     const int h = piece.image.height;
-    for (int row = -kExtrude; row < h + kExtrude; ++row) {
+    for (int row = -Extrude; row < h + Extrude; ++row) {
       const int sy = std::clamp(row, 0, h - 1);
-      for (int col = -kExtrude; col < w + kExtrude; ++col) {
+      for (int col = -Extrude; col < w + Extrude; ++col) {
         const int sx = std::clamp(col, 0, w - 1);
         atlas.image.pixels[static_cast<size_t>(r.y + row) * atlas.image.width + r.x + col] =
             piece.image.pixels[static_cast<size_t>(sy) * w + sx];
@@ -734,18 +717,18 @@ Rect TileBodyReach() {
   // The face with its light rim, the edge below and right of it with its dark rim (each filled
   // edge's smoothed last pixel ends up to a pixel further out), and the body's own shadow, which
   // ends one blur beyond the shifted face.
-  const Vector2 shadow = kTileDepth + kBodyShadowShift;
-  const float rim = kTileRimWidth + 1;
-  const float left = std::max(kTileHalf.x + rim, kTileHalf.x - shadow.x + kBodyShadowBlur);
-  const float right = std::max(kTileHalf.x + kTileDepth.x + rim, kTileHalf.x + shadow.x + kBodyShadowBlur);
-  const float up = std::max(kTileHalf.y + rim, kTileHalf.y - shadow.y + kBodyShadowBlur);
-  const float down = std::max(kTileHalf.y + kTileDepth.y + rim, kTileHalf.y + shadow.y + kBodyShadowBlur);
+  const Vector2 shadow = TileDepth + BodyShadowShift;
+  const float rim = TileRimWidth + 1;
+  const float left = std::max(TileHalf.x + rim, TileHalf.x - shadow.x + BodyShadowBlur);
+  const float right = std::max(TileHalf.x + TileDepth.x + rim, TileHalf.x + shadow.x + BodyShadowBlur);
+  const float up = std::max(TileHalf.y + rim, TileHalf.y - shadow.y + BodyShadowBlur);
+  const float down = std::max(TileHalf.y + TileDepth.y + rim, TileHalf.y + shadow.y + BodyShadowBlur);
   return ReachAroundPivot(left, right, up, down);
 }
 
 Rect TileShadowReach() {
   // Fades to nothing where the distance to the slab reaches the blur less the growth.
-  const float beyond = kCastShadowBlur - kCastShadowGrow;
-  return ReachAroundPivot(kTileHalf.x + beyond, kTileHalf.x + kTileDepth.x + beyond, kTileHalf.y + beyond,
-                          kTileHalf.y + kTileDepth.y + beyond);
+  const float beyond = CastShadowBlur - CastShadowGrow;
+  return ReachAroundPivot(TileHalf.x + beyond, TileHalf.x + TileDepth.x + beyond, TileHalf.y + beyond,
+                          TileHalf.y + TileDepth.y + beyond);
 }

@@ -24,7 +24,7 @@ struct PackedAtlas {
 };
 
 // The picture a tile cell occupies: one world unit is this many pixels of "Square/Body".
-inline constexpr float kTilePixelsPerUnit = 160;
+inline constexpr float TilePixelsPerUnit = 160;
 
 // What "Square/Body" covers around its pivot (the top face's centre), world units with y up: the
 // face, its raised edge and its own soft shadow. The camera frames a board's tiles by it.

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr char kMagic[4] = {'T', 'S', 'M', 'P'};
-constexpr size_t kHeaderBytes = 16;
+constexpr char Magic[4] = {'T', 'S', 'M', 'P'};
+constexpr size_t HeaderBytes = 16;
 
 }  // namespace
 
@@ -19,8 +19,8 @@ bool SaveSoftMipFile(const Image& image, const std::string& path) {
   const std::vector<SoftTexture> levels = SoftMipChain(MakeSoftTexture(image));
   RawFile f(std::fopen(path.c_str(), "wb"));
   if (!f) return false;
-  unsigned char header[kHeaderBytes];
-  std::memcpy(header, kMagic, 4);
+  unsigned char header[HeaderBytes];
+  std::memcpy(header, Magic, 4);
   PutLittleU32(header + 4, static_cast<uint32_t>(image.width));
   PutLittleU32(header + 8, static_cast<uint32_t>(image.height));
   PutLittleU32(header + 12, static_cast<uint32_t>(levels.size()));
@@ -37,20 +37,20 @@ std::unique_ptr<SoftMipFile> SoftMipFile::Open(const std::string& path, std::str
     if (problem != nullptr) *problem = path + " is damaged: " + why;
     return nullptr;
   };
-  unsigned char header[kHeaderBytes];
-  if (std::fread(header, 1, sizeof header, f.get()) != sizeof header || std::memcmp(header, kMagic, 4) != 0)
+  unsigned char header[HeaderBytes];
+  if (std::fread(header, 1, sizeof header, f.get()) != sizeof header || std::memcmp(header, Magic, 4) != 0)
     return damaged("no mip header");
   const uint32_t w = GetLittleU32(header + 4);
   const uint32_t h = GetLittleU32(header + 8);
   const uint32_t count = GetLittleU32(header + 12);
-  if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide)
+  if (w == 0 || h == 0 || w > RawMaxSide || h > RawMaxSide)
     return damaged("a size of " + std::to_string(w) + "x" + std::to_string(h) + " pixels");
   // The renderer picks levels by its own rule: a file with other levels was made for another.
   const int expectedCount = SoftMipLevelCount(static_cast<int>(w), static_cast<int>(h));
   if (count != static_cast<uint32_t>(expectedCount))
     return damaged(std::to_string(count) + " levels where " + std::to_string(expectedCount) + " belong");
   std::vector<uint64_t> offsets;
-  uint64_t end = kHeaderBytes;
+  uint64_t end = HeaderBytes;
   for (int k = 0; k < expectedCount; ++k) {
     offsets.push_back(end);
     end += static_cast<uint64_t>(w >> k) * (h >> k) * 4;

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr std::string_view kHeader = "tessera text fits 1\n";
-constexpr char kDigits[] = "0123456789abcdef";
+constexpr std::string_view FirstLine = "tessera text fits 1\n";
+constexpr char Digits[] = "0123456789abcdef";
 
 uint64_t Fnv1a(std::string_view bytes) {
   uint64_t hash = 14695981039346656037ull;
@@ -31,8 +31,8 @@ uint64_t Fnv1a(std::string_view bytes) {
 void AppendHex(std::string& out, std::string_view bytes) {
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 15]);
+    out.push_back(Digits[b >> 4]);
+    out.push_back(Digits[b & 15]);
   }
 }
 
@@ -74,13 +74,13 @@ bool Fields(std::string_view line, std::string_view* fields, size_t count) {
 }
 
 // The fixed part of an encoded key before its text: style, wrap, the size range, the box.
-constexpr size_t kKeyHead = 2 + 4 * sizeof(uint32_t);
+constexpr size_t KeyHead = 2 + 4 * sizeof(uint32_t);
 
 }  // namespace
 
 std::string TextFitCache::Encode(const Key& key) {
   std::string out;
-  out.reserve(kKeyHead + key.text.size());
+  out.reserve(KeyHead + key.text.size());
   out.push_back(static_cast<char>(key.style));
   out.push_back(key.wrap ? '\1' : '\0');
   // The box's bits, not its printed value: two boxes that differ in the last bit may fit differently.
@@ -128,7 +128,7 @@ std::string TextFitCache::Serialize(std::string_view metrics) const {
     return a->second.used != b->second.used ? a->second.used > b->second.used : a->first < b->first;
   });
   if (kept.size() > MaxSaved) kept.resize(MaxSaved);
-  std::string out(kHeader);
+  std::string out(FirstLine);
   out += "metrics ";
   AppendHex(out, metrics);
   out.push_back('\n');
@@ -140,14 +140,14 @@ std::string TextFitCache::Serialize(std::string_view metrics) const {
   }
   const uint64_t sum = Fnv1a(out);
   char hex[17] = {};
-  for (int i = 0; i < 16; ++i) hex[i] = kDigits[(sum >> (60 - 4 * i)) & 15];
+  for (int i = 0; i < 16; ++i) hex[i] = Digits[(sum >> (60 - 4 * i)) & 15];
   out += "end " + std::to_string(kept.size()) + " " + hex + "\n";
   return out;
 }
 
 bool TextFitCache::Parse(std::string_view text, std::string_view metrics) {
   const size_t endLine = text.rfind("end ");
-  if (!text.starts_with(kHeader) || endLine == std::string_view::npos || !text.ends_with('\n') ||
+  if (!text.starts_with(FirstLine) || endLine == std::string_view::npos || !text.ends_with('\n') ||
       (endLine > 0 && text[endLine - 1] != '\n'))
     return false;
   std::string_view trailer[3];
@@ -156,7 +156,7 @@ bool TextFitCache::Parse(std::string_view text, std::string_view metrics) {
   if (!Fields(text.substr(endLine, text.size() - endLine - 1), trailer, 3) || !ReadNumber(trailer[1], count) ||
       trailer[2].size() != 16 || !ReadNumber(trailer[2], sum, 16) || sum != Fnv1a(text.substr(0, endLine)))
     return false;
-  std::string_view body = text.substr(kHeader.size(), endLine - kHeader.size());
+  std::string_view body = text.substr(FirstLine.size(), endLine - FirstLine.size());
   std::unordered_map<std::string, Entry> read;
   bool sameMetrics = false;
   for (bool first = true; !body.empty(); first = false) {
@@ -175,7 +175,7 @@ bool TextFitCache::Parse(std::string_view text, std::string_view metrics) {
     int size = 0;
     std::optional<std::string> key;
     if (!Fields(line, fields, 3) || !ReadNumber(fields[0], size) || size < 1 ||
-        (fields[1] != "0" && fields[1] != "1") || !(key = FromHex(fields[2])) || key->size() < kKeyHead)
+        (fields[1] != "0" && fields[1] != "1") || !(key = FromHex(fields[2])) || key->size() < KeyHead)
       return false;
     // Read answers rank below everything asked for in this run.
     read[*key] = Entry{{size, fields[1] == "1"}, 0};

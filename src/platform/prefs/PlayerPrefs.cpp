@@ -44,9 +44,9 @@ pid_t ThisProcess() { return CachedPid(); }
 // In the page the data folder is copied to the browser's storage after every frame that wrote,
 // each changed file whole: a rollback journal keeps that to the small database file, where a
 // write-ahead log would grow to megabytes between checkpoints and be stored again every time.
-constexpr const char* kJournalMode = "delete";
+constexpr const char* JournalMode = "delete";
 #else
-constexpr const char* kJournalMode = "wal";
+constexpr const char* JournalMode = "wal";
 #endif
 
 int64_t MonotonicMicros() {
@@ -109,7 +109,7 @@ std::string UriPath(const std::string& path) {
   return out;
 }
 
-constexpr const char* kCreatePrefs =
+constexpr const char* CreatePrefs =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
 // Copies every key and value that can be read from source's "prefs" into target's (our own
@@ -252,7 +252,7 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(const std::filesystem::path& fil
   sqlite3_extended_result_codes(db, 1);
   std::string mode;
   std::string check;
-  const std::string journal = std::string("PRAGMA journal_mode = ") + kJournalMode;
+  const std::string journal = std::string("PRAGMA journal_mode = ") + JournalMode;
   // NORMAL in WAL mode: a commit is in the log file at once (a killed process loses nothing);
   // Save() adds the syncs that guard against power loss.
   const struct {
@@ -261,7 +261,7 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(const std::filesystem::path& fil
   } setUp[] = {
       // Short while opening: a file still locked after this is tried again, then left alone.
       {"PRAGMA busy_timeout = 500", nullptr}, {journal.c_str(), &mode}, {"PRAGMA synchronous = NORMAL", nullptr},
-      {"PRAGMA integrity_check", &check},     {kCreatePrefs, nullptr},
+      {"PRAGMA integrity_check", &check},     {CreatePrefs, nullptr},
   };
   for (const auto& step : setUp) {
     rc = Exec(db, step.sql, step.row, error);
@@ -276,9 +276,9 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(const std::filesystem::path& fil
     }
   }
   // A file that opened read-only, or that cannot take its journal, is whole but not writable.
-  if ((!memory && mode != kJournalMode) || sqlite3_db_readonly(db, "main") == 1) {
+  if ((!memory && mode != JournalMode) || sqlite3_db_readonly(db, "main") == 1) {
     error =
-        sqlite3_db_readonly(db, "main") == 1 ? "the file is read-only" : std::string("no ") + kJournalMode + " journal";
+        sqlite3_db_readonly(db, "main") == 1 ? "the file is read-only" : std::string("no ") + JournalMode + " journal";
     CloseDatabase();
     return OpenResult::Unavailable;
   }
@@ -718,12 +718,12 @@ void PlayerPrefs::OpenSoon(const std::filesystem::path& directory) {
   ForgetInheritedStore(current);
   if (current.store) return;
 #ifdef __EMSCRIPTEN__
-  constexpr auto kPolicy = std::launch::deferred;  // a page has no threads
+  constexpr auto Policy = std::launch::deferred;  // a page has no threads
 #else
-  constexpr auto kPolicy = std::launch::async;
+  constexpr auto Policy = std::launch::async;
 #endif
   // The worker only opens: a trouble it meets is kept for the first listener, on the main thread.
-  current.opening = std::async(kPolicy, [directory] { return PrefsStore::Open(directory); });
+  current.opening = std::async(Policy, [directory] { return PrefsStore::Open(directory); });
 }
 
 void PlayerPrefs::Use(const std::filesystem::path& directory) {

@@ -13,31 +13,31 @@
 
 namespace {
 
-constexpr std::string_view kHeader = "tessera labels 1\n";
-constexpr int kMaxSide = 8192;  // a label larger than any screen is not a label of ours
+constexpr std::string_view FirstLine = "tessera labels 1\n";
+constexpr int MaxSide = 8192;  // a label larger than any screen is not a label of ours
 
 // FNV-1a over 8-byte words (then the odd bytes), with a shift folding the high bits down: the
 // file is read before the first frame, and a byte at a time cost more than reading it.
 uint64_t Checksum(std::string_view bytes) {
-  constexpr uint64_t kPrime = 1099511628211ull;
+  constexpr uint64_t Prime = 1099511628211ull;
   uint64_t hash = 14695981039346656037ull ^ bytes.size();
   size_t i = 0;
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t word = 0;
     std::memcpy(&word, bytes.data() + i, 8);
-    hash = (hash ^ word) * kPrime;
+    hash = (hash ^ word) * Prime;
     hash ^= hash >> 29;
   }
-  for (; i < bytes.size(); ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * kPrime;
+  for (; i < bytes.size(); ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * Prime;
   return hash;
 }
 
 std::string MetricsLine(std::string_view metrics) {
-  constexpr char kDigits[] = "0123456789abcdef";
+  constexpr char Digits[] = "0123456789abcdef";
   std::string out = "metrics ";
   for (const char c : metrics) {
-    out.push_back(kDigits[static_cast<unsigned char>(c) >> 4]);
-    out.push_back(kDigits[static_cast<unsigned char>(c) & 15]);
+    out.push_back(Digits[static_cast<unsigned char>(c) >> 4]);
+    out.push_back(Digits[static_cast<unsigned char>(c) & 15]);
   }
   out.push_back('\n');
   return out;
@@ -92,7 +92,7 @@ bool KeptLabels::Changed() const {
 }
 
 std::string KeptLabels::Serialize(std::string_view metrics) const {
-  std::string out(kHeader);
+  std::string out(FirstLine);
   out += MetricsLine(metrics);
   Put(out, used.size(), 4);
   for (const auto& [key, mask] : used) {
@@ -107,14 +107,14 @@ std::string KeptLabels::Serialize(std::string_view metrics) const {
 }
 
 bool KeptLabels::Parse(std::string_view bytes, std::string_view metrics) {
-  if (!bytes.starts_with(kHeader) || bytes.size() < kHeader.size() + 8) return false;
+  if (!bytes.starts_with(FirstLine) || bytes.size() < FirstLine.size() + 8) return false;
   Reader sum(bytes.substr(bytes.size() - 8));
   const std::string_view body = bytes.substr(0, bytes.size() - 8);
   if (sum.Number(8) != Checksum(body)) return false;
   const std::string expected = MetricsLine(metrics);
-  const size_t lineEnd = body.find('\n', kHeader.size());
-  if (lineEnd == std::string_view::npos || !body.substr(kHeader.size()).starts_with("metrics ")) return false;
-  if (body.substr(kHeader.size(), lineEnd + 1 - kHeader.size()) != expected) return true;  // other fonts: unused
+  const size_t lineEnd = body.find('\n', FirstLine.size());
+  if (lineEnd == std::string_view::npos || !body.substr(FirstLine.size()).starts_with("metrics ")) return false;
+  if (body.substr(FirstLine.size(), lineEnd + 1 - FirstLine.size()) != expected) return true;  // other fonts: unused
   Reader in(body.substr(lineEnd + 1));
   const std::optional<uint64_t> count = in.Number(4);
   if (!count) return false;
@@ -133,7 +133,7 @@ bool KeptLabels::Parse(std::string_view bytes, std::string_view metrics) {
     LabelKey key{std::string(*text), values[0], values[1], values[2], values[3]};
     const int width = values[4];
     const int height = values[5];
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
+    if (width < 1 || height < 1 || width > MaxSide || height > MaxSide) return false;
     const std::optional<std::string_view> coverage = in.Take(static_cast<size_t>(width) * static_cast<size_t>(height));
     if (!coverage) return false;
     SoftMask mask{width, height, std::vector<uint8_t>(coverage->begin(), coverage->end())};

@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr int kMusicVoice = 0;
-constexpr int kFullGain = 256;
-constexpr Uint16 kDeviceFrames = 1024;  // samples per callback: 23 ms
+constexpr int MusicVoice = 0;
+constexpr int FullGain = 256;
+constexpr Uint16 DeviceFrames = 1024;  // samples per callback: 23 ms
 // Playing into nothing, no one hears how coarse it is: 743 ms a block wakes the mixing thread
 // under one and a half times a second instead of forty-three (an idle game's largest cost
 // otherwise).
-constexpr int kSilentFrames = 32768;
+constexpr int SilentFrames = 32768;
 
 // A driver named in SDL_AUDIODRIVER other than the dummy one (the disk driver of the tests) is
 // opened through SDL at the usual size; otherwise no sound means our own silent mixer.
@@ -56,7 +56,7 @@ bool MaySound() {
 #endif
 }
 
-int Gain(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * kFullGain)); }
+int Gain(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * FullGain)); }
 
 }  // namespace
 
@@ -87,7 +87,7 @@ SdlAudio::SdlAudio(bool dummyOnly) {
   const auto open = [this](Uint16 frames) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
-    want.freq = kRate;
+    want.freq = SampleRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = frames;
@@ -106,9 +106,9 @@ SdlAudio::SdlAudio(bool dummyOnly) {
   // Silence: our own mixer, unless a driver was named (the tests' disk driver), which SDL opens
   // in place of the dummy one it is asked for.
   const auto openSilent = [this, &open] {
-    if (!DriverAsked()) return StartSilentMixer(kSilentFrames);
+    if (!DriverAsked()) return StartSilentMixer(SilentFrames);
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    return open(kDeviceFrames);
+    return open(DeviceFrames);
   };
   bool opened = false;
   if (dummyOnly) {
@@ -118,7 +118,7 @@ SdlAudio::SdlAudio(bool dummyOnly) {
     fellBack = true;
     Debug::LogWarning("No sound device; audio plays silently");
   } else {
-    opened = open(kDeviceFrames);
+    opened = open(DeviceFrames);
     if (!opened) {
       // No sound device: the silent mixer keeps every channel and clip working.
       const std::string reason = SDL_GetError();
@@ -153,7 +153,7 @@ bool SdlAudio::StartSilentMixer(int frames) {
   try {
     silentThread = std::thread([this, frames] {
       std::vector<int16_t> out(static_cast<size_t>(frames));
-      const auto block = std::chrono::microseconds(static_cast<int64_t>(frames) * 1'000'000 / kRate);
+      const auto block = std::chrono::microseconds(static_cast<int64_t>(frames) * 1'000'000 / SampleRate);
       auto next = std::chrono::steady_clock::now() + block;
       std::unique_lock lock(silentLock);
       // Deadlines advance by whole blocks, so the sound's clock keeps real time over a long run.
@@ -186,7 +186,7 @@ void SdlAudio::Callback(void* self, Uint8* stream, int bytes) {
 void SdlAudio::Mix(int16_t* out, int frames) {
   if (accumulator.size() < static_cast<size_t>(frames)) accumulator.resize(static_cast<size_t>(frames));
   std::fill_n(accumulator.begin(), frames, 0);
-  for (int index = 0; index < kVoices; ++index) {
+  for (int index = 0; index < Voices; ++index) {
     Voice& voice = voices[index];
     if (!voice.samples) continue;
     const int16_t* data = voice.samples->data;
@@ -210,7 +210,7 @@ void SdlAudio::Mix(int16_t* out, int frames) {
       }
     }
   }
-  for (int i = 0; i < frames; ++i) out[i] = static_cast<int16_t>(std::clamp(accumulator[i] / kFullGain, -32768, 32767));
+  for (int i = 0; i < frames; ++i) out[i] = static_cast<int16_t>(std::clamp(accumulator[i] / FullGain, -32768, 32767));
 }
 
 SdlAudio::Samples::~Samples() {
@@ -229,7 +229,7 @@ const int16_t* SdlAudio::ReadStream(int voice, size_t position, size_t count) {
     return buffer.samples.data() + (position - buffer.from);
   // A second from here (less at the clip's end, never less than asked): the next buffers of a
   // play are served from memory.
-  const size_t want = std::max(count, std::min(kReadAhead, clip.count > position ? clip.count - position : 0));
+  const size_t want = std::max(count, std::min(ReadAheadSamples, clip.count > position ? clip.count - position : 0));
   buffer.started = playing.started;
   buffer.from = position;
   buffer.samples.resize(want);
@@ -257,7 +257,7 @@ uint32_t Le32(const unsigned char* p) {
 }
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// Where the samples of a WAV file in the mixer's own format (16-bit PCM, mono, kRate) lie in the
+// Where the samples of a WAV file in the mixer's own format (16-bit PCM, mono, SampleRate) lie in the
 // file; false for any other file, which SDL then reads and converts. `bytes` may be only the
 // file's beginning; `fileSize` is the whole file's.
 // cutShort is set when the data chunk claims more bytes than the file holds: what is there plays.
@@ -303,7 +303,7 @@ std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& p
       head.resize(static_cast<size_t>(in.gcount()));
       size_t offset = 0;
       size_t length = 0;
-      if (FindPlainSamples(head.data(), head.size(), static_cast<size_t>(size), kRate, offset, length, cutShort)) {
+      if (FindPlainSamples(head.data(), head.size(), static_cast<size_t>(size), SampleRate, offset, length, cutShort)) {
         samples->stream = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (samples->stream >= 0) {
 #ifdef POSIX_FADV_WILLNEED
@@ -325,7 +325,7 @@ std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& p
   }
   size_t offset = 0;
   size_t length = 0;
-  if (FindPlainSamples(samples->file.data(), samples->file.size(), samples->file.size(), kRate, offset, length,
+  if (FindPlainSamples(samples->file.data(), samples->file.size(), samples->file.size(), SampleRate, offset, length,
                        cutShort)) {
     samples->data = reinterpret_cast<const int16_t*>(samples->file.data() + offset);
     samples->count = length / sizeof(int16_t);
@@ -343,7 +343,7 @@ std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadWave(const std::string& p
   samples->owned = buffer;
   // Another format (a clip not made by our tool): converted once to the mixer's.
   SDL_AudioCVT convert;
-  if (SDL_BuildAudioCVT(&convert, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, 1, kRate) < 0) {
+  if (SDL_BuildAudioCVT(&convert, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, 1, SampleRate) < 0) {
     error = SDL_GetError();
     return nullptr;
   }
@@ -385,7 +385,7 @@ std::shared_ptr<const SdlAudio::Samples> SdlAudio::ReadClipFile(const std::strin
   if (cutShort) {
     Debug::LogWarning(
         Debug::Format("Sound damaged: {0} is cut short; playing the {1} s it holds",
-                      {path, Debug::Str(static_cast<float>(samples->count) / static_cast<float>(kRate))}));
+                      {path, Debug::Str(static_cast<float>(samples->count) / static_cast<float>(SampleRate))}));
   }
   return samples;
 }
@@ -423,7 +423,7 @@ ClipId SdlAudio::ReloadClip(std::string_view name) {
     } else {
       clips[static_cast<size_t>(id) - 1].samples = samples;
     }
-    if (id == musicClip && Opened()) voices[kMusicVoice] = {samples, 0, musicLoop, MusicGain(), ++startCount};
+    if (id == musicClip && Opened()) voices[MusicVoice] = {samples, 0, musicLoop, MusicGain(), ++startCount};
   }
   byName[key] = id;
   return id;
@@ -431,7 +431,7 @@ ClipId SdlAudio::ReloadClip(std::string_view name) {
 
 float SdlAudio::ClipLength(ClipId clip) const {
   const Clip* found = Find(clip);
-  return found ? static_cast<float>(found->samples->count) / static_cast<float>(kRate) : 0;
+  return found ? static_cast<float>(found->samples->count) / static_cast<float>(SampleRate) : 0;
 }
 
 int SdlAudio::MusicGain() const { return music.muted ? 0 : Gain(music.volume); }
@@ -442,20 +442,20 @@ void SdlAudio::PlayMusic(ClipId clip, bool loop) {
   musicLoop = loop;
   if (!Opened()) return;
   const DeviceLock lock(*this);
-  voices[kMusicVoice] = {};
-  if (found) voices[kMusicVoice] = {found->samples, 0, loop, MusicGain(), ++startCount};
+  voices[MusicVoice] = {};
+  if (found) voices[MusicVoice] = {found->samples, 0, loop, MusicGain(), ++startCount};
 }
 
 void SdlAudio::StopMusic() {
   musicClip = 0;
   const DeviceLock lock(*this);
-  voices[kMusicVoice] = {};
+  voices[MusicVoice] = {};
 }
 
 bool SdlAudio::IsMusicPlaying() const {
   if (!Opened()) return musicClip != 0;
   const DeviceLock lock(*this);
-  return voices[kMusicVoice].samples != nullptr;
+  return voices[MusicVoice].samples != nullptr;
 }
 
 void SdlAudio::PlayOneShot(ClipId clip, float volume) {
@@ -466,7 +466,7 @@ void SdlAudio::PlayOneShot(ClipId clip, float volume) {
   const DeviceLock lock(*this);
   // A free voice, or else the one started longest ago is cut.
   Voice* chosen = &voices[1];
-  for (int v = 1; v < kVoices; ++v) {
+  for (int v = 1; v < Voices; ++v) {
     if (!voices[v].samples) {
       chosen = &voices[v];
       break;
@@ -480,7 +480,7 @@ void SdlAudio::SetVolume(AudioChannel channel, float volume) {
   State(channel).volume = std::clamp(volume, 0.0f, 1.0f);
   if (channel == AudioChannel::Music) {
     const DeviceLock lock(*this);
-    voices[kMusicVoice].gain = MusicGain();
+    voices[MusicVoice].gain = MusicGain();
   }
 }
 
@@ -490,9 +490,9 @@ void SdlAudio::SetMute(AudioChannel channel, bool mute) {
   State(channel).muted = mute;
   const DeviceLock lock(*this);
   if (channel == AudioChannel::Music) {
-    voices[kMusicVoice].gain = MusicGain();
+    voices[MusicVoice].gain = MusicGain();
   } else if (mute) {
-    for (int v = 1; v < kVoices; ++v) voices[v].gain = 0;  // silence effects still sounding
+    for (int v = 1; v < Voices; ++v) voices[v].gain = 0;  // silence effects still sounding
   }
 }
 

@@ -42,12 +42,12 @@ class SdlAudio final : public IAudio {
 
   std::string DriverName() const override { return driver; }
 
-  static constexpr int kVoices = 16;           // voice 0 is the music, 1..15 play effects
-  static constexpr int kRate = 44100;          // mixing rate in samples per second, that of the game's clips
-  static constexpr size_t kReadAhead = kRate;  // samples of a streamed clip read at once: a second
+  static constexpr int Voices = 16;                       // voice 0 is the music, 1..15 play effects
+  static constexpr int SampleRate = 44100;                // mixing rate in samples per second, that of the game's clips
+  static constexpr size_t ReadAheadSamples = SampleRate;  // samples of a streamed clip read at once: a second
 
  private:
-  // 16-bit mono samples at kRate. The game's own clips are read from their files as they play, a
+  // 16-bit mono samples at SampleRate. The game's own clips are read from their files as they play, a
   // device buffer at a time, so the minute of music and the effects are never in memory (nor
   // mapped: a mapped file would kill the game with a bus error should it be cut short on disk
   // while playing; a read past its new end is silence). Where files cannot be read at an offset
@@ -112,7 +112,7 @@ class SdlAudio final : public IAudio {
   bool subsystemStarted = false;
   std::vector<Clip> clips;  // ClipId - 1 indexes this
   std::unordered_map<std::string, ClipId> byName;
-  Voice voices[kVoices];
+  Voice voices[Voices];
   std::vector<int32_t> accumulator;  // the device thread's mixing buffer
   // A streamed voice's samples read ahead of where it plays (the device thread's): one read per
   // second of music rather than one per device buffer. `started` names the play it belongs to.
@@ -121,7 +121,7 @@ class SdlAudio final : public IAudio {
     size_t from = 0;  // the clip's sample the buffer starts at
     std::vector<int16_t> samples;
   };
-  ReadAhead ahead[kVoices];
+  ReadAhead ahead[Voices];
   uint64_t startCount = 0;
   ChannelState music;
   ChannelState effects;

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
 // Builds from the same sources can land in several places; the font folder sits in the assets.
 std::string FontFolder() { return AssetPath("fonts"); }
@@ -47,19 +47,19 @@ class NoComposeTable {
  public:
 #if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
   NoComposeTable() {
-    if (const char* value = std::getenv(kName)) saved = value;
-    setenv(kName, "/dev/null", 1);
+    if (const char* value = std::getenv(VariableName)) saved = value;
+    setenv(VariableName, "/dev/null", 1);
   }
   ~NoComposeTable() {
     if (saved) {
-      setenv(kName, saved->c_str(), 1);
+      setenv(VariableName, saved->c_str(), 1);
     } else {
-      unsetenv(kName);
+      unsetenv(VariableName);
     }
   }
 
  private:
-  static constexpr const char* kName = "XCOMPOSEFILE";
+  static constexpr const char* VariableName = "XCOMPOSEFILE";
   std::optional<std::string> saved;
 #endif
 };
@@ -159,20 +159,20 @@ bool SdlBackend::Start() {
   const bool software = options.headless || options.software;
 #ifdef __EMSCRIPTEN__
   // A page has no threads: the atlases are read when they are taken.
-  constexpr auto kLoadPolicy = std::launch::deferred;
+  constexpr auto LoadPolicy = std::launch::deferred;
 #else
-  constexpr auto kLoadPolicy = std::launch::async;
+  constexpr auto LoadPolicy = std::launch::async;
 #endif
   // The software renderer only opens the files and reads their indexes, which costs less than a
   // thread does: that is done when the atlases are taken.
-  const auto policy = software ? std::launch::deferred : kLoadPolicy;
+  const auto policy = software ? std::launch::deferred : LoadPolicy;
   if (options.proceduralSprites) artLoad = std::async(policy, &SdlBackend::ReadBaked, "art", software);
   if (options.faceAtlas) facesLoad = std::async(policy, &SdlBackend::ReadBaked, "faces", software);
   if (options.headless) {
     // The dummy video driver needs no display; the hint is put back so that a window made
     // later in the same process still finds the real one.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    videoStarted = SDL_InitSubSystem(kSubsystems) == 0;
+    videoStarted = SDL_InitSubSystem(Subsystems) == 0;
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!videoStarted) {
       Debug::LogError(Debug::Format("Headless output could not start: {0}", {SDL_GetError()}));
@@ -188,7 +188,7 @@ bool SdlBackend::Start() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     {
       const NoComposeTable noCompose;
-      videoStarted = SDL_InitSubSystem(kSubsystems) == 0;
+      videoStarted = SDL_InitSubSystem(Subsystems) == 0;
     }
     if (!videoStarted) {
       Debug::LogError(Debug::Format("No display to open a window on ({0}); run with --headless", {SDL_GetError()}));
@@ -212,11 +212,11 @@ bool SdlBackend::Start() {
       // new one is drawn, so it needs no copy to show again, and the copy cost a whole-screen
       // blit and a framebuffer check that waits for the GPU on every frame (most of the main
       // thread's time at three pixels per point).
-      constexpr bool kKeepFrame = false;
+      constexpr bool KeepFrame = false;
 #else
-      constexpr bool kKeepFrame = true;
+      constexpr bool KeepFrame = true;
 #endif
-      renderer = std::make_unique<SdlRenderer>(sdlRenderer, FontFolder(), kKeepFrame);
+      renderer = std::make_unique<SdlRenderer>(sdlRenderer, FontFolder(), KeepFrame);
     } else {
       // The window's own pixel buffer: SDL would otherwise put an OpenGL texture behind it.
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -235,7 +235,7 @@ SdlBackend::~SdlBackend() {
   renderer.reset();  // its textures belong to sdlRenderer
   if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
   if (window) SDL_DestroyWindow(window);
-  if (videoStarted) SDL_QuitSubSystem(kSubsystems);
+  if (videoStarted) SDL_QuitSubSystem(Subsystems);
 }
 
 void SdlBackend::LoadArt() {

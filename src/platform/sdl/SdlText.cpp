@@ -73,12 +73,12 @@ TTF_Font* SdlText::Open(Face& face, int slot, int pixelSize) {
 
 std::string SdlText::Metrics() const {
   // Raised when the way labels are measured or fitted changes, so older answers are not used.
-  constexpr int kFitRules = 1;
+  constexpr int FitRules = 1;
   int major = 0;
   int minor = 0;
   int patch = 0;
   const SDL_version* ttf = TTF_Linked_Version();
-  std::string out = "fit" + std::to_string(kFitRules) + " ttf" + std::to_string(ttf->major) + "." +
+  std::string out = "fit" + std::to_string(FitRules) + " ttf" + std::to_string(ttf->major) + "." +
                     std::to_string(ttf->minor) + "." + std::to_string(ttf->patch);
   TTF_GetFreeTypeVersion(&major, &minor, &patch);
   out += " ft" + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
@@ -156,7 +156,7 @@ TTF_Font* SdlText::FaceFont(int slot, int pixelSize) {
     }
     if (oldest == nullptr || sized.used < oldest->used) oldest = &sized;
   }
-  if (face.open.size() < kSizesPerStyle) {
+  if (face.open.size() < SizesPerStyle) {
     TTF_Font* font = Open(face, slot, pixelSize);
     // A file that opens may still be damaged past its header: before the first size is kept, the
     // digits and letters every screen shows must measure. They are measured in a font of their

@@ -53,9 +53,9 @@ class SdlText {
   // and drawn at its screen size, and those alternate; resizing one font for each would throw its
   // glyphs away and hint them again every time. A font per size of its own would parse the face,
   // copy its layout tables and build a shaping plan again for every size a best fit tries (about
-  // 20 sizes on the first screen, 2 MB): past kSizesPerStyle, the least recently used one is
+  // 20 sizes on the first screen, 2 MB): past SizesPerStyle, the least recently used one is
   // resized instead.
-  static constexpr size_t kSizesPerStyle = 3;
+  static constexpr size_t SizesPerStyle = 3;
   struct Sized {
     TTF_Font* font = nullptr;
     int size = 0;            // pixel size the font is set to

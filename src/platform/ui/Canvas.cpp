@@ -30,7 +30,7 @@ std::vector<Registered>& Registry() {
 uint64_t nextSerial = 1;
 
 // How far in front of its camera a camera-mode canvas sits, world units.
-constexpr float kPlaneDistance = 10;
+constexpr float PlaneDistance = 10;
 
 Rect Bounds(const Quad& q) {
   float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
@@ -149,7 +149,7 @@ void Canvas::UpdateRootLayout() {
       const Vector3 eye = camera->transform->Position();
       const float worldPerPixel = 2 * camera->orthographicSize / std::max(screen.y, 1.0f);
       unitScale = factor * worldPerPixel;
-      position = {eye.x, eye.y, eye.z + kPlaneDistance};
+      position = {eye.x, eye.y, eye.z + PlaneDistance};
     }
   }
   scale = factor;

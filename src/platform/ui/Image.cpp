@@ -14,7 +14,7 @@ namespace UI {
 namespace {
 
 // Canvas units of a sprite pixel: sprites are authored at 100 pixels per unit.
-constexpr float kReferencePixelsPerUnit = 100;
+constexpr float ReferencePixelsPerUnit = 100;
 
 Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 
@@ -84,7 +84,7 @@ void Image::SetPixelsPerUnitMultiplier(float value) {
 void Image::SetNativeSize() {
   RectTransform* rt = rectTransform();
   if (picture == nullptr || rt == nullptr) return;
-  const float unitsPerPixel = kReferencePixelsPerUnit / std::max(picture->pixelsPerUnit, 0.01f);
+  const float unitsPerPixel = ReferencePixelsPerUnit / std::max(picture->pixelsPerUnit, 0.01f);
   rt->SetSizeDelta({picture->rect.width * unitsPerPixel, picture->rect.height * unitsPerPixel});
   MarkDirty();
 }
@@ -130,8 +130,7 @@ void Image::Draw(const UiDrawContext& context) {
   if (draw.sliced) {
     // Screen pixels per canvas unit, measured on the quad's height so scale tweens count.
     const float pixelsPerUnit = Distance(quad.corners[0], quad.corners[3]) / std::max(local.height, 1e-6f);
-    draw.borderScale =
-        pixelsPerUnit * kReferencePixelsPerUnit / std::max(picture->pixelsPerUnit, 0.01f) / borderDensity;
+    draw.borderScale = pixelsPerUnit * ReferencePixelsPerUnit / std::max(picture->pixelsPerUnit, 0.01f) / borderDensity;
   }
   context.renderer.DrawSprite(draw);
 }

@@ -16,22 +16,22 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kItem{{0.5f, 0.5f}, {0, 0}, {96, 96}};
-const Place kTrail{{0.5f, 0.5f}, {0, 0}, {150, 150}};
-const Color kTrailTint = Color::Hex(0xFFE36B, 0.85f);
-constexpr float kSpeedMin = 8;  // world units per second
-constexpr float kSpeedMax = 12;
-constexpr float kFlightViewSize = 5;  // half the screen's height in flight units
-constexpr Vector3 kFlightCameraAt{0, 0, -10};
+const Place ItemPlace{{0.5f, 0.5f}, {0, 0}, {96, 96}};
+const Place Trail{{0.5f, 0.5f}, {0, 0}, {150, 150}};
+const Color TrailTint = Color::Hex(0xFFE36B, 0.85f);
+constexpr float SpeedMin = 8;  // world units per second
+constexpr float SpeedMax = 12;
+constexpr float FlightViewSize = 5;  // half the screen's height in flight units
+constexpr Vector3 FlightCameraAt{0, 0, -10};
 
 }  // namespace
 
 GameObject* EndScreenTemplates::BuildCollector() {
   GameObject* root = GameObject::Create("Collector");
   GameObject* eye = GameObject::Create("FlightCamera", root->transform);
-  eye->transform->SetLocalPosition(kFlightCameraAt);
+  eye->transform->SetLocalPosition(FlightCameraAt);
   auto* flightCamera = eye->AddComponent<Camera>();
-  flightCamera->orthographicSize = kFlightViewSize;
+  flightCamera->orthographicSize = FlightViewSize;
 
   GameObject* layer = GameObject::CreateUI("Flights", root->transform);
   auto* canvas = layer->AddComponent<UI::Canvas>();
@@ -41,15 +41,15 @@ GameObject* EndScreenTemplates::BuildCollector() {
   ScreenKit::Scaler(layer);
   auto* collector = layer->AddComponent<Collector>();
 
-  GameObject* item = ScreenKit::Node("Item", layer->transform, kItem);
+  GameObject* item = ScreenKit::Node("Item", layer->transform, ItemPlace);
   item->SetActive(false);
   auto* flying = item->AddComponent<ItemCollect>();
   flying->canvas = item->AddComponent<UI::Canvas>();
-  flying->moveSpeedMin = kSpeedMin;
-  flying->moveSpeedMax = kSpeedMax;
+  flying->moveSpeedMin = SpeedMin;
+  flying->moveSpeedMax = SpeedMax;
   flying->iconDefault = ScreenKit::Art("UI/Star");
 
-  UI::Image* trail = ScreenKit::Picture("Effect", item->transform, "FX/Glow", kTrail, kTrailTint);
+  UI::Image* trail = ScreenKit::Picture("Effect", item->transform, "FX/Glow", Trail, TrailTint);
   trail->raycastTarget = false;
   flying->effect = trail->gameObject;
   auto* picture = item->AddComponent<UI::Image>();

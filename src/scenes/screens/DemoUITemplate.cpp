@@ -17,37 +17,37 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, -14}, {480, 836}};  // the pause panel's place: it covers it whole
-const Place kRibbon{{0.5f, 1}, {0, -4}, {340, 84}};
-const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {290, 54}};
-const Place kClose{{1, 1}, {-18, -18}, {64, 64}};
-const Place kPlay{{0.5f, 0}, {0, 70}, {260, 92}};
-constexpr float kStepTop = -134;     // centre of the first step, from the panel's top
-constexpr float kStepSpacing = 152;  // centre to centre
-const Place kStepCard{{0.5f, 1}, {0, 0}, {432, 146}};
-const Place kStepNumber{{0, 0.5f}, {28, 0}, {40, 40}};
-const Place kStepPicture{{0, 0.5f}, {140, 0}, {176, 120}};
-const Place kStepText{{1, 0.5f}, {-100, 0}, {172, 124}};  // 14 units clear of the card's right edge
+const Place Panel{{0.5f, 0.5f}, {0, -14}, {480, 836}};  // the pause panel's place: it covers it whole
+const Place Ribbon{{0.5f, 1}, {0, -4}, {340, 84}};
+const Place RibbonLabel{{0.5f, 0.5f}, {0, 4}, {290, 54}};
+const Place ClosePlace{{1, 1}, {-18, -18}, {64, 64}};
+const Place PlayPlace{{0.5f, 0}, {0, 70}, {260, 92}};
+constexpr float StepTop = -134;     // centre of the first step, from the panel's top
+constexpr float StepSpacing = 152;  // centre to centre
+const Place StepCard{{0.5f, 1}, {0, 0}, {432, 146}};
+const Place StepNumber{{0, 0.5f}, {28, 0}, {40, 40}};
+const Place StepPicture{{0, 0.5f}, {140, 0}, {176, 120}};
+const Place StepText{{1, 0.5f}, {-100, 0}, {172, 124}};  // 14 units clear of the card's right edge
 
 struct Step {
   Texts::Id text;
 };
-const Step kSteps[] = {
+const Step Steps[] = {
     {Texts::HowToPlayTap},
     {Texts::HowToPlayMatch},
     {Texts::HowToPlayClear},
     {Texts::HowToPlayStars},
 };
 
-constexpr int kFaceA = 5;   // the face being matched in the pictures
-constexpr int kFaceB = 18;  // a second face
-constexpr int kFaceC = 33;
+constexpr int FaceA = 5;   // the face being matched in the pictures
+constexpr int FaceB = 18;  // a second face
+constexpr int FaceC = 33;
 
-const Color kPanelTint = Color::white;
-const Color kCardTint = Color::Hex(0xFFF1D9);
-const Color kNumberTint = Color::Hex(0xFF8A3D);
-const Color kShade = Color::Hex(0xB4B0C8);  // a covered tile's tint
-const Color kRibbonShadow = ScreenKit::Palette::Emboss;
+const Color PanelTint = Color::white;
+const Color CardTint = Color::Hex(0xFFF1D9);
+const Color NumberTint = Color::Hex(0xFF8A3D);
+const Color ShadeTint = Color::Hex(0xB4B0C8);  // a covered tile's tint
+const Color RibbonShadow = ScreenKit::Palette::Emboss;
 
 std::string FaceName(int face) { return "Face/" + std::to_string(face); }
 
@@ -67,9 +67,9 @@ UI::Image* Tile(Transform* parent, Vector2 position, float size, int face, Color
 
 // Step 1: a free tile on top of a covered one, with a pointing hand (the press icon).
 void PictureTap(Transform* at) {
-  Tile(at, {-22, -10}, 62, kFaceB, kShade);
-  Tile(at, {26, -14}, 62, kFaceC, kShade);
-  Tile(at, {2, 14}, 66, kFaceA);
+  Tile(at, {-22, -10}, 62, FaceB, ShadeTint);
+  Tile(at, {26, -14}, 62, FaceC, ShadeTint);
+  Tile(at, {2, 14}, 66, FaceA);
   UI::Image* ring = ScreenKit::Picture("Ring", at, "Square/Highlight", {{0.5f, 0.5f}, {2, 16}, {86, 86}});
   ring->preserveAspect = true;
   ring->raycastTarget = false;
@@ -79,7 +79,7 @@ void PictureTap(Transform* at) {
 void PictureMatch(Transform* at) {
   UI::Image* tray = ScreenKit::Picture("Tray", at, "UI/Tray", {{0.5f, 0.5f}, {0, 0}, {170, 64}});
   tray->raycastTarget = false;
-  for (int i = 0; i < 3; ++i) Tile(tray->transform, {-50.0f + 50.0f * static_cast<float>(i), 2}, 46, kFaceA);
+  for (int i = 0; i < 3; ++i) Tile(tray->transform, {-50.0f + 50.0f * static_cast<float>(i), 2}, 46, FaceA);
   UI::Image* sparkle = ScreenKit::Picture("Sparkle", at, "FX/Sparkle", {{0.5f, 0.5f}, {62, 34}, {40, 40}});
   sparkle->raycastTarget = false;
 }
@@ -88,7 +88,7 @@ void PictureMatch(Transform* at) {
 void PictureTray(Transform* at) {
   UI::Image* tray = ScreenKit::Picture("Tray", at, "UI/Tray", {{0.5f, 0.5f}, {0, 0}, {196, 48}});
   tray->raycastTarget = false;
-  const int faces[] = {kFaceB, kFaceB, kFaceC, kFaceA, kFaceA};
+  const int faces[] = {FaceB, FaceB, FaceC, FaceA, FaceA};
   for (int i = 0; i < 7; ++i) {
     const Vector2 slot{-78.0f + 26.0f * static_cast<float>(i), 1};
     UI::Image* well = ScreenKit::Picture("Slot", tray->transform, "UI/TraySlot", {{0.5f, 0.5f}, slot, {24, 32}});
@@ -118,37 +118,37 @@ GameObject* ScreenTemplates::BuildDemoUI() {
   auto* screen = root->AddComponent<DemoUI>();
   screen->bg = ScreenKit::Veil(root->transform);
 
-  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel, kPanelTint);
+  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", Panel, PanelTint);
   screen->main = panel->transform;
   Transform* p = panel->transform;
 
-  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", kRibbon, Color::white);
+  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Orange", Ribbon, Color::white);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, Texts::HowToPlayTitle, kRibbonLabel, 40,
-                         ScreenKit::Palette::ArtInk, kRibbonShadow);
+  ScreenKit::ShadowLabel("Title", ribbon->transform, Texts::HowToPlayTitle, RibbonLabel, 40, ScreenKit::Palette::ArtInk,
+                         RibbonShadow);
 
-  RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 30);
+  RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", ClosePlace, 30);
   close->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
 
   void (*pictures[])(Transform*) = {&PictureTap, &PictureMatch, &PictureTray, &PictureStars};
-  for (int i = 0; i < static_cast<int>(std::size(kSteps)); ++i) {
-    Place card = kStepCard;
-    card.position.y = kStepTop - kStepSpacing * static_cast<float>(i);
-    UI::Image* cardImage = ScreenKit::Picture("Step", p, "UI/RoundedRect", card, kCardTint);
+  for (int i = 0; i < static_cast<int>(std::size(Steps)); ++i) {
+    Place card = StepCard;
+    card.position.y = StepTop - StepSpacing * static_cast<float>(i);
+    UI::Image* cardImage = ScreenKit::Picture("Step", p, "UI/RoundedRect", card, CardTint);
     cardImage->raycastTarget = false;
     Transform* c = cardImage->transform;
-    UI::Image* number = ScreenKit::Picture("Number", c, "UI/Circle", kStepNumber, kNumberTint);
+    UI::Image* number = ScreenKit::Picture("Number", c, "UI/Circle", StepNumber, NumberTint);
     number->raycastTarget = false;
     ScreenKit::Label("Digit", number->transform, std::to_string(i + 1), {{0.5f, 0.5f}, {0, 1}, {30, 30}}, 26,
                      ScreenKit::Palette::ArtInk);
-    GameObject* art = ScreenKit::Node("Picture", c, kStepPicture);
+    GameObject* art = ScreenKit::Node("Picture", c, StepPicture);
     pictures[i](art->transform);
-    UI::Text* text = ScreenKit::Label("Text", c, kSteps[i].text, kStepText, 24, ScreenKit::Palette::Ink, true,
-                                      TextAnchor::MiddleLeft);
+    UI::Text* text =
+        ScreenKit::Label("Text", c, Steps[i].text, StepText, 24, ScreenKit::Palette::Ink, true, TextAnchor::MiddleLeft);
     text->SetWrap(true);
   }
 
-  RippleButton* play = ScreenKit::TextButton("Play", p, "Button/Green", Texts::Play, kPlay, 44);
+  RippleButton* play = ScreenKit::TextButton("Play", p, "Button/Green", Texts::Play, PlayPlace, 44);
   play->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
   return root;
 }

@@ -15,29 +15,29 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, 0}, {460, 490}};
-const Place kRibbon{{0.5f, 1}, {0, -4}, {340, 82}};
-const Place kRibbonLabel{{0.5f, 0.5f}, {0, 4}, {260, 46}};
-const Place kClose{{1, 1}, {-16, -16}, {60, 60}};
-const Place kCard{{0.5f, 1}, {0, -200}, {404, 240}};
-const Place kText{{0.5f, 0.5f}, {0, 0}, {364, 220}};
-const Place kLink{{0.5f, 0}, {0, 136}, {300, 40}};
-const Place kOk{{0.5f, 0}, {0, 66}, {230, 84}};
-constexpr int kTextMaxSize = 24;
-constexpr int kLinkMaxSize = 22;
-constexpr int kTitleMaxSize = 38;
-constexpr float kUnderlineWidth = 160;  // until the link's words are measured
-constexpr float kTimeMove = 0.4f;       // seconds of the closing slide and fade
+const Place Panel{{0.5f, 0.5f}, {0, 0}, {460, 490}};
+const Place Ribbon{{0.5f, 1}, {0, -4}, {340, 82}};
+const Place RibbonLabel{{0.5f, 0.5f}, {0, 4}, {260, 46}};
+const Place ClosePlace{{1, 1}, {-16, -16}, {60, 60}};
+const Place CardPlace{{0.5f, 1}, {0, -200}, {404, 240}};
+const Place TextPlace{{0.5f, 0.5f}, {0, 0}, {364, 220}};
+const Place LinkPlace{{0.5f, 0}, {0, 136}, {300, 40}};
+const Place OkPlace{{0.5f, 0}, {0, 66}, {230, 84}};
+constexpr int TextMaxSize = 24;
+constexpr int LinkMaxSize = 22;
+constexpr int TitleMaxSize = 38;
+constexpr float UnderlineWidth = 160;  // until the link's words are measured
+constexpr float TimeMove = 0.4f;       // seconds of the closing slide and fade
 
-const Texts::Id kTitleText = Texts::ConsentTitle;
-const Texts::Id kBodyText = Texts::ConsentText;
-const Texts::Id kLinkText = Texts::PrivacyPolicy;
-const Texts::Id kOkText = Texts::Ok;
+const Texts::Id TitleText = Texts::ConsentTitle;
+const Texts::Id BodyText = Texts::ConsentText;
+const Texts::Id LinkText = Texts::PrivacyPolicy;
+const Texts::Id OkText = Texts::Ok;
 
-const Color kRibbonShadow = ScreenKit::Palette::Emboss;
-const Color kCardTint = Color::Hex(0xF2EEFF);
-const Color kLinkColor = ScreenKit::Palette::Link;
-const Color kLinkLine = Color::Hex(0x3D6BE0, 0.7f);
+const Color RibbonShadow = ScreenKit::Palette::Emboss;
+const Color CardTint = Color::Hex(0xF2EEFF);
+const Color LinkColor = ScreenKit::Palette::Link;
+const Color LinkLine = Color::Hex(0x3D6BE0, 0.7f);
 
 }  // namespace
 
@@ -45,31 +45,31 @@ GameObject* LevelTemplates::BuildGDPRPopup() {
   GameObject* root = ScreenKit::ScreenRoot("GDPRPopup");
   auto* popup = root->AddComponent<GDPRPopup>();
   popup->link = BuildConfig::Current().privacyPolicyUrl;
-  popup->timeMove = kTimeMove;
+  popup->timeMove = TimeMove;
   popup->bg = ScreenKit::Veil(root->transform);
 
-  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
+  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", Panel);
   popup->main = panel->transform;
   Transform* p = panel->transform;
 
-  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Blue", kRibbon);
+  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Blue", Ribbon);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitleText, kRibbonLabel, kTitleMaxSize,
-                         ScreenKit::Palette::ArtInk, kRibbonShadow);
-  RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
+  ScreenKit::ShadowLabel("Title", ribbon->transform, TitleText, RibbonLabel, TitleMaxSize, ScreenKit::Palette::ArtInk,
+                         RibbonShadow);
+  RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", ClosePlace, 28);
   close->onClick.AddListener(static_cast<MonoFrame*>(popup), &MonoFrame::OnCloseButtonClicked);
 
-  UI::Image* card = ScreenKit::Picture("Card", p, "UI/RoundedRect", kCard, kCardTint);
+  UI::Image* card = ScreenKit::Picture("Card", p, "UI/RoundedRect", CardPlace, CardTint);
   card->raycastTarget = false;
   UI::Text* body =
-      ScreenKit::Label("Text", card->transform, kBodyText, kText, kTextMaxSize, ScreenKit::Palette::Ink, false);
+      ScreenKit::Label("Text", card->transform, BodyText, TextPlace, TextMaxSize, ScreenKit::Palette::Ink, false);
   body->SetWrap(true);
 
-  UI::Image* link = ScreenKit::Picture("Link", p, nullptr, kLink, {1, 1, 1, 0});
-  UI::Text* words = ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size},
-                                     kLinkMaxSize, kLinkColor);
+  UI::Image* link = ScreenKit::Picture("Link", p, nullptr, LinkPlace, {1, 1, 1, 0});
+  UI::Text* words = ScreenKit::Label("Label", link->transform, LinkText, {{0.5f, 0.5f}, {0, 2}, LinkPlace.size},
+                                     LinkMaxSize, LinkColor);
   UI::Image* underline =
-      ScreenKit::Picture("Underline", link->transform, nullptr, {{0.5f, 0}, {0, 6}, {kUnderlineWidth, 2}}, kLinkLine);
+      ScreenKit::Picture("Underline", link->transform, nullptr, {{0.5f, 0}, {0, 6}, {UnderlineWidth, 2}}, LinkLine);
   underline->raycastTarget = false;
   auto* fit = link->gameObject->AddComponent<LinkUnderline>();
   fit->label = words;
@@ -78,7 +78,7 @@ GameObject* LevelTemplates::BuildGDPRPopup() {
   linkButton->activeScale = 1.05f;
   linkButton->onClick.AddListener(popup, &GDPRPopup::OpenLink);
 
-  RippleButton* ok = ScreenKit::TextButton("Ok", p, "Button/Green", kOkText, kOk, 40);
+  RippleButton* ok = ScreenKit::TextButton("Ok", p, "Button/Green", OkText, OkPlace, 40);
   ok->onClick.AddListener(popup, &GDPRPopup::OnClick);
   return root;
 }

@@ -20,55 +20,55 @@ namespace {
 
 using ScreenKit::Place;
 
-constexpr float kRowHeight = 104;  // one row of buttons, canvas units
-constexpr float kRowSpacing = 6;   // between rows
-constexpr float kButtonSize = 66;  // a level button's square: five fit the well's drawn inside
-constexpr float kButtonY = 3;      // its centre above the row's middle, leaving room for the stars
-const Place kNumber{{0.5f, 0.5f}, {0, 5}, {56, 40}};
-constexpr int kNumberMaxSize = 30;
-constexpr float kStarSize = 24;     // one star slot
-constexpr float kStarSpacing = 21;  // between star centres
-constexpr float kStarsY = -36;      // the star row's centre, from the button's centre
-constexpr float kStarLift = 4;      // the middle star sits a little higher
-const Place kLock{{0.5f, 0.5f}, {0, 7}, {32, 32}};
-constexpr float kPressScale = 1.08f;
+constexpr float RowHeight = 104;  // one row of buttons, canvas units
+constexpr float RowSpacing = 6;   // between rows
+constexpr float ButtonSize = 66;  // a level button's square: five fit the well's drawn inside
+constexpr float ButtonY = 3;      // its centre above the row's middle, leaving room for the stars
+const Place NumberPlace{{0.5f, 0.5f}, {0, 5}, {56, 40}};
+constexpr int NumberMaxSize = 30;
+constexpr float StarSize = 24;     // one star slot
+constexpr float StarSpacing = 21;  // between star centres
+constexpr float StarsY = -36;      // the star row's centre, from the button's centre
+constexpr float StarLift = 4;      // the middle star sits a little higher
+const Place LockPlace{{0.5f, 0.5f}, {0, 7}, {32, 32}};
+constexpr float PressScale = 1.08f;
 
-const Color kNormal = Color::Hex(0x3F6BD6);         // levels already reached, dark enough for white
-const Color kCurrent = Color::Hex(0xFFA928);        // the level being played
-const Color kLocked = Color::Hex(0xC9C3DA, 0.85f);  // slots past the highest level reached
-const Color kLockTint = Color::Hex(0x8C84A6);
-const Color kNumberColor = Color::Hex(0xFFFFFF);
-const Color kNumberShadow = Color::Hex(0x1E2A66, 0.45f);
-const Color kStarSlot = Color::Hex(0x8A83A3, 0.55f);
+const Color NormalTint = Color::Hex(0x3F6BD6);     // levels already reached, dark enough for white
+const Color CurrentTint = Color::Hex(0xFFA928);    // the level being played
+const Color Locked = Color::Hex(0xC9C3DA, 0.85f);  // slots past the highest level reached
+const Color LockTint = Color::Hex(0x8C84A6);
+const Color NumberColor = Color::Hex(0xFFFFFF);
+const Color NumberShadow = Color::Hex(0x1E2A66, 0.45f);
+const Color StarSlot = Color::Hex(0x8A83A3, 0.55f);
 
-const char* kCellIdentifier = "LevelViewCell";  // the rows' pool
-const char* kCellPath = "LevelViewCell/LevelViewCell";
+const char* CellIdentifier = "LevelViewCell";  // the rows' pool
+const char* CellPath = "LevelViewCell/LevelViewCell";
 
 // One level button: a locked slot underneath (seen when the button is hidden) and the button itself.
 LevelItem* AddButton(Transform* row, int column) {
   const float x = (static_cast<float>(column) + 0.5f) / SampleTableViewDataSource::LevelsPerRow;
-  GameObject* slot = ScreenKit::Node("Slot", row, {{x, 0.5f}, {0, 0}, {kButtonSize, kRowHeight}});
+  GameObject* slot = ScreenKit::Node("Slot", row, {{x, 0.5f}, {0, 0}, {ButtonSize, RowHeight}});
 
   UI::Image* locked = ScreenKit::Picture("Locked", slot->transform, "UI/RoundedRect",
-                                         {{0.5f, 0.5f}, {0, kButtonY}, {kButtonSize, kButtonSize}}, kLocked);
+                                         {{0.5f, 0.5f}, {0, ButtonY}, {ButtonSize, ButtonSize}}, Locked);
   locked->raycastTarget = false;
-  UI::Image* lock = ScreenKit::Picture("Lock", locked->transform, "Icon/Lock", kLock, kLockTint);
+  UI::Image* lock = ScreenKit::Picture("Lock", locked->transform, "Icon/Lock", LockPlace, LockTint);
   lock->preserveAspect = true;
   lock->raycastTarget = false;
 
   UI::Image* face = ScreenKit::Picture("Level", slot->transform, "Button/Gray",
-                                       {{0.5f, 0.5f}, {0, kButtonY}, {kButtonSize, kButtonSize}});
+                                       {{0.5f, 0.5f}, {0, ButtonY}, {ButtonSize, ButtonSize}});
   auto* item = face->gameObject->AddComponent<LevelItem>();
-  item->normal = kNormal;
-  item->current = kCurrent;
-  face->SetColor(kNormal);
+  item->normal = NormalTint;
+  item->current = CurrentTint;
+  face->SetColor(NormalTint);
   item->Index =
-      ScreenKit::ShadowLabel("Index", face->transform, "1", kNumber, kNumberMaxSize, kNumberColor, kNumberShadow);
+      ScreenKit::ShadowLabel("Index", face->transform, "1", NumberPlace, NumberMaxSize, NumberColor, NumberShadow);
   for (int k = 0; k < 3; ++k) {
-    const float sx = (static_cast<float>(k) - 1) * kStarSpacing;
-    const float sy = kStarsY + (k == 1 ? kStarLift : 0);
-    const Place place{{0.5f, 0.5f}, {sx, sy}, {kStarSize, kStarSize}};
-    UI::Image* empty = ScreenKit::Picture("StarSlot", face->transform, "UI/StarEmpty", place, kStarSlot);
+    const float sx = (static_cast<float>(k) - 1) * StarSpacing;
+    const float sy = StarsY + (k == 1 ? StarLift : 0);
+    const Place place{{0.5f, 0.5f}, {sx, sy}, {StarSize, StarSize}};
+    UI::Image* empty = ScreenKit::Picture("StarSlot", face->transform, "UI/StarEmpty", place, StarSlot);
     empty->preserveAspect = true;
     empty->raycastTarget = false;
     UI::Image* star = ScreenKit::Picture("Star", face->transform, "UI/Star", place);
@@ -77,7 +77,7 @@ LevelItem* AddButton(Transform* row, int column) {
     item->stars.emplace_back(star);
   }
   auto* press = face->gameObject->AddComponent<RippleButton>();
-  press->activeScale = kPressScale;
+  press->activeScale = PressScale;
   press->onClick.AddListener(item, &LevelItem::PlayGame);
   return item;
 }
@@ -89,9 +89,9 @@ GameObject* LevelTemplates::BuildLevelViewCell() {
   RectTransform* rt = root->transform->AsRect();
   rt->SetAnchors({0, 1}, {1, 1});  // as wide as the list, hanging from its leading edge
   rt->SetPivot({0.5f, 1});
-  rt->SetSizeDelta({0, kRowHeight});
+  rt->SetSizeDelta({0, RowHeight});
   auto* cell = root->AddComponent<LevelViewCell>();
-  cell->reuseIdentifier = kCellIdentifier;
+  cell->reuseIdentifier = CellIdentifier;
   for (int i = 0; i < SampleTableViewDataSource::LevelsPerRow; ++i)
     cell->levelItems.emplace_back(AddButton(root->transform, i));
   return root;
@@ -117,8 +117,8 @@ GameObject* LevelTemplates::BuildLevelView() {
 
   auto* source = root->AddComponent<SampleTableViewDataSource>();
   SampleTableViewDataSource::SectionData section;
-  section.cell = Resources::Load<LevelViewCell>(kCellPath);
-  section.spacing = kRowSpacing;
+  section.cell = Resources::Load<LevelViewCell>(CellPath);
+  section.spacing = RowSpacing;
   source->data.push_back(section);
 
   auto* list = root->AddComponent<TableView>();

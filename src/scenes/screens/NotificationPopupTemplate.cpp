@@ -12,12 +12,12 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, 0}, {430, 320}};
-const Place kRibbon{{0.5f, 1}, {0, 0}, {320, 78}};
-const Place kTitle{{0.5f, 0.5f}, {0, 4}, {280, 50}};
-const Place kStatus{{0.5f, 0.5f}, {0, 24}, {360, 110}};
-const Place kConfirm{{0.5f, 0}, {0, 70}, {220, 84}};
-const Texts::Id kConfirmLabel = Texts::Ok;
+const Place Panel{{0.5f, 0.5f}, {0, 0}, {430, 320}};
+const Place Ribbon{{0.5f, 1}, {0, 0}, {320, 78}};
+const Place TitlePlace{{0.5f, 0.5f}, {0, 4}, {280, 50}};
+const Place StatusPlace{{0.5f, 0.5f}, {0, 24}, {360, 110}};
+const Place Confirm{{0.5f, 0}, {0, 70}, {220, 84}};
+const Texts::Id ConfirmLabel = Texts::Ok;
 
 }  // namespace
 
@@ -25,15 +25,15 @@ GameObject* ScreenTemplates::BuildNotificationPopup() {
   GameObject* root = ScreenKit::ScreenRoot("NotificationPopup");
   auto* popup = root->AddComponent<NotificationPopup>();
   ScreenKit::Veil(root->transform);
-  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
+  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", Panel);
   Transform* p = panel->transform;
-  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Blue", kRibbon);
+  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Blue", Ribbon);
   ribbon->raycastTarget = false;
   popup->title =
-      ScreenKit::Label("Title", ribbon->transform, Texts::NoticeTitle, kTitle, 36, ScreenKit::Palette::ArtInk);
-  UI::Text* status = ScreenKit::Label("Status", p, "", kStatus, 30, ScreenKit::Palette::Ink, false);
+      ScreenKit::Label("Title", ribbon->transform, Texts::NoticeTitle, TitlePlace, 36, ScreenKit::Palette::ArtInk);
+  UI::Text* status = ScreenKit::Label("Status", p, "", StatusPlace, 30, ScreenKit::Palette::Ink, false);
   status->SetWrap(true);
   popup->status = status;
-  popup->confirmButton = ScreenKit::TextButton("Confirm", p, "Button/Green", kConfirmLabel, kConfirm, 40);
+  popup->confirmButton = ScreenKit::TextButton("Confirm", p, "Button/Green", ConfirmLabel, Confirm, 40);
   return root;
 }

@@ -19,31 +19,31 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, -14}, {480, 836}};
-const Place kRibbon{{0.5f, 1}, {0, 14}, {320, 86}};
-const Place kRibbonLabel{{0.5f, 0.5f}, {0, 5}, {260, 54}};
-const Place kClose{{1, 1}, {-14, -14}, {62, 62}};
-const Place kSettings{{0, 1}, {14, -14}, {62, 62}};  // the gear, mirroring the close cross
-constexpr float kSettingsIcon = 34;
-const Place kListTitle{{0.5f, 1}, {0, -84}, {300, 34}};
-const Place kWell{{0.5f, 1}, {0, -300}, {440, 400}};  // the level list's frame
-constexpr float kListInset = 10;
+const Place Panel{{0.5f, 0.5f}, {0, -14}, {480, 836}};
+const Place Ribbon{{0.5f, 1}, {0, 14}, {320, 86}};
+const Place RibbonLabel{{0.5f, 0.5f}, {0, 5}, {260, 54}};
+const Place ClosePlace{{1, 1}, {-14, -14}, {62, 62}};
+const Place SettingsPlace{{0, 1}, {14, -14}, {62, 62}};  // the gear, mirroring the close cross
+constexpr float SettingsIcon = 34;
+const Place ListTitle{{0.5f, 1}, {0, -84}, {300, 34}};
+const Place Well{{0.5f, 1}, {0, -300}, {440, 400}};  // the level list's frame
+constexpr float ListInset = 10;
 
 // The round buttons in a row, from the panel's top, captions under them. More buttons share the
 // row's width: up to three keep the full spacing, five still fit at a smaller size.
-constexpr float kRowY = -572;
-constexpr float kRowWidth = 440;  // the well's width
-constexpr float kRowSpacing = 136;
-constexpr float kRoundSize = 92;
-constexpr float kRoundIcon = 50;
-constexpr float kRoundGap = 14;  // at least this between two buttons
-const Place kCaption{{0.5f, 0}, {0, -18}, {130, 26}};
-const Place kResume{{0.5f, 0}, {0, 108}, {260, 92}};
-const Place kPrivacy{{0.5f, 0}, {0, 42}, {260, 40}};
+constexpr float RowY = -572;
+constexpr float RowWidth = 440;  // the well's width
+constexpr float RowSpacing = 136;
+constexpr float RoundSize = 92;
+constexpr float RoundIcon = 50;
+constexpr float RoundGap = 14;  // at least this between two buttons
+const Place Caption{{0.5f, 0}, {0, -18}, {130, 26}};
+const Place ResumePlace{{0.5f, 0}, {0, 108}, {260, 92}};
+const Place Privacy{{0.5f, 0}, {0, 42}, {260, 40}};
 // The daily reward and the quests, either side of RESUME.
-constexpr float kSideButtonSize = 70;
-constexpr float kSideIcon = 38;
-const Place kSideCaption{{0.5f, 0}, {0, -16}, {96, 24}};
+constexpr float SideButtonSize = 70;
+constexpr float SideIcon = 38;
+const Place SideCaption{{0.5f, 0}, {0, -16}, {96, 24}};
 
 struct RoundButton {
   const char* name = nullptr;
@@ -52,14 +52,14 @@ struct RoundButton {
   Texts::Id caption;
   void (PauseUI::*action)() = nullptr;
 };
-const RoundButton kButtons[] = {
+const RoundButton Buttons[] = {
     {"Replay", "Button/RoundOrange", "Icon/Replay", Texts::Replay, &PauseUI::RePlay},
     {"Home", "Button/RoundBlue", "Icon/Home", Texts::Home, &PauseUI::Home},
     {"Rate", "Button/RoundPurple", "UI/Star", Texts::Rate, &PauseUI::Rate},
     {"HowToPlay", "Button/RoundGreen", nullptr, Texts::HelpCaption, &PauseUI::OpenHowToPlay},
 };
-const char* kHelpMark = "?";  // the how-to-play button's face
-constexpr int kHelpMarkSize = 52;
+const char* HelpMark = "?";  // the how-to-play button's face
+constexpr int HelpMarkSize = 52;
 
 struct SideButton {
   const char* name = nullptr;
@@ -69,22 +69,22 @@ struct SideButton {
   Texts::Id caption;
   void (PauseUI::*action)() = nullptr;
 };
-const SideButton kSideButtons[] = {
+const SideButton SideButtons[] = {
     {"Daily", -176, "Button/RoundOrange", "Icon/Calendar", Texts::DailyCaption, &PauseUI::OpenDailyRewards},
     {"Quests", 176, "Button/RoundPurple", "Icon/Trophy", Texts::QuestsCaption, &PauseUI::OpenQuests},
 };
 
-const Texts::Id kTitle = Texts::PauseTitle;
-const Texts::Id kListTitleText = Texts::LevelsTitle;
-const Texts::Id kResumeText = Texts::Resume;
-const Texts::Id kPrivacyText = Texts::PrivacyPolicy;
+const Texts::Id TitleText = Texts::PauseTitle;
+const Texts::Id ListTitleText = Texts::LevelsTitle;
+const Texts::Id ResumeText = Texts::Resume;
+const Texts::Id PrivacyText = Texts::PrivacyPolicy;
 
-const Color kRibbonShadow = Color::Hex(0x1A0F33, 0.6f);
-const Color kWellTint = Color::Hex(0xEFE9FF);
-const Color kWellInner = Color::Hex(0xE2D9FB);
-const Color kListTitleColor = Color::Hex(0x6C4BD8);
-const Color kCaptionColor = Color::Hex(0x6B5640);
-const Color kLinkColor = ScreenKit::Palette::Link;
+const Color RibbonShadow = Color::Hex(0x1A0F33, 0.6f);
+const Color WellTint = Color::Hex(0xEFE9FF);
+const Color WellInner = Color::Hex(0xE2D9FB);
+const Color ListTitleColor = Color::Hex(0x6C4BD8);
+const Color CaptionColor = Color::Hex(0x6B5640);
+const Color LinkColor = ScreenKit::Palette::Link;
 
 }  // namespace
 
@@ -93,64 +93,64 @@ GameObject* EndScreenTemplates::BuildPauseUI() {
   auto* screen = root->AddComponent<PauseUI>();
   screen->bg = ScreenKit::Veil(root->transform);
 
-  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", kPanel);
+  UI::Image* panel = ScreenKit::Picture("Panel", root->transform, "UI/Panel", Panel);
   screen->main = panel->transform;
   Transform* p = panel->transform;
-  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Purple", kRibbon, ScreenKit::Palette::DeepArt);
+  UI::Image* ribbon = ScreenKit::Picture("Ribbon", p, "Button/Purple", Ribbon, ScreenKit::Palette::DeepArt);
   ribbon->raycastTarget = false;
-  ScreenKit::ShadowLabel("Title", ribbon->transform, kTitle, kRibbonLabel, 40, ScreenKit::Palette::Title,
-                         kRibbonShadow);
-  RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", kClose, 28);
+  ScreenKit::ShadowLabel("Title", ribbon->transform, TitleText, RibbonLabel, 40, ScreenKit::Palette::Title,
+                         RibbonShadow);
+  RippleButton* close = ScreenKit::IconButton("Close", p, "Button/RoundRed", "Icon/Close", ClosePlace, 28);
   close->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
   RippleButton* settings =
-      ScreenKit::IconButton("Settings", p, "Button/RoundBlue", "Icon/Settings", kSettings, kSettingsIcon);
+      ScreenKit::IconButton("Settings", p, "Button/RoundBlue", "Icon/Settings", SettingsPlace, SettingsIcon);
   settings->onClick.AddListener(screen, &PauseUI::OpenSettings);
 
-  ScreenKit::Label("ListTitle", p, kListTitleText, kListTitle, 28, kListTitleColor);
-  UI::Image* well = ScreenKit::Picture("Levels", p, "UI/RoundedRect", kWell, kWellTint);
+  ScreenKit::Label("ListTitle", p, ListTitleText, ListTitle, 28, ListTitleColor);
+  UI::Image* well = ScreenKit::Picture("Levels", p, "UI/RoundedRect", Well, WellTint);
   well->raycastTarget = false;
-  UI::Image* inner = ScreenKit::Fill("Inner", well->transform, kListInset)->AddComponent<UI::Image>();
+  UI::Image* inner = ScreenKit::Fill("Inner", well->transform, ListInset)->AddComponent<UI::Image>();
   inner->SetSprite(ScreenKit::Art("UI/RoundedRect"));
   inner->SetType(UI::Image::Type::Sliced);
-  inner->SetColor(kWellInner);
+  inner->SetColor(WellInner);
   inner->raycastTarget = false;
   screen->levelArea = inner->rectTransform();
 
-  const int count = static_cast<int>(std::size(kButtons));
-  const float spacing = std::min(kRowSpacing, kRowWidth / static_cast<float>(count));
-  const float size = std::min(kRoundSize, spacing - kRoundGap);
-  const float icon = kRoundIcon * size / kRoundSize;
-  Place caption = kCaption;
-  caption.size.x = std::min(kCaption.size.x, spacing);
+  const int count = static_cast<int>(std::size(Buttons));
+  const float spacing = std::min(RowSpacing, RowWidth / static_cast<float>(count));
+  const float size = std::min(RoundSize, spacing - RoundGap);
+  const float icon = RoundIcon * size / RoundSize;
+  Place caption = Caption;
+  caption.size.x = std::min(Caption.size.x, spacing);
   float x = -spacing * static_cast<float>(count - 1) / 2;
-  for (const RoundButton& button : kButtons) {
-    const Place place{{0.5f, 1}, {x, kRowY}, {size, size}};
+  for (const RoundButton& button : Buttons) {
+    const Place place{{0.5f, 1}, {x, RowY}, {size, size}};
     RippleButton* press = button.icon != nullptr
                               ? ScreenKit::IconButton(button.name, p, button.art, button.icon, place, icon)
-                              : ScreenKit::TextButton(button.name, p, button.art, kHelpMark, place, kHelpMarkSize);
+                              : ScreenKit::TextButton(button.name, p, button.art, HelpMark, place, HelpMarkSize);
     press->onClick.AddListener(screen, button.action);
-    ScreenKit::Label("Caption", press->transform, button.caption, caption, 20, kCaptionColor);
+    ScreenKit::Label("Caption", press->transform, button.caption, caption, 20, CaptionColor);
     x += spacing;
   }
 
-  RippleButton* resume = ScreenKit::TextButton("Resume", p, "Button/Green", kResumeText, kResume, 42);
+  RippleButton* resume = ScreenKit::TextButton("Resume", p, "Button/Green", ResumeText, ResumePlace, 42);
   resume->onClick.AddListener(static_cast<MonoFrame*>(screen), &MonoFrame::OnCloseButtonClicked);
 
-  for (const SideButton& side : kSideButtons) {
-    const Place place{{0.5f, 0}, {side.x, kResume.position.y + 4}, {kSideButtonSize, kSideButtonSize}};
-    RippleButton* press = ScreenKit::IconButton(side.name, p, side.art, side.icon, place, kSideIcon);
+  for (const SideButton& side : SideButtons) {
+    const Place place{{0.5f, 0}, {side.x, ResumePlace.position.y + 4}, {SideButtonSize, SideButtonSize}};
+    RippleButton* press = ScreenKit::IconButton(side.name, p, side.art, side.icon, place, SideIcon);
     press->onClick.AddListener(screen, side.action);
-    ScreenKit::Label("Caption", press->transform, side.caption, kSideCaption, 18, kCaptionColor);
+    ScreenKit::Label("Caption", press->transform, side.caption, SideCaption, 18, CaptionColor);
   }
 
-  UI::Text* link = ScreenKit::Label("Privacy", p, kPrivacyText, kPrivacy, 22, kLinkColor, false);
+  UI::Text* link = ScreenKit::Label("Privacy", p, PrivacyText, Privacy, 22, LinkColor, false);
   link->raycastTarget = true;
   auto* linkPress = link->gameObject->AddComponent<RippleButton>();
   linkPress->activeScale = 1.05f;
   linkPress->onClick.AddListener(screen, &PauseUI::OpenLink);
   // The underline of a link.
   UI::Image* rule =
-      ScreenKit::Picture("Underline", link->transform, "UI/White", {{0.5f, 0}, {0, 4}, {150, 2}}, kLinkColor);
+      ScreenKit::Picture("Underline", link->transform, "UI/White", {{0.5f, 0}, {0, 4}, {150, 2}}, LinkColor);
   rule->raycastTarget = false;
   auto* fit = link->gameObject->AddComponent<LinkUnderline>();
   fit->label = link;

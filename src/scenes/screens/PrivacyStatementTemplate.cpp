@@ -20,28 +20,28 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kPanel{{0.5f, 0.5f}, {0, -6}, {470, 700}};
-const Place kBadge{{0.5f, 1}, {0, 6}, {112, 112}};
-const Place kBadgeIcon{{0.5f, 0.5f}, {0, 2}, {54, 54}};
-const Place kTitle{{0.5f, 1}, {0, -104}, {400, 50}};
-const Place kCard{{0.5f, 1}, {0, -345}, {414, 380}};
-const Place kContent{{0.5f, 0.5f}, {0, 0}, {370, 344}};
-const Place kLink{{0.5f, 0}, {0, 134}, {300, 40}};
-const Place kAccept{{0.5f, 0}, {0, 64}, {250, 82}};
-constexpr int kTitleMaxSize = 36;
-constexpr int kContentMaxSize = 22;
-constexpr int kLinkMaxSize = 22;
-constexpr int kAcceptMaxSize = 36;
-constexpr float kUnderlineWidth = 262;  // until the link's words are measured
+const Place Panel{{0.5f, 0.5f}, {0, -6}, {470, 700}};
+const Place BadgePlace{{0.5f, 1}, {0, 6}, {112, 112}};
+const Place BadgeIcon{{0.5f, 0.5f}, {0, 2}, {54, 54}};
+const Place TitlePlace{{0.5f, 1}, {0, -104}, {400, 50}};
+const Place CardPlace{{0.5f, 1}, {0, -345}, {414, 380}};
+const Place ContentPlace{{0.5f, 0.5f}, {0, 0}, {370, 344}};
+const Place LinkPlace{{0.5f, 0}, {0, 134}, {300, 40}};
+const Place AcceptPlace{{0.5f, 0}, {0, 64}, {250, 82}};
+constexpr int TitleMaxSize = 36;
+constexpr int ContentMaxSize = 22;
+constexpr int LinkMaxSize = 22;
+constexpr int AcceptMaxSize = 36;
+constexpr float UnderlineWidth = 262;  // until the link's words are measured
 
-const Texts::Id kTitleText = Texts::PrivacyTitle;
-const Texts::Id kLinkText = Texts::PrivacyRead;
-const Texts::Id kAcceptText = Texts::Accept;
+const Texts::Id TitleText = Texts::PrivacyTitle;
+const Texts::Id LinkText = Texts::PrivacyRead;
+const Texts::Id AcceptText = Texts::Accept;
 
-const Color kBadgeTint = Color::Hex(0x4C7BEA);
-const Color kCardTint = Color::Hex(0xF2EEFF);
-const Color kLinkColor = ScreenKit::Palette::Link;
-const Color kLinkLine = Color::Hex(0x3D6BE0, 0.7f);
+const Color BadgeTint = Color::Hex(0x4C7BEA);
+const Color CardTint = Color::Hex(0xF2EEFF);
+const Color LinkColor = ScreenKit::Palette::Link;
+const Color LinkLine = Color::Hex(0x3D6BE0, 0.7f);
 
 }  // namespace
 
@@ -59,27 +59,27 @@ GameObject* LevelTemplates::BuildPrivacyStatement() {
   notice->popup = popup;
   ScreenKit::Veil(popup->transform);
 
-  UI::Image* panel = ScreenKit::Picture("Panel", popup->transform, "UI/Panel", kPanel);
+  UI::Image* panel = ScreenKit::Picture("Panel", popup->transform, "UI/Panel", Panel);
   Transform* p = panel->transform;
-  UI::Image* badge = ScreenKit::Picture("Badge", p, "UI/Circle", kBadge, kBadgeTint);
+  UI::Image* badge = ScreenKit::Picture("Badge", p, "UI/Circle", BadgePlace, BadgeTint);
   badge->raycastTarget = false;
-  UI::Image* icon = ScreenKit::Picture("Icon", badge->transform, "Icon/Lock", kBadgeIcon);
+  UI::Image* icon = ScreenKit::Picture("Icon", badge->transform, "Icon/Lock", BadgeIcon);
   icon->preserveAspect = true;
   icon->raycastTarget = false;
-  ScreenKit::Label("Title", p, kTitleText, kTitle, kTitleMaxSize, ScreenKit::Palette::Ink);
+  ScreenKit::Label("Title", p, TitleText, TitlePlace, TitleMaxSize, ScreenKit::Palette::Ink);
 
-  UI::Image* card = ScreenKit::Picture("Card", p, "UI/RoundedRect", kCard, kCardTint);
+  UI::Image* card = ScreenKit::Picture("Card", p, "UI/RoundedRect", CardPlace, CardTint);
   card->raycastTarget = false;
-  UI::Text* content = ScreenKit::Label("Content", card->transform, "", kContent, kContentMaxSize,
+  UI::Text* content = ScreenKit::Label("Content", card->transform, "", ContentPlace, ContentMaxSize,
                                        ScreenKit::Palette::Ink, false, TextAnchor::MiddleCenter);
   content->SetWrap(true);
   notice->contentUI = content;
 
-  UI::Image* link = ScreenKit::Picture("Link", p, nullptr, kLink, {1, 1, 1, 0});
-  UI::Text* words = ScreenKit::Label("Label", link->transform, kLinkText, {{0.5f, 0.5f}, {0, 2}, kLink.size},
-                                     kLinkMaxSize, kLinkColor, true);
+  UI::Image* link = ScreenKit::Picture("Link", p, nullptr, LinkPlace, {1, 1, 1, 0});
+  UI::Text* words = ScreenKit::Label("Label", link->transform, LinkText, {{0.5f, 0.5f}, {0, 2}, LinkPlace.size},
+                                     LinkMaxSize, LinkColor, true);
   UI::Image* underline =
-      ScreenKit::Picture("Underline", link->transform, nullptr, {{0.5f, 0}, {0, 6}, {kUnderlineWidth, 2}}, kLinkLine);
+      ScreenKit::Picture("Underline", link->transform, nullptr, {{0.5f, 0}, {0, 6}, {UnderlineWidth, 2}}, LinkLine);
   underline->raycastTarget = false;
   auto* fit = link->gameObject->AddComponent<LinkUnderline>();
   fit->label = words;
@@ -88,7 +88,7 @@ GameObject* LevelTemplates::BuildPrivacyStatement() {
   linkButton->activeScale = 1.05f;
   linkButton->onClick.AddListener(notice, &PrivacyStatement::OpenLink);
 
-  RippleButton* accept = ScreenKit::TextButton("Accept", p, "Button/Green", kAcceptText, kAccept, kAcceptMaxSize);
+  RippleButton* accept = ScreenKit::TextButton("Accept", p, "Button/Green", AcceptText, AcceptPlace, AcceptMaxSize);
   accept->onClick.AddListener(notice, &PrivacyStatement::Accept);
   return root;
 }

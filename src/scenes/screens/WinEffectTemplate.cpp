@@ -13,14 +13,14 @@ namespace {
 
 using ScreenKit::Place;
 
-const Place kOrigin{{0.5f, 0.5f}, {0, 250}, {10, 10}};  // where the burst comes from: behind the star row
-constexpr int kCount = 90;
-constexpr float kLifetime = 1.9f;
-constexpr float kSpeedMin = 420;
-constexpr float kSpeedMax = 1050;
-constexpr float kSpread = 80;  // degrees either side of straight up
+const Place Origin{{0.5f, 0.5f}, {0, 250}, {10, 10}};  // where the burst comes from: behind the star row
+constexpr int BurstCount = 90;
+constexpr float Lifetime = 1.9f;
+constexpr float SpeedMin = 420;
+constexpr float SpeedMax = 1050;
+constexpr float Spread = 80;  // degrees either side of straight up
 
-const std::vector<Color> kConfetti = {
+const std::vector<Color> Confetti = {
     Color::Hex(0xFFD43B), Color::Hex(0xFF6B6B), Color::Hex(0x4DABF7), Color::Hex(0x69DB7C),
     Color::Hex(0xDA77F2), Color::Hex(0xFFA94D), Color::Hex(0xFFFFFF),
 };
@@ -33,16 +33,16 @@ GameObject* EndScreenTemplates::BuildWinEffect() {
   ScreenKit::Scaler(root);
   auto* effect = root->AddComponent<WinEffect>();
 
-  GameObject* origin = ScreenKit::Node("Burst", root->transform, kOrigin);
+  GameObject* origin = ScreenKit::Node("Burst", root->transform, Origin);
   auto* burst = origin->AddComponent<ParticleBurst>();
-  burst->count = kCount;
-  burst->lifetime = kLifetime;
-  burst->speedMin = kSpeedMin;
-  burst->speedMax = kSpeedMax;
-  burst->spreadDegrees = kSpread;
+  burst->count = BurstCount;
+  burst->lifetime = Lifetime;
+  burst->speedMin = SpeedMin;
+  burst->speedMax = SpeedMax;
+  burst->spreadDegrees = Spread;
   // Strips (no picture) come up twice as often as stars and sparkles.
   burst->pictures = {nullptr, nullptr, nullptr, nullptr, ScreenKit::Art("UI/Star"), ScreenKit::Art("FX/Sparkle")};
-  burst->colors = kConfetti;
+  burst->colors = Confetti;
   effect->particleSystem = burst;
   return root;
 }

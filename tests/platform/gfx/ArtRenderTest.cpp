@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kCell = 96;  // screen pixels per world unit in this scene
+constexpr float Cell = 96;  // screen pixels per world unit in this scene
 
 struct Pixel {
   int r, g, b;
@@ -47,7 +47,7 @@ class ArtScene : public ::testing::Test {
   // shade sprite is the same look as an overlay).
   void Tile(Vector2 center, int face, bool covered, float scale = 1) {
     IRenderer& r = backend->Renderer();
-    const Affine2D at = Affine2D::TRS(center, 0, {kCell * scale, kCell * scale});
+    const Affine2D at = Affine2D::TRS(center, 0, {Cell * scale, Cell * scale});
     const Color tint = covered ? Color::Hex(0x9A9AB4) : Color::white;
     r.DrawSprite(Get("Square/Body"), at, tint);
     r.DrawSprite(Get(FaceSpriteName(face)), at, tint);
@@ -71,9 +71,9 @@ TEST_F(ArtScene, TilesTrayButtonAndLabel) {
 
   // Two layers: a 3 x 3 grid and a 2 x 2 grid half a cell up and right, drawn over it.
   for (int x = 0; x < 3; ++x)
-    for (int y = 2; y >= 0; --y) Tile({126.0f + x * kCell, 560.0f + y * kCell}, 1 + x + 3 * y, true);
+    for (int y = 2; y >= 0; --y) Tile({126.0f + x * Cell, 560.0f + y * Cell}, 1 + x + 3 * y, true);
   for (int x = 0; x < 2; ++x)
-    for (int y = 1; y >= 0; --y) Tile({174.0f + x * kCell, 608.0f + y * kCell}, 10 + x + 2 * y, false);
+    for (int y = 1; y >= 0; --y) Tile({174.0f + x * Cell, 608.0f + y * Cell}, 10 + x + 2 * y, false);
   Tile({430, 800}, 20, false, 1.2f);  // a pressed tile, grown
 
   // The tray: a panel with seven slots, three items in it.

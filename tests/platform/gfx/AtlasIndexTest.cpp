@@ -12,7 +12,7 @@ TEST(AtlasIndex, WrittenIndexReadsBackTheSame) {
   a.name = "Face/3";
   a.rect = {16, 160, 128, 128};
   a.pivot = {0.5f, 0.5f};
-  a.pixelsPerUnit = kFacePixelsPerUnit;
+  a.pixelsPerUnit = FacePixelsPerUnit;
   Sprite b;
   b.name = "UI/Panel";
   b.rect = {0, 0, 128, 128};

@@ -164,7 +164,7 @@ TEST(Audio, MusicIsReadInLargeBlocks) {
   audio.PlayMusic(audio.LoadClip("backgroundMusic"), true);
   disk.WaitFor(2048);
   const long long before = ReadCalls();
-  disk.WaitFor(2 * SdlAudio::kRate);
+  disk.WaitFor(2 * SdlAudio::SampleRate);
   EXPECT_LT(ReadCalls() - before, 20);
 }
 

@@ -121,8 +121,8 @@ std::string Wave(size_t samples) {
   u32(16);
   u16(1);
   u16(1);
-  u32(SdlAudio::kRate);
-  u32(SdlAudio::kRate * 2);
+  u32(SdlAudio::SampleRate);
+  u32(SdlAudio::SampleRate * 2);
   u16(2);
   u16(16);
   out += "data";
@@ -406,7 +406,7 @@ TEST(DamagedAssets, ADamagedFaceAtlasGivesOneLineAndThePaintedFaces) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << "one line in all";
     const Sprite* face = backend->Sprites().TryFind(FaceSpriteName(1));
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->pixelsPerUnit == kFacePixelsPerUnit, c.painted) << "painted faces only when neither file serves";
+    EXPECT_EQ(face->pixelsPerUnit == FacePixelsPerUnit, c.painted) << "painted faces only when neither file serves";
     if (measured && before > 0) {
       EXPECT_LT(PeakKb() - before, 256 * 1024) << "no gigabyte for a damaged header";
     }
@@ -449,7 +449,7 @@ TEST(DamagedAssets, AnAtlasCutShortWhileTheGamePlaysLeavesItsSpritesOutWithOneLi
 TEST(DamagedAssets, AClipTruncatedAfterLoadingPlaysOnWithoutABusError) {
   AssetCopy assets;
   fs::create_directories(fs::path(AssetFolder()) / "sounds");
-  const fs::path clip = assets.Write("sounds/long.wav", Wave(SdlAudio::kRate));  // one second
+  const fs::path clip = assets.Write("sounds/long.wav", Wave(SdlAudio::SampleRate));  // one second
   // The clip is played in a child process, so a bus error is seen as the child's death.
   const pid_t pid = fork();
   if (pid == 0) {
@@ -481,7 +481,7 @@ TEST(DamagedAssets, AClipThatArrivesAfterStartIsReadAgainUnderItsId) {
   ASSERT_NE(id, 0);
   EXPECT_EQ(audio.ClipLength(id), 0.0f);
   audio.PlayMusic(id, true);
-  assets.Write("sounds/late.wav", Wave(SdlAudio::kRate / 2));
+  assets.Write("sounds/late.wav", Wave(SdlAudio::SampleRate / 2));
   EXPECT_EQ(audio.ReloadClip("late"), id);
   EXPECT_FLOAT_EQ(audio.ClipLength(id), 0.5f);
   EXPECT_EQ(audio.MusicClip(), id);

@@ -32,12 +32,12 @@ struct Label {
   bool wrap;
 };
 
-const std::string kParagraph =
+const std::string Paragraph =
     "We use device identifiers and information related to your use of this game to personalize content and ads.";
 
 // Pairs that differ in one thing only, so an answer filed under too short a key shows.
 // clang-format off
-const std::vector<Label> kLabels = {
+const std::vector<Label> Labels = {
     //  text                       box           min  max  style                wrap
     {"LEVEL 12",                  {180, 50},    8,   34,  FontStyle::Bold,     false},
     {"LEVEL 12",                  {180, 50},    8,   20,  FontStyle::Bold,     false},  // another ceiling
@@ -46,8 +46,8 @@ const std::vector<Label> kLabels = {
     {"LEVEL 12",                  {90.001f, 50}, 8,  34,  FontStyle::Bold,     false},  // a hair wider
     {"LEVEL 13",                  {180, 50},    8,   34,  FontStyle::Bold,     false},  // another text
     {"Unbeschränkt Weiterspielen", {120, 60},   12,  30,  FontStyle::Normal,   false},  // reaches the floor: wraps
-    {kParagraph,                  {370, 200},   12,  22,  FontStyle::Normal,   true},
-    {kParagraph,                  {370, 200},   12,  22,  FontStyle::Normal,   false},  // not wrapped
+    {Paragraph,                  {370, 200},   12,  22,  FontStyle::Normal,   true},
+    {Paragraph,                  {370, 200},   12,  22,  FontStyle::Normal,   false},  // not wrapped
 };
 // clang-format on
 
@@ -106,7 +106,7 @@ void Write(const fs::path& file, const std::string& bytes) { std::ofstream(file,
 // The file as a renderer writes it after fitting every label of the table.
 std::string KeptFile(const fs::path& file) {
   Ui ui;
-  for (const Label& l : kLabels) Fit(ui.Add(l), ui.Renderer());
+  for (const Label& l : Labels) Fit(ui.Add(l), ui.Renderer());
   EXPECT_TRUE(ui.Renderer().FittedText().Write(file, ui.Renderer().TextMetrics()));
   return Read(file);
 }
@@ -114,7 +114,7 @@ std::string KeptFile(const fs::path& file) {
 TEST(TextFitCache, AKeptFitAnswersWhatFittingAnswers) {
   // What each label fits at on its own, in a renderer that has fitted nothing else.
   std::vector<Answer> fitted;
-  for (const Label& l : kLabels) {
+  for (const Label& l : Labels) {
     Ui alone;
     fitted.push_back(Fit(alone.Add(l), alone.Renderer()));
   }
@@ -126,9 +126,9 @@ TEST(TextFitCache, AKeptFitAnswersWhatFittingAnswers) {
   Ui next;
   ASSERT_FALSE(next.Renderer().TextMetrics().empty());
   ASSERT_TRUE(next.Renderer().FittedText().Read(file, next.Renderer().TextMetrics()));
-  for (size_t i = 0; i < kLabels.size(); ++i) {
-    SCOPED_TRACE(kLabels[i].text.substr(0, 24) + " #" + std::to_string(i));
-    EXPECT_EQ(Fit(next.Add(kLabels[i]), next.Renderer()), fitted[i]);
+  for (size_t i = 0; i < Labels.size(); ++i) {
+    SCOPED_TRACE(Labels[i].text.substr(0, 24) + " #" + std::to_string(i));
+    EXPECT_EQ(Fit(next.Add(Labels[i]), next.Renderer()), fitted[i]);
   }
   EXPECT_FALSE(next.Renderer().FittedText().Changed()) << "every answer came from the file";
 }
@@ -159,14 +159,14 @@ TEST(TextFitCache, AFileThatIsNotWholeOrNotOursIsNotBelieved) {
   Answer expected{};
   {
     Ui alone;
-    expected = Fit(alone.Add(kLabels[0]), alone.Renderer());
+    expected = Fit(alone.Add(Labels[0]), alone.Renderer());
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(file);
     if (std::string(c.what) == "another font's") {
       Ui other;
-      for (const Label& l : kLabels) Fit(other.Add(l), other.Renderer());
+      for (const Label& l : Labels) Fit(other.Add(l), other.Renderer());
       other.Renderer().FittedText().Write(file, "other fonts");
     } else if (c.present) {
       Write(file, c.bytes);
@@ -181,7 +181,7 @@ TEST(TextFitCache, AFileThatIsNotWholeOrNotOursIsNotBelieved) {
         if (line.text.find(file.string()) != std::string::npos) ++naming;
       EXPECT_EQ(naming, c.warnings);
       // Labels are fitted anew, and the file written again is whole.
-      EXPECT_EQ(Fit(ui.Add(kLabels[0]), ui.Renderer()), expected);
+      EXPECT_EQ(Fit(ui.Add(Labels[0]), ui.Renderer()), expected);
       ASSERT_TRUE(ui.Renderer().FittedText().Write(file, ui.Renderer().TextMetrics()));
     }
     Ui again;
