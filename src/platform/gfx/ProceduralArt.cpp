@@ -464,6 +464,14 @@ void PaintIcons(std::vector<ArtPiece>& out) {
   out.push_back(Icon("Icon/SoundOff", [speakerShape](Vector2 q) {
     return Union(speakerShape(q), Union(Segment(q, {62, 36}, {82, 60}, 5), Segment(q, {82, 36}, {62, 60}, 5)));
   }));
+  // A phone with its buzz on either side.
+  out.push_back(Icon("Icon/Vibrate", [](Vector2 q) {
+    const float phone = Subtract(RoundBox(q, {48, 48}, {15, 25}, 6), RoundBox(q, {48, 45}, {9, 16}, 2));
+    const float right = Union(Arc(q, {48, 48}, 25, 4, -0.5f, 0.5f), Arc(q, {48, 48}, 35, 4, -0.42f, 0.42f));
+    const float left =
+        Union(Arc(q, {48, 48}, 25, 4, Pi - 0.5f, Pi + 0.5f), Arc(q, {48, 48}, 35, 4, Pi - 0.42f, Pi + 0.42f));
+    return Union(Union(phone, Circle(q, {48, 66}, 2.5f)), Union(right, left));
+  }));
   const auto note = [](Vector2 q) {
     const auto head = [q](Vector2 c) {
       const Vector2 d = q - c;

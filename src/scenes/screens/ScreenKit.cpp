@@ -93,7 +93,7 @@ RippleButton* TextButton(const char* name, Transform* parent, const char* sprite
                          int maxSize) {
   UI::Image* face = Picture(name, parent, sprite, place);
   const Vector2 inner{place.size.x - 36, place.size.y * 0.62f};
-  ShadowLabel("Label", face->transform, text, {{0.5f, 0.5f}, {0, 3}, inner}, maxSize, Palette::ArtInk, Palette::Emboss);
+  ShadowLabel("Label", face->transform, text, {{0.5f, 0.5f}, {0, 5}, inner}, maxSize, Palette::ArtInk, Palette::Emboss);
   return face->gameObject->AddComponent<RippleButton>();
 }
 

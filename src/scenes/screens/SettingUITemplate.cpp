@@ -37,14 +37,13 @@ const Color RibbonShadow = Color::Hex(0x1A0F33, 0.6f);
 
 struct Row {
   const char* name = nullptr;
-  const char* icon = nullptr;  // the art's icon, or none for a drawn mark
+  const char* icon = nullptr;  // the art's icon
   Texts::Id label;
-  const char* mark = nullptr;  // the mark drawn instead of an icon, in the display face
 };
 const Row Rows[] = {
     {"Music", "Icon/Music", Texts::Music},
     {"Sound", "Icon/Sound", Texts::Sound},
-    {"Vibration", nullptr, Texts::Vibration, "~"},
+    {"Vibration", "Icon/Vibrate", Texts::Vibration},
 };
 
 template <class T>
@@ -55,15 +54,9 @@ SettingUI::SwitchRow AddRow(Transform* panel, const Row& row, float y) {
   card->raycastTarget = false;
   UI::Image* icon = ScreenKit::Picture("Icon", card->transform, "UI/Circle", RowIcon, IconTint);
   icon->raycastTarget = false;
-  if (row.icon != nullptr) {
-    UI::Image* glyph = ScreenKit::Picture("Glyph", icon->transform, row.icon, {{0.5f, 0.5f}, {0, 1}, {36, 36}});
-    glyph->preserveAspect = true;
-    glyph->raycastTarget = false;
-  } else {
-    UI::Text* mark = ScreenKit::Label("Glyph", icon->transform, row.mark, {{0.5f, 0.5f}, {0, 1}, {40, 40}}, 40,
-                                      ScreenKit::Palette::Light);
-    mark->SetFontStyle(FontStyle::Display);
-  }
+  UI::Image* glyph = ScreenKit::Picture("Glyph", icon->transform, row.icon, {{0.5f, 0.5f}, {0, 1}, {36, 36}});
+  glyph->preserveAspect = true;
+  glyph->raycastTarget = false;
   ScreenKit::Label("Label", card->transform, row.label, RowLabel, 32, ScreenKit::Palette::Ink, true,
                    TextAnchor::MiddleLeft);
 
