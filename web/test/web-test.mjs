@@ -429,7 +429,11 @@ async function readyBoard(page) {
 function pick(state) {
   const tray = state.faces.split('|').pop().split(',').filter(Boolean).map(Number);
   const counts = (face) => tray.filter((f) => f === face).length;
-  const best = [...state.open].sort((a, b) => counts(b[2]) - counts(a[2]))[0];
+  // A face already in the tray first, then one with the most open copies, so the taps of the
+  // whole run complete sets instead of filling the tray with singles and losing the level.
+  const open = (face) => state.open.filter((tile) => tile[2] === face).length;
+  const score = (tile) => counts(tile[2]) * 100 + open(tile[2]);
+  const best = [...state.open].sort((a, b) => score(b) - score(a))[0];
   return [best[0], best[1]];
 }
 
