@@ -75,13 +75,30 @@ int RunTessera(int argc, const char* const* argv) {
   PlayerPrefs::OpenSoon(dataDir);
   if (!options.assetsDir.empty()) SetAssetFolder(options.assetsDir);
   if (options.seed) Random::InitState(*options.seed);
-  // The wall clock the run starts from; it advances normally from there.
+  // The wall clock the run starts from. In a window it advances normally from there; headless it
+  // advances by the frames' fixed time, so timers of wall-clock seconds (the interstitials'
+  // spacing, the day's rewards) see the same moments however fast the machine runs the frames.
   static std::optional<ShiftedClock> shiftedClock;
-  if (options.now) Clock::Install(&shiftedClock.emplace(*options.now));
+  static std::optional<TestClock> frameClock;
+  // The run's clock is the process's only while the run lasts (tests run the game in-process).
+  std::optional<ScopedClock> runClock;
+  frameClock.reset();
+  if (options.headless) {
+    runClock.emplace(frameClock.emplace(options.now ? *options.now : SystemClock().Now()));
+  } else if (options.now) {
+    runClock.emplace(shiftedClock.emplace(*options.now));
+  }
 
   // Outside services and authored data, before the first scene wakes anything that uses them.
   const char* adsOverride = std::getenv("TESSERA_ADS");
-  ResetAdsSdk(AdsSdkSettings::From(ReadText(AssetPath("config.json")), adsOverride != nullptr ? adsOverride : ""));
+  AdsSdkSettings adsSettings =
+      AdsSdkSettings::From(ReadText(AssetPath("config.json")), adsOverride != nullptr ? adsOverride : "");
+  // Headless, the stand-in answers on the frame loop's fixed time and, with a seed given, draws
+  // its fills from it: a tour then repeats whatever else the machine is doing.
+  adsSettings.stepped = options.headless;
+  if (options.headless && options.seed && adsSettings.seed == 0)
+    adsSettings.seed = *options.seed != 0 ? *options.seed : 1;  // 0 would mean "from the clock"
+  ResetAdsSdk(adsSettings);
   TheAdsSdk().SetPresenter(&AdOverlay::Present);
   // The level list is read on a worker while the window opens (the window mostly waits for the
   // display server); the first level's load waits for it. A page has no threads: read on demand.
@@ -156,6 +173,9 @@ int RunTessera(int argc, const char* const* argv) {
     const double now = backend->Now();
     const double dt = options.headless ? 1.0 / 60.0 : now - last;
     last = now;
+    // The stand-in's answers due by this frame reach the dispatcher before the frame runs it.
+    if (options.headless) TheAdsSdk().Thread().Advance(dt);
+    if (frameClock) frameClock->AdvanceSeconds(dt);
     engine.Step(dt);
     if (options.measure && !firstLevelFrameMs && engine.DrawCount() > 0 && Game::TryInstance() != nullptr &&
         Game::TryInstance()->SubGame() != nullptr && !Game::TryInstance()->SubGame()->SquareViews.empty()) {

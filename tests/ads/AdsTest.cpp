@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ads/Media.h"
 #include "core/Debug.h"
@@ -250,6 +252,49 @@ TEST(AdsTest, SettingsComeFromConfigThenTheOverride) {
   EXPECT_EQ(ids.rewarded, "");  // a desktop build has no platform ids
 }
 
+// A stepped SDK keeps no time of its own: an action runs when Advance has moved its clock to the
+// action's time, in time order (ties in the order posted), on the caller's thread; one that an
+// action posts for now runs in that same Advance. Stop drops what is left.
+TEST(AdsTest, ASteppedSdkRunsItsActionsOnlyAsItsClockIsAdvanced) {
+  SdkThread thread(true);
+  std::vector<std::string> ran;
+  const std::thread::id caller = std::this_thread::get_id();
+  const auto note = [&](std::string what) {
+    return [&ran, &thread, caller, what] {
+      EXPECT_EQ(std::this_thread::get_id(), caller) << what;
+      EXPECT_TRUE(thread.IsSdkThread()) << what;
+      ran.push_back(what);
+    };
+  };
+  thread.Post(note("b at 0.5"), 0.5);
+  thread.Post(note("a at 0.2"), 0.2);
+  thread.Post(note("c at 0.5"), 0.5);
+  thread.Post([&, note] { thread.Post(note("posted at 0.2 for now")); }, 0.2);
+  thread.Post(note("d at 2"), 2.0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_TRUE(ran.empty()) << "real time moves no stepped clock";
+  EXPECT_FALSE(thread.IsSdkThread());
+
+  const struct {
+    double advance;
+    std::vector<std::string> ranBy;
+  } steps[] = {
+      {0.1, {}},
+      {0.1, {"a at 0.2", "posted at 0.2 for now"}},
+      {0.3, {"a at 0.2", "posted at 0.2 for now", "b at 0.5", "c at 0.5"}},
+      {1.0, {"a at 0.2", "posted at 0.2 for now", "b at 0.5", "c at 0.5"}},
+  };
+  for (const auto& step : steps) {
+    thread.Advance(step.advance);
+    EXPECT_EQ(ran, step.ranBy) << "after advancing " << step.advance;
+  }
+  thread.Stop();
+  thread.Advance(10);
+  thread.Post(note("after the stop"));
+  thread.Advance(10);
+  EXPECT_EQ(ran.size(), 4U) << "a stopped SDK runs nothing more";
+}
+
 // The process ends while the SDK's thread is inside a placement's failure handler (held there a
 // moment as a busy machine would): the thread is stopped and joined before the placements go, so
 // it never returns into a placement that static destruction has freed.
@@ -303,6 +348,9 @@ TEST(AdsTest, OutOfRangeSettingsAreRefusedWithOneLineNamingTheKey) {
       {"", "delay=1e300", "\"delay\""},
       {"", "video=-inf", "\"video\""},
       {"", "closefirst=2", "\"closefirst\""},
+      {"", "lag=11", "\"lag\""},
+      {"", "lag=-0.1", "\"lag\""},
+      {R"({"ads":{"lagSeconds":1e300}})", "", "\"lagSeconds\""},
       {R"({"ads":{"closeFirst":"yes"}})", "", "\"closeFirst\""},
       {R"({"ads":{"failFirstLoads":1e10}})", "", "\"failFirstLoads\""},
       {R"({"ads":{"failFirstLoads":-2}})", "", "\"failFirstLoads\""},
@@ -322,6 +370,7 @@ TEST(AdsTest, OutOfRangeSettingsAreRefusedWithOneLineNamingTheKey) {
     EXPECT_EQ(s.loadDelaySeconds, defaults.loadDelaySeconds) << label;
     EXPECT_EQ(s.videoSeconds, defaults.videoSeconds) << label;
     EXPECT_EQ(s.closeFirst, defaults.closeFirst) << label;
+    EXPECT_EQ(s.lagSeconds, defaults.lagSeconds) << label;
     const auto warnings = log.Texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u) << label;
     EXPECT_NE(warnings[0].find(c.key), std::string::npos) << warnings[0];
@@ -331,13 +380,14 @@ TEST(AdsTest, OutOfRangeSettingsAreRefusedWithOneLineNamingTheKey) {
 TEST(AdsTest, SettingsAtTheEdgesOfTheirRangesAreKept) {
   ScopedLogCapture log;
   const AdsSdkSettings low = AdsSdkSettings::From(R"({"ads":{"fill":0,"failFirstLoads":2147483647}})",
-                                                  "delay=0,video=86400,seed=18446744073709551615,closefirst=1");
+                                                  "delay=0,video=86400,seed=18446744073709551615,closefirst=1,lag=10");
   EXPECT_EQ(low.fill, 0.0);
   EXPECT_EQ(low.failFirstLoads, 2147483647);
   EXPECT_EQ(low.loadDelaySeconds, 0.0);
   EXPECT_EQ(low.videoSeconds, 86400.0);
   EXPECT_EQ(low.seed, UINT64_MAX);
   EXPECT_TRUE(low.closeFirst);
+  EXPECT_EQ(low.lagSeconds, 10.0);
   const AdsSdkSettings json = AdsSdkSettings::From(R"({"ads":{"seed":18446744073709551615,"failFirstLoads":3.0}})", "");
   EXPECT_EQ(json.seed, UINT64_MAX);
   EXPECT_EQ(json.failFirstLoads, 3);

@@ -8,12 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -269,6 +271,47 @@ TEST(GameProcess, TheBuiltInPlayersSummaryAgreesWithTheAnalyticsLog) {
       EXPECT_GT(spins, 0) << c.what << ": the tour spins the wheel";
     }
   }
+}
+
+// A headless tour with a seed repeats whatever the machine is doing: with the ads stand-in's
+// answers held up by real time (a slow service, a loaded machine), the same levels are played to
+// the same frame at the same moment of the clock, so the summary and the analytics log, stamps
+// included, come out the same.
+TEST(GameProcess, AHeadlessTourRepeatsWhenTheAdsServiceIsSlow) {
+  const char* const ads[] = {"delay=0,video=0", "delay=0,video=0,lag=0.03"};
+  std::vector<std::unique_ptr<TempDir>> homes;
+  std::vector<std::unique_ptr<Game>> games;
+  for (const char* settings : ads) {
+    homes.push_back(std::make_unique<TempDir>());
+    const std::filesystem::path home = homes.back()->Path();
+    games.push_back(
+        std::make_unique<Game>(std::vector<std::string>{"--headless", "--seed", "7", "--now", "2027-01-04T09:00:00",
+                                                        "--autoplay", "3", "--data-dir", (home / "data").string()},
+                               home, settings));
+  }
+  // What a run did: its summary, the frame times (real, so left out) replaced by the frame count
+  // and the level times; then the analytics log's lines.
+  const auto record = [&](size_t i) {
+    std::vector<std::string> lines;
+    for (const std::string& line : games[i]->OutputLines()) {
+      if (!line.starts_with("autoplay:")) continue;
+      const size_t over = line.find(" over ");
+      lines.push_back(over != std::string::npos && line.find("frame time") != std::string::npos ? line.substr(over)
+                                                                                                : line);
+    }
+    std::ifstream log(homes[i]->Path() / "data" / "analytics.jsonl");
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    return lines;
+  };
+  for (auto& game : games) ASSERT_EQ(game->Wait(std::chrono::seconds(200)), 0);
+  const std::vector<std::string> quick = record(0);
+  const std::vector<std::string> slow = record(1);
+  ASSERT_GT(quick.size(), 3U) << "a summary and some events";
+  const size_t same =
+      static_cast<size_t>(std::mismatch(quick.begin(), quick.end(), slow.begin(), slow.end()).first - quick.begin());
+  EXPECT_TRUE(quick == slow) << "first difference at line " << same << ": "
+                             << (same < quick.size() ? quick[same] : "(end)") << " against "
+                             << (same < slow.size() ? slow[same] : "(end)");
 }
 
 // A player who learnt the first tap and has come to the first board where a Hint pays: the

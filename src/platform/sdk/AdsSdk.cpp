@@ -45,6 +45,7 @@ struct Range {
 
 constexpr Range FillRange{0, 1, 0, "a number from 0 to 1"};
 constexpr Range SecondsRange{0, 86400, 0, "seconds from 0 to 86400"};  // a day: longer is a slip
+constexpr Range LagRange{0, 10, 0, "seconds from 0 to 10"};            // every answer waits it: keep it short
 constexpr Range FailRange{0, 2147483647, 2147483647, "a whole number from 0 to 2147483647"};
 constexpr Range FlagRange{0, 1, 1, "0 or 1"};
 constexpr Range SeedRange{0, 18446744073709551615.0, UINT64_MAX, "a whole number from 0 to 18446744073709551615"};
@@ -132,6 +133,7 @@ AdsSdkSettings AdsSdkSettings::From(std::string_view configJson, std::string_vie
       number("failFirstLoads", s.failFirstLoads, FailRange);
       number("videoSeconds", s.videoSeconds, SecondsRange);
       number("seed", s.seed, SeedRange);
+      number("lagSeconds", s.lagSeconds, LagRange);
       if (ads.contains("closeFirst")) {
         const nlohmann::json& v = ads["closeFirst"];
         if (v.is_boolean()) {
@@ -177,6 +179,9 @@ AdsSdkSettings AdsSdkSettings::From(std::string_view configJson, std::string_vie
     } else if (key == "seed") {
       range = &SeedRange;
       ok = setWhole(s.seed, WholeFromText(value, SeedRange));
+    } else if (key == "lag") {
+      range = &LagRange;
+      ok = setReal(s.lagSeconds, Real(v, LagRange));
     } else if (key == "closefirst") {
       range = &FlagRange;
       const auto flag = WholeFromText(value, FlagRange);
@@ -202,7 +207,7 @@ std::map<uintptr_t, SdkThread*>& LiveSdkThreads() {
 uintptr_t nextSdkThreadId = 1;
 }  // namespace
 
-SdkThread::SdkThread() : pageId(nextSdkThreadId++) { LiveSdkThreads()[pageId] = this; }
+SdkThread::SdkThread(bool, double) : pageId(nextSdkThreadId++) { LiveSdkThreads()[pageId] = this; }
 
 SdkThread::~SdkThread() { LiveSdkThreads().erase(pageId); }
 
@@ -244,28 +249,36 @@ bool SdkThread::WaitIdle() {
   return true;
 }
 
+void SdkThread::Advance(double) {}  // the page's timers keep the time
+
 #else
 
-SdkThread::SdkThread() : worker([this] { Run(); }) {}
+SdkThread::SdkThread(bool stepped_, double lagSeconds_) : lagSeconds(lagSeconds_), stepped(stepped_) {
+  if (!stepped) worker = std::thread([this] { Run(); });
+}
 
 SdkThread::~SdkThread() { Stop(); }
 
+SdkThread::TimePoint SdkThread::Now() const { return stepped ? steppedNow : std::chrono::steady_clock::now(); }
+
 void SdkThread::Stop() {
+  std::vector<Task> dropped;
   {
     std::lock_guard guard(lock);
     stopping = true;
+    if (stepped) dropped.swap(tasks);  // nothing runs them any more; let go of what they hold
   }
   wake.notify_all();
   if (worker.joinable() && !IsSdkThread()) worker.join();
 }
 
 void SdkThread::Post(std::function<void()> action, double delaySeconds) {
-  const auto due = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                          std::chrono::duration<double>(std::max(0.0, delaySeconds)));
+  const auto delay = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(std::max(0.0, delaySeconds)));
   {
     std::lock_guard guard(lock);
     if (stopping) return;  // a stopped SDK answers nothing more
-    tasks.push_back(Task{due, posted++, std::move(action)});
+    tasks.push_back(Task{Now() + delay, posted++, std::move(action)});
     std::push_heap(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return TaskLater(a, b); });
   }
   wake.notify_all();
@@ -291,17 +304,44 @@ void SdkThread::Run() {
     tasks.pop_back();
     running = true;
     guard.unlock();
-    task.action();
+    RunTask(task);
     guard.lock();
     running = false;
     idle.notify_all();
   }
 }
 
+void SdkThread::Advance(double seconds) {
+  if (!stepped) return;
+  std::unique_lock guard(lock);
+  steppedNow += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(std::max(0.0, seconds)));
+  // What an action posts for now runs in this same call, as the thread would run it at once.
+  while (!stopping && !tasks.empty() && tasks.front().due <= steppedNow) {
+    std::pop_heap(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return TaskLater(a, b); });
+    Task task = std::move(tasks.back());
+    tasks.pop_back();
+    running = true;
+    guard.unlock();
+    RunTask(task);
+    guard.lock();
+    running = false;
+  }
+}
+
+void SdkThread::RunTask(Task& task) {
+  if (lagSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(lagSeconds));
+  task.action();
+}
+
 bool SdkThread::WaitIdle() {
+  if (stepped) {
+    Advance(0);
+    return true;
+  }
   std::unique_lock guard(lock);
   return idle.wait_for(guard, std::chrono::seconds(1), [this] {
-    const bool dueNow = !tasks.empty() && tasks.front().due <= std::chrono::steady_clock::now();
+    const bool dueNow = !tasks.empty() && tasks.front().due <= Now();
     return !running && !dueNow;
   });
 }
@@ -317,7 +357,7 @@ AdsSdk::AdsSdk(AdsSdkSettings settings_)
                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
       failuresLeft(settings_.failFirstLoads),
       video(new RewardBasedVideoAd(*this)),
-      thread(std::make_unique<SdkThread>()) {}
+      thread(std::make_unique<SdkThread>(settings_.stepped, settings_.lagSeconds)) {}
 
 AdsSdk::~AdsSdk() {
   // Joined while the thread object is still there: the last action may still post to it.

@@ -26,11 +26,18 @@ struct AdsSdkSettings {
   // A watched video reports "closed" before "reward earned", as some real services do; the
   // placements must pay either way.
   bool closeFirst = false;
+  // Answers come when the game's frame loop moves the SDK's clock on (Advance), on the main
+  // thread, instead of on a thread of its own in real time: a headless run then sees every load
+  // and reward at the same frame however loaded the machine is.
+  bool stepped = false;
+  // Real seconds the stand-in spends working out each answer, on top of the delay: a slow service
+  // or a busy machine, so tests can show that headless play does not depend on it.
+  double lagSeconds = 0;
 
   // Reads the "ads" object of config.json text (missing members keep their defaults), then the
-  // override text: "fill=0.5,delay=0.1,fail=3,video=0,seed=7,closefirst=1". A value that is not a number or lies
-  // outside its range (fill 0 .. 1; delays 0 .. 86400 s; fail a whole 0 .. 2147483647; seed a
-  // whole 0 .. 2^64 - 1; closefirst 0 or 1) is refused with one warning line naming the key, keeping the value before.
+  // override text: "fill=0.5,delay=0.1,fail=3,video=0,seed=7,closefirst=1,lag=0.05". A value that is not a number or
+  // lies outside its range (fill 0 .. 1; delays 0 .. 86400 s; lag 0 .. 10 s; fail a whole 0 .. 2147483647; seed a whole
+  // 0 .. 2^64 - 1; closefirst 0 or 1) is refused with one warning line naming the key, keeping the value before.
   static AdsSdkSettings From(std::string_view configJson, std::string_view overrideText);
 };
 
@@ -42,7 +49,8 @@ struct AdRequest {
 // The SDK's one thread: actions run in time order, each once its time has come.
 class SdkThread {
  public:
-  SdkThread();
+  // Stepped: no thread; the actions run in Advance, on its caller's clock.
+  explicit SdkThread(bool stepped = false, double lagSeconds = 0);
   ~SdkThread();  // stops and joins; actions not yet due are dropped
   SdkThread(const SdkThread&) = delete;
   SdkThread& operator=(const SdkThread&) = delete;
@@ -54,10 +62,13 @@ class SdkThread {
   void Post(std::function<void()> action, double delaySeconds = 0.0);
   // Waits until every action due by now has run (tests); false when that took over a second.
   bool WaitIdle();
+  // Stepped: moves the clock on by seconds and runs every action due by then, in time order, on
+  // the calling thread. Without stepping it does nothing (the thread keeps real time).
+  void Advance(double seconds);
 #ifdef __EMSCRIPTEN__
   bool IsSdkThread() const { return running; }
 #else
-  bool IsSdkThread() const { return std::this_thread::get_id() == worker.get_id(); }
+  bool IsSdkThread() const { return stepped ? running : std::this_thread::get_id() == worker.get_id(); }
 #endif
 
  private:
@@ -68,6 +79,7 @@ class SdkThread {
     std::function<void()> action;
   };
   void Run();
+  TimePoint Now() const;  // the stepped clock, else the steady clock
 
   std::mutex lock;
   std::condition_variable wake;
@@ -82,6 +94,10 @@ class SdkThread {
   void RunDue();
   uintptr_t pageId = 0;  // the timers find the object by it, and find nothing once it is gone
 #else
+  void RunTask(Task& task);  // the action, after the configured lag
+  double lagSeconds = 0;
+  bool stepped = false;
+  TimePoint steppedNow{};  // stepped: the time Advance has reached; guarded by lock
   std::thread worker;
 #endif
 };
