@@ -259,7 +259,7 @@ TEST(AdsTest, ASteppedSdkRunsItsActionsOnlyAsItsClockIsAdvanced) {
   SdkThread thread(true);
   std::vector<std::string> ran;
   const std::thread::id caller = std::this_thread::get_id();
-  const auto note = [&](std::string what) {
+  const auto note = [&](const std::string& what) {
     return [&ran, &thread, caller, what] {
       EXPECT_EQ(std::this_thread::get_id(), caller) << what;
       EXPECT_TRUE(thread.IsSdkThread()) << what;
