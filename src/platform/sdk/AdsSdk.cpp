@@ -299,14 +299,7 @@ void SdkThread::Run() {
       wake.wait_until(guard, due);
       continue;
     }
-    std::pop_heap(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return TaskLater(a, b); });
-    Task task = std::move(tasks.back());
-    tasks.pop_back();
-    running = true;
-    guard.unlock();
-    RunTask(task);
-    guard.lock();
-    running = false;
+    RunFront(guard);
     idle.notify_all();
   }
 }
@@ -318,15 +311,19 @@ void SdkThread::Advance(double seconds) {
       std::chrono::duration<double>(std::max(0.0, seconds)));
   // What an action posts for now runs in this same call, as the thread would run it at once.
   while (!stopping && !tasks.empty() && tasks.front().due <= steppedNow) {
-    std::pop_heap(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return TaskLater(a, b); });
-    Task task = std::move(tasks.back());
-    tasks.pop_back();
-    running = true;
-    guard.unlock();
-    RunTask(task);
-    guard.lock();
-    running = false;
+    RunFront(guard);
   }
+}
+
+void SdkThread::RunFront(std::unique_lock<std::mutex>& guard) {
+  std::pop_heap(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return TaskLater(a, b); });
+  Task task = std::move(tasks.back());
+  tasks.pop_back();
+  running = true;
+  guard.unlock();
+  RunTask(task);
+  guard.lock();
+  running = false;
 }
 
 void SdkThread::RunTask(Task& task) {

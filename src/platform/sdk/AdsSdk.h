@@ -94,6 +94,8 @@ class SdkThread {
   void RunDue();
   uintptr_t pageId = 0;  // the timers find the object by it, and find nothing once it is gone
 #else
+  // Takes the earliest task off the queue and runs it with the lock let go; guard holds lock.
+  void RunFront(std::unique_lock<std::mutex>& guard);
   void RunTask(Task& task);  // the action, after the configured lag
   double lagSeconds = 0;
   bool stepped = false;

@@ -35,6 +35,16 @@ Color ToColor(uint32_t p) {
   return {(p & 0xFF) / 255.0f, (p >> 8 & 0xFF) / 255.0f, (p >> 16 & 0xFF) / 255.0f, (p >> 24) / 255.0f};
 }
 
+// Rows of two 32-bit surfaces of one size whose pixels differ.
+int DifferingRows(const SDL_Surface& a, const SDL_Surface& b) {
+  int differing = 0;
+  for (int y = 0; y < a.h; ++y)
+    differing += std::memcmp(static_cast<const char*>(a.pixels) + static_cast<ptrdiff_t>(y) * a.pitch,
+                             static_cast<const char*>(b.pixels) + static_cast<ptrdiff_t>(y) * b.pitch,
+                             static_cast<size_t>(a.w) * 4) != 0;
+  return differing;
+}
+
 void ExpectColor(const Image& image, int x, int yUp, Color expected, float tolerance = 0.02f) {
   const Color c = ToColor(PixelAt(image, x, yUp));
   EXPECT_NEAR(c.r, expected.r, tolerance) << "at " << x << "," << yUp;
@@ -238,12 +248,7 @@ TEST(HeadlessBackend, LabelsAtAlternatingSizesMatchFreshFonts) {
     ASSERT_NE(b, nullptr);
     ASSERT_EQ(a->w, b->w);
     ASSERT_EQ(a->h, b->h);
-    int differing = 0;
-    for (int y = 0; y < a->h; ++y)
-      differing += std::memcmp(static_cast<const char*>(a->pixels) + static_cast<ptrdiff_t>(y) * a->pitch,
-                               static_cast<const char*>(b->pixels) + static_cast<ptrdiff_t>(y) * b->pitch,
-                               static_cast<size_t>(a->w) * 4) != 0;
-    EXPECT_EQ(differing, 0) << "rows that differ";
+    EXPECT_EQ(DifferingRows(*a, *b), 0) << "rows that differ";
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
   }
@@ -272,12 +277,7 @@ TEST(HeadlessBackend, TheDamageCheckLeavesLabelsHinted) {
     SDL_Surface* b = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     ASSERT_EQ(a->w, b->w);
     ASSERT_EQ(a->h, b->h);
-    int differing = 0;
-    for (int y = 0; y < a->h; ++y)
-      differing += std::memcmp(static_cast<const char*>(a->pixels) + static_cast<ptrdiff_t>(y) * a->pitch,
-                               static_cast<const char*>(b->pixels) + static_cast<ptrdiff_t>(y) * b->pitch,
-                               static_cast<size_t>(a->w) * 4) != 0;
-    EXPECT_EQ(differing, 0) << "rows that differ";
+    EXPECT_EQ(DifferingRows(*a, *b), 0) << "rows that differ";
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
     SDL_FreeSurface(raw);
